@@ -1,0 +1,81 @@
+// Failure classes. A failure leaves the running command at once and reaches
+// the error box, which shows its message; nothing catches it on the way.
+#ifndef GAUSS_SOLVER_ERRORS_H
+#define GAUSS_SOLVER_ERRORS_H
+
+#include <exception>
+#include <string>
+
+namespace gauss {
+
+// Every failure; carries its message as UTF-8 text.
+class Exception : public std::exception {
+public:
+    explicit Exception(std::string message);
+    const char *what() const noexcept override;
+    const std::string &message() const noexcept { return message_; }
+
+private:
+    std::string message_;
+};
+
+// The silent failure: never shown. The program raises none.
+class EAbort : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Raised when a text is not an integer or a real number.
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Raised for a fault that the hardware would report.
+class EExternal : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Raised for a floating-point fault.
+class EMathError : public EExternal {
+public:
+    using EExternal::EExternal;
+};
+
+// Raised for 0/0 and other invalid operations.
+class EInvalidOp : public EMathError {
+public:
+    EInvalidOp();
+    using EMathError::EMathError;
+};
+
+// Raised when a finite non-zero number is divided by zero.
+class EZeroDivide : public EMathError {
+public:
+    EZeroDivide();
+    using EMathError::EMathError;
+};
+
+// Raised when a result stored into a double would lie beyond the largest double.
+class EOverflow : public EMathError {
+public:
+    EOverflow();
+    using EMathError::EMathError;
+};
+
+// Underflow is silent in this program; the class exists for completeness.
+class EUnderflow : public EMathError {
+public:
+    EUnderflow();
+    using EMathError::EMathError;
+};
+
+inline constexpr const char *kInvalidOpMessage = "Invalid floating point operation";
+inline constexpr const char *kZeroDivideMessage = "Floating point division by zero";
+inline constexpr const char *kOverflowMessage = "Floating point overflow";
+inline constexpr const char *kUnderflowMessage = "Floating point underflow";
+
+} // namespace gauss
+
+#endif // GAUSS_SOLVER_ERRORS_H

@@ -1,0 +1,42 @@
+// Number texts: every number the user types or sees passes through these.
+// Texts are UTF-8; only ASCII characters have a meaning, anything else makes
+// a text invalid.
+#ifndef GAUSS_SOLVER_NUMTEXT_H
+#define GAUSS_SOLVER_NUMTEXT_H
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace gauss {
+
+// Returns the 32-bit integer that s denotes (decimal, or hex with $, x, X, 0x, 0X).
+// Throws EConvertError "'<s>' is not a valid integer value".
+std::int32_t TextToInteger(std::string_view s);
+
+// Returns the extended value that s denotes, using the current decimal separator.
+// Throws EConvertError "'<s>' is not a valid floating point value".
+// Leaves the floating-point control word and status flags as it found them.
+long double TextToReal(std::string_view s);
+
+// Returns value in the general format with 15 significant digits.
+std::string RealToText(long double value);
+
+// Returns the decimal text of value.
+std::string IntegerToText(std::int32_t value);
+
+// The process-wide decimal separator, "." until set.
+char decimalSeparator() noexcept;
+void setDecimalSeparator(char separator) noexcept;
+
+// Returns the separator of the user's locale (LC_ALL, LC_NUMERIC, LANG as the
+// C library resolves them) without touching the process's global locale;
+// "." when the locale's separator is not exactly one character.
+char localeDecimalSeparator();
+
+// Reads localeDecimalSeparator() into the process-wide separator.
+void updateDecimalSeparatorFromLocale();
+
+} // namespace gauss
+
+#endif // GAUSS_SOLVER_NUMTEXT_H

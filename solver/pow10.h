@@ -1,0 +1,20 @@
+// Power-of-ten scaling shared by the real-number conversions.
+#ifndef GAUSS_SOLVER_POW10_H
+#define GAUSS_SOLVER_POW10_H
+
+namespace gauss {
+
+inline constexpr int kMaxScale = 5119;
+
+// Returns the extended value nearest to 10^e, for e in 0..31, in 32..480
+// stepping by 32, or in 512..4608 stepping by 512: the factors of scaleByPowerOfTen.
+long double powerOfTenFactor(int e);
+
+// Returns value scaled by 10^k, |k| <= kMaxScale, with the factor split
+// |k| = 512a + 32b + c applied c first, then b, then a, each step rounded
+// to the 64-bit significand.
+long double scaleByPowerOfTen(long double value, int k);
+
+} // namespace gauss
+
+#endif // GAUSS_SOLVER_POW10_H
