@@ -1,7 +1,152 @@
-// Temporary: replaced by the real commands.
 #include "solver/commands.h"
+
+#include "solver/errors.h"
+#include "solver/fpmode.h"
+#include "solver/numtext.h"
+#include "solver/state.h"
+#include "solver/window.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
 namespace gauss {
-void Button2Click(SolverWindow &) {}
-void Button3Click(SolverWindow &) {}
-void Button4Click(SolverWindow &) {}
+
+namespace {
+
+// Every pass reads n afresh from VarCount. Whatever put it there, no pass
+// may reach past column 256, and the back pass writes column n + 2.
+std::int32_t takeVarCount() {
+    const std::int32_t n = VarCount;
+    if (n > kMaxVarCount) throw Exception(kTooManyVariablesMessage);
+    return n;
 }
+
+// Rounds x to a double and stores it. A result beyond the largest double
+// stops the command before the store, so no infinity ever enters the matrix.
+// x itself is always finite: the operands are doubles and extended range
+// holds every product and quotient of two of them.
+inline void store(double &element, long double x) {
+    const double rounded = static_cast<double>(x);
+    if (!std::isfinite(rounded)) throw EOverflow();
+    element = rounded;
+}
+
+// The faults of a quotient with a zero divisor: 0/0 is invalid, the rest divide by zero.
+[[noreturn]] void throwZeroDivisor(double dividend) {
+    if (dividend == 0.0) throw EInvalidOp();
+    throw EZeroDivide();
+}
+
+void readMatrix(SolverWindow &window) {
+    const std::int32_t n = takeVarCount();
+    for (std::int32_t r = 1; r <= n; ++r) {
+        const std::int32_t columns = takeVarCount() + 1;
+        for (std::int32_t c = 1; c <= columns; ++c) {
+            const long double value = TextToReal(window.matrCell(c - 1, r - 1));
+            store(WorkMatrix(r, c), value);
+        }
+    }
+}
+
+// Warns of every zero on the diagonal as typed; changes nothing.
+// The box runs a nested event loop, in which the user may start other commands.
+void testDiagonal(SolverWindow &window) {
+    const std::int32_t n = takeVarCount();
+    for (std::int32_t k = 1; k <= n; ++k) {
+        if (WorkMatrix(k, k) == 0.0) window.showZeroDiagonalBox();
+    }
+}
+
+// Row by row: each row is reduced by all the rows above it before the next
+// row starts, which fixes what a failure leaves behind.
+void eliminate() {
+    const std::int32_t n = takeVarCount();
+    for (std::int32_t i = 2; i <= n; ++i) {
+        for (std::int32_t k = 1; k <= i - 1; ++k) {
+            const double pivot = WorkMatrix(k, k);
+            if (pivot == 0.0) throwZeroDivisor(WorkMatrix(i, k));
+            const long double m = static_cast<long double>(WorkMatrix(i, k)) / pivot;
+            const std::int32_t columns = takeVarCount() + 1;
+            double *target = WorkMatrix.row(i);
+            const double *source = WorkMatrix.row(k);
+            for (std::int32_t c = 0; c < columns; ++c) {
+                store(target[c], target[c] - m * static_cast<long double>(source[c]));
+            }
+        }
+    }
+}
+
+// Divides every row by its diagonal element as it stood before the row changed.
+void normalise() {
+    const std::int32_t n = takeVarCount();
+    for (std::int32_t k = 1; k <= n; ++k) {
+        const double d = WorkMatrix(k, k);
+        const std::int32_t columns = takeVarCount() + 1;
+        double *target = WorkMatrix.row(k);
+        if (d == 0.0) throwZeroDivisor(target[0]);
+        for (std::int32_t c = 0; c < columns; ++c) {
+            store(target[c], static_cast<long double>(target[c]) / d);
+        }
+    }
+}
+
+void display(SolverWindow &window) {
+    const std::int32_t n = takeVarCount();
+    for (std::int32_t r = 1; r <= n; ++r) {
+        const std::int32_t columns = takeVarCount() + 1;
+        for (std::int32_t c = 1; c <= columns; ++c) {
+            window.setStringGrid1Cell(c - 1, r - 1, RealToText(WorkMatrix(r, c)));
+        }
+    }
+}
+
+std::string resultLine(std::int32_t i, double value) {
+    return "x" + IntegerToText(i) + "=" + RealToText(value);
+}
+
+} // namespace
+
+void Button2Click(SolverWindow &window) {
+    ensureFloatingPointMode();
+    const std::int32_t n = TextToInteger(window.edit1Text());
+    // Both passes stay inside the 256 x 256 matrix only up to 254 unknowns.
+    if (n > kMaxVarCount) throw Exception(kTooManyVariablesMessage);
+    VarCount = n;
+    window.setMatrColCount(VarCount + 1);
+    window.setMatrRowCount(VarCount);
+    window.setStringGrid1ColCount(VarCount + 1);
+    window.setStringGrid1RowCount(VarCount);
+}
+
+void Button3Click(SolverWindow &window) {
+    ensureFloatingPointMode();
+    readMatrix(window);
+    testDiagonal(window);
+    eliminate();
+    normalise();
+    display(window);
+}
+
+void Button4Click(SolverWindow &window) {
+    ensureFloatingPointMode();
+
+    std::int32_t n = takeVarCount();
+    for (std::int32_t i = 1; i <= n; ++i) WorkMatrix(i, n + 2) = WorkMatrix(i, n + 1);
+
+    // For n < 1 there is no unknown to show, and element (n, n + 2) does not exist.
+    n = takeVarCount();
+    if (n < 1) return;
+    const std::int32_t solution = n + 2;
+    window.appendMemo1Line(resultLine(n, WorkMatrix(n, solution)));
+
+    for (std::int32_t i = n - 1; i >= 1; --i) {
+        double &x = WorkMatrix(i, solution);
+        for (std::int32_t k = n; k >= i + 1; --k) {
+            store(x, x - static_cast<long double>(WorkMatrix(i, k)) * WorkMatrix(k, solution));
+        }
+        window.appendMemo1Line(resultLine(i, x));
+    }
+}
+
+} // namespace gauss

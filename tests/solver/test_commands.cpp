@@ -1,0 +1,479 @@
+// The three commands through a fake window: worked examples, every failure
+// with the exact state it leaves, bounds, and a command run from inside the
+// zero-diagonal box.
+#include "solver/commands.h"
+#include "solver/errors.h"
+#include "solver/fpmode.h"
+#include "solver/numtext.h"
+#include "solver/state.h"
+#include "tests/solver/fakewindow.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cfloat>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gauss {
+namespace {
+
+using testing::FakeWindow;
+using Rows = std::vector<std::vector<std::string>>;
+using Lines = std::vector<std::string>;
+
+enum class Failure { None, Convert, InvalidOp, ZeroDivide, Overflow, TooMany };
+
+// Runs a command and returns which failure left it, checking class and message together.
+template <class Command>
+Failure run(Command command, std::string *message = nullptr) {
+    try {
+        command();
+        return Failure::None;
+    } catch (const EConvertError &e) {
+        if (message) *message = e.message();
+        return Failure::Convert;
+    } catch (const EInvalidOp &e) {
+        EXPECT_EQ(e.message(), "Invalid floating point operation");
+        return Failure::InvalidOp;
+    } catch (const EZeroDivide &e) {
+        EXPECT_EQ(e.message(), "Floating point division by zero");
+        return Failure::ZeroDivide;
+    } catch (const EOverflow &e) {
+        EXPECT_EQ(e.message(), "Floating point overflow");
+        return Failure::Overflow;
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.message(), kTooManyVariablesMessage);
+        return Failure::TooMany;
+    }
+}
+
+// A value no pass computes, different in every element, so that "unchanged" is visible.
+double sentinel(int r, int c) { return r * 1000.0 + c + 0.25; }
+
+void fillSentinel() {
+    for (int r = 1; r <= kMatrixSize; ++r)
+        for (int c = 1; c <= kMatrixSize; ++c) WorkMatrix(r, c) = sentinel(r, c);
+}
+
+struct Element {
+    int r, c;
+    double value;
+};
+
+// Compares the whole matrix bit for bit against the sentinel with the given elements replaced.
+void expectMatrix(const std::vector<Element> &changed) {
+    std::vector<double> expected(kMatrixSize * kMatrixSize);
+    for (int r = 1; r <= kMatrixSize; ++r)
+        for (int c = 1; c <= kMatrixSize; ++c) expected[(r - 1) * kMatrixSize + (c - 1)] = sentinel(r, c);
+    for (const Element &e : changed) expected[(e.r - 1) * kMatrixSize + (e.c - 1)] = e.value;
+    int mismatches = 0;
+    for (int i = 0; i < kMatrixSize * kMatrixSize && mismatches < 8; ++i) {
+        const double actual = WorkMatrix.elements()[i];
+        if (std::bit_cast<std::uint64_t>(actual) != std::bit_cast<std::uint64_t>(expected[i])) {
+            ADD_FAILURE() << "A(" << i / kMatrixSize + 1 << ", " << i % kMatrixSize + 1 << ") is " << std::hexfloat
+                          << actual << " (0x" << std::hex << std::bit_cast<std::uint64_t>(actual) << "), expected "
+                          << std::hexfloat << expected[i] << " (0x" << std::bit_cast<std::uint64_t>(expected[i])
+                          << ")";
+            ++mismatches;
+        }
+    }
+}
+
+// The elements (r, c) for every cell of rows, with values given as doubles.
+std::vector<Element> asElements(const std::vector<std::vector<double>> &rows) {
+    std::vector<Element> out;
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < rows[r].size(); ++c) out.push_back({int(r) + 1, int(c) + 1, rows[r][c]});
+    return out;
+}
+
+class Commands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetSolverState();
+        setDecimalSeparator('.');
+        setFloatingPointMode();
+    }
+    void TearDown() override { resetSolverState(); }
+
+    void setSize(int n) {
+        window.edit1 = std::to_string(n);
+        ASSERT_EQ(run([&] { Button2Click(window); }), Failure::None);
+    }
+
+    FakeWindow window;
+};
+
+// ---- the size command ----
+
+TEST_F(Commands, SizeCommandSetsCountAndGridShapes) {
+    struct Row {
+        const char *text;
+        std::int32_t varCount, cols, rows;
+    } rows[] = {
+        {"3", 3, 4, 3},
+        {"  3", 3, 4, 3},
+        {"$3", 3, 4, 3},
+        {"0x3", 3, 4, 3},
+        {"1", 1, 2, 1},
+        {"254", 254, 255, 254},
+        {"0", 0, 1, 1},   // column count 1, row count 0 taken as 1
+        {"-5", -5, 1, 1}, // both counts below 1
+        {"-2147483648", INT32_MIN, 1, 1},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.text);
+        FakeWindow w;
+        w.edit1 = row.text;
+        ASSERT_EQ(run([&] { Button2Click(w); }), Failure::None);
+        EXPECT_EQ(VarCount, row.varCount);
+        EXPECT_EQ(w.matrCols, row.cols);
+        EXPECT_EQ(w.matrRows, row.rows);
+        EXPECT_EQ(w.gridCols, row.cols);
+        EXPECT_EQ(w.gridRows, row.rows);
+    }
+}
+
+TEST_F(Commands, SizeCommandFailuresChangeNothing) {
+    struct Row {
+        const char *text;
+        Failure failure;
+        const char *message;
+    } rows[] = {
+        {"", Failure::Convert, "'' is not a valid integer value"},
+        {"3 ", Failure::Convert, "'3 ' is not a valid integer value"},
+        {" 12 ", Failure::Convert, "' 12 ' is not a valid integer value"},
+        {"2.5", Failure::Convert, "'2.5' is not a valid integer value"},
+        {"abc", Failure::Convert, "'abc' is not a valid integer value"},
+        {"2147483648", Failure::Convert, "'2147483648' is not a valid integer value"},
+        {"255", Failure::TooMany, kTooManyVariablesMessage},
+        {"2147483647", Failure::TooMany, kTooManyVariablesMessage},
+        {"$7FFFFFFF", Failure::TooMany, kTooManyVariablesMessage},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.text);
+        resetSolverState();
+        setSize(2);
+        fillSentinel();
+        window.edit1 = row.text;
+        std::string message;
+        EXPECT_EQ(run([&] { Button2Click(window); }, &message), row.failure);
+        if (row.failure == Failure::Convert) EXPECT_EQ(message, row.message);
+        EXPECT_EQ(VarCount, 2);
+        EXPECT_EQ(window.matrCols, 3);
+        EXPECT_EQ(window.gridRows, 2);
+        expectMatrix({});
+    }
+}
+
+// ---- the forward and back passes on good systems ----
+
+TEST_F(Commands, WorkedExamples) {
+    struct Row {
+        const char *name;
+        Rows typed;
+        int boxes;
+        Rows shown;
+        Lines lines;
+    } rows[] = {
+        {"two unknowns", {{"1", "1", "3"}, {"1", "2", "5"}}, 0, {{"1", "1", "3"}, {"0", "1", "2"}}, {"x2=2", "x1=1"}},
+        {"three unknowns",
+         {{"1", "1", "1", "6"}, {"1", "2", "2", "11"}, {"1", "2", "3", "14"}},
+         0,
+         {{"1", "1", "1", "6"}, {"0", "1", "1", "5"}, {"0", "0", "1", "3"}},
+         {"x3=3", "x2=2", "x1=1"}},
+        // A zero typed on the diagonal only warns; the pass completes.
+        {"zero on the diagonal as typed", {{"1", "1", "3"}, {"1", "0", "1"}}, 1, {{"1", "1", "3"}, {"0", "1", "2"}},
+         {"x2=2", "x1=1"}},
+        {"one unknown", {{"2", "5"}}, 0, {{"1", "2.5"}}, {"x1=2.5"}},
+        {"texts in every accepted form",
+         {{" 2.0 ", "+1", "1E1"}, {"4e0", ".3E1", "  23.  "}},
+         0,
+         {{"1", "0.5", "5"}, {"0", "1", "3"}},
+         {"x2=3", "x1=3.5"}},
+        // Not exact in binary: the numbers must be those of the extended arithmetic.
+        {"thirds",
+         {{"3", "1", "1"}, {"1", "3", "1"}},
+         0,
+         {{"1", "0.333333333333333", "0.333333333333333"}, {"0", "1", "0.25"}},
+         {"x2=0.25", "x1=0.25"}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        resetSolverState();
+        FakeWindow w;
+        w.edit1 = std::to_string(row.typed.size());
+        Button2Click(w);
+        w.typeRows(row.typed);
+        ASSERT_EQ(run([&] { Button3Click(w); }), Failure::None);
+        EXPECT_EQ(w.boxes, row.boxes);
+        for (std::size_t r = 0; r < row.shown.size(); ++r)
+            EXPECT_EQ(w.gridRow(int(r), int(row.shown[r].size())), row.shown[r]) << "row " << r;
+        ASSERT_EQ(run([&] { Button4Click(w); }), Failure::None);
+        EXPECT_EQ(w.memo, row.lines);
+    }
+}
+
+TEST_F(Commands, ForwardPassTouchesOnlyItsArea) {
+    setSize(2);
+    window.typeRows({{"1", "1", "3", "99"}, {"1", "2", "5", "99"}, {"99", "99", "99"}});
+    fillSentinel();
+    ASSERT_EQ(run([&] { Button3Click(window); }), Failure::None);
+    EXPECT_EQ(window.cellReads, 6);
+    expectMatrix(asElements({{1, 1, 3}, {0, 1, 2}}));
+    // Running it again on the unchanged cells gives the same matrix and texts.
+    auto grid = window.grid;
+    ASSERT_EQ(run([&] { Button3Click(window); }), Failure::None);
+    expectMatrix(asElements({{1, 1, 3}, {0, 1, 2}}));
+    EXPECT_EQ(window.grid, grid);
+}
+
+TEST_F(Commands, BackPassWritesOnlyTheSolutionColumnAndRepeats) {
+    setSize(3);
+    window.typeRows({{"1", "1", "1", "6"}, {"1", "2", "2", "11"}, {"1", "2", "3", "14"}});
+    ASSERT_EQ(run([&] { Button3Click(window); }), Failure::None);
+    window.matr.clear(); // the back pass reads only the matrix
+    window.memo = {"typed by the user"};
+    for (int run_ = 0; run_ < 2; ++run_) ASSERT_EQ(run([&] { Button4Click(window); }), Failure::None);
+    EXPECT_EQ(window.memo, (Lines{"typed by the user", "x3=3", "x2=2", "x1=1", "x3=3", "x2=2", "x1=1"}));
+    EXPECT_EQ(WorkMatrix(1, 4), 6.0); // column n + 1 as the forward pass left it
+    EXPECT_EQ(WorkMatrix(1, 5), 1.0);
+    EXPECT_EQ(WorkMatrix(2, 5), 2.0);
+    EXPECT_EQ(WorkMatrix(3, 5), 3.0);
+}
+
+TEST_F(Commands, BackPassRightAfterStartShowsZeros) {
+    setSize(2);
+    ASSERT_EQ(run([&] { Button4Click(window); }), Failure::None);
+    EXPECT_EQ(window.memo, (Lines{"x2=0", "x1=0"}));
+}
+
+// The size command leaves the matrix alone: a back pass after it uses what
+// the last forward pass left, here for another n.
+TEST_F(Commands, SizeCommandKeepsTheMatrix) {
+    setSize(2);
+    window.typeRows({{"1", "1", "3"}, {"1", "2", "5"}});
+    ASSERT_EQ(run([&] { Button3Click(window); }), Failure::None);
+    setSize(1);
+    ASSERT_EQ(run([&] { Button4Click(window); }), Failure::None);
+    EXPECT_EQ(window.memo, (Lines{"x1=1"})); // A(1, 2) copied to A(1, 3)
+    EXPECT_EQ(WorkMatrix(1, 3), 1.0);
+}
+
+// ---- failures and the state they leave ----
+
+struct FailureRow {
+    const char *name;
+    Rows typed;
+    Failure failure;
+    int boxes;
+    // The whole of WorkMatrix after the failure: these elements, sentinels elsewhere.
+    std::vector<Element> state;
+    const char *convertMessage = nullptr;
+};
+
+long double ld(double x) { return x; }
+
+// The double that a typed text gives, for texts whose double is not a plain literal.
+double typed(const char *text) { return double(TextToReal(text)); }
+
+std::vector<FailureRow> failureRows() {
+    const double m157 = double(ld(2) - (ld(15) / 7) * 1); // 2 - m, m = 15/7 kept extended
+    const double residue = double(ld(15) - (ld(15) / 7) * 7);
+    return {
+        {"empty cell", {{"1", "1", "3"}, {"1", ""}}, Failure::Convert, 0,
+         {{1, 1, 1}, {1, 2, 1}, {1, 3, 3}, {2, 1, 1}}, "'' is not a valid floating point value"},
+        {"not a number", {{"1", "x", "3"}, {"1", "2", "3"}}, Failure::Convert, 0, {{1, 1, 1}},
+         "'x' is not a valid floating point value"},
+        {"comma under a point separator", {{"2,5", "1", "3"}, {"1", "2", "3"}}, Failure::Convert, 0, {},
+         "'2,5' is not a valid floating point value"},
+        {"above the largest double", {{"1", "1E400", "3"}, {"1", "2", "3"}}, Failure::Overflow, 0, {{1, 1, 1}}},
+        {"rounds beyond the largest double", {{"-1.797693134862315808e308", "1", "3"}, {"1", "2", "3"}},
+         Failure::Overflow, 0, {}},
+        {"zero pivot over zero: invalid", {{"0", "1", "2"}, {"0", "1", "3"}}, Failure::InvalidOp, 1,
+         asElements({{0, 1, 2}, {0, 1, 3}})},
+        {"zero pivot over non-zero: division by zero", {{"0", "1", "2"}, {"1", "1", "3"}}, Failure::ZeroDivide, 1,
+         asElements({{0, 1, 2}, {1, 1, 3}})},
+        // Row 2's pivot becomes zero only through elimination: no box; row 3 has
+        // been reduced by row 1 when pivot 2 fails.
+        {"pivot zeroed by elimination", {{"1", "1", "1", "6"}, {"1", "1", "2", "9"}, {"1", "2", "3", "14"}},
+         Failure::ZeroDivide, 0, asElements({{1, 1, 1, 6}, {0, 0, 1, 3}, {0, 1, 2, 8}})},
+        {"pivot zeroed by elimination over zero", {{"1", "1", "1", "6"}, {"1", "1", "2", "9"}, {"1", "1", "3", "14"}},
+         Failure::InvalidOp, 0, asElements({{1, 1, 1, 6}, {0, 0, 1, 3}, {0, 0, 2, 8}})},
+        // Column 1 of row 2 is reduced, then column 2 overflows and keeps its value.
+        {"difference overflows", {{"1", "1E308", "0"}, {"-1", "1E308", "5"}}, Failure::Overflow, 0,
+         asElements({{1, typed("1E308"), 0}, {0, typed("1E308"), 5}})},
+        {"singular: zero row in step 4", {{"1", "2", "3"}, {"2", "4", "6"}}, Failure::InvalidOp, 0,
+         asElements({{1, 2, 3}, {0, 0, 0}})},
+        {"inconsistent: zero diagonal in step 4", {{"1", "2", "3"}, {"2", "4", "7"}}, Failure::InvalidOp, 0,
+         asElements({{1, 2, 3}, {0, 0, 1}})},
+        // A residue left of the diagonal turns step 4's zero divisor into a division by zero.
+        {"residue before a zero divisor", {{"7", "0", "1"}, {"15", "0", "2"}}, Failure::ZeroDivide, 1,
+         asElements({{1, 0, double(ld(1) / 7)}, {residue, 0, m157}})},
+        {"one unknown, zero", {{"0", "5"}}, Failure::InvalidOp, 1, asElements({{0, 5}})},
+        {"quotient overflows", {{"1e-300", "1e10"}}, Failure::Overflow, 0, asElements({{1, 1e10}})},
+        {"two zeros on the diagonal",
+         {{"0", "1", "1", "1"}, {"1", "1", "1", "1"}, {"1", "1", "0", "1"}},
+         Failure::ZeroDivide, 2, asElements({{0, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 0, 1}})},
+        {"too small for a double: stored as zero", {{"1e-400", "1"}}, Failure::InvalidOp, 1, asElements({{0, 1}})},
+    };
+}
+
+TEST_F(Commands, ForwardPassFailuresLeaveTheDescribedState) {
+    for (const FailureRow &row : failureRows()) {
+        SCOPED_TRACE(row.name);
+        resetSolverState();
+        FakeWindow w;
+        w.edit1 = std::to_string(row.typed.size());
+        Button2Click(w);
+        w.typeRows(row.typed);
+        w.grid[{0, 0}] = "earlier";
+        fillSentinel();
+        std::string message;
+        EXPECT_EQ(run([&] { Button3Click(w); }, &message), row.failure);
+        if (row.convertMessage) EXPECT_EQ(message, row.convertMessage);
+        EXPECT_EQ(w.boxes, row.boxes);
+        expectMatrix(row.state);
+        EXPECT_EQ(w.grid.size(), 1u) << "StringGrid1 must keep what it showed";
+        EXPECT_EQ(w.grid[{0, 0}], "earlier");
+        EXPECT_TRUE(floatingPointModeIsSet());
+    }
+}
+
+TEST_F(Commands, LargestDoubleIsReadWithoutOverflow) {
+    setSize(1);
+    window.typeRows({{"1.7976931348623158e308", "-1.7976931348623158e308"}});
+    ASSERT_EQ(run([&] { Button3Click(window); }), Failure::None);
+    EXPECT_EQ(window.gridRow(0, 2), (Lines{"1", "-1"}));
+}
+
+TEST_F(Commands, BackPassOverflowKeepsEarlierLines) {
+    setSize(3);
+    fillSentinel();
+    // A unit upper-triangular system whose x1 overflows at its second term.
+    const double rows[3][4] = {{1, 1, -1e300, 1}, {0, 1, 0, 0}, {0, 0, 1, 1e300}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) WorkMatrix(r + 1, c + 1) = rows[r][c];
+    EXPECT_EQ(run([&] { Button4Click(window); }), Failure::Overflow);
+    EXPECT_EQ(window.memo, (Lines{"x3=1E300", "x2=0"}));
+    std::vector<Element> state;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) state.push_back({r + 1, c + 1, rows[r][c]});
+    // x1 received the term for k = 3 (1 - (-1e300 * 1e300) overflows), so it keeps the copy of its right-hand side.
+    state.push_back({1, 5, 1});
+    state.push_back({2, 5, 0});
+    state.push_back({3, 5, 1e300});
+    expectMatrix(state);
+}
+
+TEST_F(Commands, EveryPassStaysInsideTheMatrix) {
+    struct Row {
+        std::int32_t varCount;
+        Failure failure;
+    } rows[] = {
+        {0, Failure::None}, {-1, Failure::None}, {INT32_MIN, Failure::None},
+        {255, Failure::TooMany}, {256, Failure::TooMany}, {INT32_MAX, Failure::TooMany},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.varCount);
+        FakeWindow w;
+        w.typeRows({{"1", "2"}});
+        fillSentinel();
+        VarCount = row.varCount;
+        EXPECT_EQ(run([&] { Button3Click(w); }), row.failure);
+        EXPECT_EQ(run([&] { Button4Click(w); }), row.failure);
+        EXPECT_EQ(w.cellReads, 0);
+        EXPECT_EQ(w.boxes, 0);
+        EXPECT_TRUE(w.grid.empty());
+        EXPECT_TRUE(w.memo.empty()); // no line for n < 1
+        expectMatrix({});
+    }
+}
+
+TEST_F(Commands, LargestSystemUsesColumn256) {
+    setSize(kMaxVarCount);
+    const int n = kMaxVarCount;
+    // Identity with right-hand side i: the solution is x_i = i.
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c <= n; ++c) window.matr[{c, r}] = c == n ? std::to_string(r + 1) : (c == r ? "1" : "0");
+    ASSERT_EQ(run([&] { Button3Click(window); }), Failure::None);
+    ASSERT_EQ(run([&] { Button4Click(window); }), Failure::None);
+    ASSERT_EQ(window.memo.size(), std::size_t(n));
+    EXPECT_EQ(window.memo.front(), "x254=254");
+    EXPECT_EQ(window.memo.back(), "x1=1");
+    EXPECT_EQ(WorkMatrix(n, kMatrixSize), double(n));
+}
+
+// The box lets the user run other commands; afterwards the outer pass goes
+// on with VarCount and WorkMatrix as they left them.
+TEST_F(Commands, CommandsRunFromInsideTheZeroDiagonalBox) {
+    setSize(2);
+    window.typeRows({{"0", "1", "2"}, {"1", "1", "3"}});
+    int nested = 0;
+    window.onBox = [&] {
+        if (nested++) return;
+        // The user mends the first cell and runs the forward pass again inside the box.
+        window.matr[{0, 0}] = "2";
+        EXPECT_EQ(run([&] { Button3Click(window); }), Failure::None);
+        EXPECT_EQ(window.gridRow(1, 3), (Lines{"0", "1", "4"}));
+        window.grid.clear();
+    };
+    ASSERT_EQ(run([&] { Button3Click(window); }), Failure::None);
+    EXPECT_EQ(window.boxes, 1); // the nested pass read a non-zero diagonal
+    // The outer pass reduced the matrix the nested one had left, which changes nothing.
+    EXPECT_EQ(window.gridRow(0, 3), (Lines{"1", "0.5", "1"}));
+    EXPECT_EQ(window.gridRow(1, 3), (Lines{"0", "1", "4"}));
+
+    // A smaller size set inside the box: steps 3 to 5 take the new n.
+    resetSolverState();
+    FakeWindow w;
+    w.edit1 = "2";
+    Button2Click(w);
+    w.typeRows({{"0", "1", "2"}, {"1", "1", "3"}});
+    w.onBox = [&] {
+        w.edit1 = "1";
+        Button2Click(w);
+    };
+    EXPECT_EQ(run([&] { Button3Click(w); }), Failure::InvalidOp); // step 4 for n = 1: 0 / 0
+    EXPECT_EQ(w.boxes, 1);
+    EXPECT_TRUE(w.grid.empty());
+}
+
+TEST_F(Commands, CommasFollowTheSeparator) {
+    setDecimalSeparator(',');
+    setSize(1);
+    window.typeRows({{"2", "5"}});
+    ASSERT_EQ(run([&] { Button3Click(window); }), Failure::None);
+    ASSERT_EQ(run([&] { Button4Click(window); }), Failure::None);
+    EXPECT_EQ(window.gridRow(0, 2), (Lines{"1", "2,5"}));
+    EXPECT_EQ(window.memo, (Lines{"x1=2,5"}));
+    window.typeRows({{"2.5", "5"}});
+    std::string message;
+    EXPECT_EQ(run([&] { Button3Click(window); }, &message), Failure::Convert);
+    EXPECT_EQ(message, "'2.5' is not a valid floating point value");
+    setDecimalSeparator('.');
+}
+
+// Each command starts in the program's floating-point mode, whatever changed it.
+TEST_F(Commands, CommandsRestoreTheFloatingPointMode) {
+    setSize(2);
+    window.typeRows({{"3", "1", "1"}, {"1", "3", "1"}});
+    ASSERT_EQ(run([&] { Button3Click(window); }), Failure::None);
+    const auto expected = window.grid;
+    for (std::uint16_t word : {std::uint16_t(0x0C7F) /* toward zero */, std::uint16_t(0x027F) /* 53 bits */,
+                               std::uint16_t(0x007F) /* 24 bits */}) {
+        setX87ControlWord(word);
+        window.grid.clear();
+        ASSERT_EQ(run([&] { Button3Click(window); }), Failure::None);
+        EXPECT_EQ(window.grid, expected);
+        EXPECT_TRUE(floatingPointModeIsSet());
+    }
+}
+
+} // namespace
+} // namespace gauss
