@@ -60,6 +60,10 @@ void testDiagonal(SolverWindow &window) {
 
 // Row by row: each row is reduced by all the rows above it before the next
 // row starts, which fixes what a failure leaves behind.
+} // namespace
+
+namespace detail {
+
 void eliminate() {
     const std::int32_t n = takeVarCount();
     for (std::int32_t i = 2; i <= n; ++i) {
@@ -90,6 +94,13 @@ void normalise() {
         }
     }
 }
+
+} // namespace detail
+
+namespace {
+
+using detail::eliminate;
+using detail::normalise;
 
 void display(SolverWindow &window) {
     const std::int32_t n = takeVarCount();

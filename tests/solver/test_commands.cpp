@@ -163,7 +163,9 @@ TEST_F(Commands, SizeCommandFailuresChangeNothing) {
         window.edit1 = row.text;
         std::string message;
         EXPECT_EQ(run([&] { Button2Click(window); }, &message), row.failure);
-        if (row.failure == Failure::Convert) EXPECT_EQ(message, row.message);
+        if (row.failure == Failure::Convert) {
+            EXPECT_EQ(message, row.message);
+        }
         EXPECT_EQ(VarCount, 2);
         EXPECT_EQ(window.matrCols, 3);
         EXPECT_EQ(window.gridRows, 2);
@@ -336,11 +338,13 @@ TEST_F(Commands, ForwardPassFailuresLeaveTheDescribedState) {
         fillSentinel();
         std::string message;
         EXPECT_EQ(run([&] { Button3Click(w); }, &message), row.failure);
-        if (row.convertMessage) EXPECT_EQ(message, row.convertMessage);
+        if (row.convertMessage) {
+            EXPECT_EQ(message, row.convertMessage);
+        }
         EXPECT_EQ(w.boxes, row.boxes);
         expectMatrix(row.state);
         EXPECT_EQ(w.grid.size(), 1u) << "StringGrid1 must keep what it showed";
-        EXPECT_EQ(w.grid[{0, 0}], "earlier");
+        EXPECT_EQ(w.grid[std::make_pair(0, 0)], "earlier");
         EXPECT_TRUE(floatingPointModeIsSet());
     }
 }
@@ -364,7 +368,7 @@ TEST_F(Commands, BackPassOverflowKeepsEarlierLines) {
     std::vector<Element> state;
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 4; ++c) state.push_back({r + 1, c + 1, rows[r][c]});
-    // x1 received the term for k = 3 (1 - (-1e300 * 1e300) overflows), so it keeps the copy of its right-hand side.
+    // x1's first term (k = 3) overflows, so it keeps the copy of its right-hand side.
     state.push_back({1, 5, 1});
     state.push_back({2, 5, 0});
     state.push_back({3, 5, 1e300});

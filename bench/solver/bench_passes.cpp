@@ -1,0 +1,114 @@
+// The forward pass at the largest size: the whole command over an in-memory
+// window, and its elimination with fault checks against a bare loop.
+#include "bench/support/benchwindow.h"
+#include "solver/commands.h"
+#include "solver/fpmode.h"
+#include "solver/numtext.h"
+#include "solver/state.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstring>
+
+namespace gauss {
+namespace {
+
+void fillWindow(bench::BenchWindow &window, int n) {
+    const auto rows = bench::systemTexts(n);
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c <= n; ++c) window.matr[r * bench::BenchWindow::kCols + c] = rows[r][c];
+}
+
+void BM_ForwardPass(benchmark::State &state) {
+    const int n = int(state.range(0));
+    setFloatingPointMode();
+    setDecimalSeparator('.');
+    bench::BenchWindow window;
+    fillWindow(window, n);
+    window.edit1 = std::to_string(n);
+    Button2Click(window);
+    for (auto _ : state) {
+        Button3Click(window);
+        benchmark::DoNotOptimize(WorkMatrix.row(1));
+    }
+    state.counters["cells"] = double(n) * (n + 1);
+}
+BENCHMARK(BM_ForwardPass)->Arg(254)->Unit(benchmark::kMillisecond);
+
+// The matrix as read from the texts, restored before every elimination.
+const Matrix &readMatrix(int n) {
+    static Matrix saved;
+    static int savedFor = 0;
+    if (savedFor != n) {
+        bench::BenchWindow window;
+        fillWindow(window, n);
+        VarCount = n;
+        WorkMatrix.clear();
+        for (int r = 1; r <= n; ++r)
+            for (int c = 1; c <= n + 1; ++c)
+                WorkMatrix(r, c) = double(TextToReal(window.matr[(r - 1) * bench::BenchWindow::kCols + c - 1]));
+        saved = WorkMatrix;
+        savedFor = n;
+    }
+    return saved;
+}
+
+void BM_CheckedElimination(benchmark::State &state) {
+    const int n = int(state.range(0));
+    setFloatingPointMode();
+    const Matrix &saved = readMatrix(n);
+    VarCount = n;
+    for (auto _ : state) {
+        WorkMatrix = saved;
+        detail::eliminate();
+        detail::normalise();
+        benchmark::DoNotOptimize(WorkMatrix.row(1));
+    }
+}
+BENCHMARK(BM_CheckedElimination)->Arg(254)->Unit(benchmark::kMillisecond);
+
+// The same arithmetic with nothing checked: what the checks are measured against.
+void BM_BareElimination(benchmark::State &state) {
+    const int n = int(state.range(0));
+    setFloatingPointMode();
+    const Matrix &saved = readMatrix(n);
+    static Matrix a;
+    for (auto _ : state) {
+        a = saved;
+        for (int i = 2; i <= n; ++i) {
+            for (int k = 1; k < i; ++k) {
+                const long double m = static_cast<long double>(a(i, k)) / a(k, k);
+                double *target = a.row(i);
+                const double *source = a.row(k);
+                for (int c = 0; c <= n; ++c) target[c] = double(target[c] - m * static_cast<long double>(source[c]));
+            }
+        }
+        for (int k = 1; k <= n; ++k) {
+            const double d = a(k, k);
+            double *target = a.row(k);
+            for (int c = 0; c <= n; ++c) target[c] = double(static_cast<long double>(target[c]) / d);
+        }
+        benchmark::DoNotOptimize(a.row(1));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BareElimination)->Arg(254)->Unit(benchmark::kMillisecond);
+
+void BM_BackPass(benchmark::State &state) {
+    const int n = int(state.range(0));
+    setFloatingPointMode();
+    bench::BenchWindow window;
+    fillWindow(window, n);
+    window.edit1 = std::to_string(n);
+    Button2Click(window);
+    Button3Click(window);
+    for (auto _ : state) {
+        window.memo.clear();
+        Button4Click(window);
+    }
+}
+BENCHMARK(BM_BackPass)->Arg(254)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace gauss
