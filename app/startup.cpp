@@ -1,0 +1,68 @@
+#include "app/startup.h"
+
+#include "app/errorbox.h"
+#include "app/title.h"
+#include "solver/errors.h"
+#include "solver/numtext.h"
+#include "ui/failure.h"
+#include "ui/glyphs.h"
+#include "ui/hintstyle.h"
+#include "ui/mainwindow.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QObject>
+#include <QStyle>
+#include <QStyleFactory>
+
+#include <exception>
+
+namespace gauss {
+
+namespace {
+
+// The user may change the number format while the program runs; the next
+// conversion uses the new separator.
+class LocaleWatcher : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == qApp && event->type() == QEvent::LocaleChange) updateDecimalSeparatorFromLocale();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void prepareApplication(QApplication &app) {
+    QApplication::setStyle(new HintStyle(QStyleFactory::create(QApplication::style()->name())));
+    QApplication::setWindowIcon(applicationIcon());
+
+    updateDecimalSeparatorFromLocale();
+    app.installEventFilter(new LocaleWatcher(&app));
+
+    const QString title = applicationTitle();
+    setFailureReporter([title](const QString &message) { showErrorBox(Form1, title, message); });
+}
+
+int runMainWindow(const MainWindowFactory &create) {
+    std::unique_ptr<TForm1> form;
+    try {
+        form = create();
+    } catch (const Exception &failure) {
+        showStartupFailureBox(QString::fromStdString(failure.message()));
+        return 1;
+    } catch (const std::exception &failure) {
+        showStartupFailureBox(QString::fromUtf8(failure.what()));
+        return 1;
+    }
+    Form1 = form.get();
+    form->show();
+    const int code = QApplication::exec();
+    Form1 = nullptr;
+    return code;
+}
+
+} // namespace gauss

@@ -1,0 +1,30 @@
+// Start-up and the run of the one window, between the application object's
+// creation and the end of the process.
+#ifndef GAUSS_APP_STARTUP_H
+#define GAUSS_APP_STARTUP_H
+
+#include <functional>
+#include <memory>
+
+class QApplication;
+
+namespace gauss {
+
+class TForm1;
+
+// Makes the application ready for the window: hint timing, icon, the decimal
+// separator of the user's locale (read again at every locale change), and
+// the error box for every failure that ends a command.
+void prepareApplication(QApplication &app);
+
+using MainWindowFactory = std::function<std::unique_ptr<TForm1>()>;
+
+// Builds the main window with create, keeps it in Form1, shows it and runs
+// the event loop until it closes. Returns the loop's exit code, 0 after a
+// normal close. A failure while the window is built is shown in a box
+// captioned "Application Error", and the result is 1.
+int runMainWindow(const MainWindowFactory &create);
+
+} // namespace gauss
+
+#endif // GAUSS_APP_STARTUP_H

@@ -1,0 +1,46 @@
+#include "ui/failure.h"
+
+#include "solver/errors.h"
+
+#include <QtGlobal>
+
+#include <exception>
+#include <utility>
+
+namespace gauss {
+
+namespace {
+
+FailureReporter &installedReporter() {
+    static FailureReporter reporter;
+    return reporter;
+}
+
+void report(const QString &message) {
+    if (const FailureReporter &reporter = installedReporter()) {
+        reporter(message);
+    } else {
+        qCritical("%s", qUtf8Printable(message));
+    }
+}
+
+} // namespace
+
+FailureReporter setFailureReporter(FailureReporter reporter) {
+    return std::exchange(installedReporter(), std::move(reporter));
+}
+
+void runHandler(const std::function<void()> &handler) noexcept {
+    try {
+        handler();
+    } catch (const EAbort &) {
+        // The silent failure: the handler simply ends.
+    } catch (const Exception &failure) {
+        report(QString::fromStdString(failure.message()));
+    } catch (const std::exception &failure) {
+        // std::bad_alloc and the like reach the user by their what().
+        report(QString::fromUtf8(failure.what()));
+    }
+}
+
+} // namespace gauss

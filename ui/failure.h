@@ -1,0 +1,25 @@
+// Where a failure that ends a button's handler goes. Qt lets no exception
+// through a signal, so every handler runs inside runHandler().
+#ifndef GAUSS_UI_FAILURE_H
+#define GAUSS_UI_FAILURE_H
+
+#include <QString>
+
+#include <functional>
+
+namespace gauss {
+
+// Receives the message of a failure, exactly as the failure carried it.
+using FailureReporter = std::function<void(const QString &message)>;
+
+// Installs the reporter for all handlers; returns the one it replaces.
+// With none installed a failure is written to the standard error stream.
+FailureReporter setFailureReporter(FailureReporter reporter);
+
+// Runs handler to its end or to its first failure. A gauss::Exception or a
+// std::exception goes to the reporter, an EAbort nowhere; then it returns.
+void runHandler(const std::function<void()> &handler) noexcept;
+
+} // namespace gauss
+
+#endif // GAUSS_UI_FAILURE_H

@@ -1,0 +1,287 @@
+#include "ui/mainwindow.h"
+
+#include "solver/commands.h"
+#include "ui/button.h"
+#include "ui/failure.h"
+#include "ui/glyphs.h"
+#include "ui/hintstyle.h"
+#include "ui/memo.h"
+#include "ui/stringgrid.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <limits>
+
+namespace gauss {
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+const QString kCaption = QStringLiteral("Системы линейных уравнений");
+
+// Positions and sizes are those of a 96-dpi screen; Qt scales them on denser ones.
+constexpr QPoint kOuterPosition(191, 154);
+constexpr QSize kOuterSize(708, 534);
+// The right edge of Memo1 and the bottom edge of GroupBox1: below this the window scrolls.
+constexpr QSize kCanvasSize(697, 465);
+
+// clGradientInactiveCaption as a classic Windows desktop has it; no Linux desktop offers the colour.
+const QColor kWindowColour(215, 228, 242);
+
+// The faces the window asks for; the substitutes stand in where they are missing.
+const QString kSansFace = QStringLiteral("MS Sans Serif");
+const QString kPalatinoFace = QStringLiteral("Palatino Linotype");
+
+void registerSubstitutes() {
+    QFont::insertSubstitutions(kSansFace, {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+    QFont::insertSubstitutions(kPalatinoFace, {QStringLiteral("P052"), QStringLiteral("URW Palladio L"),
+                                               QStringLiteral("TeX Gyre Pagella"), QStringLiteral("DejaVu Serif")});
+}
+
+QFont windowFont() {
+    QFont font(kSansFace);
+    font.setPixelSize(11);
+    return font;
+}
+
+QFont palatinoFont(int pixelSize, bool bold, bool italic, bool underline) {
+    QFont font(kPalatinoFace);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setUnderline(underline);
+    return font;
+}
+
+// Labels fit their captions; their left and top edges stay where they were put.
+QLabel *makeLabel(const QString &name, const QString &caption, QPoint topLeft, const QFont &font, QWidget *parent) {
+    auto *label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    label->setAutoFillBackground(true); // opaque, in the window's colour
+    const QFontMetrics metrics(font);
+    label->setGeometry(QRect(topLeft, QSize(metrics.horizontalAdvance(caption), metrics.height())));
+    return label;
+}
+
+TButton *makeButton(const QString &name, const QString &caption, QRect geometry, QWidget *parent) {
+    auto *button = new TButton(caption, parent);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    return button;
+}
+
+void setHint(QWidget *control, const QString &hint) {
+    control->setToolTip(hint);
+    control->setToolTipDuration(kHintHidePauseMs);
+}
+
+} // namespace
+
+TForm1::TForm1() {
+    registerSubstitutes();
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(kCaption);
+    setFont(windowFont());
+    QPalette windowPalette = palette();
+    windowPalette.setColor(QPalette::Window, kWindowColour);
+    setPalette(windowPalette);
+    setAutoFillBackground(true);
+
+    // The controls sit on a canvas of fixed size; a window smaller than it scrolls, nothing moves.
+    scrollArea_ = new QScrollArea(this);
+    scrollArea_->setObjectName(QStringLiteral("scrollArea"));
+    scrollArea_->setFrameShape(QFrame::NoFrame);
+    scrollArea_->setFocusPolicy(Qt::NoFocus);
+    scrollArea_->setWidgetResizable(false);
+    scrollArea_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scrollArea_->viewport()->setBackgroundRole(QPalette::Window);
+    scrollArea_->viewport()->setAutoFillBackground(true);
+    canvas_ = new QWidget;
+    canvas_->setObjectName(QStringLiteral("canvas"));
+    canvas_->setFixedSize(kCanvasSize);
+    canvas_->setAutoFillBackground(true);
+    scrollArea_->setWidget(canvas_);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scrollArea_);
+
+    createControls();
+
+    // For a window, move() places the outer corner. The outer size needs the
+    // frame, which only the window manager knows once the window is up.
+    move(kOuterPosition);
+    resize(kOuterSize);
+
+    Matr->setFocus();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::createControls() {
+    QWidget *const form = canvas_;
+    const QFont labelFont = palatinoFont(13, false, false, true);
+    const QFont headingFont = palatinoFont(16, false, true, true);
+
+    // In the order the window creates them: later ones lie on top.
+    Label1 = makeLabel(QStringLiteral("Label1"), QStringLiteral("Количество переменных"), {64, 328}, labelFont, form);
+    Label2 = makeLabel(QStringLiteral("Label2"), QStringLiteral("Исходная матрица"), {24, 16}, headingFont, form);
+    Label3 = makeLabel(QStringLiteral("Label3"), QStringLiteral("Треугольная матрица"), {296, 16}, headingFont, form);
+    Label4 = makeLabel(QStringLiteral("Label4"), QStringLiteral("Результат"), {552, 16}, headingFont, form);
+
+    Matr = new TStringGrid(form);
+    Matr->setObjectName(QStringLiteral("Matr"));
+    Matr->setGeometry(16, 40, 257, 289);
+    Matr->setEditable(true);
+    Matr->setSingleBorder(true);
+
+    Button2 = makeButton(QStringLiteral("Button2"), QStringLiteral("Установить"), {176, 368, 121, 25}, form);
+
+    BitBtn1 = makeButton(QStringLiteral("BitBtn1"), QStringLiteral("Выход"), {176, 392, 121, 25}, form);
+    BitBtn1->setIcon(closeGlyph());
+    BitBtn1->setIconSize(QSize(kCloseGlyphSize, kCloseGlyphSize));
+
+    Edit1 = new QLineEdit(form);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setMaxLength(std::numeric_limits<int>::max());
+    QPalette editPalette = Edit1->palette();
+    editPalette.setColor(QPalette::Base, kWindowColour);
+    Edit1->setPalette(editPalette);
+    // The field's height follows its font: a line and 8 px of border.
+    Edit1->setGeometry(216, 328, 121, QFontMetrics(Edit1->font()).height() + 8);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Метод Гаусса"), form);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(24, 360, 145, 105);
+    Button3 = makeButton(QStringLiteral("Button3"), QStringLiteral("Прямой ход"), {16, 16, 105, 25}, GroupBox1);
+    Button4 = makeButton(QStringLiteral("Button4"), QStringLiteral("Обратный ход"), {16, 56, 105, 25}, GroupBox1);
+
+    StringGrid1 = new TStringGrid(form);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setGeometry(296, 40, 241, 289);
+    StringGrid1->setEditable(false);
+    StringGrid1->setSingleBorder(false);
+
+    Memo1 = new QPlainTextEdit(form);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(552, 40, 145, 289);
+    Memo1->setFont(palatinoFont(16, true, true, false));
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Memo1->setTabChangesFocus(true);
+
+    setHint(Matr, QStringLiteral("Введите сюда нужную Вам матрицу, предварительно установив её размер"));
+    setHint(Button2, QStringLiteral("нажмите эту кнопку, чтобы установить размер матрицы"));
+    setHint(Edit1, QStringLiteral("Здесь Вы можете установить размер матрицы, подтвердив его кнопкой установить"));
+    setHint(StringGrid1, QStringLiteral("Здесь вы видите треугольную матрицу"));
+    setHint(Memo1, QStringLiteral("Конечный результат"));
+
+    QWidget::setTabOrder(Matr, Button2);
+    QWidget::setTabOrder(Button2, BitBtn1);
+    QWidget::setTabOrder(BitBtn1, Edit1);
+    QWidget::setTabOrder(Edit1, Button3);
+    QWidget::setTabOrder(Button3, Button4);
+    QWidget::setTabOrder(Button4, StringGrid1);
+    QWidget::setTabOrder(StringGrid1, Memo1);
+
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TForm1::Button2Click() {
+    runHandler([this] { gauss::Button2Click(*this); });
+}
+
+void TForm1::Button3Click() {
+    runHandler([this] { gauss::Button3Click(*this); });
+}
+
+void TForm1::Button4Click() {
+    runHandler([this] { gauss::Button4Click(*this); });
+}
+
+std::string TForm1::edit1Text() const { return Edit1->text().toStdString(); }
+
+void TForm1::setMatrColCount(std::int32_t count) { Matr->setColCount(count); }
+
+void TForm1::setMatrRowCount(std::int32_t count) { Matr->setRowCount(count); }
+
+void TForm1::setStringGrid1ColCount(std::int32_t count) { StringGrid1->setColCount(count); }
+
+void TForm1::setStringGrid1RowCount(std::int32_t count) { StringGrid1->setRowCount(count); }
+
+std::string TForm1::matrCell(int col, int row) const { return Matr->cell(col, row).toStdString(); }
+
+void TForm1::setStringGrid1Cell(int col, int row, const std::string &text) {
+    StringGrid1->setCell(col, row, QString::fromStdString(text));
+}
+
+void TForm1::appendMemo1Line(const std::string &line) { appendMemoLine(*Memo1, QString::fromStdString(line)); }
+
+void TForm1::showZeroDiagonalBox() {
+    // The program is ending: a pass still running finishes without asking anyone.
+    if (closed_) return;
+
+    // Owned by no window and modal to none: the main window takes input while
+    // the pass waits here, and a command started from it runs to its end.
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kZeroDiagonalCaption), QString::fromUtf8(kZeroDiagonalText),
+                    QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::NonModal);
+    QEventLoop wait;
+    connect(&box, &QDialog::finished, &wait, &QEventLoop::quit);
+    openBoxes_.append(&box);
+    box.show();
+    wait.exec();
+    openBoxes_.removeAll(&box);
+}
+
+bool TForm1::event(QEvent *event) {
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+        fitOuterSize();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void TForm1::fitOuterSize() {
+    if (outerSizeFitted_ || windowState() != Qt::WindowNoState || !windowHandle()) return;
+    const QMargins frame = windowHandle()->frameMargins();
+    // Without a window manager there is no frame, and the client area keeps the outer size.
+    if (frame.isNull()) return;
+    outerSizeFitted_ = true;
+    resize(kOuterSize.shrunkBy(frame));
+}
+
+void TForm1::closeEvent(QCloseEvent *event) {
+    // Closing the main window ends the program: zero-diagonal boxes still
+    // waiting go with it, so that nothing keeps the program alive.
+    closed_ = true;
+    for (const QPointer<QMessageBox> &box : std::as_const(openBoxes_)) {
+        if (box) box->done(QMessageBox::Ok);
+    }
+    event->accept();
+}
+
+} // namespace gauss

@@ -1,0 +1,87 @@
+// The program's one window: the input grid Matr, the triangular matrix in
+// StringGrid1, the result lines in Memo1, and the buttons that run the commands.
+#ifndef GAUSS_UI_MAINWINDOW_H
+#define GAUSS_UI_MAINWINDOW_H
+
+#include "solver/window.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMessageBox;
+class QPlainTextEdit;
+class QScrollArea;
+
+namespace gauss {
+
+class TButton;
+class TStringGrid;
+
+class TForm1 : public QWidget, public SolverWindow {
+    Q_OBJECT
+public:
+    // Builds the window with all its controls, at its place and size, hidden.
+    TForm1();
+    ~TForm1() override;
+
+    // The controls. The window owns them; they live as long as it does.
+    TStringGrid *Matr = nullptr;
+    TButton *Button2 = nullptr;
+    TButton *BitBtn1 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QGroupBox *GroupBox1 = nullptr;
+    TButton *Button3 = nullptr;
+    TButton *Button4 = nullptr;
+    TStringGrid *StringGrid1 = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLabel *Label4 = nullptr;
+
+    // The click handlers: each runs its command; a failure goes to the failure reporter.
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+
+    // The fixed-size surface that holds the controls, inside the window's scroll area.
+    QWidget *canvas() const { return canvas_; }
+    QScrollArea *scrollArea() const { return scrollArea_; }
+
+    // SolverWindow
+    std::string edit1Text() const override;
+    void setMatrColCount(std::int32_t count) override;
+    void setMatrRowCount(std::int32_t count) override;
+    void setStringGrid1ColCount(std::int32_t count) override;
+    void setStringGrid1RowCount(std::int32_t count) override;
+    std::string matrCell(int col, int row) const override;
+    void setStringGrid1Cell(int col, int row, const std::string &text) override;
+    void appendMemo1Line(const std::string &line) override;
+    void showZeroDiagonalBox() override;
+
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createControls();
+    void fitOuterSize();
+
+    QScrollArea *scrollArea_ = nullptr;
+    QWidget *canvas_ = nullptr;
+    // Zero-diagonal boxes still waiting, innermost last.
+    QList<QPointer<QMessageBox>> openBoxes_;
+    bool closed_ = false;
+    bool outerSizeFitted_ = false;
+};
+
+// The one main window, set by the program's start-up while the window lives.
+extern TForm1 *Form1;
+
+} // namespace gauss
+
+#endif // GAUSS_UI_MAINWINDOW_H
