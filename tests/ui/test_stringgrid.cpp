@@ -1,0 +1,776 @@
+// The string grid on Qt's offscreen platform: stored texts, counts, keyboard,
+// mouse, in-place editing, geometry, scroll bars and painting.
+#include "ui/stringgrid.h"
+#include "ui/stringgridmodel.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace gauss {
+namespace {
+
+using Cell = std::pair<int, int>; // (col, row)
+
+void settle() {
+    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+}
+
+QString textOf(int col, int row) {
+    return QStringLiteral("%1:%2").arg(col).arg(row);
+}
+
+std::set<Cell> selectedCells(const TStringGrid &grid) {
+    std::set<Cell> cells;
+    for (const QModelIndex &i : grid.selectionModel()->selectedIndexes())
+        cells.insert({i.column(), i.row()});
+    return cells;
+}
+
+QPoint centreOf(const TStringGrid &grid, int col, int row) {
+    return grid.visualRect(grid.model()->index(row, col)).center();
+}
+
+// A shown, active window with a button before and after the grid in the tab order.
+class GridWindow {
+public:
+    explicit GridWindow(bool editable, QSize gridSize = QSize(257, 289)) {
+        before = new QPushButton(QStringLiteral("before"), &window);
+        before->setGeometry(0, 300, 80, 25);
+        grid = new TStringGrid(&window);
+        grid->setGeometry(0, 0, gridSize.width(), gridSize.height());
+        grid->setEditable(editable);
+        grid->setSingleBorder(editable);
+        after = new QPushButton(QStringLiteral("after"), &window);
+        after->setGeometry(100, 300, 80, 25);
+        window.resize(400, 340);
+        window.show();
+        window.activateWindow();
+        active = QTest::qWaitForWindowActive(&window);
+        grid->setFocus();
+        settle();
+    }
+
+    // Keys go where the keyboard would send them: to the focused widget.
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+    static void type(const QString &text) {
+        for (QChar c : text) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    }
+    void click(int col, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, centreOf(*grid, col, row));
+    }
+
+    QWidget window;
+    QPushButton *before;
+    TStringGrid *grid;
+    QPushButton *after;
+    bool active = false;
+};
+
+// ---------------------------------------------------------------- model
+
+TEST(StringGridModel, PassesQtModelTesterThroughResizesAndWrites) {
+    static QStringList problems;
+    problems.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+            if (type != QtDebugMsg && QByteArray(context.category) == "qt.modeltest") problems << message;
+        });
+    {
+        TStringGrid grid;
+        QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+        grid.setColCount(5);
+        grid.setRowCount(4);
+        grid.setCell(2, 3, QStringLiteral("x"));
+        grid.setCell(9, 9, QStringLiteral("outside"));
+        grid.model()->setData(grid.model()->index(1, 1), QStringLiteral("typed"));
+        grid.setColCount(2);
+        grid.setRowCount(0);
+        grid.setColCount(255);
+        grid.setRowCount(254);
+        grid.setCell(254, 253, QStringLiteral("corner"));
+        grid.setCell(2, 3, QString());
+        grid.setColCount(1);
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+}
+
+TEST(StringGridModel, AnswersTextRolesOnlyAndSetsEditRoleOnly) {
+    TStringGrid grid;
+    grid.setColCount(2);
+    grid.setCell(1, 0, QStringLiteral("1,5"));
+    const QModelIndex i = grid.model()->index(0, 1);
+    for (int role : {int(Qt::DisplayRole), int(Qt::EditRole), int(Qt::AccessibleTextRole)})
+        EXPECT_EQ(i.data(role).toString(), QStringLiteral("1,5")) << role;
+    EXPECT_FALSE(i.data(Qt::ToolTipRole).isValid());
+    EXPECT_FALSE(grid.model()->setData(i, QStringLiteral("no"), Qt::DisplayRole));
+    EXPECT_TRUE(grid.model()->setData(i, QStringLiteral("yes"), Qt::EditRole));
+    EXPECT_EQ(grid.cell(1, 0), QStringLiteral("yes"));
+
+    EXPECT_FALSE(grid.model()->flags(i) & Qt::ItemIsEditable);
+    grid.setEditable(true);
+    EXPECT_TRUE(grid.model()->flags(i) & Qt::ItemIsEditable);
+}
+
+// ---------------------------------------------------------------- counts and stored texts
+
+TEST(StringGridCounts, StartAtOneByOneWithEmptyCells) {
+    TStringGrid grid;
+    EXPECT_EQ(grid.colCount(), 1);
+    EXPECT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(grid.currentCell(), QPoint(0, 0));
+    EXPECT_EQ(selectedCells(grid), (std::set<Cell>{{0, 0}}));
+    EXPECT_EQ(grid.cell(0, 0), QString());
+    EXPECT_EQ(grid.cell(300, 7), QString());
+    EXPECT_EQ(grid.cell(-1, 0), QString());
+    EXPECT_EQ(grid.cell(0, INT_MIN), QString());
+}
+
+TEST(StringGridCounts, TextsSurviveEverySequenceOfSizes) {
+    struct Case {
+        const char *name;
+        std::vector<std::pair<int, int>> sizes; // (cols, rows), applied in order
+    };
+    const Case cases[] = {
+        {"shrink then grow back", {{6, 6}, {2, 2}, {6, 6}}},
+        {"columns and rows separately", {{3, 6}, {3, 2}, {8, 2}, {8, 8}}},
+        {"down to one cell", {{1, 1}, {8, 8}}},
+        {"zero and negative", {{0, 0}, {-5, -5}, {8, 8}}},
+        {"much larger, then small", {{255, 254}, {2, 3}, {8, 8}}},
+        {"same size twice", {{8, 8}, {8, 8}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TStringGrid grid;
+        grid.setColCount(6);
+        grid.setRowCount(6);
+        // Cells beyond the counts are stored too.
+        for (int col = 0; col < 8; ++col)
+            for (int row = 0; row < 8; ++row) grid.setCell(col, row, textOf(col, row));
+        for (auto [cols, rows] : c.sizes) {
+            grid.setColCount(cols);
+            grid.setRowCount(rows);
+            ASSERT_EQ(grid.colCount(), std::max(cols, 1));
+            ASSERT_EQ(grid.rowCount(), std::max(rows, 1));
+            for (int col = 0; col < 8; ++col) {
+                for (int row = 0; row < 8; ++row) {
+                    ASSERT_EQ(grid.cell(col, row), textOf(col, row)) << col << "," << row;
+                    if (col < grid.colCount() && row < grid.rowCount()) {
+                        ASSERT_EQ(grid.model()->index(row, col).data().toString(), textOf(col, row));
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(StringGridCounts, BelowOneIsTakenAsOne) {
+    for (int count : {0, -1, -5, INT_MIN}) {
+        SCOPED_TRACE(count);
+        TStringGrid grid;
+        grid.setColCount(4);
+        grid.setRowCount(4);
+        grid.setColCount(count);
+        grid.setRowCount(count);
+        EXPECT_EQ(grid.colCount(), 1);
+        EXPECT_EQ(grid.rowCount(), 1);
+        EXPECT_EQ(grid.model()->columnCount(), 1);
+        EXPECT_EQ(grid.model()->rowCount(), 1);
+        EXPECT_EQ(grid.currentCell(), QPoint(0, 0));
+    }
+}
+
+TEST(StringGridCounts, SameCountChangesNothingButANewOneReducesTheSelection) {
+    GridWindow w(false);
+    TStringGrid &grid = *w.grid;
+    grid.setColCount(4);
+    grid.setRowCount(4);
+    w.press(Qt::Key_Right, Qt::ShiftModifier);
+    w.press(Qt::Key_Down, Qt::ShiftModifier);
+    const std::set<Cell> block{{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    ASSERT_EQ(selectedCells(grid), block);
+
+    QSignalSpy inserted(grid.model(), &QAbstractItemModel::columnsInserted);
+    QSignalSpy removed(grid.model(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy layout(grid.model(), &QAbstractItemModel::layoutChanged);
+    QSignalSpy reset(grid.model(), &QAbstractItemModel::modelReset);
+    grid.setColCount(4);
+    grid.setRowCount(4);
+    EXPECT_EQ(inserted.count() + removed.count() + layout.count() + reset.count(), 0);
+    EXPECT_EQ(selectedCells(grid), block);
+    EXPECT_EQ(grid.currentCell(), QPoint(1, 1));
+
+    grid.setColCount(5);
+    EXPECT_EQ(selectedCells(grid), (std::set<Cell>{{1, 1}}));
+    EXPECT_EQ(grid.currentCell(), QPoint(1, 1));
+    // The block starts afresh from the current cell.
+    w.press(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(selectedCells(grid), (std::set<Cell>{{1, 1}, {2, 1}}));
+}
+
+TEST(StringGridCounts, CurrentCellMovesInsideWhenItsColumnOrRowGoes) {
+    struct Case {
+        const char *name;
+        QPoint start;
+        int cols, rows;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"column removed", {5, 2}, 3, 6, {2, 2}},
+        {"row removed", {2, 5}, 6, 4, {2, 3}},
+        {"both removed", {5, 5}, 2, 2, {1, 1}},
+        {"down to one cell", {4, 3}, 0, -1, {0, 0}},
+        {"still inside", {1, 1}, 2, 2, {1, 1}},
+        {"growing", {3, 4}, 10, 10, {3, 4}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TStringGrid grid;
+        grid.setColCount(6);
+        grid.setRowCount(6);
+        grid.setCurrentCell(c.start.x(), c.start.y());
+        grid.setColCount(c.cols);
+        grid.setRowCount(c.rows);
+        EXPECT_EQ(grid.currentCell(), c.expected);
+        EXPECT_EQ(selectedCells(grid), (std::set<Cell>{{c.expected.x(), c.expected.y()}}));
+    }
+}
+
+TEST(StringGridCounts, SizeTheViewCannotTakeFailsAndChangesNothing) {
+    TStringGrid grid;
+    grid.setColCount(3);
+    grid.setRowCount(2);
+    EXPECT_THROW(grid.setColCount(INT_MAX), std::bad_alloc);
+    EXPECT_THROW(grid.setRowCount(StringGridModel::kMaxCount + 1), std::bad_alloc);
+    EXPECT_EQ(grid.colCount(), 3);
+    EXPECT_EQ(grid.rowCount(), 2);
+}
+
+TEST(StringGridCounts, FullSizeGridHoldsEveryTextThroughShrinkAndGrow) {
+    TStringGrid grid;
+    grid.resize(257, 289);
+    grid.show();
+    grid.setColCount(255);
+    grid.setRowCount(254);
+    for (int col = 0; col < 255; ++col)
+        for (int row = 0; row < 254; ++row) grid.setCell(col, row, textOf(col, row));
+    settle();
+    grid.setColCount(1);
+    grid.setRowCount(1);
+    settle();
+    grid.setColCount(255);
+    grid.setRowCount(254);
+    for (int col = 0; col < 255; ++col) {
+        for (int row = 0; row < 254; ++row) {
+            ASSERT_EQ(grid.cell(col, row), textOf(col, row));
+            ASSERT_EQ(grid.model()->index(row, col).data().toString(), textOf(col, row));
+        }
+    }
+    // The far corner scrolls into view and paints.
+    grid.setCurrentCell(254, 253);
+    grid.scrollTo(grid.model()->index(253, 254));
+    settle();
+    EXPECT_TRUE(grid.viewport()->rect().contains(grid.visualRect(grid.model()->index(253, 254))));
+    EXPECT_FALSE(grid.viewport()->grab().isNull());
+}
+
+// ---------------------------------------------------------------- keyboard and mouse
+
+TEST(StringGridKeys, ArrowsMoveAndShiftArrowsSelectABlock) {
+    GridWindow w(true);
+    ASSERT_TRUE(w.active);
+    TStringGrid &grid = *w.grid;
+    grid.setColCount(4);
+    grid.setRowCount(4);
+    grid.setCurrentCell(1, 1);
+    w.press(Qt::Key_Right, Qt::ShiftModifier);
+    w.press(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(grid.currentCell(), QPoint(2, 2));
+    EXPECT_EQ(selectedCells(grid), (std::set<Cell>{{1, 1}, {2, 1}, {1, 2}, {2, 2}}));
+    w.press(Qt::Key_Left, Qt::ShiftModifier);
+    w.press(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(selectedCells(grid), (std::set<Cell>{{0, 1}, {1, 1}, {0, 2}, {1, 2}}));
+    w.press(Qt::Key_Up);
+    EXPECT_EQ(grid.currentCell(), QPoint(0, 1));
+    EXPECT_EQ(selectedCells(grid), (std::set<Cell>{{0, 1}}));
+    EXPECT_EQ(grid.editor(), nullptr);
+}
+
+TEST(StringGridKeys, HomeEndAndPagesMoveAndScrollIntoView) {
+    GridWindow w(false);
+    ASSERT_TRUE(w.active);
+    TStringGrid &grid = *w.grid;
+    grid.setColCount(255);
+    grid.setRowCount(254);
+    settle();
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QPoint expected;
+    };
+    const Step steps[] = {
+        {Qt::Key_End, Qt::NoModifier, {254, 0}},
+        {Qt::Key_PageDown, Qt::NoModifier, {254, -1}},
+        {Qt::Key_End, Qt::ControlModifier, {254, 253}},
+        {Qt::Key_Home, Qt::NoModifier, {0, 253}},
+        {Qt::Key_PageUp, Qt::NoModifier, {0, -1}},
+        {Qt::Key_Home, Qt::ControlModifier, {0, 0}},
+    };
+    QPoint previous = grid.currentCell();
+    for (const Step &s : steps) {
+        SCOPED_TRACE(QTest::toString(s.key));
+        w.press(s.key, s.modifiers);
+        settle();
+        const QPoint current = grid.currentCell();
+        if (s.key == Qt::Key_PageDown || s.key == Qt::Key_PageUp) {
+            // The page size is the view's; the column and the direction are fixed.
+            EXPECT_EQ(current.x(), s.expected.x());
+            if (s.key == Qt::Key_PageDown) EXPECT_GT(current.y(), previous.y());
+            else EXPECT_LT(current.y(), previous.y());
+        } else {
+            EXPECT_EQ(current, s.expected);
+        }
+        const QRect rect = grid.visualRect(grid.model()->index(current.y(), current.x()));
+        EXPECT_TRUE(grid.viewport()->rect().contains(rect)) << rect.x() << "," << rect.y();
+        previous = current;
+    }
+}
+
+TEST(StringGridKeys, TabAndShiftTabLeaveTheGrid) {
+    for (bool editable : {false, true}) {
+        SCOPED_TRACE(editable ? "editable" : "read-only");
+        GridWindow w(editable);
+        ASSERT_TRUE(w.active);
+        w.press(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), w.after);
+        w.grid->setFocus();
+        w.press(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), w.before);
+        EXPECT_EQ(w.grid->currentCell(), QPoint(0, 0));
+    }
+}
+
+TEST(StringGridMouse, ReadOnlyGridSelectsBlocksByDragAndShiftClick) {
+    GridWindow w(false);
+    ASSERT_TRUE(w.active);
+    TStringGrid &grid = *w.grid;
+    grid.setColCount(3);
+    grid.setRowCount(4);
+    w.click(0, 1);
+    w.click(2, 2, Qt::ShiftModifier);
+    EXPECT_EQ(grid.currentCell(), QPoint(2, 2));
+    EXPECT_EQ(selectedCells(grid), (std::set<Cell>{{0, 1}, {1, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}));
+
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, centreOf(grid, 1, 3));
+    QTest::mouseMove(grid.viewport(), centreOf(grid, 2, 3));
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, centreOf(grid, 2, 3));
+    EXPECT_EQ(selectedCells(grid), (std::set<Cell>{{1, 3}, {2, 3}}));
+    EXPECT_EQ(grid.editor(), nullptr);
+
+    // Beyond the last column nothing is hit: the selection stays.
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(3 * 64 + 20, 10));
+    EXPECT_EQ(selectedCells(grid), (std::set<Cell>{{1, 3}, {2, 3}}));
+}
+
+TEST(StringGridMouse, EditableGridClickOnlyMovesThenClickOnCurrentEdits) {
+    GridWindow w(true);
+    ASSERT_TRUE(w.active);
+    TStringGrid &grid = *w.grid;
+    grid.setColCount(3);
+    grid.setRowCount(3);
+    grid.setCell(1, 0, QStringLiteral("12345"));
+
+    w.click(1, 0);
+    EXPECT_EQ(grid.currentCell(), QPoint(1, 0));
+    EXPECT_EQ(grid.editor(), nullptr);
+    w.click(2, 2, Qt::ShiftModifier); // no block with the mouse here
+    EXPECT_EQ(selectedCells(grid), (std::set<Cell>{{2, 2}}));
+    EXPECT_EQ(grid.editor(), nullptr);
+
+    w.click(1, 0);
+    w.click(1, 0);
+    QLineEdit *editor = grid.editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("12345"));
+    EXPECT_FALSE(editor->hasSelectedText());
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+
+    // A click on another cell closes the editor and only makes that cell current.
+    w.click(0, 2);
+    EXPECT_EQ(grid.editor(), nullptr);
+    EXPECT_EQ(grid.currentCell(), QPoint(0, 2));
+    EXPECT_EQ(grid.cell(1, 0), QStringLiteral("12345"));
+}
+
+// ---------------------------------------------------------------- in-place editing
+
+class StringGridEditing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(w.active);
+        w.grid->setColCount(3);
+        w.grid->setRowCount(5);
+        w.grid->setCell(1, 2, QStringLiteral("abc"));
+        w.grid->setCurrentCell(1, 2);
+    }
+    QLineEdit *editor() const { return w.grid->editor(); }
+    QString cell() const { return w.grid->cell(1, 2); }
+
+    GridWindow w{true};
+};
+
+TEST_F(StringGridEditing, EveryKeystrokeIsStoredWhileTheEditorIsOpen) {
+    const QString typed = QStringLiteral("-1,5E+3");
+    for (int i = 0; i < typed.size(); ++i) {
+        w.type(typed.mid(i, 1));
+        ASSERT_NE(editor(), nullptr);
+        // The first character replaced the old text.
+        EXPECT_EQ(cell(), typed.left(i + 1));
+        EXPECT_EQ(editor()->text(), cell());
+    }
+    w.press(Qt::Key_Backspace);
+    EXPECT_EQ(cell(), typed.chopped(1));
+}
+
+TEST_F(StringGridEditing, HowEachOpeningKeyLeavesTheText) {
+    struct Case {
+        const char *name;
+        std::function<void()> open;
+        QString cellAfter;
+        QString selected;
+        int caret;
+    };
+    const Case cases[] = {
+        {"printable key replaces", [] { GridWindow::type("7"); }, "7", "", 1},
+        {"Backspace empties", [] { GridWindow::press(Qt::Key_Backspace); }, "", "", 0},
+        {"Enter selects all", [] { GridWindow::press(Qt::Key_Return); }, "abc", "abc", 3},
+        {"F2 puts the caret at the end", [] { GridWindow::press(Qt::Key_F2); }, "abc", "", 3},
+        {"space is printable", [] { GridWindow::press(Qt::Key_Space); }, " ", "", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        w.grid->setCell(1, 2, QStringLiteral("abc"));
+        w.grid->setFocus();
+        c.open();
+        ASSERT_NE(editor(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), editor());
+        EXPECT_EQ(cell(), c.cellAfter);
+        EXPECT_EQ(editor()->text(), c.cellAfter);
+        EXPECT_EQ(editor()->selectedText(), c.selected);
+        EXPECT_EQ(editor()->cursorPosition(), c.caret);
+        w.press(Qt::Key_Return);
+        EXPECT_EQ(editor(), nullptr);
+        EXPECT_EQ(cell(), c.cellAfter);
+        EXPECT_EQ(QApplication::focusWidget(), w.grid);
+    }
+}
+
+TEST_F(StringGridEditing, EscapeNeitherClosesNorRestores) {
+    w.type("12");
+    w.press(Qt::Key_Escape);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->text(), QStringLiteral("12"));
+    EXPECT_EQ(cell(), QStringLiteral("12"));
+    w.type("3");
+    EXPECT_EQ(cell(), QStringLiteral("123"));
+}
+
+TEST_F(StringGridEditing, CaretKeysStayInTheEditor) {
+    w.press(Qt::Key_F2);
+    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Home, Qt::Key_Left, Qt::Key_End, Qt::Key_Right}) {
+        w.press(key);
+        ASSERT_NE(editor(), nullptr) << QTest::toString(key);
+        EXPECT_EQ(w.grid->currentCell(), QPoint(1, 2));
+    }
+    w.press(Qt::Key_Home);
+    w.type("x");
+    EXPECT_EQ(cell(), QStringLiteral("xabc"));
+}
+
+TEST_F(StringGridEditing, VerticalKeysCloseTheEditorAndMove) {
+    const std::pair<Qt::Key, QPoint> cases[] = {
+        {Qt::Key_Up, {1, 1}},
+        {Qt::Key_Down, {1, 3}},
+        {Qt::Key_PageUp, {1, 0}},
+        {Qt::Key_PageDown, {1, 4}},
+    };
+    for (auto [key, expected] : cases) {
+        SCOPED_TRACE(QTest::toString(key));
+        w.grid->setCurrentCell(1, 2);
+        w.grid->setFocus();
+        w.type("9");
+        ASSERT_NE(editor(), nullptr);
+        w.press(key);
+        EXPECT_EQ(editor(), nullptr);
+        EXPECT_EQ(w.grid->currentCell(), expected);
+        EXPECT_EQ(cell(), QStringLiteral("9"));
+        EXPECT_EQ(QApplication::focusWidget(), w.grid);
+        // Typing again edits the new cell, not the old one.
+        w.type("5");
+        EXPECT_EQ(w.grid->cell(expected.x(), expected.y()), QStringLiteral("5"));
+        w.press(Qt::Key_Return);
+    }
+}
+
+TEST_F(StringGridEditing, TypedTextIsReadByAButtonClickedWithoutEnter) {
+    QString seen;
+    QObject::connect(w.after, &QPushButton::clicked, [&] { seen = w.grid->cell(1, 2); });
+    w.type("42");
+    QTest::mouseClick(w.after, Qt::LeftButton);
+    EXPECT_EQ(seen, QStringLiteral("42"));
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(cell(), QStringLiteral("42"));
+}
+
+TEST_F(StringGridEditing, TabAndShiftTabFromTheEditorLeaveTheGrid) {
+    w.type("1");
+    w.press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w.after);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(cell(), QStringLiteral("1"));
+
+    w.grid->setFocus();
+    w.type("2");
+    w.press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w.before);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(cell(), QStringLiteral("2"));
+}
+
+TEST_F(StringGridEditing, AMegabyteTextIsKeptWhole) {
+    const QString big(1 << 20, QLatin1Char('7'));
+    w.grid->setCell(1, 2, big);
+    w.press(Qt::Key_F2);
+    ASSERT_NE(editor(), nullptr);
+    w.type("8");
+    EXPECT_EQ(cell().size(), big.size() + 1);
+    EXPECT_TRUE(cell().endsWith(QLatin1String("78")));
+    w.press(Qt::Key_Return);
+    EXPECT_EQ(cell().size(), big.size() + 1);
+}
+
+TEST_F(StringGridEditing, ProgramWriteToTheEditedCellShowsInTheEditor) {
+    w.type("1");
+    w.grid->setCell(1, 2, QStringLiteral("from program"));
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->text(), QStringLiteral("from program"));
+}
+
+TEST_F(StringGridEditing, ShrinkingAwayTheEditedCellClosesTheEditor) {
+    w.type("1");
+    w.grid->setRowCount(2);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(w.grid->currentCell(), QPoint(1, 1));
+    EXPECT_EQ(cell(), QStringLiteral("1"));
+}
+
+TEST(StringGridReadOnly, KeysAndClicksStartNoEditor) {
+    GridWindow w(false);
+    ASSERT_TRUE(w.active);
+    TStringGrid &grid = *w.grid;
+    grid.setColCount(3);
+    grid.setRowCount(3);
+    grid.setCell(0, 0, QStringLiteral("1"));
+    grid.setCell(2, 2, QStringLiteral("abc"));
+    for (Qt::Key key : {Qt::Key_A, Qt::Key_1, Qt::Key_Backspace, Qt::Key_Return, Qt::Key_F2,
+                        Qt::Key_Escape, Qt::Key_Space, Qt::Key_Delete}) {
+        w.press(key);
+        EXPECT_EQ(grid.editor(), nullptr) << QTest::toString(key);
+    }
+    w.click(0, 0);
+    w.click(0, 0);
+    EXPECT_EQ(grid.editor(), nullptr);
+    // Typing does not jump to a cell by its first letter either.
+    EXPECT_EQ(grid.currentCell(), QPoint(0, 0));
+    EXPECT_EQ(grid.cell(0, 0), QStringLiteral("1"));
+    EXPECT_EQ(QApplication::focusWidget(), &grid);
+}
+
+// ---------------------------------------------------------------- geometry and scroll bars
+
+TEST(StringGridGeometry, CellsAre64By24WithoutHeadings) {
+    TStringGrid grid;
+    grid.setColCount(5);
+    grid.setRowCount(5);
+    grid.resize(400, 200);
+    grid.show();
+    settle();
+    EXPECT_TRUE(grid.horizontalHeader()->isHidden());
+    EXPECT_TRUE(grid.verticalHeader()->isHidden());
+    EXPECT_EQ(grid.frameWidth(), 2);
+    EXPECT_EQ(grid.viewport()->geometry().topLeft(), QPoint(2, 2));
+    for (int col : {0, 1, 4}) {
+        for (int row : {0, 2, 4}) {
+            EXPECT_EQ(grid.columnWidth(col), 64);
+            EXPECT_EQ(grid.rowHeight(row), 24);
+            EXPECT_EQ(grid.visualRect(grid.model()->index(row, col)), QRect(64 * col, 24 * row, 64, 24));
+        }
+    }
+    grid.setSingleBorder(false);
+    EXPECT_EQ(grid.frameWidth(), 0);
+    EXPECT_FALSE(grid.hasSingleBorder());
+}
+
+TEST(StringGridGeometry, ScrollBarsShowOnlyWhileCellsDoNotFit) {
+    struct Case {
+        const char *name;
+        bool border;
+        QSize size;
+        int cols, rows;
+        bool horizontal, vertical;
+    };
+    const Case cases[] = {
+        {"Matr, three columns fit", true, {257, 289}, 3, 11, false, false},
+        {"Matr, a fourth column", true, {257, 289}, 4, 11, true, false},
+        {"Matr, a twelfth row", true, {257, 289}, 3, 12, false, true},
+        {"Matr, both", true, {257, 289}, 4, 12, true, true},
+        {"Matr, back to one cell", true, {257, 289}, 1, 1, false, false},
+        {"StringGrid1, three columns fit", false, {241, 289}, 3, 2, false, false},
+        {"StringGrid1, a fourth column", false, {241, 289}, 4, 2, true, false},
+    };
+    TStringGrid grid;
+    grid.show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.setSingleBorder(c.border);
+        grid.resize(c.size);
+        grid.setColCount(c.cols);
+        grid.setRowCount(c.rows);
+        settle();
+        EXPECT_EQ(grid.horizontalScrollBar()->isVisible(), c.horizontal);
+        EXPECT_EQ(grid.verticalScrollBar()->isVisible(), c.vertical);
+    }
+}
+
+// ---------------------------------------------------------------- painting
+
+QImage shotOf(TStringGrid &grid) {
+    settle();
+    return grid.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST(StringGridPaint, LongTextIsClippedAtTheCellEdgeNeverElidedOrWrapped) {
+    TStringGrid grid;
+    grid.setSingleBorder(false);
+    grid.resize(300, 120);
+    grid.setColCount(3);
+    grid.setRowCount(3);
+    grid.setCurrentCell(2, 2); // keeps the cells under test out of the selection colours
+    const QString texts[] = {
+        QStringLiteral("123456789012345678901234567890"),
+        QString(5000, QLatin1Char('W')) + QStringLiteral(" tail"),
+        QStringLiteral("-1.23456789012345E+300 and a second line\nhere"),
+    };
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    for (const QString &text : texts) {
+        SCOPED_TRACE(text.left(40).toStdString());
+        grid.setCell(0, 0, text);
+        const QImage shot = shotOf(grid);
+        const QPalette pal = grid.palette();
+        const QRgb base = shot.pixel(150, 60);
+        const QRgb silver = qRgb(192, 192, 192);
+
+        // What the rule says: one line at (2, 2 + ascent), clipped to the 63 x 23 cell.
+        QImage expected(63, 23, QImage::Format_RGB32);
+        expected.fill(base);
+        {
+            QPainter p(&expected);
+            p.setFont(grid.font());
+            p.setPen(pal.color(QPalette::Active, QPalette::Text));
+            p.drawText(QPoint(2, 2 + QFontMetrics(grid.font()).ascent()), text.left(200));
+        }
+        int differing = 0;
+        bool inkAtRightEdge = false;
+        for (int y = 0; y < 23; ++y) {
+            for (int x = 0; x < 63; ++x) {
+                if (shot.pixel(x, y) != expected.pixel(x, y)) ++differing;
+                if (x >= 58 && shot.pixel(x, y) != base) inkAtRightEdge = true;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_TRUE(inkAtRightEdge);
+        for (int y = 0; y < 24; ++y) ASSERT_EQ(shot.pixel(63, y), silver) << "line at y " << y;
+        for (int x = 0; x < 64; ++x) ASSERT_EQ(shot.pixel(x, 23), silver) << "line at x " << x;
+        // Nothing reaches the next cell or the row below.
+        for (int y = 0; y < 23; ++y)
+            for (int x = 64; x < 127; ++x) ASSERT_EQ(shot.pixel(x, y), base) << x << "," << y;
+        for (int y = 24; y < 47; ++y)
+            for (int x = 0; x < 63; ++x) ASSERT_EQ(shot.pixel(x, y), base) << x << "," << y;
+    }
+}
+
+TEST(StringGridPaint, LinesAreSilverOrGreyOnASilverBackground) {
+    const std::pair<QColor, QRgb> cases[] = {
+        {QColor(Qt::white), qRgb(192, 192, 192)},
+        {QColor(255, 255, 224), qRgb(192, 192, 192)},
+        {QColor(192, 192, 192), qRgb(128, 128, 128)},
+    };
+    for (auto [background, line] : cases) {
+        SCOPED_TRACE(background.name().toStdString());
+        TStringGrid grid;
+        QPalette pal = grid.palette();
+        pal.setColor(QPalette::Base, background);
+        grid.setPalette(pal);
+        grid.setSingleBorder(false);
+        grid.resize(200, 100);
+        grid.setColCount(4);
+        grid.setRowCount(4);
+        grid.setCurrentCell(3, 3);
+        grid.show();
+        const QImage shot = shotOf(grid);
+        EXPECT_EQ(shot.pixel(63, 5), line);
+        EXPECT_EQ(shot.pixel(10, 23), line);
+        EXPECT_EQ(shot.pixel(127, 30), line);
+        EXPECT_EQ(shot.pixel(10, 10), background.rgb());
+    }
+}
+
+TEST(StringGridPaint, SelectionColoursAndTheFocusFrame) {
+    GridWindow w(false, QSize(300, 150));
+    ASSERT_TRUE(w.active);
+    TStringGrid &grid = *w.grid;
+    grid.setColCount(3);
+    grid.setRowCount(3);
+    grid.setCurrentCell(1, 1);
+    w.press(Qt::Key_Right, Qt::ShiftModifier);
+    const QPalette pal = grid.palette();
+    const QRgb highlight = pal.color(QPalette::Active, QPalette::Highlight).rgb();
+    const QRgb base = pal.color(QPalette::Active, QPalette::Base).rgb();
+    const QRgb ink = pal.color(QPalette::Active, QPalette::Text).rgb();
+
+    QImage shot = shotOf(grid);
+    EXPECT_EQ(shot.pixel(64 + 30, 24 + 12), highlight); // selected
+    EXPECT_EQ(shot.pixel(128 + 30, 24 + 12), base);     // current cell of the focused grid
+    EXPECT_EQ(shot.pixel(128, 24), ink);                // its dotted frame
+    EXPECT_EQ(shot.pixel(129, 24), base);
+    EXPECT_EQ(shot.pixel(130, 24), ink);
+    EXPECT_EQ(shot.pixel(128, 25), base);
+    EXPECT_EQ(shot.pixel(10, 10), base); // not selected
+
+    w.after->setFocus();
+    shot = shotOf(grid);
+    EXPECT_EQ(shot.pixel(128 + 30, 24 + 12), highlight);
+    EXPECT_EQ(shot.pixel(128, 24), highlight);
+}
+
+} // namespace
+} // namespace gauss

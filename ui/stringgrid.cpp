@@ -1,0 +1,543 @@
+#include "ui/stringgrid.h"
+
+#include "ui/stringgridmodel.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPolygon>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace gauss {
+
+namespace {
+
+constexpr int kTextInset = 2;          // text starts 2 px right of and below the cell's corner
+constexpr int kDragScrollMs = 60;      // one cell per tick while a drag is held outside
+constexpr qsizetype kFirstMeasure = 32;
+constexpr qsizetype kMaxLaidOut = 4096; // no cell can show more characters than this
+
+// Returns the start of text that reaches at least width pixels, so that clipping,
+// not layout, cuts it: a cell holding a megabyte paints as fast as a short one.
+QString visiblePrefix(const QString &text, const QFontMetrics &metrics, int width) {
+    qsizetype n = kFirstMeasure;
+    while (n < text.size() && n < kMaxLaidOut && metrics.horizontalAdvance(text.left(n)) <= width)
+        n *= 2;
+    if (n >= text.size()) return text;
+    if (text.at(n - 1).isHighSurrogate()) ++n;
+    return text.left(n);
+}
+
+QColor gridLineColour(const QColor &background) {
+    const QColor silver(192, 192, 192);
+    return background.rgb() == silver.rgb() ? QColor(128, 128, 128) : silver;
+}
+
+// A key that types into the cell: printable text without Ctrl, Alt or Meta.
+bool typesText(const QKeyEvent *event) {
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const QString text = event->text();
+    return !text.isEmpty() && text.at(0).category() != QChar::Other_Control;
+}
+
+} // namespace
+
+// Paints cells by the grid's own rules and makes the one-line in-place editor.
+class StringGridDelegate : public QStyledItemDelegate {
+public:
+    explicit StringGridDelegate(TStringGrid *grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override {
+        return QSize(TStringGrid::kColWidth, TStringGrid::kRowHeight);
+    }
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model,
+                      const QModelIndex &index) const override;
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
+
+private:
+    TStringGrid *grid_;
+};
+
+void StringGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                               const QModelIndex &index) const {
+    const QRect cell = option.rect;
+    const QRect inner(cell.left(), cell.top(), cell.width() - 1, cell.height() - 1);
+    const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (option.state & QStyle::State_Active) ? QPalette::Active
+                                                                                : QPalette::Inactive;
+    const QPalette &palette = option.palette;
+    const QColor background = palette.color(group, QPalette::Base);
+    // The focused grid's current cell keeps the normal colours and shows the focus frame instead.
+    const bool focusCell = option.state & QStyle::State_HasFocus;
+    const bool highlighted = (option.state & QStyle::State_Selected) && !focusCell;
+
+    painter->fillRect(inner, highlighted ? palette.color(group, QPalette::Highlight) : background);
+    const QColor line = gridLineColour(background);
+    painter->fillRect(QRect(cell.right(), cell.top(), 1, cell.height()), line);
+    painter->fillRect(QRect(cell.left(), cell.bottom(), cell.width() - 1, 1), line);
+
+    const QColor ink = palette.color(group, highlighted ? QPalette::HighlightedText : QPalette::Text);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (!text.isEmpty()) {
+        const QFontMetrics metrics(option.font);
+        painter->save();
+        painter->setClipRect(inner, Qt::IntersectClip);
+        painter->setFont(option.font);
+        painter->setPen(ink);
+        painter->drawText(QPoint(inner.left() + kTextInset, inner.top() + kTextInset + metrics.ascent()),
+                          visiblePrefix(text, metrics, inner.width() - kTextInset));
+        painter->restore();
+    }
+
+    if (focusCell) {
+        // Every other pixel of the cell's edge, as the classic dotted focus rectangle.
+        QPolygon dots;
+        auto dot = [&](int x, int y) {
+            if ((x - inner.left() + y - inner.top()) % 2 == 0) dots << QPoint(x, y);
+        };
+        for (int x = inner.left(); x <= inner.right(); ++x) {
+            dot(x, inner.top());
+            dot(x, inner.bottom());
+        }
+        for (int y = inner.top() + 1; y < inner.bottom(); ++y) {
+            dot(inner.left(), y);
+            dot(inner.right(), y);
+        }
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(QPen(palette.color(group, QPalette::Text), 0));
+        painter->drawPoints(dots);
+        painter->restore();
+    }
+}
+
+QWidget *StringGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                          const QModelIndex &index) const {
+    auto *edit = new QLineEdit(parent);
+    edit->setFrame(false);
+    edit->setFont(option.font);
+    // No length limit: QLineEdit's default of 32767 would cut a long pasted text.
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    // The text stays where the cell draws it: QLineEdit adds 1 px above a top-aligned line.
+    edit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    edit->setTextMargins(0, kTextInset - 1, 0, 0);
+    // The cell follows the editor keystroke by keystroke, so a click on a button
+    // elsewhere reads what is shown, whether or not the editor has closed.
+    TStringGrid *grid = grid_;
+    const int col = index.column();
+    const int row = index.row();
+    QObject::connect(edit, &QLineEdit::textChanged, grid,
+                     [grid, col, row](const QString &text) { grid->setCell(col, row, text); });
+    grid_->editor_ = edit;
+    return edit;
+}
+
+void StringGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const {
+    auto *edit = static_cast<QLineEdit *>(editor);
+    const QString text = index.data(Qt::EditRole).toString();
+    // Each stored keystroke comes back here; resetting the same text would move the caret.
+    if (edit->text() != text) edit->setText(text);
+}
+
+void StringGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
+                                      const QModelIndex &index) const {
+    model->setData(index, static_cast<QLineEdit *>(editor)->text(), Qt::EditRole);
+}
+
+void StringGridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                              const QModelIndex &) const {
+    // Leaves the cell's lines visible.
+    editor->setGeometry(option.rect.adjusted(0, 0, -1, -1));
+}
+
+bool StringGridDelegate::eventFilter(QObject *object, QEvent *event) {
+    auto *edit = qobject_cast<QLineEdit *>(object);
+    return edit && grid_->handleEditorEvent(edit, event);
+}
+
+TStringGrid::TStringGrid(QWidget *parent)
+    : QTableView(parent), model_(new StringGridModel(this)), delegate_(new StringGridDelegate(this)) {
+    setModel(model_);
+    setItemDelegate(delegate_);
+    for (QHeaderView *header : {horizontalHeader(), verticalHeader()}) {
+        header->hide();
+        header->setMinimumSectionSize(1);
+        header->setSectionResizeMode(QHeaderView::Fixed);
+        header->setSectionsMovable(false);
+        header->setSectionsClickable(false);
+        header->setHighlightSections(false);
+    }
+    horizontalHeader()->setDefaultSectionSize(kColWidth);
+    verticalHeader()->setDefaultSectionSize(kRowHeight);
+    // The delegate draws the lines, inside each 64 x 24 cell, in a colour that follows the background.
+    setShowGrid(false);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideNone);
+    setCornerButtonEnabled(false);
+    setSelectionMode(ContiguousSelection);
+    setSelectionBehavior(SelectItems);
+    // The editor opens by the grid's own rules in keyPressEvent and mousePressEvent.
+    setEditTriggers(NoEditTriggers);
+    setTabKeyNavigation(false);
+    setDragDropMode(NoDragDrop);
+    setHorizontalScrollMode(ScrollPerItem);
+    setVerticalScrollMode(ScrollPerItem);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The grid scrolls when the thumb is released, not while it is dragged.
+    horizontalScrollBar()->setTracking(false);
+    verticalScrollBar()->setTracking(false);
+    setSingleBorder(true);
+    setCurrentCell(0, 0);
+}
+
+QModelIndex TStringGrid::indexOf(int col, int row) const {
+    return model_->index(row, col);
+}
+
+int TStringGrid::colCount() const {
+    return model_->colCount();
+}
+
+int TStringGrid::rowCount() const {
+    return model_->rowCount();
+}
+
+void TStringGrid::setColCount(int count) {
+    count = std::max(count, 1);
+    if (count == colCount()) return;
+    const QPoint current = currentCell();
+    if (current.x() >= count) closeOpenEditor();
+    model_->setColCount(count);
+    setCurrentCell(std::min(current.x(), count - 1), current.y());
+}
+
+void TStringGrid::setRowCount(int count) {
+    count = std::max(count, 1);
+    if (count == rowCount()) return;
+    const QPoint current = currentCell();
+    if (current.y() >= count) closeOpenEditor();
+    model_->setRowCount(count);
+    setCurrentCell(current.x(), std::min(current.y(), count - 1));
+}
+
+QString TStringGrid::cell(int col, int row) const {
+    return model_->cell(col, row);
+}
+
+void TStringGrid::setCell(int col, int row, const QString &text) {
+    model_->setCell(col, row, text);
+}
+
+void TStringGrid::setEditable(bool editable) {
+    if (!editable) closeOpenEditor();
+    model_->setEditable(editable);
+    setAttribute(Qt::WA_InputMethodEnabled, editable);
+}
+
+bool TStringGrid::isEditable() const {
+    return model_->isEditable();
+}
+
+void TStringGrid::setSingleBorder(bool single) {
+    if (single) {
+        // WinPanel is the classic 2-pixel sunken edge, whatever the style.
+        setFrameShape(QFrame::WinPanel);
+        setFrameShadow(QFrame::Sunken);
+    } else {
+        setFrameShape(QFrame::NoFrame);
+    }
+}
+
+bool TStringGrid::hasSingleBorder() const {
+    return frameShape() == QFrame::WinPanel;
+}
+
+QPoint TStringGrid::currentCell() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? QPoint(current.column(), current.row()) : QPoint(0, 0);
+}
+
+void TStringGrid::setCurrentCell(int col, int row) {
+    const QModelIndex index = indexOf(col, row);
+    if (!index.isValid()) return;
+    anchor_ = QPoint(col, row);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+}
+
+QLineEdit *TStringGrid::editor() const {
+    // An editor that Qt released on its own (its cell removed) is hidden before it is deleted.
+    return editor_ && !editor_->isHidden() ? editor_.data() : nullptr;
+}
+
+void TStringGrid::moveCurrent(const QModelIndex &index, bool extend) {
+    if (!index.isValid()) return;
+    QItemSelectionModel *selection = selectionModel();
+    if (extend) {
+        selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        selection->select(QItemSelection(indexOf(anchor_.x(), anchor_.y()), index),
+                          QItemSelectionModel::ClearAndSelect);
+    } else {
+        anchor_ = QPoint(index.column(), index.row());
+        selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    }
+}
+
+void TStringGrid::closeOpenEditor() {
+    if (QLineEdit *open = editor()) closeEditor(open, QAbstractItemDelegate::NoHint);
+}
+
+void TStringGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) {
+    if (editor == editor_) editor_ = nullptr;
+    QTableView::closeEditor(editor, hint);
+}
+
+bool TStringGrid::openEditor(EditStart start, QPoint viewportPos) {
+    if (!isEditable() || editor()) return false;
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) return false;
+    scrollTo(current);
+    if (!edit(current, AllEditTriggers, nullptr) || !editor_) return false;
+    QLineEdit *open = editor_;
+    switch (start) {
+    case EditStart::SelectAll:
+        open->selectAll();
+        break;
+    case EditStart::CaretAtEnd:
+        open->deselect();
+        open->end(false);
+        break;
+    case EditStart::CaretAtPoint:
+        open->deselect();
+        open->setCursorPosition(open->cursorPositionAt(open->mapFrom(viewport(), viewportPos)));
+        break;
+    }
+    return true;
+}
+
+bool TStringGrid::handleEditorEvent(QLineEdit *editor, QEvent *event) {
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // Escape belongs to the editor, which ignores it: no window shortcut may take it.
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            event->accept();
+            return true;
+        }
+        return false;
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        switch (key->key()) {
+        case Qt::Key_Escape:
+            // Neither closes nor restores: the cell already holds what was typed.
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+            return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+            keyPressEvent(key);
+            return true;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+            // The editor follows the grid in the focus chain, so Shift+Tab from the
+            // editor itself would only land on the grid: leave from the grid instead.
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+            focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        default:
+            return false;
+        }
+    }
+    case QEvent::FocusOut: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        // Switching to another window or opening the editor's context menu keeps editing open.
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
+        for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+            if (w == editor) return false;
+        }
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+void TStringGrid::keyPressEvent(QKeyEvent *event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    CursorAction action;
+    switch (event->key()) {
+    case Qt::Key_Up: action = MoveUp; break;
+    case Qt::Key_Down: action = MoveDown; break;
+    case Qt::Key_Left: action = MoveLeft; break;
+    case Qt::Key_Right: action = MoveRight; break;
+    case Qt::Key_PageUp: action = MovePageUp; break;
+    case Qt::Key_PageDown: action = MovePageDown; break;
+    case Qt::Key_Home: action = MoveHome; break;
+    case Qt::Key_End: action = MoveEnd; break;
+    default:
+        if (isEditable()) {
+            switch (event->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                openEditor(EditStart::SelectAll);
+                event->accept();
+                return;
+            case Qt::Key_F2:
+                openEditor(EditStart::CaretAtEnd);
+                event->accept();
+                return;
+            default:
+                break;
+            }
+            if (event->key() == Qt::Key_Backspace || typesText(event)) {
+                // The whole text is selected, so the key replaces it (or Backspace empties it).
+                if (openEditor(EditStart::SelectAll)) QCoreApplication::sendEvent(editor_, event);
+                event->accept();
+                return;
+            }
+        } else if (typesText(event)) {
+            event->accept(); // no editor and no jumping to a cell by its first letters
+            return;
+        }
+        if (event->matches(QKeySequence::Copy)) {
+            QTableView::keyPressEvent(event);
+            return;
+        }
+        event->ignore();
+        return;
+    }
+    moveCurrent(moveCursor(action, modifiers), modifiers & Qt::ShiftModifier);
+    event->accept();
+}
+
+void TStringGrid::inputMethodEvent(QInputMethodEvent *event) {
+    if (isEditable() && (!event->commitString().isEmpty() || !event->preeditString().isEmpty())) {
+        if (openEditor(EditStart::SelectAll)) QCoreApplication::sendEvent(editor_, event);
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+void TStringGrid::mousePressEvent(QMouseEvent *event) {
+    event->accept();
+    if (event->button() != Qt::LeftButton) return;
+    const QPoint pos = event->position().toPoint();
+    const QModelIndex index = indexAt(pos);
+    if (!index.isValid()) return; // beyond the last column or row
+    if (isEditable()) {
+        // Blocks are selected from the keyboard only; a click on the current cell edits it.
+        if (index == currentIndex()) openEditor(EditStart::CaretAtPoint, pos);
+        else moveCurrent(index, false);
+        return;
+    }
+    moveCurrent(index, event->modifiers() & Qt::ShiftModifier);
+    dragging_ = true;
+    dragPos_ = pos;
+}
+
+void TStringGrid::mouseDoubleClickEvent(QMouseEvent *event) {
+    mousePressEvent(event);
+}
+
+void TStringGrid::mouseMoveEvent(QMouseEvent *event) {
+    event->accept();
+    if (!dragging_ || !(event->buttons() & Qt::LeftButton)) return;
+    dragPos_ = event->position().toPoint();
+    dragSelectTo(dragPos_);
+}
+
+void TStringGrid::mouseReleaseEvent(QMouseEvent *event) {
+    event->accept();
+    if (event->button() != Qt::LeftButton) return;
+    dragging_ = false;
+    dragScroll_.stop();
+}
+
+void TStringGrid::timerEvent(QTimerEvent *event) {
+    if (event->timerId() != dragScroll_.timerId()) {
+        QTableView::timerEvent(event);
+        return;
+    }
+    if (dragging_ && (QApplication::mouseButtons() & Qt::LeftButton)) {
+        dragSelectTo(dragPos_);
+    } else {
+        dragging_ = false;
+        dragScroll_.stop();
+    }
+}
+
+void TStringGrid::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    alignToWholeCells();
+}
+
+void TStringGrid::updateGeometries() {
+    QTableView::updateGeometries();
+    alignToWholeCells();
+}
+
+// At the end of its range Qt aligns the last cell with the right (bottom) edge,
+// measured on the hidden heading, whose size is stale. The grid always starts
+// its view at a whole cell instead, leaving the rest of the last page blank.
+void TStringGrid::alignToWholeCells() {
+    bool moved = false;
+    for (auto [header, bar] : {std::pair{horizontalHeader(), horizontalScrollBar()},
+                               std::pair{verticalHeader(), verticalScrollBar()}}) {
+        const int first = std::min(bar->value(), header->count() - 1);
+        const int offset = first > 0 ? header->sectionPosition(first) : 0;
+        if (header->offset() != offset) {
+            header->setOffset(offset);
+            moved = true;
+        }
+    }
+    if (moved) {
+        viewport()->update();
+        updateEditorGeometries();
+    }
+}
+
+void TStringGrid::dragSelectTo(QPoint viewportPos) {
+    const QRect area = viewport()->rect();
+    const int x = std::clamp(viewportPos.x(), area.left(), area.right());
+    const int y = std::clamp(viewportPos.y(), area.top(), area.bottom());
+    int col = columnAt(x);
+    int row = rowAt(y);
+    if (col < 0) col = colCount() - 1;
+    if (row < 0) row = rowCount() - 1;
+    // Held outside, the block grows one cell per tick towards the mouse, scrolling as it goes.
+    if (viewportPos.x() > area.right()) col = std::min(col + 1, colCount() - 1);
+    else if (viewportPos.x() < area.left()) col = std::max(col - 1, 0);
+    if (viewportPos.y() > area.bottom()) row = std::min(row + 1, rowCount() - 1);
+    else if (viewportPos.y() < area.top()) row = std::max(row - 1, 0);
+    moveCurrent(indexOf(col, row), true);
+    if (area.contains(viewportPos)) dragScroll_.stop();
+    else if (!dragScroll_.isActive()) dragScroll_.start(kDragScrollMs, this);
+}
+
+} // namespace gauss

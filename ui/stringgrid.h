@@ -1,0 +1,99 @@
+// The window's string grid: texts addressed column first, 64 x 24 pixel cells,
+// no headings, block selection, and in-place editing when editable.
+#ifndef GAUSS_UI_STRINGGRID_H
+#define GAUSS_UI_STRINGGRID_H
+
+#include <QBasicTimer>
+#include <QPoint>
+#include <QPointer>
+#include <QTableView>
+
+class QLineEdit;
+
+namespace gauss {
+
+class StringGridModel;
+class StringGridDelegate;
+
+class TStringGrid : public QTableView {
+    Q_OBJECT
+public:
+    static constexpr int kColWidth = 64;  // cell pitch, the 1-pixel line included
+    static constexpr int kRowHeight = 24;
+
+    explicit TStringGrid(QWidget *parent = nullptr);
+
+    // Counts start at 1. A count below 1 is taken as 1; the same count changes
+    // nothing. Texts stay stored outside the counts; a current cell left outside
+    // moves to the last column or row, and the selection shrinks to the current
+    // cell. A count above StringGridModel::kMaxCount throws std::bad_alloc and
+    // changes nothing.
+    int colCount() const;
+    void setColCount(int count);
+    int rowCount() const;
+    void setRowCount(int count);
+
+    // Any col, row >= 0, inside or outside the counts; "" if never written.
+    // While the editor is open, what it shows.
+    QString cell(int col, int row) const;
+    // Stores whatever the counts and repaints the cell if it is in view.
+    void setCell(int col, int row, const QString &text);
+
+    // Editable: printable keys, Backspace, Enter, F2 and a click on the current
+    // cell open the in-place editor. Not editable: there is no editor at all.
+    void setEditable(bool editable);
+    bool isEditable() const;
+
+    // true: the sunken 3-D edge, 2 px on each side (the default); false: no border.
+    void setSingleBorder(bool single);
+    bool hasSingleBorder() const;
+
+    QPoint currentCell() const; // (col, row)
+    // Makes (col, row) current and the only selected cell; ignored outside the counts.
+    void setCurrentCell(int col, int row);
+
+    // The open in-place editor, or nullptr.
+    QLineEdit *editor() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
+
+protected slots:
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    friend class StringGridDelegate;
+
+    enum class EditStart { SelectAll, CaretAtEnd, CaretAtPoint };
+
+    // The one place where (col, row) turns into Qt's (row, column).
+    QModelIndex indexOf(int col, int row) const;
+    void moveCurrent(const QModelIndex &index, bool extend);
+    void selectionToCurrent();
+    void closeOpenEditor();
+    bool openEditor(EditStart start, QPoint viewportPos = QPoint());
+    // Key and focus events of the open editor; true when consumed.
+    bool handleEditorEvent(QLineEdit *editor, QEvent *event);
+    void dragSelectTo(QPoint viewportPos);
+    void alignToWholeCells();
+
+    StringGridModel *model_;
+    StringGridDelegate *delegate_;
+    QPointer<QLineEdit> editor_;
+    QPoint anchor_;            // the fixed corner of the selected block
+    bool dragging_ = false;    // a left-button drag is selecting a block
+    QPoint dragPos_;           // last mouse position of that drag, viewport coordinates
+    QBasicTimer dragScroll_;   // keeps extending while the mouse is held outside
+};
+
+} // namespace gauss
+
+#endif // GAUSS_UI_STRINGGRID_H

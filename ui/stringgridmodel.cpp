@@ -1,0 +1,107 @@
+#include "ui/stringgridmodel.h"
+
+#include <algorithm>
+#include <new>
+
+namespace gauss {
+
+StringGridModel::StringGridModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+int StringGridModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : rows_;
+}
+
+int StringGridModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : cols_;
+}
+
+QVariant StringGridModel::data(const QModelIndex &index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+    case Qt::AccessibleTextRole:
+        return cell(index.column(), index.row());
+    default:
+        return {};
+    }
+}
+
+bool StringGridModel::setData(const QModelIndex &index, const QVariant &value, int role) {
+    if (role != Qt::EditRole
+        || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return false;
+    setCell(index.column(), index.row(), value.toString());
+    return true;
+}
+
+Qt::ItemFlags StringGridModel::flags(const QModelIndex &index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (!index.isValid()) return f;
+    f |= Qt::ItemNeverHasChildren;
+    if (editable_) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+void StringGridModel::setColCount(int count) {
+    count = std::max(count, 1);
+    if (count == cols_) return;
+    // The grid cannot take it: fail before anything changes, as an allocation would.
+    if (count > kMaxCount) throw std::bad_alloc();
+    if (count > cols_) {
+        beginInsertColumns(QModelIndex(), cols_, count - 1);
+        cols_ = count;
+        endInsertColumns();
+    } else {
+        beginRemoveColumns(QModelIndex(), count, cols_ - 1);
+        cols_ = count;
+        endRemoveColumns();
+    }
+}
+
+void StringGridModel::setRowCount(int count) {
+    count = std::max(count, 1);
+    if (count == rows_) return;
+    if (count > kMaxCount) throw std::bad_alloc();
+    if (count > rows_) {
+        beginInsertRows(QModelIndex(), rows_, count - 1);
+        rows_ = count;
+        endInsertRows();
+    } else {
+        beginRemoveRows(QModelIndex(), count, rows_ - 1);
+        rows_ = count;
+        endRemoveRows();
+    }
+}
+
+quint64 StringGridModel::key(int col, int row) {
+    return (quint64(quint32(col)) << 32) | quint32(row);
+}
+
+QString StringGridModel::cell(int col, int row) const {
+    if (col < 0 || row < 0) return QString();
+    return cells_.value(key(col, row));
+}
+
+void StringGridModel::setCell(int col, int row, const QString &text) {
+    if (col < 0 || row < 0) return;
+    const quint64 k = key(col, row);
+    auto it = cells_.find(k);
+    if (it == cells_.end()) {
+        if (text.isEmpty()) return;
+        cells_.insert(k, text);
+    } else if (text.isEmpty()) {
+        cells_.erase(it);
+    } else {
+        // The editor stores every keystroke; an unchanged text must not bounce back to it.
+        if (*it == text) return;
+        *it = text;
+    }
+    if (col < cols_ && row < rows_) {
+        const QModelIndex i = index(row, col);
+        emit dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
+    }
+}
+
+} // namespace gauss

@@ -1,0 +1,51 @@
+// The texts behind a TStringGrid: stored by (column, row) whatever the counts.
+#ifndef GAUSS_UI_STRINGGRIDMODEL_H
+#define GAUSS_UI_STRINGGRIDMODEL_H
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QString>
+
+namespace gauss {
+
+class StringGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // Largest column or row count; beyond it the view's pixel positions would overflow.
+    static constexpr int kMaxCount = 1 << 20;
+
+    explicit StringGridModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    int colCount() const { return cols_; }
+    // Below 1 is taken as 1; the same count emits nothing; texts are never touched.
+    // Above kMaxCount throws std::bad_alloc and changes nothing.
+    void setColCount(int count);
+    void setRowCount(int count);
+
+    // "" for a cell never written or for a negative column or row.
+    QString cell(int col, int row) const;
+    // Stores whatever the counts; ignores a negative column or row. Emits
+    // dataChanged only for a changed text inside the counts.
+    void setCell(int col, int row, const QString &text);
+
+    bool isEditable() const { return editable_; }
+    void setEditable(bool editable) { editable_ = editable; }
+
+private:
+    static quint64 key(int col, int row);
+
+    QHash<quint64, QString> cells_; // empty texts are not kept
+    int cols_ = 1;
+    int rows_ = 1;
+    bool editable_ = false;
+};
+
+} // namespace gauss
+
+#endif // GAUSS_UI_STRINGGRIDMODEL_H
