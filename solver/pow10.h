@@ -15,6 +15,10 @@ long double powerOfTenFactor(int e);
 // to the 64-bit significand.
 long double scaleByPowerOfTen(long double value, int k);
 
+// Returns E with 10^(E-1) <= |x| < 10^E, decided exactly, for any finite non-zero
+// x, whatever its encoding (denormal, pseudo-denormal, unnormal).
+int decimalExponent(long double x);
+
 } // namespace gauss
 
 #endif // GAUSS_SOLVER_POW10_H

@@ -1,0 +1,396 @@
+// TextToReal: syntax, the value bit for bit, failures and the x87 state.
+//
+// Expected extended bit patterns were worked out with exact rational
+// arithmetic that rounds each step of the algorithm to 64 bits by hand.
+#include "solver/errors.h"
+#include "solver/numtext.h"
+#include "tests/solver/test_numtext_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <random>
+#include <regex>
+#include <string>
+#include <string_view>
+
+namespace gauss {
+namespace {
+
+using test::bitsOf;
+using test::ExtBits;
+using test::hex;
+using test::SeparatorScope;
+
+// Returns the value, or nothing when the text fails; a failure must carry
+// the message that quotes the text byte for byte.
+std::optional<long double> readText(std::string_view text) {
+    try {
+        return TextToReal(text);
+    } catch (const EConvertError &e) {
+        EXPECT_EQ(e.message(), "'" + std::string(text) + "' is not a valid floating point value");
+        return std::nullopt;
+    }
+}
+
+// Runs check(text) once with "." and once with "," as the separator, the
+// text's "." and "," swapped for the second run.
+template <typename Check>
+void underBothSeparators(std::string_view text, Check check) {
+    {
+        SeparatorScope scope('.');
+        SCOPED_TRACE("separator '.'");
+        check(std::string(text));
+    }
+    {
+        SeparatorScope scope(',');
+        SCOPED_TRACE("separator ','");
+        check(test::swapSeparators(text));
+    }
+}
+
+void expectDouble(std::string_view text, std::uint64_t bits) {
+    underBothSeparators(text, [&](const std::string &t) {
+        const auto value = readText(t);
+        if (!value) {
+            ADD_FAILURE() << "'" << t << "' failed, expected " << hex(bits);
+            return;
+        }
+        const double stored = static_cast<double>(*value);
+        EXPECT_EQ(bitsOf(stored), bits) << "'" << t << "' expected " << hex(bits) << " got " << hex(bitsOf(stored));
+    });
+}
+
+void expectExtended(std::string_view text, ExtBits bits) {
+    underBothSeparators(text, [&](const std::string &t) {
+        const auto value = readText(t);
+        if (!value) {
+            ADD_FAILURE() << "'" << t.substr(0, 80) << "' failed, expected " << hex(bits);
+            return;
+        }
+        EXPECT_EQ(bitsOf(*value), bits) << "'" << t.substr(0, 80) << "' expected " << hex(bits) << " got "
+                                        << hex(bitsOf(*value));
+    });
+}
+
+void expectFailure(std::string_view text) {
+    underBothSeparators(text, [&](const std::string &t) {
+        if (const auto value = readText(t))
+            ADD_FAILURE() << "'" << t.substr(0, 80) << "' gave " << hex(bitsOf(*value)) << ", expected EConvertError";
+    });
+}
+
+TEST(TextToReal, AcceptedTextsAsStoredDoubles) {
+    const struct {
+        std::string_view text;
+        std::uint64_t bits;
+    } cases[] = {
+        // text                  double bits
+        {"2.5", 0x4004000000000000},
+        {"  2.5  ", 0x4004000000000000},
+        {"+2.5", 0x4004000000000000},
+        {"2.50", 0x4004000000000000},
+        {"25E-1", 0x4004000000000000},
+        {"25e-1", 0x4004000000000000},
+        {"0.25e1", 0x4004000000000000},
+        {"2.5E0", 0x4004000000000000},
+        {"-2.5", 0xC004000000000000},
+        {"+.5", 0x3FE0000000000000},
+        {".5", 0x3FE0000000000000},
+        {"5.", 0x4014000000000000},
+        {"5E", 0x4014000000000000},  // exponent letter without digits: exponent 0
+        {"5e+", 0x4014000000000000},
+        {"5E-", 0x4014000000000000},
+        {"1E", 0x3FF0000000000000},
+        {"1E+", 0x3FF0000000000000},
+        {".", 0},                     // a lone separator is zero
+        {"0", 0},
+        {"0.000", 0},
+        {".E5", 0},
+        {"-0", 0x8000000000000000},
+        {"-.", 0x8000000000000000},   // negative zero
+        {"-0.0", 0x8000000000000000},
+        {"-0E-4999", 0x8000000000000000},
+        {"1E3", 0x408F400000000000},
+        {"1e+3", 0x408F400000000000},
+        {"1000", 0x408F400000000000},
+        {"1E0003", 0x408F400000000000}, // leading zeros in the exponent
+        {"1.5e-3", 0x3F589374BC6A7EFA},
+        {"0.1", 0x3FB999999999999A},
+        {"12345678901234567890123", 0x4484EA15B273B38A},
+        {"1E-400", 0},
+        {"1E-4999", 0},
+        {"4.9406564584124654E-324", 0x0000000000000001},    // the smallest subnormal
+        {"2.4703282292062328E-324", 0x0000000000000001},    // just above half of it
+        {"2.4703282292062327E-324", 0},                     // just below half of it
+        {"1.7976931348623157E308", 0x7FEFFFFFFFFFFFFF},
+        {"1.7976931348623158E308", 0x7FEFFFFFFFFFFFFF},
+        {"   +000123.4500e+0002   ", 0x40C81C8000000000}, // 12345
+    };
+    for (const auto &c : cases) expectDouble(c.text, c.bits);
+}
+
+// Texts inside the extended range but beyond every double: the conversion
+// passes and the store into the matrix overflows later.
+TEST(TextToReal, BeyondDoubleButInsideExtended) {
+    for (std::string_view text : {"1E400", "1E499", "1E500", "1E4000", "-1E4931", "1.18E4932"}) {
+        underBothSeparators(text, [&](const std::string &t) {
+            const auto value = readText(t);
+            ASSERT_TRUE(value.has_value()) << t;
+            EXPECT_GT(*value < 0 ? -*value : *value, 1.7976931348623157e308L) << t;
+        });
+    }
+}
+
+TEST(TextToReal, ExtendedBitPatterns) {
+    const struct {
+        std::string_view text;
+        ExtBits bits;
+    } cases[] = {
+        // text                                  sign+exp significand
+        {"2.5", {0x4000, 0xA000000000000000}},
+        {"0.1", {0x3FFB, 0xCCCCCCCCCCCCCCCD}},
+        {"175.6543329", {0x4006, 0xAFA7825C66326400}},             // halfway between two doubles
+        {"12345678901234567890123", {0x4048, 0xA750AD939D9C5091}}, // 23 digits: the last four steps round
+        {"18446744073709551609", {0x403E, 0xFFFFFFFFFFFFFFF9}},    // largest text kept in an integer register
+        {"18446744073709551610", {0x403E, 0xFFFFFFFFFFFFFFFA}},    // first that needs the extended steps
+        {"18446744073709551615", {0x403E, 0xFFFFFFFFFFFFFFFF}},    // 2^64 - 1, still exact
+        {"18446744073709551617", {0x403F, 0x8000000000000000}},    // 2^64 + 1 ties to even
+        {"99999999999999999999", {0x4041, 0xAD78EBC5AC620000}},
+        {"184467440737095516090", {0x4042, 0x9FFFFFFFFFFFFFFC}},
+        {"123456789012345678901234567890E-30", {0x3FFB, 0xFCD6E9BA37B2F8E0}},
+        {"1E28", {0x405C, 0x813F3978F8940984}},  // first inexact factor
+        {"1E-28", {0x3FA1, 0xFD87B5F28300CA0E}},
+        {"1E300", {0x43E3, 0xBF21E44003ACDD2C}},
+        {"1E-300", {0x3C1A, 0xAB70FE17C79AC6CB}},
+        {"1E400", {0x452F, 0xDA763FC8CB9FF9E5}},
+        {"1E4000", {0x73E6, 0xD1BA8323FE558C62}},
+        {"1E4931", {0x7FFB, 0xAC23C22116CBF8A3}},
+        {"-1E4931", {0xFFFB, 0xAC23C22116CBF8A3}},
+        {"1E4932", {0x7FFE, 0xD72CB2A95C7EF6CD}},
+        {"1.1897314953572317651E4932", {0x7FFE, 0xFFFFFFFFFFFFFFFF}}, // the largest extended value
+        {"1.18973149535723176502E4932", {0x7FFE, 0xFFFFFFFFFFFFFFFC}},
+        {"1E-4940", {0x0000, 0x0000000663278E62}}, // denormal extended values are accepted
+        {"-1.5E-4945", {0x8000, 0x000000000006476C}},
+        {"1E-4950", {0x0000, 0x0000000000000003}},
+        {"3.6E-4951", {0x0000, 0x0000000000000001}},
+        {"1.8E-4951", {0x0000, 0x0000000000000000}},
+        {"-1.8E-4951", {0x8000, 0x0000000000000000}},
+        {"4.9406564584124654E-324", {0x3BCC, 0xFFFFFFFFFFFFFF64}},
+        // Three factors, each rounded: the result is off the correctly rounded one.
+        {"4712128852136459334E39", {0x40BE, 0xC02CEBB494EF789F}}, // correctly rounded: ...78A0
+        {"241914107032511322E-37", {0x3FBD, 0xE47B3DF54B01515E}}, // correctly rounded: ...515F
+    };
+    for (const auto &c : cases) expectExtended(c.text, c.bits);
+}
+
+// The net power decides, not the value: 10^399 written with 5119 fraction
+// digits is scaled, with one more trailing zero it is cut to zero.
+TEST(TextToReal, NetPowerCutOff) {
+    const std::string digits = std::string(5119 - 400, '0') + "1" + std::string(399, '0');
+    expectExtended("." + digits, {0x02BF, 0xB4F16DC0F196D9C0});
+    expectExtended("." + digits + "0", {0x0000, 0});
+    expectExtended("-." + digits + "0", {0x8000, 0});
+    expectExtended("1" + std::string(399, '0') + "E-4999", {0x044E, 0x8C24CC4E867EB529});
+}
+
+// The double nearest to 175.6543329 is 0x4065F4F04B8CC64D; the extended value
+// lies exactly halfway below it, so the store lands on the even neighbour.
+TEST(TextToReal, DoubleRoundingStoresTheLowerNeighbour) {
+    constexpr std::uint64_t nearest = 0x4065F4F04B8CC64D;
+    expectDouble("175.6543329", nearest - 1);
+}
+
+TEST(TextToReal, Rejects) {
+    const std::string_view texts[] = {
+        "1E4999", "1.19E4932", "1E4933", "-1E4933", // outside the extended range
+        "1E5000", "1E-5000", "1E-5119", "1E5001",   // a digit after the exponent reached 500
+        "2,5", "1,000.5", "1 000",
+        "", "   ", "+", "-", "E5", "e", "+E5", "-e", "-E", // no digit and no separator
+        "INF", "NAN", "inf", "nan", "Infinity", "0x10", "$10", "1F", "1d0",
+        "5 E3", "1E 3", "1E+-5", "1E--5", "--5", "+-5", "-+5", "- 5", "1.5.3", "..5", "1..",
+        "1E5.5", "1E5E5", "1e+5-", "5-", "5+",
+        "\t5", "5\t", "\n5", "5\n", "5\r",
+        "\xC2\xA0" "5", "5\xC2\xA0",  // no-break space
+        "5\xD1\x80", "\xD0\xB0",      // Cyrillic letters
+        "\xEF\xBC\x95",               // fullwidth digit five
+        "1\xFF", "\x80", "2.5\xC3",  // invalid UTF-8
+    };
+    for (std::string_view text : texts) expectFailure(text);
+}
+
+TEST(TextToReal, RejectsEmbeddedNul) {
+    for (std::string_view text : {std::string_view("1\0", 2), std::string_view("\0", 1), std::string_view("1\0" "5", 3),
+                                  std::string_view("2.5 \0", 5)}) {
+        expectFailure(text);
+    }
+}
+
+// The exponent is read while it is below 500, so its length is no limit.
+TEST(TextToReal, ExponentDigits) {
+    expectDouble("1E" + std::string(9999, '0') + "5", 0x40F86A0000000000); // 1E5
+    expectDouble("1E-" + std::string(10000, '0'), 0x3FF0000000000000);
+    expectFailure("1E" + std::string(10000, '1'));
+    expectFailure("1E" + std::string(10000, '9'));
+}
+
+TEST(TextToReal, LongTexts) {
+    constexpr std::size_t kMegabyte = 1 << 20;
+    expectFailure(std::string(kMegabyte, '7'));                   // overflows the extended range
+    expectFailure("0." + std::string(10000, '9'));                // all digits form one number: overflows too
+    expectFailure(std::string(10000, '9'));
+    expectFailure(std::string(kMegabyte, ' '));
+    expectFailure(std::string(kMegabyte, '.'));
+    expectDouble(std::string(kMegabyte, '0'), 0);
+    expectDouble(std::string(kMegabyte, ' ') + "1", 0x3FF0000000000000);
+    expectDouble("1" + std::string(kMegabyte, ' '), 0x3FF0000000000000);
+    expectDouble("0." + std::string(kMegabyte, '0') + "5", 0);    // net power far below -5120
+    expectDouble("." + std::string(9990, '0') + "1234567890", 0);
+    expectDouble(std::string(5000, '0') + "1.5", 0x3FF8000000000000);
+    expectDouble("-" + std::string(5000, '0') + ".25E1", 0xC004000000000000);
+    // All digits form one whole number before any scaling: 10^10000 overflows
+    // although the text means 1.
+    expectFailure("1." + std::string(10000, '0'));
+    expectExtended("1." + std::string(4000, '0'), {0x3FFE, 0xFFFFFFFFFFFFFFFB}); // rounded 4000 times
+    expectDouble("1." + std::string(4000, '0'), 0x3FF0000000000000);
+}
+
+// With at most 19 digits and a net power within 27 the value takes one exact
+// factor and one rounding, so it is the correctly rounded one: glibc's strtold.
+TEST(TextToReal, CorrectlyRoundedWhereOneFactorIsExact) {
+    SeparatorScope scope('.');
+    std::mt19937_64 random(20240917);
+    for (int i = 0; i < 20000; ++i) {
+        const int length = 1 + static_cast<int>(random() % 19);
+        std::string digits;
+        for (int d = 0; d < length; ++d) digits += static_cast<char>('0' + random() % 10);
+        const int point = static_cast<int>(random() % (length + 1));
+        const int fraction = length - point;
+        const int power = static_cast<int>(random() % 55) - 27;
+        const std::string text =
+            digits.substr(0, point) + "." + digits.substr(point) + "E" + std::to_string(power + fraction);
+        const auto value = readText(text);
+        ASSERT_TRUE(value.has_value()) << text;
+        const long double expected = std::strtold(text.c_str(), nullptr);
+        ASSERT_EQ(bitsOf(*value), bitsOf(expected)) << text << " expected " << hex(bitsOf(expected)) << " got "
+                                                    << hex(bitsOf(*value));
+    }
+}
+
+// Any text gives a value or EConvertError. The grammar below, written apart
+// from the parser, must agree with it on which texts have the right shape.
+TEST(TextToReal, RandomTextsAgreeWithTheGrammar) {
+    SeparatorScope scope('.');
+    const std::regex shape(R"(^ *[+-]?([0-9]+\.?[0-9]*|\.[0-9]*)([eE][+-]?([0-9]*))? *$)");
+    const char alphabet[] = " +-0123456789eE.,\0\xFF\t$x";
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        const int length = static_cast<int>(random() % 12);
+        for (int k = 0; k < length; ++k) {
+            const int pick = static_cast<int>(random() % 100);
+            // Mostly digits, so that many texts are numbers.
+            text += pick < 50 ? static_cast<char>('0' + pick % 10) : alphabet[pick % (sizeof alphabet - 1)];
+        }
+        std::smatch match;
+        const bool shaped = std::regex_match(text, match, shape);
+        bool exponentFits = true;
+        if (shaped && match[3].matched) {
+            // Exponents here are at most 9 digits; reading stops once one reaches 500.
+            const std::string e = match[3].str();
+            long value = 0;
+            for (std::size_t k = 0; k < e.size(); ++k) {
+                if (value >= 500) {
+                    exponentFits = false;
+                    break;
+                }
+                value = value * 10 + (e[k] - '0');
+            }
+            if (value > 4000) exponentFits = false; // may fall outside the range: not judged here
+        }
+        const auto value = readText(text);
+        if (!shaped) {
+            EXPECT_FALSE(value.has_value()) << "'" << text << "'";
+        } else if (exponentFits) {
+            EXPECT_TRUE(value.has_value()) << "'" << text << "'";
+        }
+    }
+}
+
+// --- The x87 state -----------------------------------------------------------
+
+struct X87Outcome {
+    std::uint16_t control; // bits that differ from the word the caller loaded
+    std::uint16_t flags;
+    std::optional<ExtBits> value;
+};
+
+// Calls TextToReal under the given control word with clear flags, and reads
+// the control word and flags straight after, before anything else runs.
+X87Outcome readUnder(std::uint16_t control, const std::string &text) {
+    const std::uint16_t saved = test::x87Control();
+    test::clearX87Flags();
+    test::loadX87Control(control);
+    const std::uint16_t loaded = test::x87Control(); // reserved bit 6 reads back as set
+    X87Outcome outcome{};
+    try {
+        const long double value = TextToReal(text);
+        outcome.control = test::x87Control();
+        outcome.flags = test::x87Flags();
+        test::loadX87Control(saved);
+        outcome.value = bitsOf(value);
+    } catch (const EConvertError &) {
+        outcome.control = test::x87Control();
+        outcome.flags = test::x87Flags();
+        test::loadX87Control(saved);
+    }
+    test::clearX87Flags();
+    outcome.control ^= loaded; // zero when TextToReal put the word back
+    return outcome;
+}
+
+TEST(TextToReal, RestoresTheCallersControlWordAndClearsFlags) {
+    SeparatorScope scope('.');
+    const std::uint16_t words[] = {
+        0x037F, // the program's own mode
+        0x027F, // 53-bit significand: must not shorten the result
+        0x007F, // 24-bit significand
+        0x0F7F, // round toward zero
+        0x0B7F, // round up
+        0x1332, // overflow, zero-divide and invalid unmasked: a pending flag would trap
+    };
+    const std::string texts[] = {
+        "12345678901234567890123", // many rounded steps
+        "4712128852136459334E39",  // three rounded factors
+        "1E-4940",                 // underflow to a denormal
+        "1E4000",                  // inexact, beyond every double
+        "1E4999",                  // overflows: fails
+        "9" + std::string(6000, '9'), // overflows while reading digits: fails
+        "abc",
+    };
+    for (const std::string &text : texts) {
+        const X87Outcome reference = readUnder(0x037F, text);
+        for (std::uint16_t word : words) {
+            const X87Outcome outcome = readUnder(word, text);
+            EXPECT_EQ(outcome.control, 0) << text.substr(0, 30) << " under " << hex(word) << " changed bits "
+                                          << hex(outcome.control);
+            EXPECT_EQ(outcome.flags, 0) << text.substr(0, 30) << " under " << hex(word);
+            ASSERT_EQ(outcome.value.has_value(), reference.value.has_value()) << text.substr(0, 30);
+            if (outcome.value) {
+                EXPECT_EQ(*outcome.value, *reference.value)
+                    << text.substr(0, 30) << " under " << hex(word) << ": " << hex(*outcome.value) << " vs "
+                    << hex(*reference.value);
+            }
+        }
+    }
+}
+
+// Inputs that once gave a wrong answer or broke a build of these conversions.
+// One row per fault; the group only grows.
+TEST(TextToReal, Regression) {
+}
+
+} // namespace
+} // namespace gauss
