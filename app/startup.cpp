@@ -29,7 +29,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (watched == qApp && event->type() == QEvent::LocaleChange) updateDecimalSeparatorFromLocale();
+        if (watched == parent() && event->type() == QEvent::LocaleChange) updateDecimalSeparatorFromLocale();
         return QObject::eventFilter(watched, event);
     }
 };
@@ -41,10 +41,16 @@ void prepareApplication(QApplication &app) {
     QApplication::setWindowIcon(applicationIcon());
 
     updateDecimalSeparatorFromLocale();
-    app.installEventFilter(new LocaleWatcher(&app));
+    watchLocaleChanges(app);
 
     const QString title = applicationTitle();
     setFailureReporter([title](const QString &message) { showErrorBox(Form1, title, message); });
+}
+
+QObject *watchLocaleChanges(QCoreApplication &app) {
+    auto *watcher = new LocaleWatcher(&app);
+    app.installEventFilter(watcher);
+    return watcher;
 }
 
 int runMainWindow(const MainWindowFactory &create) {

@@ -7,6 +7,8 @@
 #include <memory>
 
 class QApplication;
+class QCoreApplication;
+class QObject;
 
 namespace gauss {
 
@@ -16,6 +18,10 @@ class TForm1;
 // separator of the user's locale (read again at every locale change), and
 // the error box for every failure that ends a command.
 void prepareApplication(QApplication &app);
+
+// Reads the decimal separator again whenever app gets a locale change.
+// Returns the watcher, which app owns.
+QObject *watchLocaleChanges(QCoreApplication &app);
 
 using MainWindowFactory = std::function<std::unique_ptr<TForm1>()>;
 

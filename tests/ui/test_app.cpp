@@ -1,0 +1,226 @@
+// The program around the window: its title, the error box, start-up failures,
+// the end of the event loop and the decimal separator's re-reading.
+#include "app/errorbox.h"
+#include "app/startup.h"
+#include "app/title.h"
+
+#include "solver/errors.h"
+#include "solver/numtext.h"
+#include "tests/ui/test_mainwindow_support.h"
+#include "ui/button.h"
+#include "ui/mainwindow.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace gauss {
+namespace {
+
+using testing::FailureRecorder;
+using testing::whenMessageBoxShows;
+
+TEST(TitleTest, ExecutableNameBecomesTheTitle) {
+    struct Case {
+        const char *path;
+        const char *title;
+    };
+    const Case cases[] = {
+        {"/usr/bin/gauss", "gauss"},
+        {"/opt/GAUSS.EXE", "Gauss"},
+        {"/opt/gauss.exe", "gauss"},
+        {"/home/u/LinSys.New.exe", "Linsys"}, // cut at the first full stop
+        {"/home/u.v/my.dir/gauss", "gauss"},  // full stops in folders do not count
+        {"GAUSS", "Gauss"},                   // no folder at all
+        {"/x/ГАУСС.exe", "Гаусс"},            // Cyrillic lower-cases too
+        {"/x/gAUSS", "gauss"},                // the first character keeps its case
+        {"/x/.hidden", ""},
+        {"/x/", ""},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(titleFromExecutablePath(QString::fromUtf8(c.path)), QString::fromUtf8(c.title)) << c.path;
+    }
+}
+
+TEST(TitleTest, RunningProgramIsTitledAfterItsFile) {
+    EXPECT_EQ(applicationTitle(), QStringLiteral("ui_tests"));
+}
+
+TEST(ErrorBoxTextTest, FullStopIsAddedAfterCharactersAboveTheFullStop) {
+    struct Case {
+        const char *message;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"Floating point division by zero", "Floating point division by zero."},
+        {"'abc' is not a valid integer value", "'abc' is not a valid integer value."},
+        {"больше 254", "больше 254."},
+        {"Количество переменных", "Количество переменных."}, // Cyrillic lies above in any code page
+        {"ends with a colon:", "ends with a colon:."},
+        {"ends with a slash/", "ends with a slash/."},
+        {"what?", "what?."},
+        {"Done.", "Done."},
+        {"Stop!", "Stop!"},
+        {"(note)", "(note)"},
+        {"a, b,", "a, b,"},
+        {"dash-", "dash-"},
+        {"quote'", "quote'"},
+        {"blank ", "blank "},
+        {"line\n", "line\n"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(errorBoxText(QString::fromUtf8(c.message)), QString::fromUtf8(c.shown)) << c.message;
+    }
+}
+
+TEST(ErrorBoxTextTest, LongMessageIsShownByItsEnds) {
+    const QString shortText = QStringLiteral("'") + QString(300, QLatin1Char('7')) + QStringLiteral("' is bad.");
+    EXPECT_EQ(errorBoxSummary(shortText), shortText);
+
+    const QString cell(1 << 20, QLatin1Char('9'));
+    const QString text = QStringLiteral("'") + cell + QStringLiteral("' is not a valid floating point value.");
+    const QString summary = errorBoxSummary(text);
+    EXPECT_LT(summary.size(), 600);
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("'999")));
+    EXPECT_TRUE(summary.endsWith(QStringLiteral("999' is not a valid floating point value.")));
+    EXPECT_TRUE(summary.contains(QStringLiteral(" … ")));
+
+    // Never half a character at either cut: "a" and "b" put the pairs off the even positions.
+    QString wide = QStringLiteral("a");
+    for (int i = 0; i < 1000; ++i) wide += QString::fromUcs4(U"\U0001F600");
+    wide += QStringLiteral("b");
+    const QString cut = errorBoxSummary(wide);
+    const qsizetype gap = cut.indexOf(QStringLiteral(" … "));
+    ASSERT_GT(gap, 0);
+    EXPECT_FALSE(cut.at(gap - 1).isHighSurrogate());
+    EXPECT_FALSE(cut.at(gap + 3).isLowSurrogate());
+}
+
+class ErrorBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = std::make_unique<TForm1>();
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    FailureRecorder failures;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(ErrorBoxTest, ShowsTheMessageUnderTheTitleAndBlocksTheProgram) {
+    form->Edit1->setFocus();
+    int clicks = 0;
+    QObject::connect(form->Button2, &QPushButton::clicked, [&clicks] { ++clicks; });
+    bool inspected = false;
+    whenMessageBoxShows([&](QMessageBox &box) {
+        inspected = true;
+        EXPECT_EQ(box.windowTitle(), QStringLiteral("Gauss"));
+        EXPECT_EQ(box.text(), QStringLiteral("Floating point division by zero."));
+        EXPECT_EQ(box.icon(), QMessageBox::Critical);
+        EXPECT_EQ(box.buttons().size(), 1);
+        EXPECT_NE(box.button(QMessageBox::Ok), nullptr);
+        EXPECT_EQ(box.textFormat(), Qt::PlainText);
+        EXPECT_EQ(QApplication::activeModalWidget(), &box);
+        EXPECT_EQ(box.windowModality(), Qt::ApplicationModal);
+        // A click on the window reaches nothing while the box is up.
+        testing::clickThroughWindow(form->Button2);
+        EXPECT_EQ(clicks, 0);
+    });
+    showErrorBox(form.get(), QStringLiteral("Gauss"), QStringLiteral("Floating point division by zero"));
+    EXPECT_TRUE(inspected);
+    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit1);
+    testing::clickThroughWindow(form->Button2);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ErrorBoxTest, MegabyteMessageGivesAScreenSizedBoxKeepingTheWholeText) {
+    const QString message = QStringLiteral("'") + QString(1 << 20, QLatin1Char('1')) + QStringLiteral("' is not a valid floating point value");
+    whenMessageBoxShows([&](QMessageBox &box) {
+        EXPECT_EQ(box.detailedText(), message + QLatin1Char('.'));
+        EXPECT_LT(box.text().size(), 600);
+        const QRect screen = box.screen()->availableGeometry();
+        EXPECT_LE(box.width(), screen.width());
+        EXPECT_LE(box.height(), screen.height());
+    });
+    showErrorBox(form.get(), QStringLiteral("gauss"), message);
+}
+
+TEST_F(ErrorBoxTest, CellTextThatLooksLikeMarkupIsShownAsTyped) {
+    whenMessageBoxShows([&](QMessageBox &box) {
+        EXPECT_EQ(box.textFormat(), Qt::PlainText);
+        EXPECT_EQ(box.text(), QStringLiteral("'<b>1</b>' is not a valid floating point value."));
+    });
+    showErrorBox(form.get(), QStringLiteral("gauss"), QStringLiteral("'<b>1</b>' is not a valid floating point value"));
+}
+
+TEST(StartupTest, FailureWhileTheWindowIsBuiltEndsWithOne) {
+    QString caption, text;
+    whenMessageBoxShows([&](QMessageBox &box) {
+        caption = box.windowTitle();
+        text = box.text();
+        EXPECT_EQ(box.icon(), QMessageBox::Critical);
+    });
+    const int code = runMainWindow([]() -> std::unique_ptr<TForm1> { throw EConvertError("Cannot build the window"); });
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(caption, QStringLiteral("Application Error"));
+    EXPECT_EQ(text, QStringLiteral("Cannot build the window."));
+    EXPECT_EQ(Form1, nullptr);
+}
+
+// Runs the program's loop with actions scheduled inside it; a stuck loop is ended with 99.
+int runWithActions(const std::function<void()> &actions) {
+    QTimer::singleShot(0, actions);
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
+    return runMainWindow([] { return std::make_unique<TForm1>(); });
+}
+
+TEST(StartupTest, ExitButtonEndsTheLoopWithZero) {
+    bool shown = false;
+    const int code = runWithActions([&] {
+        ASSERT_NE(Form1, nullptr);
+        shown = Form1->isVisible();
+        testing::clickThroughWindow(Form1->BitBtn1);
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Form1, nullptr);
+}
+
+TEST(StartupTest, ClosingTheWindowDuringAZeroDiagonalBoxEndsWithZero) {
+    bool passReturned = false;
+    const int code = runWithActions([&] {
+        whenMessageBoxShows([](QMessageBox &box) {
+            testing::clickThroughWindow(Form1->BitBtn1);
+            EXPECT_FALSE(box.isVisible());
+        });
+        Form1->showZeroDiagonalBox(); // the pass waits here until the window closes
+        passReturned = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(passReturned);
+    EXPECT_EQ(testing::visibleMessageBox(), nullptr);
+}
+
+TEST(StartupTest, LocaleChangeReadsTheSeparatorAgain) {
+    const std::unique_ptr<QObject> watcher(watchLocaleChanges(*qApp));
+    const char original = decimalSeparator();
+    setDecimalSeparator('#');
+    QEvent change(QEvent::LocaleChange);
+    QApplication::sendEvent(qApp, &change);
+    EXPECT_EQ(decimalSeparator(), localeDecimalSeparator());
+    setDecimalSeparator(original);
+}
+
+} // namespace
+} // namespace gauss
