@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -29,6 +30,10 @@ using Cell = std::pair<int, int>; // (col, row)
 
 void settle() {
     for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+}
+
+std::string keyName(Qt::Key key) {
+    return QKeySequence(key).toString().toStdString();
 }
 
 QString textOf(int col, int row) {
@@ -336,7 +341,7 @@ TEST(StringGridKeys, HomeEndAndPagesMoveAndScrollIntoView) {
     };
     QPoint previous = grid.currentCell();
     for (const Step &s : steps) {
-        SCOPED_TRACE(QTest::toString(s.key));
+        SCOPED_TRACE(keyName(s.key));
         w.press(s.key, s.modifiers);
         settle();
         const QPoint current = grid.currentCell();
@@ -350,6 +355,9 @@ TEST(StringGridKeys, HomeEndAndPagesMoveAndScrollIntoView) {
         }
         const QRect rect = grid.visualRect(grid.model()->index(current.y(), current.x()));
         EXPECT_TRUE(grid.viewport()->rect().contains(rect)) << rect.x() << "," << rect.y();
+        // Scrolled by whole cells: the first cell in view starts at the viewport's corner.
+        const QModelIndex first = grid.model()->index(grid.rowAt(0), grid.columnAt(0));
+        EXPECT_EQ(grid.visualRect(first).topLeft(), QPoint(0, 0));
         previous = current;
     }
 }
@@ -388,6 +396,29 @@ TEST(StringGridMouse, ReadOnlyGridSelectsBlocksByDragAndShiftClick) {
     // Beyond the last column nothing is hit: the selection stays.
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(3 * 64 + 20, 10));
     EXPECT_EQ(selectedCells(grid), (std::set<Cell>{{1, 3}, {2, 3}}));
+}
+
+TEST(StringGridMouse, DragHeldOutsideKeepsExtendingAndScrolling) {
+    GridWindow w(false);
+    ASSERT_TRUE(w.active);
+    TStringGrid &grid = *w.grid;
+    grid.setColCount(40);
+    grid.setRowCount(3);
+    settle();
+    QWidget *viewport = grid.viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, centreOf(grid, 1, 1));
+    QTest::mouseMove(viewport, QPoint(viewport->width() + 30, centreOf(grid, 1, 1).y()));
+    QTest::qWait(600);
+    const QPoint reached = grid.currentCell();
+    EXPECT_GT(reached.x(), 4);
+    EXPECT_EQ(reached.y(), 1);
+    EXPECT_GT(grid.horizontalScrollBar()->value(), 0);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(viewport->width() + 30, 10));
+    QTest::qWait(200);
+    EXPECT_EQ(grid.currentCell(), reached);
+    const std::set<Cell> cells = selectedCells(grid);
+    EXPECT_EQ(cells.size(), size_t(reached.x()));
+    EXPECT_TRUE(cells.count({1, 1}) && cells.count({reached.x(), 1}));
 }
 
 TEST(StringGridMouse, EditableGridClickOnlyMovesThenClickOnCurrentEdits) {
@@ -497,7 +528,7 @@ TEST_F(StringGridEditing, CaretKeysStayInTheEditor) {
     w.press(Qt::Key_F2);
     for (Qt::Key key : {Qt::Key_Left, Qt::Key_Home, Qt::Key_Left, Qt::Key_End, Qt::Key_Right}) {
         w.press(key);
-        ASSERT_NE(editor(), nullptr) << QTest::toString(key);
+        ASSERT_NE(editor(), nullptr) << keyName(key);
         EXPECT_EQ(w.grid->currentCell(), QPoint(1, 2));
     }
     w.press(Qt::Key_Home);
@@ -513,7 +544,7 @@ TEST_F(StringGridEditing, VerticalKeysCloseTheEditorAndMove) {
         {Qt::Key_PageDown, {1, 4}},
     };
     for (auto [key, expected] : cases) {
-        SCOPED_TRACE(QTest::toString(key));
+        SCOPED_TRACE(keyName(key));
         w.grid->setCurrentCell(1, 2);
         w.grid->setFocus();
         w.type("9");
@@ -593,7 +624,7 @@ TEST(StringGridReadOnly, KeysAndClicksStartNoEditor) {
     for (Qt::Key key : {Qt::Key_A, Qt::Key_1, Qt::Key_Backspace, Qt::Key_Return, Qt::Key_F2,
                         Qt::Key_Escape, Qt::Key_Space, Qt::Key_Delete}) {
         w.press(key);
-        EXPECT_EQ(grid.editor(), nullptr) << QTest::toString(key);
+        EXPECT_EQ(grid.editor(), nullptr) << keyName(key);
     }
     w.click(0, 0);
     w.click(0, 0);
