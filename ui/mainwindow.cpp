@@ -4,6 +4,7 @@
 #include "ui/button.h"
 #include "ui/failure.h"
 #include "ui/glyphs.h"
+#include "ui/groupbox.h"
 #include "ui/hintstyle.h"
 #include "ui/memo.h"
 #include "ui/stringgrid.h"
@@ -12,7 +13,6 @@
 #include <QEventLoop>
 #include <QFont>
 #include <QFontMetrics>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -163,7 +163,7 @@ void TForm1::createControls() {
     // The field's height follows its font: a line and 8 px of border.
     Edit1->setGeometry(216, 328, 121, QFontMetrics(Edit1->font()).height() + 8);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Метод Гаусса"), form);
+    GroupBox1 = new TGroupBox(QStringLiteral("Метод Гаусса"), form);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(24, 360, 145, 105);
     Button3 = makeButton(QStringLiteral("Button3"), QStringLiteral("Прямой ход"), {16, 16, 105, 25}, GroupBox1);

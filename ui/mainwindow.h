@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMessageBox;
@@ -19,6 +18,7 @@ class QScrollArea;
 namespace gauss {
 
 class TButton;
+class TGroupBox;
 class TStringGrid;
 
 class TForm1 : public QWidget, public SolverWindow {
@@ -34,7 +34,7 @@ public:
     TButton *BitBtn1 = nullptr;
     QLineEdit *Edit1 = nullptr;
     QLabel *Label1 = nullptr;
-    QGroupBox *GroupBox1 = nullptr;
+    TGroupBox *GroupBox1 = nullptr;
     TButton *Button3 = nullptr;
     TButton *Button4 = nullptr;
     TStringGrid *StringGrid1 = nullptr;

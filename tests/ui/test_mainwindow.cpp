@@ -8,6 +8,7 @@
 #include "ui/button.h"
 #include "ui/failure.h"
 #include "ui/glyphs.h"
+#include "ui/groupbox.h"
 #include "ui/hintstyle.h"
 #include "ui/memo.h"
 #include "ui/stringgrid.h"
@@ -249,6 +250,20 @@ TEST_F(MainWindowTest, GridsAreConfiguredForInputAndForShow) {
         EXPECT_EQ(grid->rowCount(), 1);
         EXPECT_EQ(grid->cell(0, 0), QString());
     }
+}
+
+TEST_F(MainWindowTest, GroupCaptionSitsInTheFrameTopEdge) {
+    QImage image(form->GroupBox1->size(), QImage::Format_RGB32);
+    form->GroupBox1->render(&image);
+    const int line = QFontMetrics(form->GroupBox1->font()).height() / 2;
+    const QRgb shadow = form->GroupBox1->palette().color(QPalette::Dark).rgb();
+    EXPECT_EQ(image.pixel(3, line), shadow);                           // the top line left of the caption
+    EXPECT_EQ(image.pixel(form->GroupBox1->width() - 4, line), shadow); // and right of it
+    EXPECT_EQ(image.pixel(0, 60), shadow);                             // the left edge
+    // Behind the caption the line gives way to the caption's ground and letters.
+    int ground = 0;
+    for (int x = 10; x < 60; ++x) ground += image.pixel(x, line) != shadow;
+    EXPECT_GT(ground, 40);
 }
 
 // ---- Keyboard -----------------------------------------------------------

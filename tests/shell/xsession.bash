@@ -1,0 +1,71 @@
+# Helpers for the tests that run the real program on a virtual X display.
+# Sourced, not run: ctest runs only the *.sh files beside it.
+
+x_pids=()
+gauss_pid=""
+
+x_cleanup() {
+    if [ -n "$gauss_pid" ] && kill -0 "$gauss_pid" 2>/dev/null; then kill "$gauss_pid" 2>/dev/null || true; fi
+    for pid in "${x_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+}
+trap x_cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Starts Xvfb on a free display and exports DISPLAY.
+start_x() {
+    local n
+    for n in $(seq 91 140); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+        x_pids+=($!)
+        export DISPLAY=":$n"
+        for _ in $(seq 100); do
+            xdpyinfo >/dev/null 2>&1 && return 0
+            kill -0 "${x_pids[-1]}" 2>/dev/null || break
+            sleep 0.05
+        done
+    done
+    fail "no X display could be started"
+}
+
+# Waits for a window whose name is exactly $1 and prints its id.
+wait_window() {
+    local id
+    for _ in $(seq 200); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.05
+    done
+    fail "no window named '$1'"
+}
+
+# Clicks at (x, y) relative to window $1's client area.
+click_at() {
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+    sleep 0.2
+}
+
+# Prints the colour of screen pixel (x, y) of screenshot $1 as rrggbb.
+pixel() {
+    convert "$1" -format "%[hex:p{$2,$3}]" info: | tr 'A-F' 'a-f' | cut -c1-6
+}
+
+# Prints the mean brightness (0..1) of a w x h area at (x, y) of screenshot $1.
+brightness() {
+    convert "$1" -crop "$4x$5+$2+$3" +repage -colorspace Gray -format "%[fx:mean]" info:
+}
+
+# Waits up to $2 seconds for process $1 to end and prints its exit code.
+wait_exit() {
+    local pid=$1 limit=$2 i
+    for i in $(seq $((limit * 20))); do
+        kill -0 "$pid" 2>/dev/null || { wait "$pid"; echo $?; return 0; }
+        sleep 0.05
+    done
+    echo "still running"
+}

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The real program on a virtual X display, driven by real input: sizes the
+# system, types it into Matr, runs both passes, and ends by "Выход".
+# Usage: xvfb_smoke.sh <path of gauss>
+set -uo pipefail
+gauss=$1
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/xsession.bash"
+shot=${GAUSS_SMOKE_SHOT:-/tmp/gauss-smoke.png}
+
+start_x
+# Arguments change nothing: Qt would otherwise take these for itself.
+"$gauss" -platform offscreen -style windows --reverse -geometry 10x10+0+0 &
+gauss_pid=$!
+win=$(wait_window "Системы линейных уравнений")
+
+eval "$(xdotool getwindowgeometry --shell "$win")"
+[ "$X,$Y" = "191,154" ] || fail "window at $X,$Y, not 191,154"
+[ "$WIDTH x $HEIGHT" = "708 x 534" ] || fail "window is ${WIDTH}x$HEIGHT, not 708x534"
+
+click_at "$win" 276 338          # Edit1
+xdotool type --delay 30 "3"
+click_at "$win" 236 380          # Установить
+# Into Matr from its first cell (inside its 2-pixel border) by the keyboard:
+# a typed number opens the editor, Enter closes it, the arrows move on.
+click_at "$win" 40 54
+for row in "1 1 1 6" "1 2 2 11" "1 2 3 14"; do
+    for v in $row; do
+        xdotool type --delay 30 "$v"
+        xdotool key Return Right
+    done
+    xdotool key Down Left Left Left
+done
+import -window root "$shot.typed.png"
+click_at "$win" 92 388           # Прямой ход
+click_at "$win" 92 428           # Обратный ход
+sleep 0.3
+import -window root "$shot"
+
+# The window's colour, the edge of Matr's fourth column (only there after the
+# size was set) and the result lines drawn into Memo1.
+bg=$(pixel "$shot" $((191 + 690)) $((154 + 500)))
+[ "$bg" = "d7e4f2" ] || fail "window colour is $bg"
+line=$(pixel "$shot" $((191 + 18 + 64 * 3 - 1)) $((154 + 42 + 24 * 2 + 5)))
+[ "$line" != "ffffff" ] || fail "Matr shows no fourth column"
+before=$(brightness "$shot.typed.png" $((191 + 556)) $((154 + 44)) 137 80)
+after=$(brightness "$shot" $((191 + 556)) $((154 + 44)) 137 80)
+awk -v a="$after" -v b="$before" 'BEGIN { exit !(a < b - 0.01) }' || fail "Memo1 shows no result lines ($before -> $after)"
+
+click_at "$win" 236 404          # Выход
+code=$(wait_exit "$gauss_pid" 10)
+gauss_pid=""
+[ "$code" = "0" ] || fail "exit code $code after Выход"
+echo "smoke: passed, screenshot in $shot"
