@@ -3,6 +3,7 @@
 #include "ui/stringgridmodel.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QInputMethodEvent>
@@ -425,7 +426,8 @@ void TStringGrid::keyPressEvent(QKeyEvent *event) {
             return;
         }
         if (event->matches(QKeySequence::Copy)) {
-            QTableView::keyPressEvent(event);
+            QGuiApplication::clipboard()->setText(selectedText());
+            event->accept();
             return;
         }
         event->ignore();
@@ -433,6 +435,19 @@ void TStringGrid::keyPressEvent(QKeyEvent *event) {
     }
     moveCurrent(moveCursor(action, modifiers), modifiers & Qt::ShiftModifier);
     event->accept();
+}
+
+QString TStringGrid::selectedText() const {
+    QRect block(currentCell(), QSize(1, 1));
+    for (const QItemSelectionRange &range : selectionModel()->selection())
+        block |= QRect(QPoint(range.left(), range.top()), QPoint(range.right(), range.bottom()));
+    QStringList lines;
+    for (int row = block.top(); row <= block.bottom(); ++row) {
+        QStringList cells;
+        for (int col = block.left(); col <= block.right(); ++col) cells << cell(col, row);
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 void TStringGrid::inputMethodEvent(QInputMethodEvent *event) {

@@ -55,6 +55,10 @@ public:
     // The open in-place editor, or nullptr.
     QLineEdit *editor() const;
 
+    // The selected block as text, cells separated by tabs and rows by line
+    // breaks: what Ctrl+C puts on the clipboard.
+    QString selectedText() const;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QImage>
 #include <QKeySequence>
@@ -317,6 +318,25 @@ TEST(StringGridKeys, ArrowsMoveAndShiftArrowsSelectABlock) {
     EXPECT_EQ(grid.currentCell(), QPoint(0, 1));
     EXPECT_EQ(selectedCells(grid), (std::set<Cell>{{0, 1}}));
     EXPECT_EQ(grid.editor(), nullptr);
+}
+
+TEST(StringGridKeys, CopyPutsTheSelectedBlockOnTheClipboard) {
+    GridWindow w(false);
+    ASSERT_TRUE(w.active);
+    TStringGrid &grid = *w.grid;
+    grid.setColCount(3);
+    grid.setRowCount(3);
+    for (int col = 0; col < 3; ++col)
+        for (int row = 0; row < 3; ++row) grid.setCell(col, row, textOf(col, row));
+    grid.setCell(2, 1, QString());
+    grid.setCurrentCell(1, 0);
+    w.press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1:0"));
+    w.press(Qt::Key_Right, Qt::ShiftModifier);
+    w.press(Qt::Key_Down, Qt::ShiftModifier);
+    w.press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1:0\t2:0\n1:1\t"));
+    EXPECT_EQ(grid.currentCell(), QPoint(2, 1));
 }
 
 TEST(StringGridKeys, HomeEndAndPagesMoveAndScrollIntoView) {
