@@ -6,6 +6,7 @@
 #include "solver/state.h"
 #include "solver/window.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -58,14 +59,34 @@ void testDiagonal(SolverWindow &window) {
     }
 }
 
-// Row by row: each row is reduced by all the rows above it before the next
-// row starts, which fixes what a failure leaves behind.
+// A result whose bound lies below this cannot round beyond the largest
+// double: the bounds carry the extended rounding error of at most 254
+// updates, far less than the factor of two kept in hand.
+constexpr long double kSafeBound = 0x1p1023L;
+
+// Returns the largest magnitude among the first count elements of a row.
+long double largestMagnitude(const double *row, std::int32_t count) {
+    double largest = 0.0;
+    for (std::int32_t c = 0; c < count; ++c) largest = std::fmax(largest, std::fabs(row[c]));
+    return largest;
+}
+
 } // namespace
 
 namespace detail {
 
+// Row by row: each row is reduced by all the rows above it before the next
+// row starts, which fixes what a failure leaves behind.
+//
+// Each row carries an upper bound of its magnitudes. Where the bound proves
+// that no result can overflow, the row is updated without a test per
+// element; elsewhere every result is tested before it is stored.
 void eliminate() {
     const std::int32_t n = takeVarCount();
+    if (n < 2) return;
+    static std::array<long double, kMatrixSize + 1> bound;
+    for (std::int32_t r = 1; r <= n; ++r) bound[r] = largestMagnitude(WorkMatrix.row(r), takeVarCount() + 1);
+
     for (std::int32_t i = 2; i <= n; ++i) {
         for (std::int32_t k = 1; k <= i - 1; ++k) {
             const double pivot = WorkMatrix(k, k);
@@ -74,8 +95,15 @@ void eliminate() {
             const std::int32_t columns = takeVarCount() + 1;
             double *target = WorkMatrix.row(i);
             const double *source = WorkMatrix.row(k);
-            for (std::int32_t c = 0; c < columns; ++c) {
-                store(target[c], target[c] - m * static_cast<long double>(source[c]));
+            const long double reach = bound[i] + std::fabs(m) * bound[k];
+            if (reach < kSafeBound) {
+                for (std::int32_t c = 0; c < columns; ++c)
+                    target[c] = static_cast<double>(target[c] - m * static_cast<long double>(source[c]));
+                bound[i] = reach;
+            } else {
+                for (std::int32_t c = 0; c < columns; ++c)
+                    store(target[c], target[c] - m * static_cast<long double>(source[c]));
+                bound[i] = largestMagnitude(target, columns);
             }
         }
     }
@@ -89,8 +117,10 @@ void normalise() {
         const std::int32_t columns = takeVarCount() + 1;
         double *target = WorkMatrix.row(k);
         if (d == 0.0) throwZeroDivisor(target[0]);
-        for (std::int32_t c = 0; c < columns; ++c) {
-            store(target[c], static_cast<long double>(target[c]) / d);
+        if (largestMagnitude(target, columns) / std::fabs(static_cast<long double>(d)) < kSafeBound) {
+            for (std::int32_t c = 0; c < columns; ++c) target[c] = static_cast<double>(target[c] / static_cast<long double>(d));
+        } else {
+            for (std::int32_t c = 0; c < columns; ++c) store(target[c], static_cast<long double>(target[c]) / d);
         }
     }
 }
@@ -113,7 +143,11 @@ void display(SolverWindow &window) {
 }
 
 std::string resultLine(std::int32_t i, double value) {
-    return "x" + IntegerToText(i) + "=" + RealToText(value);
+    std::string line = "x";
+    line += IntegerToText(i);
+    line += '=';
+    line += RealToText(value);
+    return line;
 }
 
 } // namespace

@@ -356,6 +356,40 @@ TEST_F(Commands, LargestDoubleIsReadWithoutOverflow) {
     EXPECT_EQ(window.gridRow(0, 2), (Lines{"1", "-1"}));
 }
 
+// Magnitudes near the top of the double range take the element-by-element
+// tests; the numbers must be the same as plain extended arithmetic gives.
+TEST_F(Commands, LargeMagnitudesWithoutOverflow) {
+    const std::vector<std::vector<std::vector<double>>> systems = {
+        {{1, 1e-300, 1}, {1e308, 2, 3}}, // multiplier 1e308 in the elimination
+        {{1e-10, 9e297}},                // quotient near 1e308 in the normalisation
+    };
+    for (const auto &typed : systems) {
+        const int n = int(typed.size());
+        resetSolverState();
+        setSize(n);
+        std::vector<std::vector<double>> a(n + 1, std::vector<double>(n + 2));
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c <= n; ++c) {
+                window.matr[{c, r}] = RealToText(typed[r][c]);
+                a[r + 1][c + 1] = double(TextToReal(window.matr[{c, r}]));
+            }
+        ASSERT_EQ(run([&] { Button3Click(window); }), Failure::None);
+        for (int i = 2; i <= n; ++i)
+            for (int k = 1; k < i; ++k) {
+                const long double m = ld(a[i][k]) / a[k][k];
+                for (int c = 1; c <= n + 1; ++c) a[i][c] = double(a[i][c] - m * ld(a[k][c]));
+            }
+        for (int k = 1; k <= n; ++k) {
+            const double d = a[k][k];
+            for (int c = 1; c <= n + 1; ++c) a[k][c] = double(ld(a[k][c]) / d);
+        }
+        for (int r = 1; r <= n; ++r)
+            for (int c = 1; c <= n + 1; ++c)
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(WorkMatrix(r, c)), std::bit_cast<std::uint64_t>(a[r][c]))
+                    << "n " << n << ", A(" << r << ", " << c << ")";
+    }
+}
+
 TEST_F(Commands, BackPassOverflowKeepsEarlierLines) {
     setSize(3);
     fillSentinel();
