@@ -6,6 +6,7 @@
 #include "solver/errors.h"
 #include "solver/pow10.h"
 
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cstring>
@@ -41,102 +42,6 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
     throw EConvertError(std::move(message));
 }
 
-// --- TextToReal -----------------------------------------------------------
-
-// All exceptions masked, 64-bit significand, round to nearest.
-constexpr std::uint16_t kRealTextControlWord = 0x037F;
-
-// Above this the next "times ten plus digit" could pass 2^64; below it the
-// running value is a whole number that the extended format holds exactly, so
-// an integer register gives the same value as the rounded extended steps.
-constexpr u64 kExactLimit = (~u64{0} - 9) / 10;
-
-constexpr long double kLargest = std::numeric_limits<long double>::max();
-
-// Reads s into value. Returns false when s is not a real text or a step overflowed.
-// Runs under kRealTextControlWord; kept out of line so that none of its
-// arithmetic can be moved across the control-word switches around the call.
-[[gnu::noinline]] bool readReal(std::string_view s, char separator, long double &value) {
-    const char *p = s.data();
-    const char *const end = p + s.size();
-    while (p != end && *p == ' ') ++p;
-    bool negative = false;
-    if (p != end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
-
-    u64 whole = 0;
-    long double running = 0.0L;
-    bool wide = false; // running holds the value, whole no longer does
-    std::int64_t fractionDigits = 0;
-    bool mantissa = false;
-
-    // Each digit: times ten, then plus the digit, each step rounded.
-    auto take = [&](unsigned digit) -> bool {
-        if (!wide) {
-            if (whole <= kExactLimit) {
-                whole = whole * 10 + digit;
-                return true;
-            }
-            running = static_cast<long double>(whole);
-            wide = true;
-        }
-        running = running * 10.0L;
-        running = running + static_cast<long double>(digit);
-        // An infinity stays one to the end, and then the text fails: stop here.
-        return running <= kLargest;
-    };
-
-    while (p != end && isDigit(*p)) {
-        mantissa = true;
-        if (!take(static_cast<unsigned>(*p - '0'))) return false;
-        ++p;
-    }
-    if (p != end && *p == separator) {
-        mantissa = true;
-        ++p;
-        while (p != end && isDigit(*p)) {
-            if (!take(static_cast<unsigned>(*p - '0'))) return false;
-            ++fractionDigits;
-            ++p;
-        }
-    }
-    if (!mantissa) return false;
-
-    int exponent = 0;
-    if (p != end && (*p == 'E' || *p == 'e')) {
-        ++p;
-        bool exponentNegative = false;
-        if (p != end && (*p == '+' || *p == '-')) {
-            exponentNegative = *p == '-';
-            ++p;
-        }
-        // Digits are read only while the exponent is below 500; a digit after the
-        // one that reached 500 is left over and fails the text below.
-        while (p != end && isDigit(*p) && exponent < 500) {
-            exponent = exponent * 10 + (*p - '0');
-            ++p;
-        }
-        if (exponentNegative) exponent = -exponent;
-    }
-    while (p != end && *p == ' ') ++p;
-    if (p != end) return false;
-
-    if (!wide) running = static_cast<long double>(whole);
-    const std::int64_t power = exponent - fractionDigits;
-    if (power <= -5120) {
-        running = 0.0L;
-    } else {
-        running = scaleByPowerOfTen(running, static_cast<int>(power));
-        if (!(running <= kLargest)) return false;
-    }
-    value = negative ? -running : running;
-    return true;
-}
-
-// --- RealToText -----------------------------------------------------------
-
 struct Extended {
     u64 significand;
     std::uint16_t signAndExponent;
@@ -161,29 +66,156 @@ long double fromBits(u64 significand, unsigned biasedExponent) {
     return x;
 }
 
-// Returns the magnitude of a finite non-zero value in the encoding the FPU
-// computes with. Denormals stay; pseudo-denormals and unnormals, which the FPU
-// would take as invalid or odd, become the normal or denormal value they stand for.
-long double canonicalMagnitude(Extended bits) {
-    int exponent = (bits.signAndExponent & 0x7FFF);
-    if (exponent == 0) exponent = 1;
-    u64 m = bits.significand;
-    const int zeros = std::countl_zero(m);
-    if (exponent - zeros >= 1) return fromBits(m << zeros, static_cast<unsigned>(exponent - zeros));
-    // Denormal: the value's low bits sit on the denormal grid, so this shift is exact.
-    return fromBits(m << (exponent - 1), 0);
+// --- TextToReal -----------------------------------------------------------
+
+// All exceptions masked, 64-bit significand, round to nearest.
+constexpr std::uint16_t kRealTextControlWord = 0x037F;
+
+// Above this the next "times ten plus digit" could pass 2^64; up to it the
+// running value is a whole number that the extended format holds exactly, so
+// an integer register gives the same value as the rounded extended steps.
+constexpr u64 kExactLimit = (~u64{0} - 9) / 10;
+
+constexpr long double kLargest = std::numeric_limits<long double>::max();
+
+// A real text taken apart.
+struct RealText {
+    bool negative = false;
+    bool wide = false;        // too many digits for `whole`: the x87 steps must run
+    u64 whole = 0;            // the digits as one number, or those before `rest` when wide
+    const char *rest = nullptr; // when wide, the first digit that `whole` could not take
+    const char *point = nullptr; // the separator, when the text has one
+    const char *digitsEnd = nullptr;
+    std::int64_t power = 0;   // the exponent less the number of fraction digits
+};
+
+// Reads a run of digits into text.whole until it holds too many, then notes
+// where the rest begins; returns the end of the run.
+const char *readDigits(const char *p, const char *end, RealText &text) {
+    // Locals: stores through text could alias the chars and would be redone per digit.
+    u64 whole = text.whole;
+    if (!text.wide) {
+        for (; p != end; ++p) {
+            const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+            if (digit > 9) break;
+            if (whole > kExactLimit) {
+                text.wide = true;
+                text.rest = p;
+                break;
+            }
+            whole = whole * 10 + digit;
+        }
+        text.whole = whole;
+    }
+    while (p != end && isDigit(*p)) ++p;
+    return p;
 }
 
-// Returns the whole number nearest to a non-negative finite x, ties to even;
-// values beyond 2^64 saturate (never met: callers pass about 10^17 to 10^18).
-u64 roundToWhole(long double x) {
-    const Extended b = bitsOf(x);
-    const int exponent = (b.signAndExponent & 0x7FFF) - 16383; // x = m * 2^(exponent - 63)
-    const u64 m = b.significand;
-    if (exponent >= 64) return ~u64{0};
-    if (exponent >= 63) return m;
-    if (exponent < -1) return 0;
-    const int drop = 63 - exponent; // 1..64
+// Returns false when s is not a real text; reads its parts into text.
+bool parseReal(std::string_view s, char separator, RealText &text) {
+    const char *p = s.data();
+    const char *const end = p + s.size();
+    while (p != end && *p == ' ') ++p;
+    if (p != end && (*p == '+' || *p == '-')) {
+        text.negative = *p == '-';
+        ++p;
+    }
+    const char *const integer = p;
+    p = readDigits(p, end, text);
+    bool mantissa = p != integer;
+    std::int64_t fractionDigits = 0;
+    if (p != end && *p == separator) {
+        mantissa = true;
+        text.point = p;
+        const char *const fraction = ++p;
+        p = readDigits(p, end, text);
+        fractionDigits = p - fraction;
+    }
+    if (!mantissa) return false;
+    text.digitsEnd = p;
+
+    int exponent = 0;
+    if (p != end && (*p == 'E' || *p == 'e')) {
+        ++p;
+        bool exponentNegative = false;
+        if (p != end && (*p == '+' || *p == '-')) {
+            exponentNegative = *p == '-';
+            ++p;
+        }
+        // Digits are read only while the exponent is below 500; a digit after the
+        // one that reached 500 is left over and fails the text below.
+        while (p != end && isDigit(*p) && exponent < 500) {
+            exponent = exponent * 10 + (*p - '0');
+            ++p;
+        }
+        if (exponentNegative) exponent = -exponent;
+    }
+    while (p != end && *p == ' ') ++p;
+    if (p != end) return false;
+    text.power = exponent - fractionDigits;
+    return true;
+}
+
+// The integer paths raise no flag of their own; flags the caller left pending
+// are cleared all the same, as the FPU path clears them.
+void clearCallersFlags() {
+    std::uint16_t status;
+    __asm__ volatile("fnstsw %0" : "=m"(status) : : "memory");
+    if ((status & 0x3F) != 0) __asm__ volatile("fnclex" : : : "memory");
+}
+
+// The digit steps and the scaling on the FPU. Returns false when a step overflowed.
+// Runs under kRealTextControlWord; kept out of line so that none of its
+// arithmetic can move across the control-word switches around the call.
+[[gnu::noinline]] bool extendedValue(const RealText &text, long double &value) {
+    // Up to `rest` the steps stay whole numbers below 2^64, exact: start from there.
+    long double running = static_cast<long double>(text.whole);
+    if (text.wide) {
+        // Every further digit: times ten, then plus the digit, each step rounded.
+        for (const char *p = text.rest; p != text.digitsEnd; ++p) {
+            if (p == text.point) continue;
+            running = running * 10.0L;
+            running = running + static_cast<long double>(*p - '0');
+            // An infinity stays one to the end, and then the text fails: stop here.
+            if (!(running <= kLargest)) return false;
+        }
+    }
+    if (text.power <= -5120) {
+        running = 0.0L;
+    } else {
+        running = scaleByPowerOfTen(running, static_cast<int>(text.power));
+        if (!(running <= kLargest)) return false;
+    }
+    value = text.negative ? -running : running;
+    return true;
+}
+
+// --- RealToText -----------------------------------------------------------
+
+// Returns the magnitude of a finite non-zero value as normalised parts, whatever
+// its encoding: denormals, pseudo-denormals and unnormals stand for m * 2^(e - 63)
+// like any other value, which the FPU would take as invalid or odd.
+ExtendedParts magnitudeParts(Extended bits) {
+    const int biased = bits.signAndExponent & 0x7FFF;
+    const int zeros = std::countl_zero(bits.significand);
+    return {bits.significand << zeros, (biased == 0 ? 1 : biased) - 16383 - zeros};
+}
+
+// The same magnitude in an encoding the FPU computes with.
+long double canonicalMagnitude(ExtendedParts parts) {
+    if (parts.exponent >= -16382) return fromBits(parts.significand, static_cast<unsigned>(parts.exponent + 16383));
+    // Denormal: the value's low bits sit on the denormal grid, so this shift is exact.
+    return fromBits(parts.significand >> (-16382 - parts.exponent), 0);
+}
+
+// Returns the whole number nearest to a positive value, ties to even; values
+// from 2^64 on saturate (never met: callers pass about 10^17 to 10^18).
+u64 roundToWhole(ExtendedParts x) {
+    if (x.exponent >= 64) return ~u64{0};
+    if (x.exponent == 63) return x.significand;
+    if (x.exponent < -1) return 0;
+    const int drop = 63 - x.exponent; // 1..64
+    const u64 m = x.significand;
     const u64 whole = drop == 64 ? 0 : m >> drop;
     const u64 rest = drop == 64 ? m : m & ((u64{1} << drop) - 1);
     const u64 half = u64{1} << (drop - 1);
@@ -191,10 +223,34 @@ u64 roundToWhole(long double x) {
     return whole;
 }
 
+// Returns parts of a positive finite long double.
+ExtendedParts partsOf(long double x) { return magnitudeParts(bitsOf(x)); }
+
 constexpr u64 kTen17 = 100000000000000000ull;
 constexpr u64 kTen18 = 1000000000000000000ull;
 constexpr u64 kTen15 = 1000000000000000ull;
 constexpr u64 kTen14 = 100000000000000ull;
+
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+
+// Writes n < 10^(2 * pairs) as exactly 2 * pairs digits.
+void writePairs(std::uint32_t n, int pairs, char *out) {
+    for (int i = pairs - 1; i >= 0; --i) {
+        std::memcpy(out + 2 * i, kDigitPairs + 2 * (n % 100), 2);
+        n /= 100;
+    }
+}
+
+// Writes n < 10^15 as exactly 15 digits, two at a time in two independent halves.
+void writeFifteenDigits(u64 n, char *out) {
+    const auto high = static_cast<std::uint32_t>(n / 100000000); // 7 digits
+    const auto low = static_cast<std::uint32_t>(n % 100000000);  // 8 digits
+    out[0] = static_cast<char>('0' + high / 1000000);
+    writePairs(high % 1000000, 3, out + 1);
+    writePairs(low, 4, out + 7);
+}
 
 char *copyText(char *out, const char *text) {
     while (*text != '\0') *out++ = *text++;
@@ -212,9 +268,14 @@ char *formatReal(long double value, char separator, char *out) {
     }
     if (bits.significand == 0) return copyText(out, "0");
 
-    const long double magnitude = canonicalMagnitude(bits);
+    const ExtendedParts magnitude = magnitudeParts(bits);
     int e = decimalExponent(magnitude);
-    u64 n = roundToWhole(scaleByPowerOfTen(magnitude, 18 - e));
+    // N = |v| * 10^(18 - E) in integers; a value so small that the scaling passes
+    // through denormals goes the FPU's way, under the caller's control word.
+    ExtendedParts scaled = magnitude;
+    if (!scalePartsByPowerOfTen(scaled, 18 - e))
+        scaled = partsOf(scaleByPowerOfTen(canonicalMagnitude(magnitude), 18 - e));
+    u64 n = roundToWhole(scaled);
     if (n >= kTen18) { // the carry to 10^18 that rounding can give
         n = (n + 5) / 10;
         ++e;
@@ -229,16 +290,10 @@ char *formatReal(long double value, char separator, char *out) {
         digits = kTen14;
         ++e;
     }
-    int count = 15;
-    while (digits % 10 == 0) {
-        digits /= 10;
-        --count;
-    }
     char d[15];
-    for (int i = count - 1; i >= 0; --i) {
-        d[i] = static_cast<char>('0' + digits % 10);
-        digits /= 10;
-    }
+    writeFifteenDigits(digits, d);
+    int count = 15;
+    while (d[count - 1] == '0') --count; // d[0] is never '0'
 
     if (negative) *out++ = '-';
     if (e >= -3 && e <= 15) {
@@ -334,14 +389,39 @@ std::int32_t TextToInteger(std::string_view s) {
 }
 
 long double TextToReal(std::string_view s) {
-    const char separator = decimalSeparator();
-    std::uint16_t callerWord;
-    __asm__ volatile("fnstcw %0\n\tfldcw %1" : "=m"(callerWord) : "m"(kRealTextControlWord) : "memory");
+    RealText text;
+    bool ok = parseReal(s, decimalSeparator(), text);
+    if (ok && !text.wide) {
+        // Every step before the scaling is exact here, and the scaling goes in
+        // integers unless a result leaves the normal range.
+        const std::uint16_t sign = text.negative ? 0x8000 : 0;
+        if (text.whole == 0 || text.power <= -5120) {
+            clearCallersFlags();
+            return fromBits(0, sign);
+        }
+        const int zeros = std::countl_zero(text.whole);
+        ExtendedParts parts{text.whole << zeros, 63 - zeros};
+        if (scalePartsByPowerOfTen(parts, static_cast<int>(text.power))) {
+            clearCallersFlags();
+            return fromBits(parts.significand, static_cast<unsigned>(parts.exponent + 16383) | sign);
+        }
+    }
     long double value = 0.0L;
-    const bool ok = readReal(s, separator, value);
-    // value passes through st(0) here, so its arithmetic is finished before the
-    // caller's control word returns; the flags it raised go with the clear.
-    __asm__ volatile("fnclex\n\tfldcw %1" : "+t"(value) : "m"(callerWord) : "memory");
+    if (ok) {
+        std::uint16_t callerWord;
+        __asm__ volatile("fnstcw %0" : "=m"(callerWord) : : "memory");
+        // Loading a control word costs as much as the arithmetic: skip it when the
+        // caller's already masks everything and rounds to nearest with 64 bits.
+        const bool switchWord = (callerWord & 0x0F3F) != (kRealTextControlWord & 0x0F3F);
+        if (switchWord) __asm__ volatile("fldcw %0" : : "m"(kRealTextControlWord) : "memory");
+        ok = extendedValue(text, value);
+        // value passes through st(0) here, so its arithmetic is finished before the
+        // caller's control word returns; the flags it raised go with the clear.
+        __asm__ volatile("fnclex" : "+t"(value) : : "memory");
+        if (switchWord) __asm__ volatile("fldcw %0" : : "m"(callerWord) : "memory");
+    } else {
+        clearCallersFlags();
+    }
     if (!ok) failReal(s);
     return value;
 }

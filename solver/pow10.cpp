@@ -108,11 +108,7 @@ constexpr BigNum powerOfFive(int n) {
     return b;
 }
 
-// A positive number as significand * 2^(exponent - 63), significand with its top bit set.
-struct Binary {
-    u64 significand;
-    int exponent;
-};
+using Binary = ExtendedParts;
 
 // Returns 10^e rounded to 64 significant bits, to nearest, ties to even.
 // 10^e = 5^e * 2^e, so only the bits of 5^e need rounding.
@@ -146,16 +142,26 @@ constexpr long double toExtended(Binary b) {
 }
 
 template <int Count, int Step>
-constexpr std::array<long double, Count> factorTable() {
+constexpr std::array<Binary, Count> factorParts() {
+    std::array<Binary, Count> table{};
+    for (int i = 0; i < Count; ++i) table[i] = nearestPowerOfTen(i * Step);
+    return table;
+}
+
+template <std::size_t Count>
+constexpr std::array<long double, Count> extendedTable(const std::array<Binary, Count> &parts) {
     std::array<long double, Count> table{};
-    for (int i = 0; i < Count; ++i) table[i] = toExtended(nearestPowerOfTen(i * Step));
+    for (std::size_t i = 0; i < Count; ++i) table[i] = toExtended(parts[i]);
     return table;
 }
 
 // 10^c, 10^(32b) and 10^(512a): index 0 of the last two is unused.
-constexpr std::array<long double, 32> kOnes = factorTable<32, 1>();
-constexpr std::array<long double, 16> kThirtyTwos = factorTable<16, 32>();
-constexpr std::array<long double, 10> kFiveTwelves = factorTable<10, 512>();
+constexpr std::array<Binary, 32> kOneParts = factorParts<32, 1>();
+constexpr std::array<Binary, 16> kThirtyTwoParts = factorParts<16, 32>();
+constexpr std::array<Binary, 10> kFiveTwelveParts = factorParts<10, 512>();
+constexpr std::array<long double, 32> kOnes = extendedTable(kOneParts);
+constexpr std::array<long double, 16> kThirtyTwos = extendedTable(kThirtyTwoParts);
+constexpr std::array<long double, 10> kFiveTwelves = extendedTable(kFiveTwelveParts);
 
 static_assert(kOnes[1] == 10.0L && kOnes[27] == 1e27L);
 
@@ -235,6 +241,47 @@ Binary normalise(long double x) {
     return {m << zeros, e - zeros};
 }
 
+// One step of the scaling, as the FPU rounds it: the exact product or quotient
+// of two 64-bit significands, rounded to 64 bits, to nearest, ties to even.
+// Rounding is branch-free: which way a step rounds is a coin toss for the predictor.
+Binary multiply(Binary a, Binary f) {
+    const u128 product = static_cast<u128>(a.significand) * f.significand; // in [2^126, 2^128)
+    const int top = static_cast<int>(product >> 127);                        // 1 when bit 127 is set
+    const u128 shifted = product << (1 - top);                               // top bit now at 127
+    u64 m = static_cast<u64>(shifted >> 64);
+    const u64 rest = static_cast<u64>(shifted); // the dropped bits, 2^63 being exactly half
+    const u64 half = u64{1} << 63;
+    m += (rest > half) | ((rest == half) & m);
+    int exponent = a.exponent + f.exponent + top;
+    if (m == 0) { // carried out of 64 bits: all ones rounded up
+        m = half;
+        ++exponent;
+    }
+    return {m, exponent};
+}
+
+Binary divide(Binary a, Binary f) {
+    // a * 2^63 / f or a * 2^64 / f, whichever quotient lies in [2^63, 2^64).
+    const u64 notSmaller = a.significand >= f.significand;
+    const u64 high = a.significand >> notSmaller;
+    const u64 low = a.significand << 63 & (0 - notSmaller);
+    u64 q, r;
+    __asm__("divq %4" : "=a"(q), "=d"(r) : "a"(low), "d"(high), "rm"(f.significand));
+    const u64 other = f.significand - r; // r against half the divisor, without overflow
+    q += (r > other) | ((r == other) & q);
+    int exponent = a.exponent - f.exponent - 1 + static_cast<int>(notSmaller);
+    if (q == 0) {
+        q = u64{1} << 63;
+        ++exponent;
+    }
+    return {q, exponent};
+}
+
+// Exponents of normal extended values, less the lowest: a result there might
+// have been rounded as a denormal by the FPU.
+constexpr int kLowestSafeExponent = -16381;
+constexpr int kHighestExponent = 16383;
+
 } // namespace
 
 long double powerOfTenFactor(int e) {
@@ -264,8 +311,25 @@ long double scaleByPowerOfTen(long double value, int k) {
     return value;
 }
 
-int decimalExponent(long double x) {
-    const Binary v = normalise(x);
+bool scalePartsByPowerOfTen(ExtendedParts &parts, int k) {
+    if (k == 0) return true;
+    const bool up = k > 0;
+    const unsigned n = up ? static_cast<unsigned>(k) : 0u - static_cast<unsigned>(k);
+    const unsigned c = n % 32, b = (n / 32) % 16, a = n / 512;
+    if (a > 9) return false;
+    Binary v = parts;
+    if (c != 0) v = up ? multiply(v, kOneParts[c]) : divide(v, kOneParts[c]);
+    if (b != 0) v = up ? multiply(v, kThirtyTwoParts[b]) : divide(v, kThirtyTwoParts[b]);
+    if (a != 0) v = up ? multiply(v, kFiveTwelveParts[a]) : divide(v, kFiveTwelveParts[a]);
+    // Results only grow or only shrink along the steps, so the last one decides.
+    if (v.exponent < kLowestSafeExponent || v.exponent > kHighestExponent) return false;
+    parts = v;
+    return true;
+}
+
+int decimalExponent(long double x) { return decimalExponent(normalise(x)); }
+
+int decimalExponent(ExtendedParts v) {
     // v lies in [2^e, 2^(e+1)), so E is floor((e + 1) log10 2) + 1 or one less.
     const int upper = floorLog10Pow2(v.exponent + 1) + 1;
     const int k = upper - 1;

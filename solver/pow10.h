@@ -2,9 +2,18 @@
 #ifndef GAUSS_SOLVER_POW10_H
 #define GAUSS_SOLVER_POW10_H
 
+#include <cstdint>
+
 namespace gauss {
 
 inline constexpr int kMaxScale = 5119;
+
+// A positive extended value as significand * 2^(exponent - 63), the
+// significand's top bit set.
+struct ExtendedParts {
+    std::uint64_t significand;
+    int exponent;
+};
 
 // Returns the extended value nearest to 10^e, for e in 0..31, in 32..480
 // stepping by 32, or in 512..4608 stepping by 512: the factors of scaleByPowerOfTen.
@@ -18,6 +27,12 @@ long double scaleByPowerOfTen(long double value, int k);
 // Returns E with 10^(E-1) <= |x| < 10^E, decided exactly, for any finite non-zero
 // x, whatever its encoding (denormal, pseudo-denormal, unnormal).
 int decimalExponent(long double x);
+int decimalExponent(ExtendedParts x);
+
+// Scales parts by 10^k exactly as scaleByPowerOfTen rounds, in integers and
+// without touching the FPU. Returns false, parts unspecified, when a step's
+// result falls outside the normal range or |k| > kMaxScale: use scaleByPowerOfTen.
+bool scalePartsByPowerOfTen(ExtendedParts &parts, int k);
 
 } // namespace gauss
 
