@@ -10,6 +10,7 @@
 #include "ui/stringgrid.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFont>
 #include <QFontMetrics>
@@ -276,12 +277,14 @@ void TForm1::fitOuterSize() {
 
 void TForm1::closeEvent(QCloseEvent *event) {
     // Closing the main window ends the program: zero-diagonal boxes still
-    // waiting go with it, so that nothing keeps the program alive.
+    // waiting go with it, and the loops end, the nested ones too, so that a
+    // pass finishing after the close shows nothing that waits for the user.
     closed_ = true;
     for (const QPointer<QMessageBox> &box : std::as_const(openBoxes_)) {
         if (box) box->done(QMessageBox::Ok);
     }
     event->accept();
+    if (this == Form1) QCoreApplication::exit(0);
 }
 
 } // namespace gauss

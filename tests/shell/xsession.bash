@@ -16,24 +16,26 @@ fail() {
     exit 1
 }
 
-# Starts Xvfb on a free display and exports DISPLAY.
+# Starts Xvfb on a display it picks itself and exports DISPLAY.
 start_x() {
-    local n
-    for n in $(seq 91 140); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-        x_pids+=($!)
-        export DISPLAY=":$n"
-        for _ in $(seq 100); do
-            xdpyinfo >/dev/null 2>&1 && return 0
-            kill -0 "${x_pids[-1]}" 2>/dev/null || break
-            sleep 0.05
-        done
+    local fifo n
+    fifo=$(mktemp -u)
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    x_pids+=($!)
+    read -r -t 20 n <"$fifo" || n=""
+    rm -f "$fifo"
+    [ -n "$n" ] || fail "Xvfb did not start"
+    export DISPLAY=":$n"
+    for _ in $(seq 100); do
+        xdpyinfo >/dev/null 2>&1 && return 0
+        sleep 0.05
     done
-    fail "no X display could be started"
+    fail "display $DISPLAY does not answer"
 }
 
 # Waits for a window whose name is exactly $1 and prints its id.
+# Call as: id=$(wait_window NAME) || exit 1
 wait_window() {
     local id
     for _ in $(seq 200); do
@@ -58,6 +60,13 @@ pixel() {
 # Prints the mean brightness (0..1) of a w x h area at (x, y) of screenshot $1.
 brightness() {
     convert "$1" -crop "$4x$5+$2+$3" +repage -colorspace Gray -format "%[fx:mean]" info:
+}
+
+# Succeeds when the w x h area at (x, y) of screenshot $1 holds a pixel darker than white.
+has_mark() {
+    local min
+    min=$(convert "$1" -crop "$4x$5+$2+$3" +repage -colorspace Gray -format "%[fx:minima]" info:)
+    awk -v m="$min" 'BEGIN { exit !(m < 0.95) }'
 }
 
 # Waits up to $2 seconds for process $1 to end and prints its exit code.

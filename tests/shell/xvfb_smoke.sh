@@ -12,7 +12,7 @@ start_x
 # Arguments change nothing: Qt would otherwise take these for itself.
 "$gauss" -platform offscreen -style windows --reverse -geometry 10x10+0+0 &
 gauss_pid=$!
-win=$(wait_window "Системы линейных уравнений")
+win=$(wait_window "Системы линейных уравнений") || exit 1
 
 eval "$(xdotool getwindowgeometry --shell "$win")"
 [ "$X,$Y" = "191,154" ] || fail "window at $X,$Y, not 191,154"
@@ -41,8 +41,7 @@ import -window root "$shot"
 # size was set) and the result lines drawn into Memo1.
 bg=$(pixel "$shot" $((191 + 690)) $((154 + 500)))
 [ "$bg" = "d7e4f2" ] || fail "window colour is $bg"
-line=$(pixel "$shot" $((191 + 18 + 64 * 3 - 1)) $((154 + 42 + 24 * 2 + 5)))
-[ "$line" != "ffffff" ] || fail "Matr shows no fourth column"
+has_mark "$shot" $((191 + 18 + 64 * 2 + 8)) $((154 + 42 + 24 * 2 + 20)) 60 1 || fail "Matr shows no fourth column"
 before=$(brightness "$shot.typed.png" $((191 + 556)) $((154 + 44)) 137 80)
 after=$(brightness "$shot" $((191 + 556)) $((154 + 44)) 137 80)
 awk -v a="$after" -v b="$before" 'BEGIN { exit !(a < b - 0.01) }' || fail "Memo1 shows no result lines ($before -> $after)"

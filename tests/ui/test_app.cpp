@@ -205,6 +205,8 @@ TEST(StartupTest, ClosingTheWindowDuringAZeroDiagonalBoxEndsWithZero) {
             EXPECT_FALSE(box.isVisible());
         });
         Form1->showZeroDiagonalBox(); // the pass waits here until the window closes
+        // The rest of the pass may still fail; its error box must not hold the program.
+        showErrorBox(Form1, QStringLiteral("gauss"), QStringLiteral("Invalid floating point operation"));
         passReturned = true;
     });
     EXPECT_EQ(code, 0);
