@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The real program under a window manager (openbox) on a virtual X display:
+# the frame's outer corner and size, the first focus on Matr, and Alt+F4.
+# Usage: xvfb_wm.sh <path of gauss>
+set -uo pipefail
+gauss=$1
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/xsession.bash"
+shot=${GAUSS_WM_SHOT:-/tmp/gauss-wm.png}
+
+command -v openbox >/dev/null || fail "openbox is not installed (scripts/deps.sh installs it)"
+start_x
+openbox --sm-disable >/dev/null 2>&1 &
+x_pids+=($!)
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+done
+
+"$gauss" &
+gauss_pid=$!
+win=$(wait_window "Системы линейных уравнений") || exit 1
+
+# The outer rectangle, frame and title bar included, is 708 x 534 at (191, 154).
+outer=""
+for _ in $(seq 60); do
+    read -r l r t b < <(xprop -id "$win" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ',')
+    eval "$(xwininfo -id "$win" | awk -F: '/Absolute upper-left X/ {print "cx=" $2} /Absolute upper-left Y/ {print "cy=" $2}
+                                              /Width/ {print "cw=" $2} /Height/ {print "ch=" $2}' | tr -d ' ')"
+    if [ -n "${t:-}" ]; then
+        outer="$((cx - l)),$((cy - t)) $((cw + l + r))x$((ch + t + b))"
+        [ "$outer" = "191,154 708x534" ] && break
+    fi
+    sleep 0.05
+done
+[ "$outer" = "191,154 708x534" ] || fail "outer rectangle is '$outer', not '191,154 708x534'"
+
+# The focus starts on Matr: typing goes straight into its first cell.
+xdotool type --delay 30 "7"
+xdotool key Return
+sleep 0.3
+import -window root "$shot"
+has_mark "$shot" $((cx + 18 + 3)) $((cy + 42 + 4)) 20 10 || fail "typing at start did not reach Matr"
+
+xdotool key alt+F4
+code=$(wait_exit "$gauss_pid" 10)
+gauss_pid=""
+[ "$code" = "0" ] || fail "exit code $code after Alt+F4"
+echo "wm: passed, screenshot in $shot"
