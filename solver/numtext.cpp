@@ -89,23 +89,20 @@ struct RealText {
     std::int64_t power = 0;   // the exponent less the number of fraction digits
 };
 
-// Reads a run of digits into text.whole until it holds too many, then notes
-// where the rest begins; returns the end of the run.
-const char *readDigits(const char *p, const char *end, RealText &text) {
-    // Locals: stores through text could alias the chars and would be redone per digit.
-    u64 whole = text.whole;
-    if (!text.wide) {
+// Reads a run of digits into whole until it holds too many, then notes in rest
+// where the others begin; returns the end of the run.
+[[gnu::always_inline]] inline const char *readDigits(const char *p, const char *end, u64 &whole,
+                                                    const char *&rest) {
+    if (rest == nullptr) {
         for (; p != end; ++p) {
             const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
-            if (digit > 9) break;
+            if (digit > 9) return p;
             if (whole > kExactLimit) {
-                text.wide = true;
-                text.rest = p;
+                rest = p;
                 break;
             }
             whole = whole * 10 + digit;
         }
-        text.whole = whole;
     }
     while (p != end && isDigit(*p)) ++p;
     return p;
@@ -120,18 +117,24 @@ bool parseReal(std::string_view s, char separator, RealText &text) {
         text.negative = *p == '-';
         ++p;
     }
+    // Locals: stores through text could alias the chars and would be redone per digit.
+    u64 whole = 0;
+    const char *rest = nullptr;
     const char *const integer = p;
-    p = readDigits(p, end, text);
+    p = readDigits(p, end, whole, rest);
     bool mantissa = p != integer;
     std::int64_t fractionDigits = 0;
     if (p != end && *p == separator) {
         mantissa = true;
         text.point = p;
         const char *const fraction = ++p;
-        p = readDigits(p, end, text);
+        p = readDigits(p, end, whole, rest);
         fractionDigits = p - fraction;
     }
     if (!mantissa) return false;
+    text.whole = whole;
+    text.rest = rest;
+    text.wide = rest != nullptr;
     text.digitsEnd = p;
 
     int exponent = 0;
@@ -231,33 +234,44 @@ constexpr u64 kTen18 = 1000000000000000000ull;
 constexpr u64 kTen15 = 1000000000000000ull;
 constexpr u64 kTen14 = 100000000000000ull;
 
-constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                               "8081828384858687888990919293949596979899";
+using u128 = unsigned __int128;
 
-// Writes n < 10^(2 * pairs) as exactly 2 * pairs digits.
-void writePairs(std::uint32_t n, int pairs, char *out) {
-    for (int i = pairs - 1; i >= 0; --i) {
-        std::memcpy(out + 2 * i, kDigitPairs + 2 * (n % 100), 2);
-        n /= 100;
-    }
+// Returns the 8 digits of n < 10^8 as byte values 0 to 9, the first digit in
+// the lowest byte: four, two and one digits per lane, every lane at once.
+u64 eightDigits(std::uint32_t n) {
+    u64 x = (n / 10000) | (static_cast<u64>(n % 10000) << 32);
+    u64 q = ((x * 10486) >> 20) & 0x0000007F0000007F; // lane / 100, exact below 10^4
+    x = q | ((x - q * 100) << 16);
+    q = ((x * 103) >> 10) & 0x000F000F000F000F; // lane / 10, exact below 100
+    return q | ((x - q * 10) << 8);
 }
 
-// Writes n < 10^15 as exactly 15 digits, two at a time in two independent halves.
-void writeFifteenDigits(u64 n, char *out) {
-    const auto high = static_cast<std::uint32_t>(n / 100000000); // 7 digits
-    const auto low = static_cast<std::uint32_t>(n % 100000000);  // 8 digits
-    out[0] = static_cast<char>('0' + high / 1000000);
-    writePairs(high % 1000000, 3, out + 1);
-    writePairs(low, 4, out + 7);
+constexpr u128 kAsciiZeros = (static_cast<u128>(0x3030303030303030) << 64) | 0x3030303030303030;
+
+// The 15 digits of n < 10^15 as characters, the first in the lowest byte.
+struct FifteenDigits {
+    u128 text;
+    int count; // digits without the trailing zeros
+};
+
+FifteenDigits fifteenDigits(u64 n) {
+    const u64 high = eightDigits(static_cast<std::uint32_t>(n / 100000000)) >> 8; // 7 digits
+    const u64 low = eightDigits(static_cast<std::uint32_t>(n % 100000000));
+    // A zero digit is a zero byte, so trailing zeros are leading zero bytes.
+    const int count = low != 0 ? 15 - std::countl_zero(low) / 8 : 8 - std::countl_zero(high) / 8;
+    const u128 digits = high | (static_cast<u128>(low) << 56);
+    return {digits | (kAsciiZeros >> 8), count};
 }
+
+// Stores all 16 bytes of text at out; callers keep room and count what is meant.
+void store16(char *out, u128 text) { std::memcpy(out, &text, 16); }
 
 char *copyText(char *out, const char *text) {
     while (*text != '\0') *out++ = *text++;
     return out;
 }
 
-// Writes the general 15-digit text of value into out (at least 32 bytes); returns its end.
+// Writes the general 15-digit text of value into out (at least 40 bytes); returns its end.
 char *formatReal(long double value, char separator, char *out) {
     const Extended bits = bitsOf(value);
     const bool negative = (bits.signAndExponent & 0x8000) != 0;
@@ -286,41 +300,40 @@ char *formatReal(long double value, char separator, char *out) {
 
     // Cut to 15 digits, halves up as judged on N's 16th digit.
     u64 digits = n / 1000;
-    if (n % 1000 >= 500 && ++digits == kTen15) {
+    digits += n - digits * 1000 >= 500;
+    if (digits == kTen15) {
         digits = kTen14;
         ++e;
     }
-    char d[15];
-    writeFifteenDigits(digits, d);
-    int count = 15;
-    while (d[count - 1] == '0') --count; // d[0] is never '0'
+    const FifteenDigits d = fifteenDigits(digits);
+    const int count = d.count;
 
+    // The digits go out as whole 16-byte stores; the buffer has room for the spill.
     if (negative) *out++ = '-';
     if (e >= -3 && e <= 15) {
         if (e <= 0) {
-            *out++ = '0';
-            *out++ = separator;
-            for (int i = 0; i < -e; ++i) *out++ = '0';
-            std::memcpy(out, d, static_cast<std::size_t>(count));
-            return out + count;
+            out[0] = '0';
+            out[1] = separator;
+            store16(out + 2, kAsciiZeros); // up to three zeros after the separator
+            store16(out + 2 - e, d.text);
+            return out + 2 - e + count;
         }
+        store16(out, d.text);
         if (count <= e) {
-            std::memcpy(out, d, static_cast<std::size_t>(count));
-            out += count;
-            for (int i = count; i < e; ++i) *out++ = '0';
-            return out;
+            store16(out + count, kAsciiZeros); // fill up the whole part
+            return out + e;
         }
-        std::memcpy(out, d, static_cast<std::size_t>(e));
-        out += e;
-        *out++ = separator;
-        std::memcpy(out, d + e, static_cast<std::size_t>(count - e));
-        return out + (count - e);
+        out[e] = separator;
+        store16(out + e + 1, d.text >> (8 * e));
+        return out + count + 1;
     }
-    *out++ = d[0];
+    store16(out, d.text);
     if (count > 1) {
-        *out++ = separator;
-        std::memcpy(out, d + 1, static_cast<std::size_t>(count - 1));
-        out += count - 1;
+        out[1] = separator;
+        store16(out + 2, d.text >> 8);
+        out += count + 1;
+    } else {
+        out += 1;
     }
     *out++ = 'E';
     int shown = e - 1;
@@ -427,7 +440,7 @@ long double TextToReal(std::string_view s) {
 }
 
 std::string RealToText(long double value) {
-    char text[32];
+    char text[40];
     const char *end = formatReal(value, decimalSeparator(), text);
     return std::string(text, static_cast<std::size_t>(end - text));
 }

@@ -244,7 +244,7 @@ Binary normalise(long double x) {
 // One step of the scaling, as the FPU rounds it: the exact product or quotient
 // of two 64-bit significands, rounded to 64 bits, to nearest, ties to even.
 // Rounding is branch-free: which way a step rounds is a coin toss for the predictor.
-Binary multiply(Binary a, Binary f) {
+constexpr Binary multiply(Binary a, Binary f) {
     const u128 product = static_cast<u128>(a.significand) * f.significand; // in [2^126, 2^128)
     const int top = static_cast<int>(product >> 127);                        // 1 when bit 127 is set
     const u128 shifted = product << (1 - top);                               // top bit now at 127
@@ -260,14 +260,38 @@ Binary multiply(Binary a, Binary f) {
     return {m, exponent};
 }
 
-Binary divide(Binary a, Binary f) {
+// floor((2^128 - 1) / d) - 2^64 for a divisor d with its top bit set: with it a
+// 128-by-64 division takes two multiplications (Moller and Granlund, 2011).
+constexpr u64 reciprocal(u64 d) { return static_cast<u64>(~u128{0} / d); }
+
+template <std::size_t Count>
+constexpr std::array<u64, Count> reciprocals(const std::array<Binary, Count> &parts) {
+    std::array<u64, Count> table{};
+    for (std::size_t i = 0; i < Count; ++i) table[i] = reciprocal(parts[i].significand);
+    return table;
+}
+
+constexpr auto kOneReciprocals = reciprocals(kOneParts);
+constexpr auto kThirtyTwoReciprocals = reciprocals(kThirtyTwoParts);
+constexpr auto kFiveTwelveReciprocals = reciprocals(kFiveTwelveParts);
+
+constexpr Binary divide(Binary a, Binary f, u64 inverse) {
     // a * 2^63 / f or a * 2^64 / f, whichever quotient lies in [2^63, 2^64).
-    const u64 notSmaller = a.significand >= f.significand;
-    const u64 high = a.significand >> notSmaller;
+    const u64 d = f.significand;
+    const u64 notSmaller = a.significand >= d;
+    const u64 high = a.significand >> notSmaller; // below d, so the quotient fits 64 bits
     const u64 low = a.significand << 63 & (0 - notSmaller);
-    u64 q, r;
-    __asm__("divq %4" : "=a"(q), "=d"(r) : "a"(low), "d"(high), "rm"(f.significand));
-    const u64 other = f.significand - r; // r against half the divisor, without overflow
+    const u128 estimate = static_cast<u128>(inverse) * high + ((static_cast<u128>(high) << 64) | low);
+    u64 q = static_cast<u64>(estimate >> 64) + 1;
+    u64 r = low - q * d;
+    const u64 over = 0 - static_cast<u64>(r > static_cast<u64>(estimate));
+    q += over;
+    r += over & d;
+    if (r >= d) { // rare
+        ++q;
+        r -= d;
+    }
+    const u64 other = d - r; // r against half the divisor, without overflow
     q += (r > other) | ((r == other) & q);
     int exponent = a.exponent - f.exponent - 1 + static_cast<int>(notSmaller);
     if (q == 0) {
@@ -276,6 +300,9 @@ Binary divide(Binary a, Binary f) {
     }
     return {q, exponent};
 }
+
+static_assert(divide({u64{1} << 63, 0}, {0xA000000000000000, 3}, reciprocal(0xA000000000000000)).significand ==
+              0xCCCCCCCCCCCCCCCD); // 1 / 10
 
 // Exponents of normal extended values, less the lowest: a result there might
 // have been rounded as a denormal by the FPU.
@@ -318,9 +345,9 @@ bool scalePartsByPowerOfTen(ExtendedParts &parts, int k) {
     const unsigned c = n % 32, b = (n / 32) % 16, a = n / 512;
     if (a > 9) return false;
     Binary v = parts;
-    if (c != 0) v = up ? multiply(v, kOneParts[c]) : divide(v, kOneParts[c]);
-    if (b != 0) v = up ? multiply(v, kThirtyTwoParts[b]) : divide(v, kThirtyTwoParts[b]);
-    if (a != 0) v = up ? multiply(v, kFiveTwelveParts[a]) : divide(v, kFiveTwelveParts[a]);
+    if (c != 0) v = up ? multiply(v, kOneParts[c]) : divide(v, kOneParts[c], kOneReciprocals[c]);
+    if (b != 0) v = up ? multiply(v, kThirtyTwoParts[b]) : divide(v, kThirtyTwoParts[b], kThirtyTwoReciprocals[b]);
+    if (a != 0) v = up ? multiply(v, kFiveTwelveParts[a]) : divide(v, kFiveTwelveParts[a], kFiveTwelveReciprocals[a]);
     // Results only grow or only shrink along the steps, so the last one decides.
     if (v.exponent < kLowestSafeExponent || v.exponent > kHighestExponent) return false;
     parts = v;

@@ -172,6 +172,47 @@ TEST(ScaleByPowerOfTen, ValuesBitForBit) {
     }
 }
 
+// The integer steps are the FPU's steps: wherever they give a result, it is the
+// FPU's result bit for bit.
+TEST(ScalePartsByPowerOfTen, AgreesWithTheFpu) {
+    std::mt19937_64 random(3);
+    int compared = 0;
+    for (int i = 0; i < 200000; ++i) {
+        // Significands with long runs of ones or zeros find carries and ties.
+        std::uint64_t significand = random() | (std::uint64_t{1} << 63);
+        if (i % 3 == 0) significand |= (std::uint64_t{1} << (random() % 64)) - 1;
+        if (i % 5 == 0) significand &= ~((std::uint64_t{1} << (random() % 63)) - 1);
+        const int exponent = static_cast<int>(random() % 32765) - 16381;
+        int k;
+        switch (i % 3) {
+        case 0: k = static_cast<int>(random() % 55) - 27; break;
+        case 1: k = static_cast<int>(random() % 700) - 350; break;
+        default: k = static_cast<int>(random() % 10239) - 5119; break;
+        }
+        ExtendedParts parts{significand, exponent};
+        if (!scalePartsByPowerOfTen(parts, k)) continue;
+        const long double fpu =
+            scaleByPowerOfTen(extended(static_cast<std::uint16_t>(exponent + 16383), significand), k);
+        const ExtBits expected = bitsOf(fpu);
+        const ExtBits got{static_cast<std::uint16_t>(parts.exponent + 16383), parts.significand};
+        ASSERT_EQ(got, expected) << hex(ExtBits{static_cast<std::uint16_t>(exponent + 16383), significand})
+                                 << " * 10^" << k << ": FPU " << hex(expected) << ", integers " << hex(got);
+        ++compared;
+    }
+    EXPECT_GT(compared, 100000);
+}
+
+// Results at the edge of the range are left to the FPU.
+TEST(ScalePartsByPowerOfTen, DeclinesResultsOutsideTheNormalRange) {
+    ExtendedParts tiny{std::uint64_t{1} << 63, -16300};
+    EXPECT_FALSE(scalePartsByPowerOfTen(tiny, -100));
+    ExtendedParts huge{std::uint64_t{1} << 63, 16300};
+    EXPECT_FALSE(scalePartsByPowerOfTen(huge, 100));
+    ExtendedParts one{std::uint64_t{1} << 63, 0};
+    EXPECT_FALSE(scalePartsByPowerOfTen(one, 5200)); // beyond kMaxScale
+    EXPECT_TRUE(scalePartsByPowerOfTen(one, 4000));
+}
+
 // Returns floor(log10 |x|) + 1, read off glibc's exact printf.
 int exponentByPrintf(long double x) {
     char text[80];
