@@ -1,6 +1,10 @@
 # Helpers for the tests that run the real program on a virtual X display.
 # Sourced, not run: ctest runs only the *.sh files beside it.
 
+x_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# Sanitizer builds: leaks inside the system's D-Bus library are not ours.
+export LSAN_OPTIONS="suppressions=$x_dir/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
 x_pids=()
 gauss_pid=""
 
@@ -69,12 +73,18 @@ has_mark() {
     awk -v m="$min" 'BEGIN { exit !(m < 0.95) }'
 }
 
-# Waits up to $2 seconds for process $1 to end and prints its exit code.
+# Waits up to $2 seconds for process $1, a child of this shell, to end and
+# sets exit_code to its exit code, or to "running". Not for $(...): a
+# subshell cannot wait for its parent's children.
 wait_exit() {
-    local pid=$1 limit=$2 i
-    for i in $(seq $((limit * 20))); do
-        kill -0 "$pid" 2>/dev/null || { wait "$pid"; echo $?; return 0; }
+    local pid=$1 limit=$2
+    exit_code=running
+    for _ in $(seq $((limit * 20))); do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            wait "$pid"
+            exit_code=$?
+            return 0
+        fi
         sleep 0.05
     done
-    echo "still running"
 }

@@ -59,7 +59,7 @@ has_mark "$shot.resized.png" $((191 + 18 + 64 * 2 + 8)) $((154 + 42 + 24 + 20)) 
 
 # Closing the window ends the program, box and all, with exit code 0.
 click_at "$win" 236 404            # Выход
-code=$(wait_exit "$gauss_pid" 10)
+wait_exit "$gauss_pid" 10
 gauss_pid=""
-[ "$code" = "0" ] || fail "exit code $code after Выход with the zero-diagonal box up"
+[ "$exit_code" = "0" ] || fail "exit code $exit_code after Выход with the zero-diagonal box up"
 echo "boxes: passed, screenshots in $shot*"

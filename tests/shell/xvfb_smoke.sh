@@ -47,7 +47,7 @@ after=$(brightness "$shot" $((191 + 556)) $((154 + 44)) 137 80)
 awk -v a="$after" -v b="$before" 'BEGIN { exit !(a < b - 0.01) }' || fail "Memo1 shows no result lines ($before -> $after)"
 
 click_at "$win" 236 404          # Выход
-code=$(wait_exit "$gauss_pid" 10)
+wait_exit "$gauss_pid" 10
 gauss_pid=""
-[ "$code" = "0" ] || fail "exit code $code after Выход"
+[ "$exit_code" = "0" ] || fail "exit code $exit_code after Выход"
 echo "smoke: passed, screenshot in $shot"

@@ -23,7 +23,7 @@ win=$(wait_window "Системы линейных уравнений") || exit 
 
 # The outer rectangle, frame and title bar included, is 708 x 534 at (191, 154).
 outer=""
-for _ in $(seq 60); do
+for _ in $(seq 200); do
     read -r l r t b < <(xprop -id "$win" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ',')
     eval "$(xwininfo -id "$win" | awk -F: '/Absolute upper-left X/ {print "cx=" $2} /Absolute upper-left Y/ {print "cy=" $2}
                                               /Width/ {print "cw=" $2} /Height/ {print "ch=" $2}' | tr -d ' ')"
@@ -43,7 +43,7 @@ import -window root "$shot"
 has_mark "$shot" $((cx + 18 + 3)) $((cy + 42 + 4)) 20 10 || fail "typing at start did not reach Matr"
 
 xdotool key alt+F4
-code=$(wait_exit "$gauss_pid" 10)
+wait_exit "$gauss_pid" 10
 gauss_pid=""
-[ "$code" = "0" ] || fail "exit code $code after Alt+F4"
+[ "$exit_code" = "0" ] || fail "exit code $exit_code after Alt+F4"
 echo "wm: passed, screenshot in $shot"
