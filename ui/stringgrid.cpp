@@ -61,7 +61,7 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override {
-        return QSize(TStringGrid::kColWidth, TStringGrid::kRowHeight);
+        return QSize(TStringGrid::kColPitch, TStringGrid::kRowPitch);
     }
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
@@ -80,8 +80,10 @@ private:
 
 void StringGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                const QModelIndex &index) const {
+    // option.rect is the whole pitch: the cell, then its line in the last column and row.
     const QRect cell = option.rect;
-    const QRect inner(cell.left(), cell.top(), cell.width() - 1, cell.height() - 1);
+    const QRect inner(cell.topLeft(), QSize(TStringGrid::kColWidth, TStringGrid::kRowHeight));
+    constexpr int kLine = TStringGrid::kLineWidth;
     const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
                                        : (option.state & QStyle::State_Active) ? QPalette::Active
                                                                                 : QPalette::Inactive;
@@ -93,8 +95,8 @@ void StringGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
 
     painter->fillRect(inner, highlighted ? palette.color(group, QPalette::Highlight) : background);
     const QColor line = gridLineColour(background);
-    painter->fillRect(QRect(cell.right(), cell.top(), 1, cell.height()), line);
-    painter->fillRect(QRect(cell.left(), cell.bottom(), cell.width() - 1, 1), line);
+    painter->fillRect(QRect(inner.right() + 1, cell.top(), kLine, cell.height()), line);
+    painter->fillRect(QRect(cell.left(), inner.bottom() + 1, inner.width(), kLine), line);
 
     const QColor ink = palette.color(group, highlighted ? QPalette::HighlightedText : QPalette::Text);
     const QString text = index.data(Qt::DisplayRole).toString();
@@ -166,8 +168,8 @@ void StringGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model
 
 void StringGridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                                               const QModelIndex &) const {
-    // Leaves the cell's lines visible.
-    editor->setGeometry(option.rect.adjusted(0, 0, -1, -1));
+    // Exactly over the cell, leaving its lines visible.
+    editor->setGeometry(QRect(option.rect.topLeft(), QSize(TStringGrid::kColWidth, TStringGrid::kRowHeight)));
 }
 
 bool StringGridDelegate::eventFilter(QObject *object, QEvent *event) {
@@ -187,9 +189,9 @@ TStringGrid::TStringGrid(QWidget *parent)
         header->setSectionsClickable(false);
         header->setHighlightSections(false);
     }
-    horizontalHeader()->setDefaultSectionSize(kColWidth);
-    verticalHeader()->setDefaultSectionSize(kRowHeight);
-    // The delegate draws the lines, inside each 64 x 24 cell, in a colour that follows the background.
+    horizontalHeader()->setDefaultSectionSize(kColPitch);
+    verticalHeader()->setDefaultSectionSize(kRowPitch);
+    // The delegate draws the lines, after each 64 x 24 cell, in a colour that follows the background.
     setShowGrid(false);
     setWordWrap(false);
     setTextElideMode(Qt::ElideNone);

@@ -1,5 +1,6 @@
-// The window's string grid: texts addressed column first, 64 x 24 pixel cells,
-// no headings, block selection, and in-place editing when editable.
+// The window's string grid: texts addressed column first, 64 x 24 pixel cells
+// each followed by a 1-pixel line, no headings, block selection, and in-place
+// editing when editable.
 #ifndef GAUSS_UI_STRINGGRID_H
 #define GAUSS_UI_STRINGGRID_H
 
@@ -18,8 +19,12 @@ class StringGridDelegate;
 class TStringGrid : public QTableView {
     Q_OBJECT
 public:
-    static constexpr int kColWidth = 64;  // cell pitch, the 1-pixel line included
+    static constexpr int kColWidth = 64;  // the cell alone, without its line
     static constexpr int kRowHeight = 24;
+    static constexpr int kLineWidth = 1;  // after every column and every row
+    // A column (row) of the view: its cell, then its line. visualRect() spans this.
+    static constexpr int kColPitch = kColWidth + kLineWidth;
+    static constexpr int kRowPitch = kRowHeight + kLineWidth;
 
     explicit TStringGrid(QWidget *parent = nullptr);
 

@@ -14,12 +14,14 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <functional>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -414,7 +416,7 @@ TEST(StringGridMouse, ReadOnlyGridSelectsBlocksByDragAndShiftClick) {
     EXPECT_EQ(grid.editor(), nullptr);
 
     // Beyond the last column nothing is hit: the selection stays.
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(3 * 64 + 20, 10));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(3 * 65 + 20, 10));
     EXPECT_EQ(selectedCells(grid), (std::set<Cell>{{1, 3}, {2, 3}}));
 }
 
@@ -657,7 +659,8 @@ TEST(StringGridReadOnly, KeysAndClicksStartNoEditor) {
 
 // ---------------------------------------------------------------- geometry and scroll bars
 
-TEST(StringGridGeometry, CellsAre64By24WithoutHeadings) {
+// Each column (row) takes 65 (25) pixels: the 64 x 24 cell, then its 1-pixel line.
+TEST(StringGridGeometry, CellsAre64By24EachFollowedByItsLineWithoutHeadings) {
     TStringGrid grid;
     grid.setColCount(5);
     grid.setRowCount(5);
@@ -670,9 +673,9 @@ TEST(StringGridGeometry, CellsAre64By24WithoutHeadings) {
     EXPECT_EQ(grid.viewport()->geometry().topLeft(), QPoint(2, 2));
     for (int col : {0, 1, 4}) {
         for (int row : {0, 2, 4}) {
-            EXPECT_EQ(grid.columnWidth(col), 64);
-            EXPECT_EQ(grid.rowHeight(row), 24);
-            EXPECT_EQ(grid.visualRect(grid.model()->index(row, col)), QRect(64 * col, 24 * row, 64, 24));
+            EXPECT_EQ(grid.columnWidth(col), 65);
+            EXPECT_EQ(grid.rowHeight(row), 25);
+            EXPECT_EQ(grid.visualRect(grid.model()->index(row, col)), QRect(65 * col, 25 * row, 65, 25));
         }
     }
     grid.setSingleBorder(false);
@@ -680,25 +683,73 @@ TEST(StringGridGeometry, CellsAre64By24WithoutHeadings) {
     EXPECT_FALSE(grid.hasSingleBorder());
 }
 
+TEST(StringGridGeometry, EditorCoversExactlyTheCellLeavingItsLines) {
+    GridWindow w(true);
+    ASSERT_TRUE(w.active);
+    TStringGrid &grid = *w.grid;
+    grid.setColCount(40);
+    grid.setRowCount(40);
+    settle();
+    struct Case {
+        const char *name;
+        QPoint cell;
+        int barCol = -1; // then the bar makes this column the first in view
+    };
+    const Case cases[] = {
+        {"first cell", {0, 0}},
+        {"inside the first page", {1, 2}},
+        {"scrolled into view", {20, 17}},
+        {"at the end of the range", {39, 39}},
+        {"the bar moves the open editor", {5, 3}, 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.setCurrentCell(c.cell.x(), c.cell.y());
+        grid.setFocus();
+        w.press(Qt::Key_F2);
+        QLineEdit *editor = grid.editor();
+        ASSERT_NE(editor, nullptr);
+        if (c.barCol >= 0) {
+            grid.horizontalScrollBar()->setValue(c.barCol);
+            settle();
+            ASSERT_EQ(grid.columnAt(0), c.barCol);
+        }
+        const QPoint first(grid.columnAt(0), grid.rowAt(0));
+        const QRect expected(65 * (c.cell.x() - first.x()), 25 * (c.cell.y() - first.y()), 64, 24);
+        EXPECT_EQ(editor->parentWidget(), grid.viewport());
+        EXPECT_EQ(editor->geometry(), expected);
+        EXPECT_TRUE(grid.viewport()->rect().contains(expected));
+        w.press(Qt::Key_Return);
+    }
+}
+
 TEST(StringGridGeometry, ScrollBarsShowOnlyWhileCellsDoNotFit) {
+    // Matr's client area is 253 x 285 inside its 2-pixel border, StringGrid1's 241 x 289:
+    // three 65-pixel columns and eleven 25-pixel rows fit in either.
     struct Case {
         const char *name;
         bool border;
         QSize size;
         int cols, rows;
-        bool horizontal, vertical;
+        bool horizontal;
+        std::optional<bool> vertical; // unset: decided by the width of the style's bar
     };
     const Case cases[] = {
-        {"Matr, three columns fit", true, {257, 289}, 3, 11, false, false},
-        {"Matr, a fourth column", true, {257, 289}, 4, 11, true, false},
+        {"Matr, three columns and eleven rows fit", true, {257, 289}, 3, 11, false, false},
+        {"Matr, a fourth column", true, {257, 289}, 4, 10, true, false},
+        {"Matr, the horizontal bar takes the eleventh row's room", true, {257, 289}, 4, 11, true, true},
         {"Matr, a twelfth row", true, {257, 289}, 3, 12, false, true},
         {"Matr, both", true, {257, 289}, 4, 12, true, true},
         {"Matr, back to one cell", true, {257, 289}, 1, 1, false, false},
-        {"StringGrid1, three columns fit", false, {241, 289}, 3, 2, false, false},
-        {"StringGrid1, a fourth column", false, {241, 289}, 4, 2, true, false},
+        {"StringGrid1, three columns and eleven rows fit", false, {241, 289}, 3, 11, false, false},
+        {"StringGrid1, a fourth column", false, {241, 289}, 4, 10, true, false},
+        {"StringGrid1, a twelfth row", false, {241, 289}, 3, 12, false, true},
+        {"StringGrid1, a fourth column and eleven rows", false, {241, 289}, 4, 11, true, std::nullopt},
+        {"StringGrid1, both", false, {241, 289}, 4, 12, true, true},
     };
     TStringGrid grid;
     grid.show();
+    const int bar = grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         grid.setSingleBorder(c.border);
@@ -706,8 +757,18 @@ TEST(StringGridGeometry, ScrollBarsShowOnlyWhileCellsDoNotFit) {
         grid.setColCount(c.cols);
         grid.setRowCount(c.rows);
         settle();
-        EXPECT_EQ(grid.horizontalScrollBar()->isVisible(), c.horizontal);
-        EXPECT_EQ(grid.verticalScrollBar()->isVisible(), c.vertical);
+        const bool horizontal = grid.horizontalScrollBar()->isVisible();
+        const bool vertical = grid.verticalScrollBar()->isVisible();
+        EXPECT_EQ(horizontal, c.horizontal);
+        if (c.vertical) {
+            EXPECT_EQ(vertical, *c.vertical);
+        }
+        const int border = c.border ? 2 : 0;
+        const QSize viewport = grid.viewport()->size();
+        EXPECT_EQ(viewport, c.size - QSize(2 * border + (vertical ? bar : 0), 2 * border + (horizontal ? bar : 0)));
+        // A bar shows exactly when the cells, each with its line, do not fit in what is left.
+        EXPECT_EQ(horizontal, 65 * c.cols > viewport.width());
+        EXPECT_EQ(vertical, 25 * c.rows > viewport.height());
     }
 }
 
@@ -740,8 +801,8 @@ TEST(StringGridPaint, LongTextIsClippedAtTheCellEdgeNeverElidedOrWrapped) {
         const QRgb base = shot.pixel(150, 60);
         const QRgb silver = qRgb(192, 192, 192);
 
-        // What the rule says: one line at (2, 2 + ascent), clipped to the 63 x 23 cell.
-        QImage expected(63, 23, QImage::Format_RGB32);
+        // What the rule says: one line at (2, 2 + ascent), clipped to the 64 x 24 cell.
+        QImage expected(64, 24, QImage::Format_RGB32);
         expected.fill(base);
         {
             QPainter p(&expected);
@@ -751,21 +812,22 @@ TEST(StringGridPaint, LongTextIsClippedAtTheCellEdgeNeverElidedOrWrapped) {
         }
         int differing = 0;
         bool inkAtRightEdge = false;
-        for (int y = 0; y < 23; ++y) {
-            for (int x = 0; x < 63; ++x) {
+        for (int y = 0; y < 24; ++y) {
+            for (int x = 0; x < 64; ++x) {
                 if (shot.pixel(x, y) != expected.pixel(x, y)) ++differing;
-                if (x >= 58 && shot.pixel(x, y) != base) inkAtRightEdge = true;
+                if (x >= 59 && shot.pixel(x, y) != base) inkAtRightEdge = true;
             }
         }
         EXPECT_EQ(differing, 0);
         EXPECT_TRUE(inkAtRightEdge);
-        for (int y = 0; y < 24; ++y) ASSERT_EQ(shot.pixel(63, y), silver) << "line at y " << y;
-        for (int x = 0; x < 64; ++x) ASSERT_EQ(shot.pixel(x, 23), silver) << "line at x " << x;
+        // The lines after the cell are whole: the text does not cross them.
+        for (int y = 0; y < 25; ++y) ASSERT_EQ(shot.pixel(64, y), silver) << "line at y " << y;
+        for (int x = 0; x < 65; ++x) ASSERT_EQ(shot.pixel(x, 24), silver) << "line at x " << x;
         // Nothing reaches the next cell or the row below.
-        for (int y = 0; y < 23; ++y)
-            for (int x = 64; x < 127; ++x) ASSERT_EQ(shot.pixel(x, y), base) << x << "," << y;
-        for (int y = 24; y < 47; ++y)
-            for (int x = 0; x < 63; ++x) ASSERT_EQ(shot.pixel(x, y), base) << x << "," << y;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 65; x < 129; ++x) ASSERT_EQ(shot.pixel(x, y), base) << x << "," << y;
+        for (int y = 25; y < 49; ++y)
+            for (int x = 0; x < 64; ++x) ASSERT_EQ(shot.pixel(x, y), base) << x << "," << y;
     }
 }
 
@@ -788,10 +850,14 @@ TEST(StringGridPaint, LinesAreSilverOrGreyOnASilverBackground) {
         grid.setCurrentCell(3, 3);
         grid.show();
         const QImage shot = shotOf(grid);
-        EXPECT_EQ(shot.pixel(63, 5), line);
-        EXPECT_EQ(shot.pixel(10, 23), line);
-        EXPECT_EQ(shot.pixel(127, 30), line);
-        EXPECT_EQ(shot.pixel(10, 10), background.rgb());
+        // Lines at x = 65c + 64 and y = 25r + 24, the cell's own last pixels left clear.
+        EXPECT_EQ(shot.pixel(64, 5), line);
+        EXPECT_EQ(shot.pixel(10, 24), line);
+        EXPECT_EQ(shot.pixel(129, 30), line);
+        EXPECT_EQ(shot.pixel(64, 24), line);
+        EXPECT_EQ(shot.pixel(100, 49), line);
+        for (QPoint p : {QPoint(10, 10), QPoint(63, 5), QPoint(10, 23), QPoint(65, 25), QPoint(128, 48)})
+            EXPECT_EQ(shot.pixel(p), background.rgb()) << p.x() << "," << p.y();
     }
 }
 
@@ -808,20 +874,31 @@ TEST(StringGridPaint, SelectionColoursAndTheFocusFrame) {
     const QRgb base = pal.color(QPalette::Active, QPalette::Base).rgb();
     const QRgb ink = pal.color(QPalette::Active, QPalette::Text).rgb();
 
+    const QRgb silver = qRgb(192, 192, 192);
+
+    // Cell (1, 1) spans x 65..128, y 25..48; cell (2, 1) x 130..193, the same rows.
     QImage shot = shotOf(grid);
-    EXPECT_EQ(shot.pixel(64 + 30, 24 + 12), highlight); // selected
-    EXPECT_EQ(shot.pixel(128 + 30, 24 + 12), base);     // current cell of the focused grid
-    EXPECT_EQ(shot.pixel(128, 24), ink);                // its dotted frame
-    EXPECT_EQ(shot.pixel(129, 24), base);
-    EXPECT_EQ(shot.pixel(130, 24), ink);
-    EXPECT_EQ(shot.pixel(128, 25), base);
+    EXPECT_EQ(shot.pixel(65, 25), highlight);           // selected, to its corners
+    EXPECT_EQ(shot.pixel(128, 48), highlight);
+    EXPECT_EQ(shot.pixel(129, 30), silver);             // its line stays a line
+    EXPECT_EQ(shot.pixel(130 + 30, 25 + 12), base);     // current cell of the focused grid
+    EXPECT_EQ(shot.pixel(130, 25), ink);                // its dotted frame
+    EXPECT_EQ(shot.pixel(131, 25), base);
+    EXPECT_EQ(shot.pixel(132, 25), ink);
+    EXPECT_EQ(shot.pixel(130, 26), base);
+    EXPECT_EQ(shot.pixel(193, 48), ink);                // the frame's far corner, inside the cell
+    EXPECT_EQ(shot.pixel(194, 48), silver);
+    EXPECT_EQ(shot.pixel(193, 49), silver);
     EXPECT_EQ(shot.pixel(10, 10), base); // not selected
 
     w.after->setFocus();
     shot = shotOf(grid);
-    EXPECT_EQ(shot.pixel(128 + 30, 24 + 12), highlight);
-    EXPECT_EQ(shot.pixel(128, 24), highlight);
+    EXPECT_EQ(shot.pixel(130 + 30, 25 + 12), highlight);
+    EXPECT_EQ(shot.pixel(130, 25), highlight);
+    EXPECT_EQ(shot.pixel(193, 48), highlight);
+    EXPECT_EQ(shot.pixel(194, 48), silver);
 }
 
 } // namespace
 } // namespace gauss
+
