@@ -79,24 +79,35 @@ quint64 StringGridModel::key(int col, int row) {
     return (quint64(quint32(col)) << 32) | quint32(row);
 }
 
+const QString *StringGridModel::find(int col, int row) const {
+    if (col < kDenseLimit && row < kDenseLimit) {
+        if (std::size_t(row) >= dense_.size() || std::size_t(col) >= dense_[row].size()) return nullptr;
+        return &dense_[row][col];
+    }
+    auto it = sparse_.constFind(key(col, row));
+    return it == sparse_.cend() ? nullptr : &*it;
+}
+
 QString StringGridModel::cell(int col, int row) const {
     if (col < 0 || row < 0) return QString();
-    return cells_.value(key(col, row));
+    const QString *text = find(col, row);
+    return text ? *text : QString();
 }
 
 void StringGridModel::setCell(int col, int row, const QString &text) {
     if (col < 0 || row < 0) return;
-    const quint64 k = key(col, row);
-    auto it = cells_.find(k);
-    if (it == cells_.end()) {
-        if (text.isEmpty()) return;
-        cells_.insert(k, text);
+    const QString *old = find(col, row);
+    // The editor stores every keystroke; an unchanged text must not bounce back to it.
+    if (old ? *old == text : text.isEmpty()) return;
+    if (col < kDenseLimit && row < kDenseLimit) {
+        if (std::size_t(row) >= dense_.size()) dense_.resize(row + 1);
+        std::vector<QString> &cells = dense_[row];
+        if (std::size_t(col) >= cells.size()) cells.resize(col + 1);
+        cells[col] = text;
     } else if (text.isEmpty()) {
-        cells_.erase(it);
+        sparse_.remove(key(col, row));
     } else {
-        // The editor stores every keystroke; an unchanged text must not bounce back to it.
-        if (*it == text) return;
-        *it = text;
+        sparse_.insert(key(col, row), text);
     }
     if (col < cols_ && row < rows_) {
         const QModelIndex i = index(row, col);

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QString>
 
+#include <vector>
+
 namespace gauss {
 
 class StringGridModel : public QAbstractTableModel {
@@ -39,8 +41,15 @@ public:
 
 private:
     static quint64 key(int col, int row);
+    // Returns the stored text, or nullptr where none was ever stored.
+    const QString *find(int col, int row) const;
 
-    QHash<quint64, QString> cells_; // empty texts are not kept
+    // The cells a system can use sit in rows of a plain array, which a whole
+    // forward pass reads and writes without hashing; anything further out,
+    // which only a direct call can reach, goes to the hash.
+    static constexpr int kDenseLimit = 512;
+    std::vector<std::vector<QString>> dense_; // [row][col], grown on demand
+    QHash<quint64, QString> sparse_;          // empty texts are not kept
     int cols_ = 1;
     int rows_ = 1;
     bool editable_ = false;

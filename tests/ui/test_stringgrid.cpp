@@ -190,6 +190,27 @@ TEST(StringGridCounts, TextsSurviveEverySequenceOfSizes) {
     }
 }
 
+// Texts live in a plain array near the origin and in a hash further out;
+// both must keep, replace and clear a text the same way.
+TEST(StringGridModel, KeepsTextsNearAndFarAlike) {
+    StringGridModel model;
+    const std::pair<int, int> cells[] = {{0, 0}, {511, 511}, {512, 0}, {0, 512}, {70000, 3}, {3, INT_MAX}};
+    for (auto [col, row] : cells) {
+        SCOPED_TRACE(testing::Message() << col << "," << row);
+        EXPECT_EQ(model.cell(col, row), QString());
+        model.setCell(col, row, "a");
+        model.setCell(col, row, "bc");
+        EXPECT_EQ(model.cell(col, row), "bc");
+    }
+    for (auto [col, row] : cells) EXPECT_EQ(model.cell(col, row), "bc");
+    EXPECT_EQ(model.cell(1, 1), QString());
+    EXPECT_EQ(model.cell(-1, 0), QString());
+    for (auto [col, row] : cells) {
+        model.setCell(col, row, QString());
+        EXPECT_EQ(model.cell(col, row), QString());
+    }
+}
+
 TEST(StringGridCounts, BelowOneIsTakenAsOne) {
     for (int count : {0, -1, -5, INT_MIN}) {
         SCOPED_TRACE(count);
