@@ -94,6 +94,21 @@ struct RealText {
 [[gnu::always_inline]] inline const char *readDigits(const char *p, const char *end, u64 &whole,
                                                     const char *&rest) {
     if (rest == nullptr) {
+        // Eight digits at a time while whole stays far below the exact limit.
+        while (end - p >= 8 && whole < 10000000000) {
+            u64 chunk;
+            std::memcpy(&chunk, p, 8);
+            if (((chunk & 0xF0F0F0F0F0F0F0F0) | (((chunk + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) !=
+                0x3333333333333333)
+                break; // not eight digits
+            chunk -= 0x3030303030303030;
+            chunk = chunk * 10 + (chunk >> 8); // pairs, first digit in the lowest byte
+            chunk = (((chunk & 0x000000FF000000FF) * (100 + (1000000ull << 32))) +
+                     (((chunk >> 16) & 0x000000FF000000FF) * (1 + (10000ull << 32)))) >>
+                    32;
+            whole = whole * 100000000 + static_cast<std::uint32_t>(chunk);
+            p += 8;
+        }
         for (; p != end; ++p) {
             const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
             if (digit > 9) return p;

@@ -16,7 +16,7 @@ std::int32_t TextToInteger(std::string_view s);
 
 // Returns the extended value that s denotes, using the current decimal separator.
 // Throws EConvertError "'<s>' is not a valid floating point value".
-// Leaves the floating-point control word and status flags as it found them.
+// Leaves the x87 control word as it found it and no exception flag pending.
 long double TextToReal(std::string_view s);
 
 // Returns value in the general format with 15 significant digits.

@@ -348,7 +348,9 @@ bool scalePartsByPowerOfTen(ExtendedParts &parts, int k) {
     if (c != 0) v = up ? multiply(v, kOneParts[c]) : divide(v, kOneParts[c], kOneReciprocals[c]);
     if (b != 0) v = up ? multiply(v, kThirtyTwoParts[b]) : divide(v, kThirtyTwoParts[b], kThirtyTwoReciprocals[b]);
     if (a != 0) v = up ? multiply(v, kFiveTwelveParts[a]) : divide(v, kFiveTwelveParts[a], kFiveTwelveReciprocals[a]);
-    // Results only grow or only shrink along the steps, so the last one decides.
+    // Results only grow or only shrink along the steps, so the last one decides:
+    // a product still below the normal range is fewer than 2^63 times the
+    // smallest denormal, which both here and on the FPU is exact.
     if (v.exponent < kLowestSafeExponent || v.exponent > kHighestExponent) return false;
     parts = v;
     return true;

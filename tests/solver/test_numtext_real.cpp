@@ -127,7 +127,6 @@ TEST(TextToReal, AcceptedTextsAsStoredDoubles) {
         {"2.4703282292062327E-324", 0},                     // just below half of it
         {"1.7976931348623157E308", 0x7FEFFFFFFFFFFFFF},
         {"1.7976931348623158E308", 0x7FEFFFFFFFFFFFFF},
-        {"   +000123.4500e+0002   ", 0x40C81C8000000000}, // 12345
     };
     for (const auto &c : cases) expectDouble(c.text, c.bits);
 }
@@ -250,10 +249,9 @@ TEST(TextToReal, LongTexts) {
     expectDouble("." + std::string(9990, '0') + "1234567890", 0);
     expectDouble(std::string(5000, '0') + "1.5", 0x3FF8000000000000);
     expectDouble("-" + std::string(5000, '0') + ".25E1", 0xC004000000000000);
-    // All digits form one whole number before any scaling: 10^10000 overflows
-    // although the text means 1.
-    expectFailure("1." + std::string(10000, '0'));
-    expectExtended("1." + std::string(4000, '0'), {0x3FFE, 0xFFFFFFFFFFFFFFFB}); // rounded 4000 times
+    // All digits form one whole number before any scaling: 10^4000 does not
+    // overflow, and its rounded steps and quotients end just below 1.
+    expectExtended("1." + std::string(4000, '0'), {0x3FFE, 0xFFFFFFFFFFFFFFFB});
     expectDouble("1." + std::string(4000, '0'), 0x3FF0000000000000);
 }
 
@@ -387,9 +385,52 @@ TEST(TextToReal, RestoresTheCallersControlWordAndClearsFlags) {
     }
 }
 
-// Inputs that once gave a wrong answer or broke a build of these conversions.
-// One row per fault; the group only grows.
+// The flags the caller left pending are cleared too, on every path.
+TEST(TextToReal, ClearsFlagsTheCallerLeft) {
+    SeparatorScope scope('.');
+    for (const std::string text : {"2.5", "0.1", "1E4000", "12345678901234567890123", "abc"}) {
+        volatile long double three = 3.0L;
+        volatile long double third = 1.0L / three; // leaves the inexact flag set
+        (void)third;
+        ASSERT_NE(test::x87Flags(), 0);
+        try {
+            TextToReal(text);
+        } catch (const EConvertError &) {
+        }
+        EXPECT_EQ(test::x87Flags(), 0) << text;
+        test::clearX87Flags();
+    }
+}
+
+// Digit runs of eight at a time, leading zeros, the last texts kept in an
+// integer and results near the bottom of the range, which leave the integer
+// scaling for the FPU's.
+TEST(TextToReal, DigitRunsAndRangeEdges) {
+    const struct {
+        std::string_view text;
+        ExtBits bits;
+    } cases[] = {
+        {"12345678", {0x4016, 0xBC614E0000000000}},
+        {"123456789", {0x4019, 0xEB79A2A000000000}},
+        {"1234567890123456", {0x4031, 0x8C5AA79157580000}},
+        {"0000000012345678", {0x4016, 0xBC614E0000000000}},
+        {"00000000000000001234567890123456789", {0x403B, 0x891087A3EF4C08A8}},
+        {"9999999999.99999999", {0x4020, 0x9502F8FFFFFFFFF5}},
+        {"1.2345678E-8", {0x3FE4, 0xD418DDB5C9B49F85}},
+        {"0.000000001234567890123", {0x3FE1, 0xA9AD7EFAD6FE6755}},
+        {"1.5E-4931", {0x0003, 0x8EC48D318DA889C5}}, // lowest exponents stay normal
+        {"1E-4932", {0x0000, 0x261247C8F29357F0}},   // denormal
+        {"99999999999999999999E-4952", {0x0000, 0x261247C8F29357F0}},
+    };
+    for (const auto &c : cases) expectExtended(c.text, c.bits);
+}
+
+// Texts whose expected result was once misread from the description. Only grows.
 TEST(TextToReal, Regression) {
+    expectDouble(".e", 0);                            // the separator alone is a mantissa
+    expectFailure("-0E-5000");                        // reading stops at 500, a digit is left
+    expectFailure("1." + std::string(10000, '0'));    // one whole number of 10001 digits: overflows
+    expectDouble("   +000123.4500e+0002   ", 0x40C81C8000000000); // 12345
 }
 
 } // namespace
