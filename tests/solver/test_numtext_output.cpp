@@ -22,6 +22,13 @@
 namespace gauss {
 namespace {
 
+// Random sweeps run this many times longer in the exhaustive build.
+#ifdef GAUSS_EXHAUSTIVE
+constexpr int kRandomRounds = 100;
+#else
+constexpr int kRandomRounds = 1;
+#endif
+
 using test::bitsOf;
 using test::doubleFromBits;
 using test::ExtBits;
@@ -174,7 +181,7 @@ TEST(RealToText, RandomDoublesMatchExactRounding) {
     SeparatorScope scope('.');
     std::mt19937_64 random(99);
     int compared = 0;
-    for (int i = 0; i < 50000; ++i) {
+    for (int i = 0; i < 50000 * kRandomRounds; ++i) {
         const std::uint64_t bits = random();
         const double value = doubleFromBits(bits);
         if (!std::isfinite(value) || value == 0) continue;
@@ -199,7 +206,7 @@ TEST(RealToText, RandomDoublesMatchExactRounding) {
         EXPECT_EQ(scientific, exponent < -3 || exponent > 15) << text;
         ++compared;
     }
-    EXPECT_GT(compared, 40000);
+    EXPECT_GT(compared, 40000 * kRandomRounds);
 }
 
 // Any 80-bit pattern gives a short well-formed text that reads back close to

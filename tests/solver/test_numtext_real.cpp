@@ -19,6 +19,13 @@
 namespace gauss {
 namespace {
 
+// Random sweeps run this many times longer in the exhaustive build.
+#ifdef GAUSS_EXHAUSTIVE
+constexpr int kRandomRounds = 100;
+#else
+constexpr int kRandomRounds = 1;
+#endif
+
 using test::bitsOf;
 using test::ExtBits;
 using test::hex;
@@ -260,7 +267,7 @@ TEST(TextToReal, LongTexts) {
 TEST(TextToReal, CorrectlyRoundedWhereOneFactorIsExact) {
     SeparatorScope scope('.');
     std::mt19937_64 random(20240917);
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 20000 * kRandomRounds; ++i) {
         const int length = 1 + static_cast<int>(random() % 19);
         std::string digits;
         for (int d = 0; d < length; ++d) digits += static_cast<char>('0' + random() % 10);

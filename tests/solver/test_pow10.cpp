@@ -17,6 +17,13 @@
 namespace gauss {
 namespace {
 
+// Random sweeps run this many times longer in the exhaustive build.
+#ifdef GAUSS_EXHAUSTIVE
+constexpr int kRandomRounds = 100;
+#else
+constexpr int kRandomRounds = 1;
+#endif
+
 using test::bitsOf;
 using test::ExtBits;
 using test::extended;
@@ -177,7 +184,7 @@ TEST(ScaleByPowerOfTen, ValuesBitForBit) {
 TEST(ScalePartsByPowerOfTen, AgreesWithTheFpu) {
     std::mt19937_64 random(3);
     int compared = 0;
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < 200000 * kRandomRounds; ++i) {
         // Significands with long runs of ones or zeros find carries and ties.
         std::uint64_t significand = random() | (std::uint64_t{1} << 63);
         if (i % 3 == 0) significand |= (std::uint64_t{1} << (random() % 64)) - 1;
@@ -199,7 +206,7 @@ TEST(ScalePartsByPowerOfTen, AgreesWithTheFpu) {
                                  << " * 10^" << k << ": FPU " << hex(expected) << ", integers " << hex(got);
         ++compared;
     }
-    EXPECT_GT(compared, 100000);
+    EXPECT_GT(compared, 100000 * kRandomRounds);
 }
 
 // Results at the edge of the range are left to the FPU.
