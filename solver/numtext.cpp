@@ -178,7 +178,7 @@ bool parseReal(std::string_view s, char separator, RealText &text) {
 // are cleared all the same, as the FPU path clears them.
 void clearCallersFlags() {
     std::uint16_t status;
-    __asm__ volatile("fnstsw %0" : "=m"(status) : : "memory");
+    __asm__ volatile("fnstsw %0" : "=a"(status) : : "memory");
     if ((status & 0x3F) != 0) __asm__ volatile("fnclex" : : : "memory");
 }
 
