@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace gauss {
@@ -10,17 +11,42 @@ namespace gauss {
 namespace {
 
 // A message quoting a long cell text can run to megabytes; the box shows its
-// two ends and keeps the whole of it behind "Show Details...".
+// two ends and keeps the whole of it, exactly, behind "Show Details...".
 constexpr qsizetype kLongestShown = 480;
 constexpr qsizetype kHeadShown = 320;
 constexpr qsizetype kTailShown = 120;
+// The box wraps only at blanks; a longer run without one gets break chances
+// (zero-width spaces) so that the box stays as wide as a screen.
+constexpr qsizetype kLongestRun = 64;
+constexpr QChar kBreakChance(0x200B);
+
+QString withBreakChances(const QString &text) {
+    QString shown;
+    shown.reserve(text.size() + text.size() / kLongestRun);
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            run = 0;
+        } else if (run >= kLongestRun && !c.isLowSurrogate()) {
+            shown += kBreakChance;
+            run = 0;
+        }
+        if (!c.isSpace()) ++run;
+        shown += c;
+    }
+    return shown;
+}
 
 void showBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &message) {
     const QString text = errorBoxText(message);
     const QString summary = errorBoxSummary(text);
     QMessageBox box(icon, title, summary, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText); // a cell text quoted in the message is never markup
-    if (summary != text) box.setDetailedText(text);
+    if (summary != text) {
+        box.setDetailedText(text);
+        // A megabyte without a blank takes minutes to wrap at word boundaries, a moment to wrap anywhere.
+        if (auto *details = box.findChild<QTextEdit *>()) details->setWordWrapMode(QTextOption::WrapAnywhere);
+    }
     box.setWindowModality(Qt::ApplicationModal);
 
     QPointer<QWidget> active = QApplication::activeWindow();
@@ -41,12 +67,12 @@ QString errorBoxText(const QString &message) {
 }
 
 QString errorBoxSummary(const QString &text) {
-    if (text.size() <= kLongestShown) return text;
+    if (text.size() <= kLongestShown) return withBreakChances(text);
     qsizetype headEnd = kHeadShown;
     if (text.at(headEnd - 1).isHighSurrogate()) --headEnd;
     qsizetype tailStart = text.size() - kTailShown;
     if (text.at(tailStart).isLowSurrogate()) ++tailStart;
-    return text.left(headEnd) + QStringLiteral(" … ") + text.mid(tailStart);
+    return withBreakChances(text.left(headEnd) + QStringLiteral(" … ") + text.mid(tailStart));
 }
 
 void showErrorBox(QWidget *parent, const QString &title, const QString &message) {

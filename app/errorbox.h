@@ -18,7 +18,9 @@ inline constexpr const char *kStartupFailureCaption = "Application Error";
 QString errorBoxText(const QString &message);
 
 // Returns what the box itself shows of text: text as it is, or, when it is too
-// long for a box on the screen, its beginning and end around an ellipsis.
+// long for a box on the screen, its beginning and end around an ellipsis;
+// runs of more than 64 characters without a blank get zero-width spaces as
+// places to wrap.
 QString errorBoxSummary(const QString &text);
 
 // Shows message in the error box: captioned title, stop icon, one OK button,

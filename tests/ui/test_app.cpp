@@ -14,11 +14,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTextEdit>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace gauss {
@@ -81,8 +83,20 @@ TEST(ErrorBoxTextTest, FullStopIsAddedAfterCharactersAboveTheFullStop) {
     }
 }
 
+// Returns the longest stretch of text that the box cannot wrap.
+qsizetype longestUnbreakable(const QString &text) {
+    qsizetype longest = 0, run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() || c == QChar(0x200B) ? 0 : run + 1;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+QString withoutBreakChances(QString text) { return text.remove(QChar(0x200B)); }
+
 TEST(ErrorBoxTextTest, LongMessageIsShownByItsEnds) {
-    const QString shortText = QStringLiteral("'") + QString(300, QLatin1Char('7')) + QStringLiteral("' is bad.");
+    const QString shortText = QStringLiteral("'12345' is not a valid integer value.");
     EXPECT_EQ(errorBoxSummary(shortText), shortText);
 
     const QString cell(1 << 20, QLatin1Char('9'));
@@ -90,18 +104,26 @@ TEST(ErrorBoxTextTest, LongMessageIsShownByItsEnds) {
     const QString summary = errorBoxSummary(text);
     EXPECT_LT(summary.size(), 600);
     EXPECT_TRUE(summary.startsWith(QStringLiteral("'999")));
-    EXPECT_TRUE(summary.endsWith(QStringLiteral("999' is not a valid floating point value.")));
+    EXPECT_TRUE(withoutBreakChances(summary).endsWith(QStringLiteral("999' is not a valid floating point value.")));
     EXPECT_TRUE(summary.contains(QStringLiteral(" … ")));
+    EXPECT_LE(longestUnbreakable(summary), 64);
 
     // Never half a character at either cut: "a" and "b" put the pairs off the even positions.
     QString wide = QStringLiteral("a");
     for (int i = 0; i < 1000; ++i) wide += QString::fromUcs4(U"\U0001F600");
     wide += QStringLiteral("b");
     const QString cut = errorBoxSummary(wide);
-    const qsizetype gap = cut.indexOf(QStringLiteral(" … "));
-    ASSERT_GT(gap, 0);
-    EXPECT_FALSE(cut.at(gap - 1).isHighSurrogate());
-    EXPECT_FALSE(cut.at(gap + 3).isLowSurrogate());
+    for (qsizetype i = 0; i < cut.size(); ++i) {
+        if (cut.at(i).isHighSurrogate()) EXPECT_TRUE(i + 1 < cut.size() && cut.at(i + 1).isLowSurrogate()) << i;
+        if (cut.at(i).isLowSurrogate()) EXPECT_TRUE(i > 0 && cut.at(i - 1).isHighSurrogate()) << i;
+    }
+}
+
+TEST(ErrorBoxTextTest, UnbreakableRunsGetPlacesToWrapAndNothingElseChanges) {
+    const QString digits = QStringLiteral("'") + QString(400, QLatin1Char('7')) + QStringLiteral("' is not a valid integer value.");
+    const QString shown = errorBoxSummary(digits);
+    EXPECT_LE(longestUnbreakable(shown), 64);
+    EXPECT_EQ(withoutBreakChances(shown), digits);
 }
 
 class ErrorBoxTest : public ::testing::Test {
@@ -152,6 +174,24 @@ TEST_F(ErrorBoxTest, MegabyteMessageGivesAScreenSizedBoxKeepingTheWholeText) {
         const QRect screen = box.screen()->availableGeometry();
         EXPECT_LE(box.width(), screen.width());
         EXPECT_LE(box.height(), screen.height());
+        // The whole text, shown on request, comes up too.
+        for (QAbstractButton *button : box.buttons()) {
+            if (box.buttonRole(button) == QMessageBox::ActionRole) button->click();
+        }
+        QCoreApplication::processEvents();
+        auto *details = box.findChild<QTextEdit *>();
+        ASSERT_NE(details, nullptr);
+        EXPECT_TRUE(details->isVisible());
+        EXPECT_LE(box.height(), screen.height());
+    });
+    showErrorBox(form.get(), QStringLiteral("gauss"), message);
+}
+
+TEST_F(ErrorBoxTest, MessageWrappedAtAddedPlacesKeepsItsExactTextInTheDetails) {
+    const QString message = QStringLiteral("'") + QString(450, QLatin1Char('7')) + QStringLiteral("' is not a valid integer value");
+    whenMessageBoxShows([&](QMessageBox &box) {
+        EXPECT_EQ(withoutBreakChances(box.text()), message + QLatin1Char('.'));
+        EXPECT_EQ(box.detailedText(), message + QLatin1Char('.')); // for copying, without the break chances
     });
     showErrorBox(form.get(), QStringLiteral("gauss"), message);
 }
