@@ -16,6 +16,7 @@
 #include <vector>
 
 using namespace gauss;
+using fuzzref::fail;
 
 namespace {
 
@@ -89,6 +90,41 @@ std::vector<std::string> expectedTexts(long double v, char separator) {
     return out;
 }
 
+// The decimal exponent E of m > 0: 10^(E-1) <= m < 10^E. A 40-digit print
+// settles it unless it reads as a power of ten, which the exact print decides.
+int decimalExponent(long double m) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.39Le", m);
+    if (std::strncmp(buf, "1.000000000000000000000000000000000000000e", 42) != 0)
+        return std::atoi(std::strchr(buf, 'e') + 1) + 1;
+    std::vector<char> exact(20000);
+    std::snprintf(exact.data(), exact.size(), "%.17000Le", m);
+    return std::atoi(std::strchr(exact.data(), 'e') + 1) + 1;
+}
+
+// A model of RealToText for a finite non-zero v: N = |v| x 10^(18-E) by the
+// step-by-step scaling, rounded to a whole number, cut to 15 digits with the
+// 16th judged on N.
+std::string modelText(long double v, char separator) {
+    const long double m = std::fabs(v);
+    int e = decimalExponent(m);
+    const long double scaled = 18 - e == 0 ? m : fuzzref::scaleModel(m, 18 - e);
+    std::uint64_t n = static_cast<std::uint64_t>(std::nearbyint(scaled));
+    if (n == 1000000000000000000ull) {
+        n = 100000000000000000ull;
+        ++e;
+    }
+    if (n < 100000000000000000ull || n > 1000000000000000000ull) fail("model: N without 18 digits", std::to_string(n));
+    std::uint64_t head = n / 1000;
+    if (n % 1000 >= 500 && ++head == 1000000000000000ull) {
+        head = 100000000000000ull;
+        ++e;
+    }
+    std::string d = std::to_string(head);
+    d.erase(d.find_last_not_of('0') + 1);
+    return layout(std::signbit(v), d, e, separator);
+}
+
 // No blank, at most 15 significant digits, no trailing zero or separator after the fraction.
 void checkShape(const std::string &text, char separator) {
     if (text.find(' ') != std::string::npos) fuzzref::fail("RealToText wrote a blank", text);
@@ -160,6 +196,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     bool found = false;
     for (const std::string &candidate : expected) found = found || candidate == text;
     if (!found) fuzzref::fail(("RealToText differs from the rounded decimal value, expected " + expected[0]).c_str(), text);
+    const std::string model = modelText(v, separator);
+    if (text != model) fuzzref::fail(("RealToText differs from the step model, which gives " + model).c_str(), text);
 
     long double back = 0;
     try {

@@ -90,6 +90,12 @@ void checkValue(const fuzzref::RealText &t, long double value, std::string_view 
     if (std::isinf(reference)) return; // a borderline text that the conversion kept in range
     if (t.negative) reference = -reference;
 
+    // Up to 19 digits and one exact factor: one rounding, the correctly rounded value.
+    if (t.significant.size() <= 19 && t.power >= -27 && t.power <= 27) {
+        if (!sameBits(value, reference)) fuzzref::fail("TextToReal is not correctly rounded for a short text", text);
+        return;
+    }
+
     // Each digit step and each scaling step may round once; subnormal results
     // also lose their last places.
     const long double relative = static_cast<long double>(t.significant.size() + 8) * 0x1p-63L;
@@ -115,6 +121,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     const std::optional<fuzzref::RealText> parsed = fuzzref::parseRealText(text, separator);
+    if (parsed) {
+        // The step-by-step model of the digits and the scaling gives the very bits.
+        const std::optional<long double> model = fuzzref::realValueModel(*parsed);
+        if (model.has_value() != own.ok) fuzzref::fail("TextToReal and the step model disagree on the range", text);
+        if (model && !sameBits(*model, own.value)) fuzzref::fail("TextToReal differs from the step model", text);
+    }
     if (!own.ok) {
         if (own.message != fuzzref::realMessage(text)) fuzzref::fail("wrong refusal message", own.message);
         if (!parsed) return 0;

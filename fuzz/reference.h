@@ -140,6 +140,51 @@ inline RealRange realRange(const RealText &t) {
     return RealRange::Fits;
 }
 
+// A model of the power-of-ten scaling, step by step in x87 extended
+// arithmetic under the caller's mode (64-bit significand, to nearest): for
+// |k| = 512a + 32b + c, multiply (k > 0) or divide by 10^c, then 10^(32b),
+// then 10^(512a), each factor the extended value nearest to the power, which
+// glibc's strtold rounds correctly.
+inline long double powerOfTen(int n) {
+    static long double cache[4609];
+    static bool known[4609];
+    if (!known[n]) {
+        cache[n] = std::strtold(("1e" + std::to_string(n)).c_str(), nullptr);
+        known[n] = true;
+    }
+    return cache[n];
+}
+
+inline long double scaleModel(long double v, long long k) {
+    const bool up = k > 0;
+    const long long m = up ? k : -k;
+    const int a = static_cast<int>(m / 512), b = static_cast<int>(m % 512 / 32), c = static_cast<int>(m % 32);
+    auto apply = [&](long double factor) {
+        if (up) v = v * factor;
+        else v = v / factor;
+    };
+    if (c != 0) apply(powerOfTen(c));
+    if (b != 0) apply(powerOfTen(32 * b));
+    if (a != 0) apply(powerOfTen(512 * a));
+    return v;
+}
+
+// A model of TextToReal's value: every digit as "times ten, plus the digit",
+// each rounded; zero at a power of -5120 or less, else scaled. Empty when a
+// step leaves the extended range.
+inline std::optional<long double> realValueModel(const RealText &t) {
+    long double running = 0;
+    for (char d : t.significant) {
+        running = running * 10;
+        running = running + static_cast<long double>(d - '0');
+        if (std::isinf(running)) return std::nullopt;
+    }
+    if (t.power <= kZeroPower) running = 0;
+    else if (t.power != 0) running = scaleModel(running, t.power);
+    if (std::isinf(running)) return std::nullopt;
+    return t.negative ? -running : running;
+}
+
 inline std::string integerMessage(std::string_view text) {
     return "'" + std::string(text) + "' is not a valid integer value";
 }
