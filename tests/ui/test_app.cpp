@@ -188,7 +188,7 @@ TEST_F(ErrorBoxTest, MegabyteMessageGivesAScreenSizedBoxKeepingTheWholeText) {
 }
 
 TEST_F(ErrorBoxTest, MessageWrappedAtAddedPlacesKeepsItsExactTextInTheDetails) {
-    const QString message = QStringLiteral("'") + QString(450, QLatin1Char('7')) + QStringLiteral("' is not a valid integer value");
+    const QString message = QStringLiteral("'") + QString(400, QLatin1Char('7')) + QStringLiteral("' is not a valid integer value");
     whenMessageBoxShows([&](QMessageBox &box) {
         EXPECT_EQ(withoutBreakChances(box.text()), message + QLatin1Char('.'));
         EXPECT_EQ(box.detailedText(), message + QLatin1Char('.')); // for copying, without the break chances
