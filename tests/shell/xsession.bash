@@ -25,7 +25,8 @@ start_x() {
     local fifo n
     fifo=$(mktemp -u)
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    # -noreset: otherwise the server resets when its last client leaves, and the next one may find it gone.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
     x_pids+=($!)
     read -r -t 20 n <"$fifo" || n=""
     rm -f "$fifo"

@@ -10,12 +10,20 @@ shot=${GAUSS_WM_SHOT:-/tmp/gauss-wm.png}
 
 command -v openbox >/dev/null || fail "openbox is not installed (scripts/deps.sh installs it)"
 start_x
-openbox --sm-disable >/dev/null 2>&1 &
+wm_log=$(mktemp)
+openbox --sm-disable >"$wm_log" 2>&1 &
 x_pids+=($!)
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+# Ready once its check window carries its name.
+wm_ready() {
+    local check
+    check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/window id/ {print $NF}')
+    [ -n "$check" ] && xprop -id "$check" _NET_WM_NAME 2>/dev/null | grep -q Openbox
+}
+for _ in $(seq 200); do
+    wm_ready && break
     sleep 0.05
 done
+wm_ready || { cat "$wm_log" >&2; fail "openbox did not start"; }
 
 "$gauss" &
 gauss_pid=$!
@@ -33,7 +41,11 @@ for _ in $(seq 200); do
     fi
     sleep 0.05
 done
-[ "$outer" = "191,154 708x534" ] || fail "outer rectangle is '$outer', not '191,154 708x534'"
+if [ "$outer" != "191,154 708x534" ]; then
+    xprop -id "$win" >&2
+    xwininfo -id "$win" -tree >&2
+    fail "outer rectangle is '$outer', not '191,154 708x534'"
+fi
 
 # The focus starts on Matr: typing goes straight into its first cell.
 xdotool type --delay 30 "7"
