@@ -1,11 +1,11 @@
 #include "app/startup.h"
 
 #include "app/errorbox.h"
+#include "app/icon.h"
 #include "app/title.h"
 #include "solver/errors.h"
 #include "solver/numtext.h"
 #include "ui/failure.h"
-#include "ui/glyphs.h"
 #include "ui/hintstyle.h"
 #include "ui/mainwindow.h"
 
@@ -39,6 +39,8 @@ protected:
 void prepareApplication(QApplication &app) {
     QApplication::setStyle(new HintStyle(QStyleFactory::create(QApplication::style()->name())));
     QApplication::setWindowIcon(applicationIcon());
+    // Desktops match the window to the installed gauss.desktop by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("gauss"));
 
     updateDecimalSeparatorFromLocale();
     watchLocaleChanges(app);

@@ -14,9 +14,10 @@ namespace gauss {
 
 class TForm1;
 
-// Makes the application ready for the window: hint timing, icon, the decimal
-// separator of the user's locale (read again at every locale change), and
-// the error box for every failure that ends a command.
+// Makes the application ready for the window: hint timing, the icon and the
+// name of the menu entry, the decimal separator of the user's locale (read
+// again at every locale change), and the error box for every failure that
+// ends a command.
 void prepareApplication(QApplication &app);
 
 // Reads the decimal separator again whenever app gets a locale change.

@@ -1,31 +1,25 @@
 #include "ui/glyphs.h"
 
-#include <QGuiApplication>
+#include <QIconEngine>
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygon>
+
+#include <algorithm>
+#include <cmath>
 
 namespace gauss {
 
 namespace {
 
-// Returns a transparent pixmap of size x size logical pixels for the screen's density.
-QPixmap blankPixmap(int size) {
-    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    QPixmap pixmap(QSize(size, size) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    return pixmap;
-}
-
-QPixmap drawDoor() {
-    QPixmap pixmap = blankPixmap(kCloseGlyphSize);
-    QPainter p(&pixmap);
-    // Whole pixels, no smoothing: the picture is meant to be crisp at 18 px.
+// The door on an 18 x 18 grid; the painter maps that grid onto the device.
+void drawDoor(QPainter &p) {
+    // Whole grid cells, no smoothing: the picture is meant to be crisp.
     p.setRenderHint(QPainter::Antialiasing, false);
 
     // The doorway: a dark opening in a frame.
-    p.setPen(QColor(64, 40, 0));
+    p.setPen(QPen(QColor(64, 40, 0), 1));
     p.setBrush(QColor(24, 24, 24));
     p.drawRect(7, 1, 9, 15);
 
@@ -38,64 +32,73 @@ QPixmap drawDoor() {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(64, 40, 0));
     p.drawRect(3, 9, 1, 2);
-    return pixmap;
 }
 
-// The greyed twin: the picture's shape in a light relief, like any disabled picture.
-QPixmap greyed(const QPixmap &source) {
-    const QImage alpha = source.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    auto shape = [&alpha](const QColor &colour) {
-        QImage image = alpha;
+// Returns the door as an image of side x side device pixels.
+QImage doorImage(int side) {
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.scale(side / qreal(kCloseGlyphSize), side / qreal(kCloseGlyphSize));
+    drawDoor(p);
+    return image;
+}
+
+// The greyed twin: the picture's shape in a light relief, like any disabled
+// picture; the relief is one grid cell deep at any density.
+QImage greyed(const QImage &door) {
+    auto shape = [&door](const QColor &colour) {
+        QImage image = door;
         QPainter p(&image);
         p.setCompositionMode(QPainter::CompositionMode_SourceIn);
         p.fillRect(image.rect(), colour);
         return image;
     };
-    QPixmap pixmap = blankPixmap(kCloseGlyphSize);
-    QPainter p(&pixmap);
-    p.drawImage(QPointF(1, 1), shape(Qt::white));
-    p.drawImage(QPointF(0, 0), shape(QColor(128, 128, 128)));
-    return pixmap;
+    const int offset = std::max(1, int(std::lround(door.width() / qreal(kCloseGlyphSize))));
+    QImage image(door.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.drawImage(QPoint(offset, offset), shape(Qt::white));
+    p.drawImage(QPoint(0, 0), shape(QColor(128, 128, 128)));
+    return image;
 }
 
-QPixmap drawSheet(int size) {
-    QPixmap pixmap = blankPixmap(size);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.scale(size / 32.0, size / 32.0);
+class CloseGlyphEngine : public QIconEngine {
+public:
+    QIconEngine *clone() const override { return new CloseGlyphEngine; }
 
-    p.setPen(QPen(QColor(64, 64, 64), 1.5));
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(2.5, 4.5, 27, 23));
-
-    // Three equations of three unknowns and a right-hand side; the diagonal marked.
-    for (int row = 0; row < 3; ++row) {
-        for (int col = 0; col < 4; ++col) {
-            const QRectF cell(5 + col * 6, 8 + row * 6.5, 4.5, 4.5);
-            const bool diagonal = col == row;
-            const bool below = col < row;
-            p.setPen(Qt::NoPen);
-            p.setBrush(diagonal ? QColor(0, 90, 200) : below ? QColor(215, 228, 242) : QColor(150, 150, 150));
-            p.drawRect(cell);
-        }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        return {QSize(kCloseGlyphSize, kCloseGlyphSize)};
     }
-    return pixmap;
-}
+
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override {
+        // Square, never larger than asked.
+        const int side = std::min(size.width(), size.height());
+        return QSize(side, side);
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    // size is in device pixels already; the picture fills it, drawn at that resolution.
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal) override {
+        const int side = actualSize(size, mode, state).width();
+        if (side <= 0) return QPixmap();
+        const QImage door = doorImage(side);
+        return QPixmap::fromImage(mode == QIcon::Disabled ? greyed(door) : door);
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        QPixmap picture = scaledPixmap(rect.size() * ratio, mode, state, ratio);
+        picture.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect.topLeft(), picture);
+    }
+};
 
 } // namespace
 
-QIcon closeGlyph() {
-    const QPixmap door = drawDoor();
-    QIcon icon;
-    icon.addPixmap(door, QIcon::Normal);
-    icon.addPixmap(greyed(door), QIcon::Disabled);
-    return icon;
-}
-
-QIcon applicationIcon() {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64}) icon.addPixmap(drawSheet(size));
-    return icon;
-}
+QIcon closeGlyph() { return QIcon(new CloseGlyphEngine); }
 
 } // namespace gauss

@@ -1,5 +1,4 @@
-// Pictures drawn by the program itself: the exit button's close picture and
-// the application's icon.
+// The exit button's close picture, drawn by the program itself.
 #ifndef GAUSS_UI_GLYPHS_H
 #define GAUSS_UI_GLYPHS_H
 
@@ -10,11 +9,9 @@ namespace gauss {
 inline constexpr int kCloseGlyphSize = 18;
 
 // An open door on a transparent ground, 18 x 18, with a greyed twin for the
-// disabled state.
+// disabled state. Drawn afresh for each device pixel ratio, so it stays
+// sharp on a dense screen instead of being blown up from 18 x 18 pixels.
 QIcon closeGlyph();
-
-// A small matrix sheet with its diagonal marked, in several sizes.
-QIcon applicationIcon();
 
 } // namespace gauss
 

@@ -9,6 +9,7 @@
 #include "ui/memo.h"
 #include "ui/stringgrid.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -85,14 +86,31 @@ TButton *makeButton(const QString &name, const QString &caption, QRect geometry,
     return button;
 }
 
+void nameAfterLabel(QWidget *control, QLabel *label) {
+    control->setAccessibleName(label->text());
+    label->setBuddy(control);
+}
+
 void setHint(QWidget *control, const QString &hint) {
     control->setToolTip(hint);
+    // Not every control offers its tool tip to a screen reader by itself; the grids do not.
+    control->setAccessibleDescription(hint);
     control->setToolTipDuration(kHintHidePauseMs);
+}
+
+// Qt presents a plain QWidget as a client area; to a screen reader this one
+// is the program's main window.
+QAccessibleInterface *accessibleForm(const QString &className, QObject *object) {
+    if (className == QLatin1String(TForm1::staticMetaObject.className()) && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
 }
 
 } // namespace
 
 TForm1::TForm1() {
+    static const bool accessibleFormInstalled = (QAccessible::installFactory(accessibleForm), true);
+    Q_UNUSED(accessibleFormInstalled);
     registerSubstitutes();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kCaption);
@@ -190,6 +208,15 @@ void TForm1::createControls() {
     setHint(Edit1, QStringLiteral("Здесь Вы можете установить размер матрицы, подтвердив его кнопкой установить"));
     setHint(StringGrid1, QStringLiteral("Здесь вы видите треугольную матрицу"));
     setHint(Memo1, QStringLiteral("Конечный результат"));
+
+    // Screen readers announce each control by the caption beside it (buttons
+    // and the group by their own captions); the buddies tie the captions to
+    // their controls as labels. No caption has an accelerator character, so
+    // the buddies add no shortcut.
+    nameAfterLabel(Matr, Label2);
+    nameAfterLabel(StringGrid1, Label3);
+    nameAfterLabel(Edit1, Label1);
+    nameAfterLabel(Memo1, Label4);
 
     QWidget::setTabOrder(Matr, Button2);
     QWidget::setTabOrder(Button2, BitBtn1);
