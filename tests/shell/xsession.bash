@@ -89,3 +89,25 @@ wait_exit() {
         sleep 0.05
     done
 }
+
+# Reading texts back: xdotool cannot read a widget, but the program copies
+# to the clipboard, which xclip reads. A marker put there first tells a copy
+# that has arrived from one that has not.
+clip_marker="<nothing copied>"
+
+mark_clipboard() {
+    # xclip serves the marker in the background until the program takes the clipboard over.
+    printf '%s' "$clip_marker" | xclip -i -selection clipboard >/dev/null 2>&1
+}
+
+# Prints the clipboard's text once something other than the marker is there;
+# prints the marker if nothing arrives within a few seconds.
+read_clipboard() {
+    local text=""
+    for _ in $(seq 60); do
+        text=$(timeout 2 xclip -o -selection clipboard 2>/dev/null || true)
+        [ "$text" != "$clip_marker" ] && break
+        sleep 0.05
+    done
+    printf '%s' "$text"
+}
