@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# What "cmake --install" puts where: the program, the menu entry and the icon
+# in every size, in the freedesktop places and nothing else; the entry passes
+# desktop-file-validate.
+# Usage: install_tree.sh <path of gauss>, the program inside its build tree.
+set -uo pipefail
+gauss=$1
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+build=$(cd "$(dirname "$gauss")/.." && pwd)
+[ -f "$build/CMakeCache.txt" ] || fail "no build tree around $gauss"
+command -v desktop-file-validate >/dev/null || fail "desktop-file-validate is missing (scripts/deps.sh installs desktop-file-utils)"
+
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
+
+sizes="16 24 32 48 64 128 256"
+expected=$( {
+    echo bin/gauss
+    echo share/applications/gauss.desktop
+    echo share/icons/hicolor/scalable/apps/gauss.svg
+    for s in $sizes; do echo "share/icons/hicolor/${s}x$s/apps/gauss.png"; done
+} | sort)
+actual=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
+[ "$actual" = "$expected" ] || fail "installed files differ:
+$(diff <(echo "$expected") <(echo "$actual"))"
+
+[ -x "$prefix/bin/gauss" ] || fail "bin/gauss is not executable"
+for s in $sizes; do
+    dims=$(identify -format '%wx%h' "$prefix/share/icons/hicolor/${s}x$s/apps/gauss.png")
+    [ "$dims" = "${s}x$s" ] || fail "the ${s}x$s icon is $dims"
+done
+grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/gauss.svg" || fail "gauss.svg is no SVG"
+
+entry="$prefix/share/applications/gauss.desktop"
+report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $report"
+[ -z "$report" ] || fail "desktop-file-validate warns: $report"
+key() { sed -n "s/^$1=//p" "$entry"; }
+[ "$(key Name)" = "Системы линейных уравнений" ] || fail "Name is '$(key Name)'"
+[ -n "$(key Comment)" ] || fail "no Comment"
+[ "$(key Categories)" = "Education;Math;" ] || fail "Categories is '$(key Categories)'"
+# The program and its icon are found under the names the entry gives.
+[ "$(key Exec)" = gauss ] || fail "Exec is '$(key Exec)'"
+[ "$(key Icon)" = gauss ] || fail "Icon is '$(key Icon)'"
+echo "install: passed"
