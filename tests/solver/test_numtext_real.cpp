@@ -19,13 +19,7 @@
 namespace gauss {
 namespace {
 
-// Random sweeps run this many times longer in the exhaustive build.
-#ifdef GAUSS_EXHAUSTIVE
-constexpr int kRandomRounds = 100;
-#else
-constexpr int kRandomRounds = 1;
-#endif
-
+using test::kRandomRounds;
 using test::bitsOf;
 using test::ExtBits;
 using test::hex;

@@ -13,6 +13,13 @@
 
 namespace gauss::test {
 
+// Random sweeps run this many times longer in the exhaustive build.
+#ifdef GAUSS_EXHAUSTIVE
+inline constexpr int kRandomRounds = 100;
+#else
+inline constexpr int kRandomRounds = 1;
+#endif
+
 // An 80-bit extended value as its two fields: sign and biased exponent, significand.
 struct ExtBits {
     std::uint16_t signAndExponent;
