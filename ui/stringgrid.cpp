@@ -125,11 +125,9 @@ void StringGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
             dot(inner.left(), y);
             dot(inner.right(), y);
         }
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing, false);
-        painter->setPen(QPen(palette.color(group, QPalette::Text), 0));
-        painter->drawPoints(dots);
-        painter->restore();
+        // Each dot a whole pixel of the layout, so the frame scales with the grid on a dense screen.
+        const QColor dotColour = palette.color(group, QPalette::Text);
+        for (const QPoint &p : std::as_const(dots)) painter->fillRect(QRect(p, QSize(1, 1)), dotColour);
     }
 }
 

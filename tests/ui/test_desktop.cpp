@@ -203,6 +203,62 @@ TEST(CloseGlyphTest, IsDrawnSharpForEveryDevicePixelRatio) {
     }
 }
 
+// Returns w painted as on a screen of the given device pixel ratio.
+QImage shotAt(QWidget &w, qreal ratio) {
+    QPixmap pixmap(w.size() * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::magenta);
+    w.render(&pixmap);
+    return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST(HighDpiGridTest, LinesAndTheFocusFrameGrowWithThePixelRatio) {
+    QWidget window;
+    auto *grid = new TStringGrid(&window);
+    grid->setSingleBorder(false);
+    grid->setGeometry(0, 0, 300, 150);
+    grid->setColCount(3);
+    grid->setRowCount(3);
+    grid->setCurrentCell(1, 1);
+    window.resize(320, 170);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    grid->setFocus();
+    QCoreApplication::processEvents();
+
+    const QPalette pal = grid->palette();
+    const QRgb base = pal.color(QPalette::Active, QPalette::Base).rgb();
+    const QRgb ink = pal.color(QPalette::Active, QPalette::Text).rgb();
+    const QRgb silver = qRgb(192, 192, 192);
+    // Layout pixels of the current cell (1, 1), which spans x 65..128, y 25..48.
+    const struct {
+        QPoint at;
+        QRgb colour;
+    } cases[] = {
+        {{65, 25}, ink},     // the dotted frame: a dot,
+        {{66, 25}, base},    // a gap,
+        {{67, 25}, ink},     // a dot
+        {{65, 26}, base},
+        {{128, 48}, ink},    // the frame's far corner
+        {{100, 36}, base},   // inside the cell
+        {{129, 30}, silver}, // the line after the column
+        {{100, 49}, silver}, // the line after the row
+    };
+    for (const int ratio : {1, 2, 3}) {
+        const QImage shot = shotAt(*grid->viewport(), ratio);
+        for (const auto &c : cases) {
+            // Every device pixel of that layout pixel, none thinner.
+            for (int dy = 0; dy < ratio; ++dy) {
+                for (int dx = 0; dx < ratio; ++dx) {
+                    EXPECT_EQ(shot.pixel(c.at * ratio + QPoint(dx, dy)), c.colour)
+                        << "ratio " << ratio << " at " << c.at.x() << "," << c.at.y() << " + " << dx << "," << dy;
+                }
+            }
+        }
+    }
+}
+
 // --- What a screen reader finds ----------------------------------------------
 
 // Every interface below root, depth first.
