@@ -20,13 +20,14 @@ fail() {
     exit 1
 }
 
-# Starts Xvfb on a display it picks itself and exports DISPLAY.
+# Starts Xvfb on a display it picks itself and exports DISPLAY. The screen
+# is 1024 x 768 unless $1 gives another size as WIDTHxHEIGHT.
 start_x() {
     local fifo n
     fifo=$(mktemp -u)
     mkfifo "$fifo"
     # -noreset: otherwise the server resets when its last client leaves, and the next one may find it gone.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
     x_pids+=($!)
     read -r -t 20 n <"$fifo" || n=""
     rm -f "$fifo"
@@ -37,6 +38,44 @@ start_x() {
         sleep 0.05
     done
     fail "display $DISPLAY does not answer"
+}
+
+# Starts openbox on the display and waits until it manages windows.
+start_openbox() {
+    local log
+    command -v openbox >/dev/null || fail "openbox is not installed (scripts/deps.sh installs it)"
+    log=$(mktemp)
+    openbox --sm-disable >"$log" 2>&1 &
+    x_pids+=($!)
+    for _ in $(seq 200); do
+        openbox_ready && { rm -f "$log"; return 0; }
+        sleep 0.05
+    done
+    cat "$log" >&2
+    fail "openbox did not start"
+}
+
+# Ready once its check window carries its name.
+openbox_ready() {
+    local check
+    check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/window id/ {print $NF}')
+    [ -n "$check" ] && xprop -id "$check" _NET_WM_NAME 2>/dev/null | grep -q Openbox
+}
+
+# Prints the outer rectangle of window $1, frame included, as "X Y WIDTH HEIGHT"
+# once the window manager has framed it; prints nothing if it never does.
+outer_rect() {
+    local l r t b cx cy cw ch
+    for _ in $(seq 200); do
+        read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ',')
+        if [ -n "${t:-}" ]; then
+            eval "$(xwininfo -id "$1" | awk -F: '/Absolute upper-left X/ {print "cx=" $2} /Absolute upper-left Y/ {print "cy=" $2}
+                                                  /Width/ {print "cw=" $2} /Height/ {print "ch=" $2}' | tr -d ' ')"
+            echo "$((cx - l)) $((cy - t)) $((cw + l + r)) $((ch + t + b))"
+            return 0
+        fi
+        sleep 0.05
+    done
 }
 
 # Waits for a window whose name is exactly $1 and prints its id.

@@ -8,22 +8,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xsession.bash"
 shot=${GAUSS_WM_SHOT:-/tmp/gauss-wm.png}
 
-command -v openbox >/dev/null || fail "openbox is not installed (scripts/deps.sh installs it)"
 start_x
-wm_log=$(mktemp)
-openbox --sm-disable >"$wm_log" 2>&1 &
-x_pids+=($!)
-# Ready once its check window carries its name.
-wm_ready() {
-    local check
-    check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/window id/ {print $NF}')
-    [ -n "$check" ] && xprop -id "$check" _NET_WM_NAME 2>/dev/null | grep -q Openbox
-}
-for _ in $(seq 200); do
-    wm_ready && break
-    sleep 0.05
-done
-wm_ready || { cat "$wm_log" >&2; fail "openbox did not start"; }
+start_openbox
 
 "$gauss" &
 gauss_pid=$!
