@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   locales
   xvfb xdotool x11-utils x11-apps imagemagick openbox xclip desktop-file-utils
+  dbus-bin at-spi2-core python3-pyatspi
   fonts-urw-base35 fonts-dejavu-core
   dpkg-dev file
 )
