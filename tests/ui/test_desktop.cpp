@@ -129,10 +129,11 @@ TEST_F(PreparedApplicationTest, SeparatorFollowsTheLocaleAtStartAndAtEveryChange
     EXPECT_EQ(afterLocaleChange(), '.');
     lcAll.set("ru_RU.UTF-8");
     EXPECT_EQ(afterLocaleChange(), ',');
-    // A posted change is handled by the event loop just the same.
+    // A posted change, as the event loop delivers it, just the same. Only
+    // that event: whatever else earlier tests left queued stays there.
     lcAll.set("C.UTF-8");
     QCoreApplication::postEvent(qApp, new QEvent(QEvent::LocaleChange));
-    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(qApp, QEvent::LocaleChange);
     EXPECT_EQ(decimalSeparator(), '.');
 }
 
