@@ -141,6 +141,8 @@ QWidget *StringGridDelegate::createEditor(QWidget *parent, const QStyleOptionVie
     // The text stays where the cell draws it: QLineEdit adds 1 px above a top-aligned line.
     edit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     edit->setTextMargins(0, kTextInset - 1, 0, 0);
+    // A screen reader announces the field being typed into as its grid.
+    edit->setAccessibleName(grid_->accessibleName());
     // The cell follows the editor keystroke by keystroke, so a click on a button
     // elsewhere reads what is shown, whether or not the editor has closed.
     TStringGrid *grid = grid_;

@@ -362,6 +362,15 @@ TEST_F(AccessibilityTest, EveryControlIsNamedAndHasItsRole) {
         EXPECT_EQ(iface->text(QAccessible::Description), QString::fromUtf8(c.description));
     }
 
+    // The cell editor is announced as its grid.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->Matr->setFocus();
+    QTest::keyClick(form->Matr, Qt::Key_F2);
+    ASSERT_NE(form->Matr->editor(), nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form->Matr->editor())->text(QAccessible::Name),
+              QStringLiteral("Исходная матрица"));
+
     // No control that takes the focus is left without a name.
     for (QAccessibleInterface *iface : descendants(root)) {
         auto *w = qobject_cast<QWidget *>(iface->object());
