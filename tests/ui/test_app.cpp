@@ -114,8 +114,12 @@ TEST(ErrorBoxTextTest, LongMessageIsShownByItsEnds) {
     wide += QStringLiteral("b");
     const QString cut = errorBoxSummary(wide);
     for (qsizetype i = 0; i < cut.size(); ++i) {
-        if (cut.at(i).isHighSurrogate()) EXPECT_TRUE(i + 1 < cut.size() && cut.at(i + 1).isLowSurrogate()) << i;
-        if (cut.at(i).isLowSurrogate()) EXPECT_TRUE(i > 0 && cut.at(i - 1).isHighSurrogate()) << i;
+        if (cut.at(i).isHighSurrogate()) {
+            EXPECT_TRUE(i + 1 < cut.size() && cut.at(i + 1).isLowSurrogate()) << i;
+        }
+        if (cut.at(i).isLowSurrogate()) {
+            EXPECT_TRUE(i > 0 && cut.at(i - 1).isHighSurrogate()) << i;
+        }
     }
 }
 

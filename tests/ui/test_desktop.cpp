@@ -374,8 +374,9 @@ TEST_F(AccessibilityTest, EveryControlIsNamedAndHasItsRole) {
     // No control that takes the focus is left without a name.
     for (QAccessibleInterface *iface : descendants(root)) {
         auto *w = qobject_cast<QWidget *>(iface->object());
-        if (w && w->focusPolicy() != Qt::NoFocus && w->isVisible())
+        if (w && w->focusPolicy() != Qt::NoFocus && w->isVisible()) {
             EXPECT_FALSE(iface->text(QAccessible::Name).isEmpty()) << w->objectName().toStdString();
+        }
     }
 }
 

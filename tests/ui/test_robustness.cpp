@@ -222,6 +222,8 @@ TEST(RobustnessProgram, ClosingTheWindowDuringTheErrorBoxEndsWithZero) {
         Form1->Button2Click();
     });
     setFailureReporter(previous);
+    // The close asked the loop to quit; what it left queued must not end a later test's loops.
+    QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
     EXPECT_TRUE(boxShown);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(testing::visibleMessageBox(), nullptr);
