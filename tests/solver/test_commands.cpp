@@ -92,6 +92,16 @@ std::vector<Element> asElements(const std::vector<std::vector<double>> &rows) {
     return out;
 }
 
+// A fresh start, the size set to the number of rows, and the rows typed into Matr.
+FakeWindow freshWindowWith(const Rows &typed) {
+    resetSolverState();
+    FakeWindow w;
+    w.edit1 = std::to_string(typed.size());
+    Button2Click(w);
+    w.typeRows(typed);
+    return w;
+}
+
 class Commands : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -207,11 +217,7 @@ TEST_F(Commands, WorkedExamples) {
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        resetSolverState();
-        FakeWindow w;
-        w.edit1 = std::to_string(row.typed.size());
-        Button2Click(w);
-        w.typeRows(row.typed);
+        FakeWindow w = freshWindowWith(row.typed);
         ASSERT_EQ(run([&] { Button3Click(w); }), Failure::None);
         EXPECT_EQ(w.boxes, row.boxes);
         for (std::size_t r = 0; r < row.shown.size(); ++r)
@@ -329,11 +335,7 @@ std::vector<FailureRow> failureRows() {
 TEST_F(Commands, ForwardPassFailuresLeaveTheDescribedState) {
     for (const FailureRow &row : failureRows()) {
         SCOPED_TRACE(row.name);
-        resetSolverState();
-        FakeWindow w;
-        w.edit1 = std::to_string(row.typed.size());
-        Button2Click(w);
-        w.typeRows(row.typed);
+        FakeWindow w = freshWindowWith(row.typed);
         w.grid[{0, 0}] = "earlier";
         fillSentinel();
         std::string message;
