@@ -61,13 +61,7 @@ click 276 338                   # Edit1
 xdotool type --delay 30 "3"
 click 236 380                   # Установить
 click 40 54                     # Matr (0, 0)
-for row in "1 1 1 6" "1 2 2 11" "1 2 3 14"; do
-    for v in $row; do
-        xdotool type --delay 30 "$v"
-        xdotool key Return Right
-    done
-    xdotool key Down Left Left Left
-done
+type_rows "1 1 1 6" "1 2 2 11" "1 2 3 14"
 click 92 388                    # Прямой ход
 click 92 428                    # Обратный ход
 shoot "$out/screenshot-solved$suffix.png"

@@ -96,6 +96,21 @@ click_at() {
     sleep 0.2
 }
 
+# Types rows into Matr from its current cell by the keyboard, as a user does:
+# a typed number opens the editor, Enter closes it, the arrows move on.
+# Each argument is one row, its cells separated by blanks.
+type_rows() {
+    local row v
+    for row in "$@"; do
+        for v in $row; do
+            xdotool type --delay 30 "$v"
+            xdotool key Return Right
+        done
+        xdotool key Down
+        for _ in $row; do xdotool key Left; done
+    done
+}
+
 # Prints the colour of screen pixel (x, y) of screenshot $1 as rrggbb.
 pixel() {
     convert "$1" -format "%[hex:p{$2,$3}]" info: | tr 'A-F' 'a-f' | cut -c1-6

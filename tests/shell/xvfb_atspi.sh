@@ -100,14 +100,7 @@ type_system() {
     click_at "$win" 236 380        # Установить
     click_at "$win" 105 54         # Matr (1, 0), then back to (0, 0)
     xdotool key Left
-    for row in "$@"; do
-        for v in $row; do
-            xdotool type --delay 30 "$v"
-            xdotool key Return Right
-        done
-        xdotool key Down
-        for _ in $row; do xdotool key Left; done
-    done
+    type_rows "$@"
 }
 
 type_system 3 "1 1 1 6" "1 2 2 11" "1 2 3 14"

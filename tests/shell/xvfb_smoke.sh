@@ -21,16 +21,9 @@ eval "$(xdotool getwindowgeometry --shell "$win")"
 click_at "$win" 276 338          # Edit1
 xdotool type --delay 30 "3"
 click_at "$win" 236 380          # Установить
-# Into Matr from its first cell (inside its 2-pixel border) by the keyboard:
-# a typed number opens the editor, Enter closes it, the arrows move on.
+# Into Matr from its first cell, inside its 2-pixel border.
 click_at "$win" 40 54
-for row in "1 1 1 6" "1 2 2 11" "1 2 3 14"; do
-    for v in $row; do
-        xdotool type --delay 30 "$v"
-        xdotool key Return Right
-    done
-    xdotool key Down Left Left Left
-done
+type_rows "1 1 1 6" "1 2 2 11" "1 2 3 14"
 import -window root "$shot.typed.png"
 click_at "$win" 92 388           # Прямой ход
 click_at "$win" 92 428           # Обратный ход
