@@ -1,0 +1,68 @@
+#include "solver/blocktext.h"
+
+namespace gauss {
+namespace {
+
+bool isBlank(char c) noexcept { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; }
+
+std::string_view trimBlanks(std::string_view s) noexcept {
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+} // namespace
+
+CellSplit cellSplitOf(std::string_view text) noexcept {
+    if (text.find('\t') != std::string_view::npos) return CellSplit::Tabs;
+    if (text.find(';') != std::string_view::npos) return CellSplit::Semicolons;
+    return CellSplit::Blanks;
+}
+
+std::vector<std::string_view> splitRows(std::string_view text) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+
+    std::vector<std::string_view> rows;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            rows.push_back(text.substr(start));
+            break;
+        }
+        rows.push_back(text.substr(start, end - start));
+        start = end + 1;
+        if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+    }
+    return rows;
+}
+
+std::vector<std::string_view> splitCells(std::string_view row, CellSplit split) {
+    std::vector<std::string_view> cells;
+    if (trimBlanks(row).empty()) return cells;
+
+    if (split == CellSplit::Blanks) {
+        std::size_t i = 0;
+        while (true) {
+            while (i < row.size() && isBlank(row[i])) ++i;
+            if (i == row.size()) break;
+            const std::size_t start = i;
+            while (i < row.size() && !isBlank(row[i])) ++i;
+            cells.push_back(row.substr(start, i - start));
+        }
+        return cells;
+    }
+
+    const char separator = split == CellSplit::Tabs ? '\t' : ';';
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = row.find(separator, start);
+        cells.push_back(trimBlanks(row.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start)));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return cells;
+}
+
+} // namespace gauss
