@@ -55,7 +55,11 @@ void readMatrix(SolverWindow &window) {
 void testDiagonal(SolverWindow &window) {
     const std::int32_t n = takeVarCount();
     for (std::int32_t k = 1; k <= n; ++k) {
-        if (WorkMatrix(k, k) == 0.0) window.showZeroDiagonalBox();
+        if (WorkMatrix(k, k) == 0.0) {
+            window.showZeroDiagonalBox();
+            // Whatever ran during the wait may have left another mode behind.
+            ensureFloatingPointMode();
+        }
     }
 }
 

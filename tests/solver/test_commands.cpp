@@ -517,3 +517,46 @@ TEST_F(Commands, CommandsRestoreTheFloatingPointMode) {
 
 } // namespace
 } // namespace gauss
+
+namespace gauss {
+namespace {
+
+// Other code runs while the zero-diagonal box waits and may leave another
+// floating-point mode behind; the pass goes on in its own.
+TEST_F(Commands, ForwardPassSetsItsModeAgainAfterTheZeroDiagonalBox) {
+    const Rows typed = {{"3", "1", "1", "1"}, {"1", "0", "1", "1"}, {"1", "1", "7", "1"}};
+    auto matrixBits = [] {
+        std::vector<std::uint64_t> bits;
+        for (int r = 1; r <= 3; ++r)
+            for (int c = 1; c <= 4; ++c) bits.push_back(std::bit_cast<std::uint64_t>(WorkMatrix(r, c)));
+        return bits;
+    };
+    FakeWindow reference = freshWindowWith(typed);
+    ASSERT_EQ(run([&] { Button3Click(reference); }), Failure::None);
+    ASSERT_EQ(reference.boxes, 1);
+    const auto expected = matrixBits();
+
+    const struct {
+        const char *name;
+        std::uint16_t word;
+    } cases[] = {
+        {"toward zero", 0x0C7F},
+        {"upward", 0x087F},
+        {"53-bit significand", 0x027F},
+        {"24-bit significand", 0x007F},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWindow w = freshWindowWith(typed);
+        w.onBox = [&] { setX87ControlWord(c.word); };
+        ASSERT_EQ(run([&] { Button3Click(w); }), Failure::None);
+        EXPECT_EQ(w.boxes, 1);
+        EXPECT_EQ(matrixBits(), expected);
+        EXPECT_EQ(w.grid, reference.grid);
+        EXPECT_TRUE(floatingPointModeIsSet());
+        setFloatingPointMode();
+    }
+}
+
+} // namespace
+} // namespace gauss
