@@ -1,5 +1,7 @@
 #include "app/errorbox.h"
 
+#include "ui/messagebox.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -40,7 +42,8 @@ QString withBreakChances(const QString &text) {
 void showBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &message) {
     const QString text = errorBoxText(message);
     const QString summary = errorBoxSummary(text);
-    QMessageBox box(icon, title, summary, QMessageBox::Ok, parent);
+    TMessageBox box(icon, title, summary, QMessageBox::Ok, parent);
+    box.setFullText(text); // Ctrl+C copies the text as it is, without the added break chances
     box.setTextFormat(Qt::PlainText); // a cell text quoted in the message is never markup
     if (summary != text) {
         box.setDetailedText(text);

@@ -14,6 +14,8 @@
 #include <QObject>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QToolTip>
+#include <QWidget>
 
 #include <exception>
 
@@ -34,6 +36,36 @@ protected:
     }
 };
 
+class HintHider : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+            if (QToolTip::isVisible()) hideHintNow();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static void hideHintNow() {
+        // hideText() lets the tip fade for a moment; the press hides it at once.
+        QToolTip::hideText();
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->windowType() == Qt::ToolTip && w->isVisible()) w->hide();
+        }
+    }
+};
+
 } // namespace
 
 void prepareApplication(QApplication &app) {
@@ -44,6 +76,7 @@ void prepareApplication(QApplication &app) {
 
     updateDecimalSeparatorFromLocale();
     watchLocaleChanges(app);
+    hideHintsOnPresses(app);
 
     const QString title = applicationTitle();
     setFailureReporter([title](const QString &message) { showErrorBox(Form1, title, message); });
@@ -53,6 +86,12 @@ QObject *watchLocaleChanges(QCoreApplication &app) {
     auto *watcher = new LocaleWatcher(&app);
     app.installEventFilter(watcher);
     return watcher;
+}
+
+QObject *hideHintsOnPresses(QCoreApplication &app) {
+    auto *hider = new HintHider(&app);
+    app.installEventFilter(hider);
+    return hider;
 }
 
 int runMainWindow(const MainWindowFactory &create) {

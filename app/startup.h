@@ -14,7 +14,7 @@ namespace gauss {
 
 class TForm1;
 
-// Makes the application ready for the window: hint timing, the icon and the
+// Makes the application ready for the window: hint timing and hiding, the icon and the
 // name of the menu entry, the decimal separator of the user's locale (read
 // again at every locale change), and the error box for every failure that
 // ends a command.
@@ -23,6 +23,11 @@ void prepareApplication(QApplication &app);
 // Reads the decimal separator again whenever app gets a locale change.
 // Returns the watcher, which app owns.
 QObject *watchLocaleChanges(QCoreApplication &app);
+
+// Hides a showing hint at every key or mouse-button press anywhere in app;
+// the desktop's tool tips do so on some platforms only. Returns the filter,
+// which app owns.
+QObject *hideHintsOnPresses(QCoreApplication &app);
 
 using MainWindowFactory = std::function<std::unique_ptr<TForm1>()>;
 

@@ -2,11 +2,13 @@
 
 #include "solver/commands.h"
 #include "ui/button.h"
+#include "ui/edit.h"
 #include "ui/failure.h"
 #include "ui/glyphs.h"
 #include "ui/groupbox.h"
 #include "ui/hintstyle.h"
 #include "ui/memo.h"
+#include "ui/messagebox.h"
 #include "ui/stringgrid.h"
 
 #include <QAccessibleWidget>
@@ -15,14 +17,17 @@
 #include <QEventLoop>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
 #include <limits>
 
 namespace gauss {
@@ -86,6 +91,23 @@ TButton *makeButton(const QString &name, const QString &caption, QRect geometry,
     return button;
 }
 
+// Returns the window's outer rectangle as stored. Only where the stored size
+// exceeds the screen's available area (a dense or small screen), it is shrunk
+// to the area and moved as little as needed to lie wholly within it; the
+// window then scrolls.
+QRect outerRectOnScreen() {
+    QRect outer(kOuterPosition, kOuterSize);
+    QScreen *screen = QGuiApplication::screenAt(outer.topLeft());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return outer;
+    const QRect area = screen->availableGeometry();
+    if (area.width() >= outer.width() && area.height() >= outer.height()) return outer;
+    outer.setSize(outer.size().boundedTo(area.size()));
+    outer.moveLeft(std::clamp(outer.left(), area.left(), area.right() + 1 - outer.width()));
+    outer.moveTop(std::clamp(outer.top(), area.top(), area.bottom() + 1 - outer.height()));
+    return outer;
+}
+
 void nameAfterLabel(QWidget *control, QLabel *label) {
     control->setAccessibleName(label->text());
     label->setBuddy(control);
@@ -142,8 +164,9 @@ TForm1::TForm1() {
 
     // For a window, move() places the outer corner. The outer size needs the
     // frame, which only the window manager knows once the window is up.
-    move(kOuterPosition);
-    resize(kOuterSize);
+    const QRect outer = outerRectOnScreen();
+    move(outer.topLeft());
+    resize(outer.size());
 
     Matr->setFocus();
 }
@@ -173,7 +196,7 @@ void TForm1::createControls() {
     BitBtn1->setIcon(closeGlyph());
     BitBtn1->setIconSize(QSize(kCloseGlyphSize, kCloseGlyphSize));
 
-    Edit1 = new QLineEdit(form);
+    Edit1 = new TEdit(form);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setMaxLength(std::numeric_limits<int>::max());
     QPalette editPalette = Edit1->palette();
@@ -199,8 +222,12 @@ void TForm1::createControls() {
     Memo1->setGeometry(552, 40, 145, 289);
     Memo1->setFont(palatinoFont(16, true, true, false));
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Both bars always, also while the box is empty.
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // WinPanel is the classic 2-pixel sunken edge, whatever the style.
+    Memo1->setFrameShape(QFrame::WinPanel);
+    Memo1->setFrameShadow(QFrame::Sunken);
     Memo1->setTabChangesFocus(true);
 
     setHint(Matr, QStringLiteral("Введите сюда нужную Вам матрицу, предварительно установив её размер"));
@@ -268,7 +295,7 @@ void TForm1::showZeroDiagonalBox() {
 
     // Owned by no window and modal to none: the main window takes input while
     // the pass waits here, and a command started from it runs to its end.
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kZeroDiagonalCaption), QString::fromUtf8(kZeroDiagonalText),
+    TMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kZeroDiagonalCaption), QString::fromUtf8(kZeroDiagonalText),
                     QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::NonModal);
@@ -299,7 +326,9 @@ void TForm1::fitOuterSize() {
     // Without a window manager there is no frame, and the client area keeps the outer size.
     if (frame.isNull()) return;
     outerSizeFitted_ = true;
-    resize(kOuterSize.shrunkBy(frame));
+    const QRect outer = outerRectOnScreen();
+    move(outer.topLeft());
+    resize(outer.size().shrunkBy(frame));
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {

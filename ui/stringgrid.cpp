@@ -363,6 +363,13 @@ bool TStringGrid::handleEditorEvent(QLineEdit *editor, QEvent *event) {
             closeEditor(editor, QAbstractItemDelegate::NoHint);
             keyPressEvent(key);
             return true;
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            // The line edit knows no Ctrl+Home or Ctrl+End; in a one-line text they mean Home and End.
+            if ((key->modifiers() & ~Qt::ShiftModifier & ~Qt::KeypadModifier) != Qt::ControlModifier) return false;
+            if (key->key() == Qt::Key_Home) editor->home(key->modifiers() & Qt::ShiftModifier);
+            else editor->end(key->modifiers() & Qt::ShiftModifier);
+            return true;
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
             if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
@@ -392,6 +399,19 @@ bool TStringGrid::handleEditorEvent(QLineEdit *editor, QEvent *event) {
 
 void TStringGrid::keyPressEvent(QKeyEvent *event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers();
+    // A caret key the editor passed on (at either end of its text) still belongs to the text.
+    if (editor() && !(modifiers & (Qt::AltModifier | Qt::MetaModifier))) {
+        switch (event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            event->accept();
+            return;
+        default:
+            break;
+        }
+    }
     CursorAction action;
     switch (event->key()) {
     case Qt::Key_Up: action = MoveUp; break;
@@ -436,6 +456,10 @@ void TStringGrid::keyPressEvent(QKeyEvent *event) {
         return;
     }
     moveCurrent(moveCursor(action, modifiers), modifiers & Qt::ShiftModifier);
+    // These keys bring the current cell back into view even where it stays
+    // put, for instance after the scroll bar moved it out.
+    if (action == MoveHome || action == MoveEnd || action == MovePageUp || action == MovePageDown)
+        scrollTo(currentIndex());
     event->accept();
 }
 

@@ -11,16 +11,19 @@
 #include "ui/mainwindow.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTextEdit>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace gauss {
@@ -206,6 +209,97 @@ TEST_F(ErrorBoxTest, CellTextThatLooksLikeMarkupIsShownAsTyped) {
         EXPECT_EQ(box.text(), QStringLiteral("'<b>1</b>' is not a valid floating point value."));
     });
     showErrorBox(form.get(), QStringLiteral("gauss"), QStringLiteral("'<b>1</b>' is not a valid floating point value"));
+}
+
+// Ctrl+C in a box copies what a standard box copies: caption, text and
+// buttons between rules; the text whole, as it came, without break chances.
+TEST_F(ErrorBoxTest, CtrlCCopiesCaptionAndTheWholeText) {
+    const QString rule = QStringLiteral("---------------------------\n");
+    const QString run = QStringLiteral("'") + QString(400, QLatin1Char('7')) + QStringLiteral("' is not a valid integer value");
+    QString words;
+    for (int i = 0; i < 300; ++i) words += QStringLiteral("слово%1 ").arg(i);
+    words += QStringLiteral("конец");
+    struct Case {
+        const char *name;
+        std::function<void()> open;
+        QString caption;
+        QString text;
+        bool details; // the box offers the whole text behind "Show Details..."
+    };
+    const Case cases[] = {
+        {"zero-diagonal box", [&] { form->showZeroDiagonalBox(); },
+         QStringLiteral("Error"), QStringLiteral("Неверно заданна матрица"), false},
+        {"short failure", [&] { showErrorBox(form.get(), QStringLiteral("gauss"), QStringLiteral("Floating point overflow")); },
+         QStringLiteral("gauss"), QStringLiteral("Floating point overflow."), false},
+        {"run wrapped at added places", [&] { showErrorBox(form.get(), QStringLiteral("gauss"), run); },
+         QStringLiteral("gauss"), run + QLatin1Char('.'), true},
+        {"long text shown by its ends", [&] { showErrorBox(form.get(), QStringLiteral("Gauss"), words); },
+         QStringLiteral("Gauss"), words + QLatin1Char('.'), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString copied = rule + c.caption + QLatin1Char('\n') + rule + c.text + QLatin1Char('\n') + rule +
+                               QStringLiteral("OK   \n") + rule;
+        bool inspected = false;
+        whenMessageBoxShows([&](QMessageBox &box) {
+            inspected = true;
+            QGuiApplication::clipboard()->clear();
+            QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+            EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), copied.toStdString());
+            EXPECT_FALSE(QGuiApplication::clipboard()->text().contains(QChar(0x200B)));
+            QAbstractButton *showDetails = nullptr;
+            for (QAbstractButton *button : box.buttons()) {
+                if (box.buttonRole(button) == QMessageBox::ActionRole) showDetails = button;
+            }
+            ASSERT_EQ(showDetails != nullptr, c.details);
+            if (!showDetails) return;
+            showDetails->click();
+            QCoreApplication::processEvents();
+            auto *details = box.findChild<QTextEdit *>();
+            ASSERT_NE(details, nullptr);
+            EXPECT_EQ(details->toPlainText().toStdString(), c.text.toStdString());
+            // With the details open and nothing selected there, the box is copied as before.
+            QGuiApplication::clipboard()->clear();
+            QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+            EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), copied.toStdString());
+        });
+        c.open();
+        EXPECT_TRUE(inspected);
+    }
+}
+
+// A showing hint goes at once at any key or mouse-button press, wherever it lands.
+TEST(HintHiderTest, AnyPressHidesAShowingHint) {
+    const std::unique_ptr<QObject> hider(hideHintsOnPresses(*qApp));
+    QWidget window;
+    auto *edit = new QLineEdit(&window);
+    auto *button = new QPushButton(QStringLiteral("b"), &window);
+    button->move(0, 40);
+    window.resize(200, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    edit->setFocus();
+    struct Case {
+        const char *name;
+        std::function<void()> press;
+    };
+    const Case cases[] = {
+        {"letter", [&] { QTest::keyPress(edit, Qt::Key_A); }},
+        {"Shift alone", [&] { QTest::keyPress(edit, Qt::Key_Shift); }},
+        {"Escape", [&] { QTest::keyPress(edit, Qt::Key_Escape); }},
+        {"left button elsewhere", [&] { QTest::mousePress(button, Qt::LeftButton); }},
+        {"right button", [&] { QTest::mousePress(button, Qt::RightButton); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QToolTip::showText(window.mapToGlobal(QPoint(10, 10)), QStringLiteral("hint"), edit);
+        ASSERT_TRUE(QToolTip::isVisible());
+        c.press();
+        EXPECT_FALSE(QToolTip::isVisible()); // at once, not after a fade
+        QTest::mouseRelease(button, Qt::LeftButton);
+        QTest::mouseRelease(button, Qt::RightButton);
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST(StartupTest, FailureWhileTheWindowIsBuiltEndsWithOne) {

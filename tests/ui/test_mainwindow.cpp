@@ -18,6 +18,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHelpEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -33,6 +34,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace gauss {
 namespace {
@@ -487,7 +489,55 @@ TEST_F(MainWindowTest, MemoKeepsAllLinesInOrderAndShowsTheLast) {
     EXPECT_EQ(lines.last(), QStringLiteral("x300=") + QString(300 % 7, QLatin1Char('9')));
     QScrollBar *bar = form->Memo1->verticalScrollBar();
     EXPECT_GT(bar->maximum(), 0);
-    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_GT(bar->value(), 0);
+    // The last line and the caret after it are in view; with both bars always
+    // shown the range may reach a blank line further.
+    const QRect view = form->Memo1->viewport()->rect();
+    const QTextBlock lastLine = form->Memo1->document()->lastBlock().previous();
+    EXPECT_TRUE(view.contains(form->Memo1->cursorRect(QTextCursor(lastLine))));
+    EXPECT_TRUE(view.contains(form->Memo1->cursorRect()));
+}
+
+TEST_F(MainWindowTest, MemoShowsBothScrollBarsAlwaysAlsoWhileEmpty) {
+    showActive();
+    struct Case {
+        const char *name;
+        QString text;
+    };
+    const Case cases[] = {
+        {"empty", QString()},
+        {"one short line", QStringLiteral("x1=1")},
+        {"a line wider than the box", QStringLiteral("x1=") + QString(200, QLatin1Char('1'))},
+        {"more lines than fit", QStringLiteral("x\n").repeated(50)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        form->Memo1->setPlainText(c.text);
+        settle();
+        EXPECT_TRUE(form->Memo1->horizontalScrollBar()->isVisible());
+        EXPECT_TRUE(form->Memo1->verticalScrollBar()->isVisible());
+    }
+}
+
+// Edit1 and Memo1 have the grid's sunken edge, two pixels of it, not the style's flat frame.
+TEST_F(MainWindowTest, Edit1AndMemo1HaveTheSunkenEdgeOfMatr) {
+    showActive();
+    // The pixels in the middle of each side, inset pixels in from the outside.
+    auto sides = [](QWidget *w, int inset) {
+        const QImage image = w->grab().toImage();
+        const int x = image.width() / 2, y = image.height() / 2;
+        return std::vector<QRgb>{image.pixel(x, inset), image.pixel(inset, y), image.pixel(x, image.height() - 1 - inset),
+                                 image.pixel(image.width() - 1 - inset, y)};
+    };
+    for (QWidget *w : {static_cast<QWidget *>(form->Edit1), static_cast<QWidget *>(form->Memo1)}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        for (int inset : {0, 1}) {
+            SCOPED_TRACE(inset);
+            EXPECT_EQ(sides(w, inset), sides(form->Matr, inset));
+        }
+        // Sunken: the top and left are shaded unlike the bottom and right.
+        EXPECT_NE(sides(w, 0)[0], sides(w, 0)[2]);
+    }
 }
 
 TEST_F(MainWindowTest, MemoDoesNotWrapLongLines) {

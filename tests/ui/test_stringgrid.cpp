@@ -405,6 +405,50 @@ TEST(StringGridKeys, HomeEndAndPagesMoveAndScrollIntoView) {
     }
 }
 
+// Scrolled away with the bars, the current cell comes back into view at
+// these keys even where they leave it where it is.
+TEST(StringGridKeys, KeysThatKeepTheCellStillBringItBackIntoView) {
+    GridWindow w(false);
+    ASSERT_TRUE(w.active);
+    TStringGrid &grid = *w.grid;
+    grid.setColCount(40);
+    grid.setRowCount(40);
+    settle();
+    struct Case {
+        const char *name;
+        QPoint current;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {
+        {"Home in the first column", {0, 5}, Qt::Key_Home, Qt::NoModifier},
+        {"Ctrl+Home on the first cell", {0, 0}, Qt::Key_Home, Qt::ControlModifier},
+        {"Page Up in the first row", {3, 0}, Qt::Key_PageUp, Qt::NoModifier},
+        {"End in the last column", {39, 5}, Qt::Key_End, Qt::NoModifier},
+        {"Ctrl+End on the last cell", {39, 39}, Qt::Key_End, Qt::ControlModifier},
+        {"Page Down in the last row", {3, 39}, Qt::Key_PageDown, Qt::NoModifier},
+        {"Shift+End in the last column", {39, 5}, Qt::Key_End, Qt::ShiftModifier},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.setCurrentCell(c.current.x(), c.current.y());
+        settle();
+        // The bars to the far side from the cell, as a user drags them.
+        QScrollBar *h = grid.horizontalScrollBar();
+        QScrollBar *v = grid.verticalScrollBar();
+        h->setValue(c.current.x() < 20 ? h->maximum() : h->minimum());
+        v->setValue(c.current.y() < 20 ? v->maximum() : v->minimum());
+        settle();
+        const QModelIndex index = grid.model()->index(c.current.y(), c.current.x());
+        ASSERT_FALSE(grid.viewport()->rect().intersects(grid.visualRect(index)));
+        w.press(c.key, c.modifiers);
+        settle();
+        EXPECT_EQ(grid.currentCell(), c.current);
+        const QRect rect = grid.visualRect(index);
+        EXPECT_TRUE(grid.viewport()->rect().contains(rect)) << rect.x() << "," << rect.y();
+    }
+}
+
 TEST(StringGridKeys, TabAndShiftTabLeaveTheGrid) {
     for (bool editable : {false, true}) {
         SCOPED_TRACE(editable ? "editable" : "read-only");
@@ -577,6 +621,52 @@ TEST_F(StringGridEditing, CaretKeysStayInTheEditor) {
     w.press(Qt::Key_Home);
     w.type("x");
     EXPECT_EQ(cell(), QStringLiteral("xabc"));
+}
+
+// With Ctrl, as without, the caret keys act in the text and the editor stays open.
+TEST_F(StringGridEditing, CtrlCaretKeysActInTheText) {
+    struct Case {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int caretBefore;
+        int caret;
+        QString selected;
+    };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const Case cases[] = {
+        {"Ctrl+Home", Qt::Key_Home, ctrl, 5, 0, ""},
+        {"Ctrl+End", Qt::Key_End, ctrl, 2, 8, ""},
+        {"Ctrl+Left", Qt::Key_Left, ctrl, 8, 6, ""},
+        {"Ctrl+Right", Qt::Key_Right, ctrl, 0, 3, ""},
+        {"Ctrl+Shift+Home", Qt::Key_Home, ctrlShift, 5, 0, "ab cd"},
+        {"Ctrl+Shift+End", Qt::Key_End, ctrlShift, 5, 8, " ef"},
+        {"Ctrl+Left at the start", Qt::Key_Left, ctrl, 0, 0, ""},
+        {"Ctrl+Right at the end", Qt::Key_Right, ctrl, 8, 8, ""},
+        {"Ctrl+End at the end", Qt::Key_End, ctrl, 8, 8, ""},
+        {"Ctrl+Home at the start", Qt::Key_Home, ctrl, 0, 0, ""},
+    };
+    const QString text = QStringLiteral("ab cd ef");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        w.grid->setCell(1, 2, text);
+        w.grid->setFocus();
+        w.press(Qt::Key_F2);
+        ASSERT_NE(editor(), nullptr);
+        editor()->setCursorPosition(c.caretBefore);
+        w.press(c.key, c.modifiers);
+        ASSERT_NE(editor(), nullptr);
+        EXPECT_EQ(w.grid->currentCell(), QPoint(1, 2));
+        EXPECT_EQ(editor()->cursorPosition(), c.caret);
+        EXPECT_EQ(editor()->selectedText(), c.selected);
+        if (c.selected.isEmpty()) {
+            // The next character lands at the caret, in the same cell.
+            w.type("x");
+            EXPECT_EQ(cell(), QString(text).insert(c.caret, QLatin1Char('x')));
+        }
+        w.press(Qt::Key_Return);
+    }
 }
 
 TEST_F(StringGridEditing, VerticalKeysCloseTheEditorAndMove) {
