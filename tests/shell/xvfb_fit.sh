@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The real program at twice the density (QT_SCALE_FACTOR=2) on a 1280 x 1024
+# display under a window manager: the stored 708 x 534 would come out larger
+# than the screen, so the window opens within the screen's available area,
+# frame included, and scrolls to reach the controls beyond its client area.
+# Usage: xvfb_fit.sh <path of gauss>
+set -uo pipefail
+gauss=$1
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/xsession.bash"
+shot=${GAUSS_FIT_SHOT:-/tmp/gauss-fit}
+
+start_x 1280x1024
+start_openbox
+read -r _ _ area_w area_h _ < <(xprop -root _NET_WORKAREA | sed -n 's/.*= *//p' | tr -d ',')
+
+QT_SCALE_FACTOR=2 "$gauss" &
+gauss_pid=$!
+win=$(wait_window "Системы линейных уравнений") || exit 1
+
+# The outer rectangle settles inside the work area once the frame is known.
+inside=""
+for _ in $(seq 100); do
+    read -r ox oy ow oh < <(outer_rect "$win")
+    if [ -n "${oh:-}" ] && [ "$ox" -ge 0 ] && [ "$oy" -ge 0 ] &&
+        [ $((ox + ow)) -le "$area_w" ] && [ $((oy + oh)) -le "$area_h" ]; then
+        inside=yes
+        break
+    fi
+    sleep 0.05
+done
+[ -n "$inside" ] || fail "the window's outer rectangle ${ow:-?}x${oh:-?} at ${ox:-?},${oy:-?} leaves the ${area_w}x$area_h work area"
+# As large as the area allows: a window shrunk far below it would hide more than needed.
+[ "$ow" -ge $((area_w - 4)) ] && [ "$oh" -ge $((area_h - 4)) ] || fail "the window is only ${ow}x$oh"
+
+eval "$(xwininfo -id "$win" | awk -F: '/Absolute upper-left X/ {print "cx=" $2} /Absolute upper-left Y/ {print "cy=" $2}
+                                          /Width/ {print "cw=" $2} /Height/ {print "ch=" $2}' | tr -d ' ')"
+sleep 0.3
+import -window root "$shot-1.png"
+# The client area is narrower than the controls' 2 x 697 pixels: the window's
+# horizontal scroll bar runs along its bottom, and its right arrow scrolls
+# the controls to the left.
+[ "$cw" -lt $((2 * 697)) ] || fail "the client area is ${cw} pixels wide"
+for _ in $(seq 20); do
+    xdotool mousemove --window "$win" $((cw - 8)) $((ch - 8)) click 1
+done
+xdotool mousemove 0 0
+sleep 0.3
+import -window root "$shot-2.png"
+# Label2 ("Исходная матрица") at layout x 24, y 16: its ink moves left with the canvas.
+label_x() {
+    convert "$1" -crop "$((cw / 2))x$((2 * 23))+$cx+$((cy + 2 * 16))" +repage \
+        -colorspace Gray -threshold 50% -negate -trim -format '%X' info: | tr -d '+'
+}
+x1=$(label_x "$shot-1.png")
+x2=$(label_x "$shot-2.png")
+[ -n "$x1" ] && [ -n "$x2" ] && [ "$x2" -lt "$x1" ] || fail "the window did not scroll (Label2 at x $x1, then $x2)"
+
+xdotool key alt+F4
+wait_exit "$gauss_pid" 10
+gauss_pid=""
+[ "$exit_code" = "0" ] || fail "exit code $exit_code after Alt+F4"
+echo "fit: passed, ${ow}x$oh at $ox,$oy; screenshots in $shot-1.png and $shot-2.png"

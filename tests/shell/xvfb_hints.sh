@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Hints of the real program on a virtual X display under a window manager:
+# a hint shows when the pointer rests on Edit1 and goes at once at any key
+# or mouse-button press, a modifier key alone included.
+# Usage: xvfb_hints.sh <path of gauss>
+set -uo pipefail
+gauss=$1
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/xsession.bash"
+shot=${GAUSS_HINTS_SHOT:-/tmp/gauss-hints.png}
+
+start_x
+start_openbox
+"$gauss" &
+gauss_pid=$!
+win=$(wait_window "Системы линейных уравнений") || exit 1
+sleep 0.3
+
+# The program's visible windows: the main window, and the hint while it shows.
+windows() { xdotool search --onlyvisible --pid "$gauss_pid" 2>/dev/null | wc -l; }
+
+# Rests the pointer on Edit1 until its hint shows.
+show_hint() {
+    xdotool mousemove --window "$win" 600 600   # the bare window: no hint there
+    for _ in $(seq 60); do
+        [ "$(windows)" -eq 1 ] && break
+        sleep 0.05
+    done
+    xdotool mousemove --window "$win" 270 338
+    sleep 0.05
+    xdotool mousemove --window "$win" 276 338
+    for _ in $(seq 60); do
+        [ "$(windows)" -ge 2 ] && return 0
+        sleep 0.05
+    done
+    fail "no hint over Edit1"
+}
+
+show_hint
+import -window root "$shot"
+for press in "key shift" "key ctrl" "key a" "key Escape" "key F2" "click 1" "click 2"; do
+    show_hint
+    xdotool $press
+    # Gone at once: well before the 2.5 s a hint lasts, and before a fade would end.
+    sleep 0.15
+    [ "$(windows)" -eq 1 ] || fail "the hint stayed after '$press'"
+done
+
+xdotool key alt+F4
+wait_exit "$gauss_pid" 10
+gauss_pid=""
+[ "$exit_code" = "0" ] || fail "exit code $exit_code after Alt+F4"
+echo "hints: passed, screenshot in $shot"
