@@ -1,5 +1,6 @@
 #include "app/errorbox.h"
 
+#include "solver/errors.h"
 #include "ui/messagebox.h"
 
 #include <QApplication>
@@ -65,7 +66,7 @@ void showBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, cons
 } // namespace
 
 QString errorBoxText(const QString &message) {
-    if (!message.isEmpty() && message.back().unicode() > u'.') return message + QLatin1Char('.');
+    if (!message.isEmpty() && takesFullStop(message.back().unicode())) return message + QLatin1Char('.');
     return message;
 }
 

@@ -56,7 +56,7 @@ void testDiagonal(SolverWindow &window) {
     const std::int32_t n = takeVarCount();
     for (std::int32_t k = 1; k <= n; ++k) {
         if (WorkMatrix(k, k) == 0.0) {
-            window.showZeroDiagonalBox();
+            window.warnZeroDiagonal(k);
             // Whatever ran during the wait may have left another mode behind.
             ensureFloatingPointMode();
         }

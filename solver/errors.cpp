@@ -13,4 +13,12 @@ EZeroDivide::EZeroDivide() : EMathError(kZeroDivideMessage) {}
 EOverflow::EOverflow() : EMathError(kOverflowMessage) {}
 EUnderflow::EUnderflow() : EMathError(kUnderflowMessage) {}
 
+std::string messageWithFullStop(std::string_view message) {
+    std::string text(message);
+    // Every byte of a non-ASCII UTF-8 character is above 0x7F, so the last
+    // byte decides as the last character would.
+    if (!text.empty() && takesFullStop(static_cast<unsigned char>(text.back()))) text += '.';
+    return text;
+}
+
 } // namespace gauss

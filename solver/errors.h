@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 
 namespace gauss {
 
@@ -75,6 +76,15 @@ inline constexpr const char *kInvalidOpMessage = "Invalid floating point operati
 inline constexpr const char *kZeroDivideMessage = "Floating point division by zero";
 inline constexpr const char *kOverflowMessage = "Floating point overflow";
 inline constexpr const char *kUnderflowMessage = "Floating point underflow";
+
+// Returns whether the error box puts a full stop after a message whose last
+// character is last: when its code is above that of "." (46), so letters of
+// any alphabet, digits, ":" and "?" get one, and ".", "!", ")", "," do not.
+constexpr bool takesFullStop(char32_t last) noexcept { return last > U'.'; }
+
+// Returns the text the error box shows for a UTF-8 message: the message, with
+// a full stop added by takesFullStop when it is not empty.
+std::string messageWithFullStop(std::string_view message);
 
 } // namespace gauss
 

@@ -35,6 +35,10 @@ public:
     // Shows "Неверно заданна матрица" captioned "Error", owned by no window,
     // and returns when the user closes it. Other commands may run meanwhile.
     virtual void showZeroDiagonalBox() = 0;
+
+    // The zero-diagonal warning for A(k, k). The window shows the one box
+    // whatever k is; a window without a box names the row instead.
+    virtual void warnZeroDiagonal(std::int32_t /*k*/) { showZeroDiagonalBox(); }
 };
 
 } // namespace gauss

@@ -1,0 +1,186 @@
+// gauss-solve: the solver of the window, from files or standard input.
+#include "cli/solve.h"
+#include "cli/systemreader.h"
+#include "solver/fpmode.h"
+#include "solver/numtext.h"
+
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fcntl.h>
+#include <getopt.h>
+#include <unistd.h>
+
+#ifndef GAUSS_VERSION
+#error "GAUSS_VERSION must be defined by the build"
+#endif
+
+namespace {
+
+using namespace gauss::cli;
+
+constexpr const char *kProgram = "gauss-solve";
+
+void writeError(const std::string &message) {
+    const std::string line = std::string(kProgram) + ": " + message + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+}
+
+void printHelp() {
+    std::fputs(
+        "Использование: gauss-solve [КЛЮЧ]... [ФАЙЛ]...\n"
+        "Решает систему линейных уравнений методом Гаусса, как окно gauss, цифра в цифру.\n"
+        "Строка ФАЙЛА — строка расширенной матрицы: n строк по n + 1 чисел, разделённых\n"
+        "табуляциями, точками с запятой или пробелами; пустые строки и строки,\n"
+        "начинающиеся с «#», пропускаются. Без ФАЙЛА или при ФАЙЛЕ «-» читается\n"
+        "стандартный ввод. Выводятся строки x<i>=<значение>, от xn до x1.\n"
+        "\n"
+        "      --triangular       вывести треугольную матрицу, пустую строку, затем корни\n"
+        "      --only-triangular  только прямой ход: вывести треугольную матрицу\n"
+        "      --separator=ЗНАК   десятичный разделитель «.» или «,» для чтения и вывода\n"
+        "                           (по умолчанию — разделитель локали)\n"
+        "      --help             показать эту справку и выйти\n"
+        "      --version          показать версию и выйти\n"
+        "\n"
+        "Код возврата: 0 — решено; 1 — команда решателя завершилась ошибкой;\n"
+        "2 — неверные ключи или файл не является системой; 3 — файл не читается\n"
+        "или вывод не записывается. Для нескольких файлов — наибольший из кодов.\n",
+        stdout);
+}
+
+int usageError(const std::string &message) {
+    writeError(message);
+    std::fprintf(stderr, "Попробуйте «%s --help» для получения более подробного описания.\n", kProgram);
+    return kBadInput;
+}
+
+// Reads one file into reader, stopping as soon as the reader has what it needs.
+// Returns 0, or the errno of a failed open or read.
+int readSystem(const std::string &path, SystemReader &reader) {
+    const bool standardInput = path == "-";
+    const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    std::vector<char> buffer(std::size_t(1) << 16);
+    int error = 0;
+    while (true) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            break;
+        }
+        if (got == 0) {
+            reader.finish();
+            break;
+        }
+        if (reader.feed(std::string_view(buffer.data(), std::size_t(got))) != SystemReader::Status::Reading) break;
+    }
+    if (!standardInput) ::close(fd);
+    return error;
+}
+
+// Writes text to standard output at once. Returns 0 or the errno of the failure.
+int writeOut(const std::string &text) {
+    if (text.empty()) return 0;
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) return errno ? errno : EIO;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    // Before anything computes: every command relies on this mode.
+    gauss::setFloatingPointMode();
+    // Messages of the C library (strerror) in the user's language; numbers
+    // never pass through the C library's locale.
+    std::setlocale(LC_MESSAGES, "");
+    std::setlocale(LC_CTYPE, "");
+    gauss::updateDecimalSeparatorFromLocale();
+
+    enum { kTriangular = 1000, kOnlyTriangular, kSeparator, kHelp, kVersion };
+    static const option longOptions[] = {
+        {"triangular", no_argument, nullptr, kTriangular},
+        {"only-triangular", no_argument, nullptr, kOnlyTriangular},
+        {"separator", required_argument, nullptr, kSeparator},
+        {"help", no_argument, nullptr, kHelp},
+        {"version", no_argument, nullptr, kVersion},
+        {nullptr, 0, nullptr, 0},
+    };
+    SolveOptions options;
+    bool outputChosen = false;
+    opterr = 0;
+    while (true) {
+        const int previous = optind;
+        const int choice = getopt_long(argc, argv, "", longOptions, nullptr);
+        if (choice == -1) break;
+        switch (choice) {
+        case kTriangular:
+        case kOnlyTriangular: {
+            const Output wanted = choice == kTriangular ? Output::Triangular : Output::OnlyTriangular;
+            if (outputChosen && options.output != wanted)
+                return usageError("ключи --triangular и --only-triangular несовместимы");
+            options.output = wanted;
+            outputChosen = true;
+            break;
+        }
+        case kSeparator:
+            if (std::strcmp(optarg, ".") != 0 && std::strcmp(optarg, ",") != 0)
+                return usageError(std::string("десятичный разделитель «") + optarg + "» не годится: нужна «.» или «,»");
+            gauss::setDecimalSeparator(optarg[0]);
+            break;
+        case kHelp:
+            printHelp();
+            return std::fflush(stdout) == 0 ? kSolved : kUnreadable;
+        case kVersion:
+            std::printf("%s (gauss) %s\n", kProgram, GAUSS_VERSION);
+            return std::fflush(stdout) == 0 ? kSolved : kUnreadable;
+        default: {
+            const char *given = previous < argc ? argv[previous] : "";
+            if (optopt == kSeparator) return usageError("ключу «--separator» нужно значение: «.» или «,»");
+            if (optopt >= kTriangular) {
+                const std::string name(given, std::strcspn(given, "="));
+                return usageError("ключ «" + name + "» не принимает значения");
+            }
+            if (optopt != 0 && !(given[0] == '-' && given[1] == '-'))
+                return usageError(std::string("неизвестный ключ «-") + char(optopt) + "»");
+            return usageError(std::string("неизвестный ключ «") + given + "»");
+        }
+        }
+    }
+
+    std::vector<std::string> files(argv + optind, argv + argc);
+    if (files.empty()) files.emplace_back("-");
+    options.nameEveryMessage = files.size() > 1;
+
+    int worst = kSolved;
+    bool printedBefore = false;
+    for (const std::string &file : files) {
+        options.name = file;
+        SystemReader reader;
+        int status = kSolved;
+        std::string out;
+        if (const int error = readSystem(file, reader); error != 0) {
+            writeError(file + ": " + std::strerror(error));
+            status = kUnreadable;
+        } else {
+            status = solveSystem(reader, options, out, writeError);
+        }
+        if (!out.empty() && files.size() > 1) {
+            out = std::string(printedBefore ? "\n" : "") + "==> " + file + " <==\n" + out;
+        }
+        if (const int error = writeOut(out); error != 0) {
+            writeError(std::string("стандартный вывод: ") + std::strerror(error));
+            return kUnreadable;
+        }
+        printedBefore = printedBefore || !out.empty();
+        if (status > worst) worst = status;
+    }
+    return worst;
+}

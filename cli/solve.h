@@ -1,0 +1,49 @@
+// One system from a file, through the three commands, to the texts the
+// window would show; and the exit statuses of the program.
+#ifndef GAUSS_CLI_SOLVE_H
+#define GAUSS_CLI_SOLVE_H
+
+#include <functional>
+#include <string>
+
+namespace gauss::cli {
+
+class SystemReader;
+
+// Exit statuses; a run of several files ends with the worst one seen.
+enum ExitStatus : int {
+    kSolved = 0,        // every system solved (warnings allowed)
+    kCommandFailed = 1, // a command failed: the error box's message was written
+    kBadInput = 2,      // bad options, or a file that is not a system
+    kUnreadable = 3,    // a file could not be read, or the output not written
+};
+
+enum class Output {
+    Lines,          // Memo1's lines
+    Triangular,     // StringGrid1's rows, a blank line, Memo1's lines
+    OnlyTriangular, // the forward pass only: StringGrid1's rows
+};
+
+struct SolveOptions {
+    Output output = Output::Lines;
+    // The file's name in messages about its lines ("-" for standard input).
+    std::string name = "-";
+    // Whether every message names the file (when several are solved).
+    bool nameEveryMessage = false;
+};
+
+using MessageSink = std::function<void(const std::string &message)>;
+
+// Solves the system that reader has collected (its input finished) with a
+// fresh solver state: the size command with Edit1 = n, then the forward and
+// back passes. Returns the exit status; out receives only what completed
+// passes show, whole; each message for standard error goes to message as it
+// arises, without the program's name.
+int solveSystem(const SystemReader &reader, const SolveOptions &options, std::string &out, const MessageSink &message);
+
+// Returns "1 число", "2 числа", "5 чисел": count with the noun agreeing.
+std::string numbersText(std::size_t count);
+
+} // namespace gauss::cli
+
+#endif // GAUSS_CLI_SOLVE_H
