@@ -1,0 +1,147 @@
+// For random systems, gauss-solve shows the texts that TForm1 shows for the
+// same cell texts: the triangular matrix, the result lines, one warning per
+// zero-diagonal box, and the error box's text for a failure.
+#include "app/errorbox.h"
+#include "solver/numtext.h"
+#include "solver/state.h"
+#include "tests/cli/process.h"
+#include "tests/ui/test_mainwindow_support.h"
+#include "ui/mainwindow.h"
+#include "ui/stringgrid.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace gauss {
+namespace {
+
+using Cells = std::vector<std::vector<std::string>>;
+
+// Cell texts users type: small integers (zeros among them, on the diagonal
+// too), decimals, exponents near the ends of the range, now and then one
+// that is not a number.
+Cells randomSystem(std::mt19937 &random) {
+    const int n = std::uniform_int_distribution<int>(1, random() % 8 == 0 ? 24 : 5)(random);
+    Cells cells(n, std::vector<std::string>(n + 1));
+    auto pick = [&](int below) { return int(random() % unsigned(below)); };
+    for (auto &row : cells) {
+        for (std::string &text : row) {
+            switch (pick(40)) {
+            case 0: text = pick(2) ? "" : "abc"; break;
+            case 1: text = "1E" + std::to_string(pick(620) - 310); break;
+            case 2: text = "-" + std::to_string(pick(9) + 1) + "E" + std::to_string(pick(40) + 280); break;
+            case 3: case 4: case 5: case 6: case 7: case 8:
+                text = std::to_string(pick(200) - 100) + "." + std::to_string(pick(1000));
+                break;
+            default: text = std::to_string(pick(19) - 9); break;
+            }
+        }
+    }
+    return cells;
+}
+
+struct Shown {
+    std::string out, err;
+    int status = 0;
+};
+
+// What the window shows, written as gauss-solve --triangular writes it.
+Shown throughTheWindow(const Cells &cells) {
+    resetSolverState();
+    setDecimalSeparator('.');
+    testing::FailureRecorder failures;
+    TForm1 form;
+    const int n = int(cells.size());
+
+    int boxes = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QMessageBox *box = testing::visibleMessageBox()) {
+            ++boxes;
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    closer.start(0);
+
+    Shown shown;
+    auto failed = [&](qsizetype before) {
+        if (failures.messages.size() == before) return false;
+        shown.err += "gauss-solve: " + errorBoxText(failures.messages.back()).toStdString() + "\n";
+        shown.status = 1;
+        return true;
+    };
+    auto warnings = [&] {
+        for (; boxes > 0; --boxes) shown.err += "gauss-solve: Неверно заданна матрица, строка ?\n";
+    };
+
+    form.Edit1->setText(QString::number(n));
+    form.Button2Click();
+    if (failed(0)) return shown;
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c <= n; ++c) form.Matr->setCell(c, r, QString::fromStdString(cells[r][c]));
+    form.Button3Click();
+    warnings();
+    if (failed(0)) return shown;
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c <= n; ++c) shown.out += (c ? "\t" : "") + form.StringGrid1->cell(c, r).toStdString();
+        shown.out += "\n";
+    }
+    form.Button4Click();
+    if (failed(0)) return shown;
+    // The memo ends each appended line with a line break, as gauss-solve does.
+    std::string memo = form.Memo1->toPlainText().toStdString();
+    if (!memo.ends_with('\n')) memo += '\n';
+    shown.out += "\n" + memo;
+    return shown;
+}
+
+// The window cannot say which row a box was for: only how many boxes came.
+std::string withoutRows(std::string err) {
+    const std::string mark = "Неверно заданна матрица, строка ";
+    for (std::size_t at = err.find(mark); at != std::string::npos; at = err.find(mark, at + 1)) {
+        const std::size_t digits = at + mark.size();
+        const std::size_t end = err.find('\n', digits);
+        err.replace(digits, end - digits, "?");
+    }
+    return err;
+}
+
+TEST(SameAsWindow, RandomSystems) {
+    std::mt19937 random(20261215);
+    int solved = 0, failed = 0, warned = 0;
+    for (int round = 0; round < 150; ++round) {
+        const Cells cells = randomSystem(random);
+        std::string file;
+        for (const auto &row : cells) {
+            for (std::size_t c = 0; c < row.size(); ++c) file += (c ? "\t" : "") + row[c];
+            file += "\n";
+        }
+        const Shown window = throughTheWindow(cells);
+        const testing::Outcome cli = testing::runGaussSolve({"--triangular"}, file);
+        SCOPED_TRACE(file);
+        EXPECT_EQ(cli.out, window.out);
+        EXPECT_EQ(withoutRows(cli.err), window.err);
+        EXPECT_EQ(cli.status, window.status);
+        solved += cli.status == 0;
+        failed += cli.status == 1;
+        warned += cli.err.find("Неверно") != std::string::npos;
+        if (::testing::Test::HasFailure()) break;
+    }
+    // The sweep reaches every path.
+    EXPECT_GT(solved, 20);
+    EXPECT_GT(failed, 20);
+    EXPECT_GT(warned, 5);
+}
+
+} // namespace
+} // namespace gauss
