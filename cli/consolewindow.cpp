@@ -2,26 +2,54 @@
 
 #include "solver/commands.h"
 
-#include <utility>
-
 namespace gauss::cli {
 
-ConsoleWindow::ConsoleWindow(std::string edit1, const std::vector<std::vector<std::string>> &cells, Warn warn)
-    : edit1_(std::move(edit1)), cells_(cells), warn_(std::move(warn)) {}
+ConsoleWindow::ConsoleWindow(std::string edit1, const std::vector<SystemRow> &rows, CellSplit split, bool keepGrid,
+                             Warn warn)
+    : edit1_(std::move(edit1)), rows_(rows), split_(split), keepGrid_(keepGrid), warn_(std::move(warn)) {}
+
+void ConsoleWindow::setStringGrid1ColCount(std::int32_t count) { gridCols_ = count < 1 ? 1 : count; }
+
+void ConsoleWindow::setStringGrid1RowCount(std::int32_t count) { gridRows_ = count < 1 ? 1 : count; }
 
 std::string ConsoleWindow::matrCell(int col, int row) const {
-    if (row < 0 || std::size_t(row) >= cells_.size()) return {};
-    const std::vector<std::string> &cells = cells_[std::size_t(row)];
-    if (col < 0 || std::size_t(col) >= cells.size()) return {};
-    return cells[std::size_t(col)];
+    if (row < 0 || std::size_t(row) >= rows_.size()) return {};
+    if (row != splitRow_) {
+        rowCells_ = splitCells(rows_[std::size_t(row)].text, split_);
+        splitRow_ = row;
+    }
+    if (col < 0 || std::size_t(col) >= rowCells_.size()) return {};
+    return std::string(rowCells_[std::size_t(col)]);
 }
 
 void ConsoleWindow::setStringGrid1Cell(int col, int row, const std::string &text) {
-    if (col < 0 || row < 0) return;
-    if (grid_.size() <= std::size_t(row)) grid_.resize(std::size_t(row) + 1);
-    std::vector<std::string> &cells = grid_[std::size_t(row)];
-    if (cells.size() <= std::size_t(col)) cells.resize(std::size_t(col) + 1);
-    cells[std::size_t(col)] = text;
+    if (!keepGrid_) return;
+    if (col < 0 || row < 0 || col >= kGridSide || row >= kGridSide) {
+        farCells_[{col, row}] = text;
+        return;
+    }
+    if (gridCells_.empty()) {
+        gridCells_.resize(std::size_t(kGridSide) * kGridSide);
+        // Room for every cell's text of the usual length, so that it grows once or not at all.
+        gridTexts_.reserve(std::size_t(gridCols_) * std::size_t(gridRows_) * 18);
+    }
+    gridCells_[std::size_t(row) * kGridSide + std::size_t(col)] = {std::uint32_t(gridTexts_.size()), std::uint32_t(text.size())};
+    gridTexts_ += text;
+}
+
+std::string_view ConsoleWindow::gridCell(int col, int row) const {
+    if (col >= kGridSide || row >= kGridSide) {
+        const auto found = farCells_.find({col, row});
+        return found == farCells_.end() ? std::string_view() : std::string_view(found->second);
+    }
+    if (gridCells_.empty()) return {};
+    const Span span = gridCells_[std::size_t(row) * kGridSide + std::size_t(col)];
+    return std::string_view(gridTexts_).substr(span.offset, span.size);
+}
+
+void ConsoleWindow::appendMemo1Line(const std::string &line) {
+    memo_ += line;
+    memo_ += '\n';
 }
 
 void ConsoleWindow::showZeroDiagonalBox() { warn_(kZeroDiagonalText); }
@@ -30,26 +58,15 @@ void ConsoleWindow::warnZeroDiagonal(std::int32_t k) {
     warn_(std::string(kZeroDiagonalText) + ", строка " + std::to_string(k));
 }
 
-std::string ConsoleWindow::stringGrid1Text() const {
-    std::string text;
+void ConsoleWindow::appendStringGrid1Text(std::string &text) const {
+    text.reserve(text.size() + gridTexts_.size() + std::size_t(gridCols_) * std::size_t(gridRows_));
     for (std::int32_t r = 0; r < gridRows_; ++r) {
         for (std::int32_t c = 0; c < gridCols_; ++c) {
             if (c > 0) text += '\t';
-            if (std::size_t(r) < grid_.size() && std::size_t(c) < grid_[std::size_t(r)].size())
-                text += grid_[std::size_t(r)][std::size_t(c)];
+            text += gridCell(c, r);
         }
         text += '\n';
     }
-    return text;
-}
-
-std::string ConsoleWindow::memo1Text() const {
-    std::string text;
-    for (const std::string &line : memo_) {
-        text += line;
-        text += '\n';
-    }
-    return text;
 }
 
 } // namespace gauss::cli

@@ -4,11 +4,16 @@
 #ifndef GAUSS_CLI_CONSOLEWINDOW_H
 #define GAUSS_CLI_CONSOLEWINDOW_H
 
+#include "cli/systemreader.h"
+#include "solver/blocktext.h"
 #include "solver/window.h"
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace gauss::cli {
@@ -17,32 +22,49 @@ class ConsoleWindow : public SolverWindow {
 public:
     using Warn = std::function<void(const std::string &message)>;
 
-    // cells[row][col] are the texts of Matr; warn receives each warning.
-    ConsoleWindow(std::string edit1, const std::vector<std::vector<std::string>> &cells, Warn warn);
+    // Matr holds the cells of rows, split by split; rows must outlive the
+    // window. StringGrid1 keeps its texts only when keepGrid says so. warn
+    // receives each warning.
+    ConsoleWindow(std::string edit1, const std::vector<SystemRow> &rows, CellSplit split, bool keepGrid, Warn warn);
 
     std::string edit1Text() const override { return edit1_; }
     void setMatrColCount(std::int32_t) override {}
     void setMatrRowCount(std::int32_t) override {}
-    void setStringGrid1ColCount(std::int32_t count) override { gridCols_ = count < 1 ? 1 : count; }
-    void setStringGrid1RowCount(std::int32_t count) override { gridRows_ = count < 1 ? 1 : count; }
+    void setStringGrid1ColCount(std::int32_t count) override;
+    void setStringGrid1RowCount(std::int32_t count) override;
     std::string matrCell(int col, int row) const override;
     void setStringGrid1Cell(int col, int row, const std::string &text) override;
-    void appendMemo1Line(const std::string &line) override { memo_.push_back(line); }
+    void appendMemo1Line(const std::string &line) override;
     void showZeroDiagonalBox() override;
     void warnZeroDiagonal(std::int32_t k) override;
 
-    // StringGrid1 within its counts: one line per row, cells joined by tabs.
-    std::string stringGrid1Text() const;
+    // Appends StringGrid1 within its counts to text: one line per row, cells joined by tabs.
+    void appendStringGrid1Text(std::string &text) const;
     // Memo1: one line each.
-    std::string memo1Text() const;
+    const std::string &memo1Text() const { return memo_; }
 
 private:
+    std::string_view gridCell(int col, int row) const;
+
     std::string edit1_;
-    const std::vector<std::vector<std::string>> &cells_;
+    const std::vector<SystemRow> &rows_;
+    CellSplit split_;
+    bool keepGrid_;
     Warn warn_;
+    // The pass reads a row's cells one after another: the row last split.
+    mutable int splitRow_ = -1;
+    mutable std::vector<std::string_view> rowCells_;
     std::int32_t gridCols_ = 1, gridRows_ = 1;
-    std::vector<std::vector<std::string>> grid_; // [row][col]
-    std::vector<std::string> memo_;
+    // StringGrid1's texts, all in one string: at 254 unknowns a string of
+    // its own for each of 64,770 cells would cost more than reading them.
+    struct Span {
+        std::uint32_t offset = 0, size = 0;
+    };
+    std::string gridTexts_;
+    std::vector<Span> gridCells_;                         // row * kGridSide + col, below kGridSide
+    std::map<std::pair<int, int>, std::string> farCells_; // anywhere else
+    static constexpr int kGridSide = 256;
+    std::string memo_;
 };
 
 } // namespace gauss::cli

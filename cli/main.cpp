@@ -85,11 +85,14 @@ int readSystem(const std::string &path, SystemReader &reader) {
     return error;
 }
 
-// Writes text to standard output at once. Returns 0 or the errno of the failure.
-int writeOut(const std::string &text) {
+// Writes a file's header and result to standard output, together, after the
+// solve. Returns 0 or the errno of the failure.
+int writeOut(const std::string &header, const std::string &text) {
     if (text.empty()) return 0;
     errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) return errno ? errno : EIO;
+    if (std::fwrite(header.data(), 1, header.size(), stdout) != header.size() ||
+        std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+        return errno ? errno : EIO;
     return 0;
 }
 
@@ -172,10 +175,9 @@ int main(int argc, char **argv) {
         } else {
             status = solveSystem(reader, options, out, writeError);
         }
-        if (!out.empty() && files.size() > 1) {
-            out = std::string(printedBefore ? "\n" : "") + "==> " + file + " <==\n" + out;
-        }
-        if (const int error = writeOut(out); error != 0) {
+        std::string header;
+        if (!out.empty() && files.size() > 1) header = std::string(printedBefore ? "\n" : "") + "==> " + file + " <==\n";
+        if (const int error = writeOut(header, out); error != 0) {
             writeError(std::string("стандартный вывод: ") + std::strerror(error));
             return kUnreadable;
         }

@@ -50,29 +50,29 @@ int solveSystem(const SystemReader &reader, const SolveOptions &options, std::st
     }
 
     resetSolverState();
-    // Reading stopped at the first row beyond the largest system; the size
-    // command refuses that n as it refuses any larger one.
     const std::size_t n = reader.rows().size();
     if (n == 0) {
         message(options.name + ": нет ни одной строки с числами");
         return kBadInput;
     }
-    static const std::vector<std::vector<std::string>> kNoCells;
+    // Reading stopped at the first row beyond the largest system; the size
+    // command refuses that n as it refuses any larger one.
     if (reader.status() == SystemReader::Status::TooManyRows) {
-        ConsoleWindow window(std::to_string(n), kNoCells, message);
+        ConsoleWindow window(std::to_string(n), reader.rows(), CellSplit::Blanks, false, message);
         if (!run([&] { Button2Click(window); }, prefix, message)) return kCommandFailed;
     }
 
-    const SystemCells system = splitSystem(reader.rows());
-    if (system.problem == SystemCells::Problem::Ragged) {
-        message(lineMessage(options, system.line, numbersText(system.found) + ", нужно " + std::to_string(system.expected)));
+    const SystemShape shape = shapeOf(reader.rows());
+    if (shape.problem == SystemShape::Problem::Ragged) {
+        message(lineMessage(options, shape.line, numbersText(shape.found) + ", нужно " + std::to_string(shape.expected)));
         return kBadInput;
     }
 
-    ConsoleWindow window(std::to_string(n), system.cells, [&](const std::string &warning) { message(prefix + warning); });
+    ConsoleWindow window(std::to_string(n), reader.rows(), shape.split, options.output != Output::Lines,
+                         [&](const std::string &warning) { message(prefix + warning); });
     if (!run([&] { Button2Click(window); }, prefix, message)) return kCommandFailed;
     if (!run([&] { Button3Click(window); }, prefix, message)) return kCommandFailed;
-    if (options.output != Output::Lines) out += window.stringGrid1Text();
+    if (options.output != Output::Lines) window.appendStringGrid1Text(out);
     if (options.output == Output::OnlyTriangular) return kSolved;
     if (!run([&] { Button4Click(window); }, prefix, message)) return kCommandFailed;
     if (options.output == Output::Triangular) out += '\n';

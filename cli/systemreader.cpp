@@ -1,7 +1,7 @@
 #include "cli/systemreader.h"
 
-#include "solver/blocktext.h"
 #include "solver/state.h"
+
 
 namespace gauss::cli {
 
@@ -56,8 +56,10 @@ void SystemReader::takeLines(std::string_view complete) {
     std::vector<std::string_view> lines = splitRows(complete);
     // splitRows drops a byte order mark at the start of its text, which is
     // the file's start only the first time.
-    if (started_ && !lines.empty() && complete.starts_with(kByteOrderMark))
-        lines.front() = complete.substr(0, lines.front().size() + kByteOrderMark.size());
+    if (started_ && complete.starts_with(kByteOrderMark)) {
+        if (lines.empty()) lines.push_back(complete); // the mark alone, at the very end
+        else lines.front() = complete.substr(0, lines.front().size() + kByteOrderMark.size());
+    }
     started_ = true;
     for (std::string_view line : lines) {
         if (status_ != Status::Reading) return;
@@ -83,39 +85,34 @@ void SystemReader::takeLine(std::string_view line) {
     if (rows_.size() > std::size_t(kMaxVarCount)) status_ = Status::TooManyRows;
 }
 
-SystemCells splitSystem(const std::vector<SystemRow> &rows) {
-    SystemCells result;
+SystemShape shapeOf(const std::vector<SystemRow> &rows) {
+    SystemShape shape;
     if (rows.empty()) {
-        result.problem = SystemCells::Problem::NoRows;
-        return result;
+        shape.problem = SystemShape::Problem::NoRows;
+        return shape;
     }
-    // One split for the whole system, as for a pasted block: tabs if any row
-    // holds one, else semicolons if any row holds one, else blanks.
-    CellSplit split = CellSplit::Blanks;
+    // Tabs if any row holds one, else semicolons if any row holds one, else blanks.
     for (const SystemRow &row : rows) {
         const CellSplit own = cellSplitOf(row.text);
         if (own == CellSplit::Tabs) {
-            split = own;
+            shape.split = own;
             break;
         }
-        if (own == CellSplit::Semicolons) split = own;
+        if (own == CellSplit::Semicolons) shape.split = own;
     }
 
     const std::size_t expected = rows.size() + 1;
-    result.cells.reserve(rows.size());
     for (const SystemRow &row : rows) {
-        const std::vector<std::string_view> cells = splitCells(row.text, split);
-        if (cells.size() != expected) {
-            result.problem = SystemCells::Problem::Ragged;
-            result.line = row.line;
-            result.found = cells.size();
-            result.expected = expected;
-            result.cells.clear();
-            return result;
+        const std::size_t found = splitCells(row.text, shape.split).size();
+        if (found != expected) {
+            shape.problem = SystemShape::Problem::Ragged;
+            shape.line = row.line;
+            shape.found = found;
+            shape.expected = expected;
+            return shape;
         }
-        result.cells.emplace_back(cells.begin(), cells.end());
     }
-    return result;
+    return shape;
 }
 
 } // namespace gauss::cli

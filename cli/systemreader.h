@@ -3,6 +3,8 @@
 #ifndef GAUSS_CLI_SYSTEMREADER_H
 #define GAUSS_CLI_SYSTEMREADER_H
 
+#include "solver/blocktext.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -57,19 +59,19 @@ private:
     Status status_ = Status::Reading;
 };
 
-// The cells of every row, or why there are none.
-struct SystemCells {
+// Whether the rows make a system, and how their cells split.
+struct SystemShape {
     enum class Problem { None, NoRows, Ragged };
     Problem problem = Problem::None;
-    std::int64_t line = 0;      // the first ragged row's line
-    std::size_t found = 0;      // its number of cells
-    std::size_t expected = 0;   // n + 1
-    std::vector<std::vector<std::string>> cells;
+    CellSplit split = CellSplit::Blanks; // one split for the whole system
+    std::int64_t line = 0;               // the first ragged row's line
+    std::size_t found = 0;               // its number of cells
+    std::size_t expected = 0;            // n + 1
 };
 
-// Splits rows into cells, one split for the whole system; checks that every
-// row holds n + 1 cells for n rows.
-SystemCells splitSystem(const std::vector<SystemRow> &rows);
+// Chooses the split for the whole system, as for a pasted block, and checks
+// that each of the n rows holds n + 1 cells.
+SystemShape shapeOf(const std::vector<SystemRow> &rows);
 
 } // namespace gauss::cli
 

@@ -42,6 +42,7 @@ TEST(SystemReader, RowsAndLinesWhateverThePieces) {
         {"skipped lines keep their numbers", "# head\n\n \t\f\v\n  # note\nx\n", {{5, "x"}}},
         {"a # after a cell is text", "1 # 2\n", {{1, "1 # 2"}}},
         {"byte order mark at the start only", "\xEF\xBB\xBF# c\n\xEF\xBB\xBFx\n", {{2, "\xEF\xBB\xBFx"}}},
+        {"byte order mark alone at the end", "1 2\n\xEF\xBB\xBF", {{1, "1 2"}, {2, "\xEF\xBB\xBF"}}}, // found by fuzz_system_reader
         {"byte order mark before a row", "\xEF\xBB\xBF" "1 2\n", {{1, "1 2"}}},
         {"NUL and high bytes are text", std::string("\0\xFF\n", 3), {{1, std::string("\0\xFF", 2)}}},
     };
@@ -93,30 +94,32 @@ TEST(SystemReader, OneSplitForTheWholeSystem) {
     struct Case {
         const char *name;
         std::vector<std::string> rows;
-        std::vector<std::vector<std::string>> cells;
-        SystemCells::Problem problem = SystemCells::Problem::None;
+        std::vector<std::vector<std::string_view>> cells;
+        SystemShape::Problem problem = SystemShape::Problem::None;
         std::int64_t line = 0;
         std::size_t found = 0;
     } cases[] = {
         {"runs of blanks", {"1  2 3", " 4 5\f\v6 "}, {{"1", "2", "3"}, {"4", "5", "6"}}},
-        {"a tab in a later row splits the first at tabs too", {"1  2 3", "4\t5\t6"}, {}, SystemCells::Problem::Ragged, 1, 1},
+        {"a tab in a later row splits the first at tabs too", {"1  2 3", "4\t5\t6"}, {}, SystemShape::Problem::Ragged, 1, 1},
         {"a tab in one row splits all at tabs", {"1\t2\t", "3 4\t5\t6"}, {{"1", "2", ""}, {"3 4", "5", "6"}}},
         {"tabs keep empty cells", {"1\t\t3", " 4 \t5\t 6"}, {{"1", "", "3"}, {"4", "5", "6"}}},
         {"semicolons", {"1;2;3", "4 ; 5 ;6"}, {{"1", "2", "3"}, {"4", "5", "6"}}},
-        {"semicolons in one row only", {"1;2;3", "4 5 6"}, {}, SystemCells::Problem::Ragged, 2, 1},
-        {"no rows", {}, {}, SystemCells::Problem::NoRows},
+        {"semicolons in one row only", {"1;2;3", "4 5 6"}, {}, SystemShape::Problem::Ragged, 2, 1},
+        {"no rows", {}, {}, SystemShape::Problem::NoRows},
     };
     for (const Case &c : cases) {
         std::vector<SystemRow> rows;
         for (std::size_t i = 0; i < c.rows.size(); ++i) rows.push_back({std::int64_t(i) + 1, c.rows[i]});
-        const SystemCells system = splitSystem(rows);
-        EXPECT_EQ(system.problem, c.problem) << c.name;
-        if (c.problem == SystemCells::Problem::None) {
-            EXPECT_EQ(system.cells, c.cells) << c.name;
-        } else if (c.problem == SystemCells::Problem::Ragged) {
-            EXPECT_EQ(system.line, c.line) << c.name;
-            EXPECT_EQ(system.found, c.found) << c.name;
-            EXPECT_EQ(system.expected, c.rows.size() + 1) << c.name;
+        const SystemShape shape = shapeOf(rows);
+        EXPECT_EQ(shape.problem, c.problem) << c.name;
+        if (c.problem == SystemShape::Problem::None) {
+            std::vector<std::vector<std::string_view>> cells;
+            for (const SystemRow &row : rows) cells.push_back(splitCells(row.text, shape.split));
+            EXPECT_EQ(cells, c.cells) << c.name;
+        } else if (c.problem == SystemShape::Problem::Ragged) {
+            EXPECT_EQ(shape.line, c.line) << c.name;
+            EXPECT_EQ(shape.found, c.found) << c.name;
+            EXPECT_EQ(shape.expected, c.rows.size() + 1) << c.name;
         }
     }
 }
