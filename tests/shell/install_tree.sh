@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# What "cmake --install" puts where: the program, the menu entry and the icon
+# What "cmake --install" puts where: the programs, the manual page, the menu entry and the icon
 # in every size, in the freedesktop places and nothing else; the entry passes
 # desktop-file-validate.
 # Usage: install_tree.sh <path of gauss>, the program inside its build tree.
@@ -22,6 +22,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install 
 sizes="16 24 32 48 64 128 256"
 expected=$( {
     echo bin/gauss
+    echo bin/gauss-solve
+    echo share/man/man1/gauss-solve.1.gz
     echo share/applications/gauss.desktop
     echo share/icons/hicolor/scalable/apps/gauss.svg
     for s in $sizes; do echo "share/icons/hicolor/${s}x$s/apps/gauss.png"; done
@@ -36,6 +38,11 @@ for s in $sizes; do
     [ "$dims" = "${s}x$s" ] || fail "the ${s}x$s icon is $dims"
 done
 grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/gauss.svg" || fail "gauss.svg is no SVG"
+
+# gauss-solve runs from the installed tree, and its manual page is found there.
+[ "$(printf '2 5\n' | LC_ALL=C.UTF-8 "$prefix/bin/gauss-solve")" = "x1=2.5" ] || fail "the installed gauss-solve does not solve"
+MANPATH="$prefix/share/man" man -w gauss-solve >/dev/null 2>&1 || fail "man does not find gauss-solve"
+zcat "$prefix/share/man/man1/gauss-solve.1.gz" | grep -q '^\.SH "EXIT STATUS"' || fail "the manual page has no EXIT STATUS"
 
 entry="$prefix/share/applications/gauss.desktop"
 report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $report"
