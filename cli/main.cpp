@@ -120,7 +120,6 @@ int main(int argc, char **argv) {
     bool outputChosen = false;
     opterr = 0;
     while (true) {
-        const int previous = optind;
         const int choice = getopt_long(argc, argv, "", longOptions, nullptr);
         if (choice == -1) break;
         switch (choice) {
@@ -145,7 +144,8 @@ int main(int argc, char **argv) {
             std::printf("%s (gauss) %s\n", kProgram, GAUSS_VERSION);
             return std::fflush(stdout) == 0 ? kSolved : kUnreadable;
         default: {
-            const char *given = previous < argc ? argv[previous] : "";
+            // getopt has stepped past the element it refused.
+            const char *given = optind > 0 && optind <= argc ? argv[optind - 1] : "";
             if (optopt == kSeparator) return usageError("ключу «--separator» нужно значение: «.» или «,»");
             if (optopt >= kTriangular) {
                 const std::string name(given, std::strcspn(given, "="));

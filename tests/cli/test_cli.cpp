@@ -171,12 +171,13 @@ TEST(GaussSolve, Usage) {
     const std::string tryHelp = "Попробуйте «gauss-solve --help» для получения более подробного описания.\n";
     const Case cases[] = {
         {"unknown option", {"--verbose"}, kThree, "", "gauss-solve: неизвестный ключ «--verbose»\n" + tryHelp, 2},
+        {"unknown option after a file", {"-", "--verbose"}, kThree, "", "gauss-solve: неизвестный ключ «--verbose»\n" + tryHelp, 2},
         {"unknown short option", {"-t"}, kThree, "", "gauss-solve: неизвестный ключ «-t»\n" + tryHelp, 2},
         {"separator neither point nor comma", {"--separator=;"}, kThree, "",
          "gauss-solve: десятичный разделитель «;» не годится: нужна «.» или «,»\n" + tryHelp, 2},
         {"separator without a value", {"--separator"}, kThree, "",
          "gauss-solve: ключу «--separator» нужно значение: «.» или «,»\n" + tryHelp, 2},
-        {"value for a switch", {"--triangular=yes"}, kThree, "",
+        {"value for a switch", {"-", "--triangular=yes"}, kThree, "",
          "gauss-solve: ключ «--triangular» не принимает значения\n" + tryHelp, 2},
         {"both outputs", {"--triangular", "--only-triangular"}, kThree, "",
          "gauss-solve: ключи --triangular и --only-triangular несовместимы\n" + tryHelp, 2},
