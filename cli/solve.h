@@ -3,6 +3,7 @@
 #ifndef GAUSS_CLI_SOLVE_H
 #define GAUSS_CLI_SOLVE_H
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
