@@ -9,7 +9,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace gauss {
 
@@ -41,10 +44,12 @@ inline void store(double &element, long double x) {
 
 void readMatrix(SolverWindow &window) {
     const std::int32_t n = takeVarCount();
+    std::vector<std::string> texts; // one row's, reused by every row
     for (std::int32_t r = 1; r <= n; ++r) {
         const std::int32_t columns = takeVarCount() + 1;
+        window.matrRow(r - 1, columns, texts);
         for (std::int32_t c = 1; c <= columns; ++c) {
-            const long double value = TextToReal(window.matrCell(c - 1, r - 1));
+            const long double value = TextToReal(texts[std::size_t(c - 1)]);
             store(WorkMatrix(r, c), value);
         }
     }
@@ -138,11 +143,18 @@ using detail::normalise;
 
 void display(SolverWindow &window) {
     const std::int32_t n = takeVarCount();
+    // A row's texts side by side in one buffer: no string per cell.
+    std::vector<char> buffer(kMatrixSize * kRealTextRoom);
+    std::vector<std::string_view> texts(kMatrixSize);
     for (std::int32_t r = 1; r <= n; ++r) {
         const std::int32_t columns = takeVarCount() + 1;
+        char *out = buffer.data();
         for (std::int32_t c = 1; c <= columns; ++c) {
-            window.setStringGrid1Cell(c - 1, r - 1, RealToText(WorkMatrix(r, c)));
+            const std::size_t length = RealToText(WorkMatrix(r, c), out);
+            texts[std::size_t(c - 1)] = std::string_view(out, length);
+            out += length;
         }
+        window.setStringGrid1Row(r - 1, std::span(texts.data(), std::size_t(columns)));
     }
 }
 

@@ -89,25 +89,68 @@ struct RealText {
     std::int64_t power = 0;   // the exponent less the number of fraction digits
 };
 
+// Returns the bytes from p on, at most 8 and none past end, the first in the
+// lowest byte and zeros after them. Overlapping loads, never a byte past end.
+[[gnu::always_inline]] inline u64 loadUpTo8(const char *p, const char *end) {
+    const auto n = static_cast<std::size_t>(end - p);
+    if (n >= 8) {
+        u64 chunk;
+        std::memcpy(&chunk, p, 8);
+        return chunk;
+    }
+    if (n >= 4) {
+        std::uint32_t low, high;
+        std::memcpy(&low, p, 4);
+        std::memcpy(&high, end - 4, 4);
+        return low | (static_cast<u64>(high) << (8 * (n - 4)));
+    }
+    if (n == 0) return 0;
+    const auto byte = [](char c) { return static_cast<u64>(static_cast<unsigned char>(c)); };
+    return byte(p[0]) | (byte(p[n / 2]) << (8 * (n / 2))) | (byte(p[n - 1]) << (8 * (n - 1)));
+}
+
+// Returns the number that 8 digit values (0 to 9, the first in the lowest byte) spell.
+[[gnu::always_inline]] inline std::uint32_t eightDigitValue(u64 chunk) {
+    chunk = chunk * 10 + (chunk >> 8); // pairs, first digit in the lowest byte
+    chunk = (((chunk & 0x000000FF000000FF) * (100 + (1000000ull << 32))) +
+             (((chunk >> 16) & 0x000000FF000000FF) * (1 + (10000ull << 32)))) >>
+            32;
+    return static_cast<std::uint32_t>(chunk);
+}
+
+constexpr std::array<u64, 9> kPowersOfTen = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+// A run of r digits joins whole in one step while whole < kRunLimit[r]: the
+// result stays below 10^19, a whole number that the extended format holds exactly.
+constexpr std::array<u64, 9> kRunLimit = {0,
+                                          1000000000000000000ull,
+                                          100000000000000000ull,
+                                          10000000000000000ull,
+                                          1000000000000000ull,
+                                          100000000000000ull,
+                                          10000000000000ull,
+                                          1000000000000ull,
+                                          100000000000ull};
+
 // Reads a run of digits into whole until it holds too many, then notes in rest
 // where the others begin; returns the end of the run.
 [[gnu::always_inline]] inline const char *readDigits(const char *p, const char *end, u64 &whole,
                                                     const char *&rest) {
     if (rest == nullptr) {
-        // Eight digits at a time while whole stays far below the exact limit.
-        while (end - p >= 8 && whole < 10000000000) {
-            u64 chunk;
-            std::memcpy(&chunk, p, 8);
-            if (((chunk & 0xF0F0F0F0F0F0F0F0) | (((chunk + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) !=
-                0x3333333333333333)
-                break; // not eight digits
-            chunk -= 0x3030303030303030;
-            chunk = chunk * 10 + (chunk >> 8); // pairs, first digit in the lowest byte
-            chunk = (((chunk & 0x000000FF000000FF) * (100 + (1000000ull << 32))) +
-                     (((chunk >> 16) & 0x000000FF000000FF) * (1 + (10000ull << 32)))) >>
-                    32;
-            whole = whole * 100000000 + static_cast<std::uint32_t>(chunk);
-            p += 8;
+        // Up to eight digits a step, found and converted without a branch per digit.
+        for (;;) {
+            const u64 chunk = loadUpTo8(p, end);
+            // A byte is a digit when it is below 0x80, at least '0' and below ':'.
+            const u64 low = chunk & 0x7F7F7F7F7F7F7F7F;
+            const u64 nonDigit =
+                (chunk | (low + 0x4646464646464646) | ~(low + 0x5050505050505050)) & 0x8080808080808080;
+            const int run = std::countr_zero(nonDigit) / 8; // 8 when all are digits
+            if (run == 0) return p;
+            if (whole >= kRunLimit[run]) break; // the digit by digit steps take over
+            // Shifted up, the non-digits fall out and the run gains leading zeros;
+            // borrows of the subtraction only run upwards, out of the run.
+            whole = whole * kPowersOfTen[run] + eightDigitValue((chunk - 0x3030303030303030) << (8 * (8 - run)));
+            p += run;
+            if (run < 8) return p;
         }
         for (; p != end; ++p) {
             const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
@@ -286,7 +329,7 @@ char *copyText(char *out, const char *text) {
     return out;
 }
 
-// Writes the general 15-digit text of value into out (at least 40 bytes); returns its end.
+// Writes the general 15-digit text of value into out (kRealTextRoom bytes); returns its end.
 char *formatReal(long double value, char separator, char *out) {
     const Extended bits = bitsOf(value);
     const bool negative = (bits.signAndExponent & 0x8000) != 0;
@@ -455,9 +498,19 @@ long double TextToReal(std::string_view s) {
 }
 
 std::string RealToText(long double value) {
-    char text[40];
-    const char *end = formatReal(value, decimalSeparator(), text);
-    return std::string(text, static_cast<std::size_t>(end - text));
+    char text[kRealTextRoom];
+    const auto length = static_cast<std::size_t>(formatReal(value, decimalSeparator(), text) - text);
+    constexpr std::size_t kShort = 15; // what a std::string holds without the heap
+    if (length > kShort) return std::string(text, length);
+    // A copy of fixed length is two stores; one of the text's length is a library call.
+    std::string result(kShort, '\0');
+    std::memcpy(result.data(), text, kShort);
+    result.resize(length);
+    return result;
+}
+
+std::size_t RealToText(long double value, char *out) {
+    return static_cast<std::size_t>(formatReal(value, decimalSeparator(), out) - out);
 }
 
 std::string IntegerToText(std::int32_t value) {

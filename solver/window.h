@@ -4,7 +4,10 @@
 #define GAUSS_SOLVER_WINDOW_H
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace gauss {
 
@@ -28,6 +31,20 @@ public:
 
     // Stores the text of a StringGrid1 cell whatever the counts.
     virtual void setStringGrid1Cell(int col, int row, const std::string &text) = 0;
+
+    // A row at a time, for the passes: reading has no effects, and writing a
+    // row must end as writing its cells left to right would. The window may
+    // do either in one sweep.
+    // Cells 0 .. count - 1 of a Matr row into texts[0 .. count - 1]; texts
+    // grows as needed, its strings keep their storage from row to row.
+    virtual void matrRow(int row, int count, std::vector<std::string> &texts) const {
+        if (texts.size() < std::size_t(count)) texts.resize(std::size_t(count));
+        for (int c = 0; c < count; ++c) texts[std::size_t(c)] = matrCell(c, row);
+    }
+    // Stores texts[c] into cell (c, row) of StringGrid1 for every c.
+    virtual void setStringGrid1Row(int row, std::span<const std::string_view> texts) {
+        for (std::size_t c = 0; c < texts.size(); ++c) setStringGrid1Cell(int(c), row, std::string(texts[c]));
+    }
 
     // Appends a line to Memo1 by the memo's append rule.
     virtual void appendMemo1Line(const std::string &line) = 0;

@@ -10,6 +10,7 @@
 #include "ui/memo.h"
 #include "ui/messagebox.h"
 #include "ui/stringgrid.h"
+#include "ui/stringgridmodel.h"
 
 #include <QAccessibleWidget>
 #include <QCloseEvent>
@@ -285,6 +286,39 @@ std::string TForm1::matrCell(int col, int row) const { return Matr->cell(col, ro
 
 void TForm1::setStringGrid1Cell(int col, int row, const std::string &text) {
     StringGrid1->setCell(col, row, QString::fromStdString(text));
+}
+
+namespace {
+
+// The grids' own model: the passes read and write its storage directly.
+StringGridModel &cellsOf(TStringGrid &grid) { return *static_cast<StringGridModel *>(grid.model()); }
+
+// The UTF-8 of text into out, reusing out's storage; ASCII, all a number can
+// hold, is narrowed in place.
+void assignUtf8(std::string &out, const QString &text) {
+    const auto *in = reinterpret_cast<const char16_t *>(text.constData());
+    const auto length = std::size_t(text.size());
+    char16_t high = 0; // no early exit: the loops run 8 characters at a time
+    for (std::size_t i = 0; i < length; ++i) high |= in[i];
+    if (high >= 0x80) {
+        out = text.toStdString();
+        return;
+    }
+    out.resize(length);
+    char *bytes = out.data();
+    for (std::size_t i = 0; i < length; ++i) bytes[i] = char(in[i]);
+}
+
+} // namespace
+
+void TForm1::matrRow(int row, int count, std::vector<std::string> &texts) const {
+    if (texts.size() < std::size_t(count)) texts.resize(std::size_t(count));
+    const StringGridModel &cells = cellsOf(*Matr);
+    for (int c = 0; c < count; ++c) assignUtf8(texts[std::size_t(c)], cells.cellText(c, row));
+}
+
+void TForm1::setStringGrid1Row(int row, std::span<const std::string_view> texts) {
+    cellsOf(*StringGrid1).setRowTexts(row, texts);
 }
 
 void TForm1::appendMemo1Line(const std::string &line) { appendMemoLine(*Memo1, QString::fromStdString(line)); }

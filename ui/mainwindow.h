@@ -60,6 +60,8 @@ public:
     void setStringGrid1RowCount(std::int32_t count) override;
     std::string matrCell(int col, int row) const override;
     void setStringGrid1Cell(int col, int row, const std::string &text) override;
+    void matrRow(int row, int count, std::vector<std::string> &texts) const override;
+    void setStringGrid1Row(int row, std::span<const std::string_view> texts) override;
     void appendMemo1Line(const std::string &line) override;
     void showZeroDiagonalBox() override;
 

@@ -94,6 +94,76 @@ QString StringGridModel::cell(int col, int row) const {
     return text ? *text : QString();
 }
 
+const QString &StringGridModel::cellText(int col, int row) const {
+    static const QString empty;
+    const QString *text = find(col, row);
+    return text ? *text : empty;
+}
+
+namespace {
+
+// Stores text into target unless it already holds it; returns whether it changed.
+// ASCII goes straight into target's own storage when that is unshared and
+// large enough, so a grid rewritten with texts of the same lengths allocates nothing.
+bool assignUtf8(QString &target, std::string_view text) {
+    const auto length = qsizetype(text.size());
+    const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
+    // Loops without early exits, so that the compiler can run them 16 bytes at a time.
+    unsigned char high = 0;
+    for (qsizetype i = 0; i < length; ++i) high |= bytes[i];
+    if (high >= 0x80) {
+        QString converted = QString::fromUtf8(text.data(), length);
+        if (converted == target) return false;
+        target = std::move(converted);
+        return true;
+    }
+    if (target.size() == length) {
+        const char16_t *old = reinterpret_cast<const char16_t *>(target.constData());
+        char16_t differ = 0;
+        for (qsizetype i = 0; i < length; ++i) differ |= old[i] ^ bytes[i];
+        if (differ == 0) return false;
+    }
+    if (!target.isDetached() || target.capacity() < length) target = QString(length, Qt::Uninitialized);
+    else target.resize(length);
+    char16_t *out = reinterpret_cast<char16_t *>(target.data());
+    for (qsizetype i = 0; i < length; ++i) out[i] = bytes[i];
+    return true;
+}
+
+} // namespace
+
+void StringGridModel::setRowTexts(int row, std::span<const std::string_view> texts) {
+    if (row < 0) return;
+    const int count = int(texts.size());
+    int first = count, last = -1; // changed columns inside the counts
+    for (int col = 0; col < count; ++col) {
+        const std::string_view text = texts[std::size_t(col)];
+        if (col < kDenseLimit && row < kDenseLimit) {
+            if (std::size_t(row) >= dense_.size()) {
+                if (text.empty()) continue;
+                dense_.resize(row + 1);
+            }
+            std::vector<QString> &cells = dense_[row];
+            if (std::size_t(col) >= cells.size()) {
+                if (text.empty()) continue;
+                cells.resize(col + 1);
+            }
+            if (!assignUtf8(cells[col], text)) continue;
+        } else {
+            const QString converted = QString::fromUtf8(text.data(), qsizetype(text.size()));
+            const QString *old = find(col, row);
+            if (old ? *old == converted : converted.isEmpty()) continue;
+            if (converted.isEmpty()) sparse_.remove(key(col, row));
+            else sparse_.insert(key(col, row), converted);
+        }
+        if (col < cols_ && row < rows_) {
+            first = std::min(first, col);
+            last = col;
+        }
+    }
+    if (first <= last) emit dataChanged(index(row, first), index(row, last), {Qt::DisplayRole, Qt::EditRole});
+}
+
 void StringGridModel::setCell(int col, int row, const QString &text) {
     if (col < 0 || row < 0) return;
     const QString *old = find(col, row);

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QString>
 
+#include <span>
+#include <string_view>
 #include <vector>
 
 namespace gauss {
@@ -35,6 +37,14 @@ public:
     // Stores whatever the counts; ignores a negative column or row. Emits
     // dataChanged only for a changed text inside the counts.
     void setCell(int col, int row, const QString &text);
+
+    // For the passes, which read and write whole rows. The stored text itself,
+    // not a copy; "" for a cell never written; col and row from 0.
+    const QString &cellText(int col, int row) const;
+    // Stores UTF-8 texts into cells (0 .., row) as setCell would one by one,
+    // into each cell's own storage where it has room, and emits dataChanged
+    // once for the changed cells inside the counts.
+    void setRowTexts(int row, std::span<const std::string_view> texts);
 
     bool isEditable() const { return editable_; }
     void setEditable(bool editable) { editable_ = editable; }

@@ -5,7 +5,9 @@
 #include "solver/window.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gauss::bench {
@@ -27,6 +29,13 @@ public:
     void setStringGrid1RowCount(std::int32_t) override {}
     std::string matrCell(int col, int row) const override { return matr[row * kCols + col]; }
     void setStringGrid1Cell(int col, int row, const std::string &text) override { grid[row * kCols + col] = text; }
+    void matrRow(int row, int count, std::vector<std::string> &texts) const override {
+        if (texts.size() < std::size_t(count)) texts.resize(std::size_t(count));
+        for (int c = 0; c < count; ++c) texts[c] = matr[row * kCols + c];
+    }
+    void setStringGrid1Row(int row, std::span<const std::string_view> texts) override {
+        for (std::size_t c = 0; c < texts.size(); ++c) grid[row * kCols + c] = texts[c];
+    }
     void appendMemo1Line(const std::string &line) override { memo.push_back(line); }
     void showZeroDiagonalBox() override {}
 };
