@@ -7,8 +7,10 @@
 #include "solver/window.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,6 +38,47 @@ inline void store(double &element, long double x) {
     element = rounded;
 }
 
+// Stores x as store() does, rounding in integers instead of on the FPU. An FPU
+// store leaves the inexact flag pending, and TextToReal, which clears the flags
+// at every call, would pay for clearing it at the next cell.
+void storeRead(double &element, long double x) {
+    unsigned char raw[sizeof(long double)];
+    std::memcpy(raw, &x, sizeof raw);
+    std::uint64_t significand;
+    std::uint16_t top;
+    std::memcpy(&significand, raw, 8);
+    std::memcpy(&top, raw + 8, 2);
+    const std::uint64_t sign = std::uint64_t(top & 0x8000) << 48;
+    const int biased = top & 0x7FFF;
+    // TextToReal gives normal values, extended denormals and zeros only; the
+    // denormals lie far below the smallest double and round to zero.
+    if (biased == 0) {
+        element = std::bit_cast<double>(sign);
+        return;
+    }
+    const int exponent = biased - 16383;
+    if (exponent > 1023) throw EOverflow();
+    // Bits dropped: 11 for a normal double, more on the subnormal grid below 2^-1022.
+    const int drop = exponent >= -1022 ? 11 : 11 + (-1022 - exponent);
+    std::uint64_t kept;
+    if (drop >= 65) {
+        kept = 0;
+    } else if (drop == 64) {
+        kept = significand > (std::uint64_t{1} << 63); // above half rounds up to the smallest subnormal
+    } else {
+        kept = significand >> drop;
+        const std::uint64_t rest = significand & ((std::uint64_t{1} << drop) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (drop - 1);
+        kept += (rest > half) | ((rest == half) & kept);
+    }
+    // A normal significand holds its leading bit, which the addition carries
+    // into the exponent field, as a rounding up to 2^53 carries one further;
+    // a subnormal one that rounds up to 2^52 becomes the smallest normal by itself.
+    const std::uint64_t bits = exponent >= -1022 ? (std::uint64_t(exponent + 1022) << 52) + kept : kept;
+    if ((bits >> 52) >= 0x7FF) throw EOverflow();
+    element = std::bit_cast<double>(bits | sign);
+}
+
 // The faults of a quotient with a zero divisor: 0/0 is invalid, the rest divide by zero.
 [[noreturn]] void throwZeroDivisor(double dividend) {
     if (dividend == 0.0) throw EInvalidOp();
@@ -50,7 +93,7 @@ void readMatrix(SolverWindow &window) {
         window.matrRow(r - 1, columns, texts);
         for (std::int32_t c = 1; c <= columns; ++c) {
             const long double value = TextToReal(texts[std::size_t(c - 1)]);
-            store(WorkMatrix(r, c), value);
+            storeRead(WorkMatrix(r, c), value);
         }
     }
 }

@@ -499,14 +499,8 @@ long double TextToReal(std::string_view s) {
 
 std::string RealToText(long double value) {
     char text[kRealTextRoom];
-    const auto length = static_cast<std::size_t>(formatReal(value, decimalSeparator(), text) - text);
-    constexpr std::size_t kShort = 15; // what a std::string holds without the heap
-    if (length > kShort) return std::string(text, length);
-    // A copy of fixed length is two stores; one of the text's length is a library call.
-    std::string result(kShort, '\0');
-    std::memcpy(result.data(), text, kShort);
-    result.resize(length);
-    return result;
+    const char *end = formatReal(value, decimalSeparator(), text);
+    return std::string(text, static_cast<std::size_t>(end - text));
 }
 
 std::size_t RealToText(long double value, char *out) {

@@ -358,6 +358,47 @@ TEST_F(Commands, LargestDoubleIsReadWithoutOverflow) {
     EXPECT_EQ(window.gridRow(0, 2), (Lines{"1", "-1"}));
 }
 
+// Cells are rounded to doubles without the FPU; every rounding edge must land
+// where the FPU's store puts it. A row of them ends in a bad cell, so the pass
+// stops with the values read and nothing else done to them.
+TEST_F(Commands, CellsAreStoredAsTheFpuRoundsThem) {
+    const std::vector<std::string> texts = {
+        "0", "-0", "-.", "1", "-2.5", "0.1", "175.6543329", // the double-rounding case stays as the FPU has it
+        "9007199254740993",                                 // 2^53 + 1: a tie, to even
+        "9007199254740995",                                 // 2^53 + 3: a tie, up to even
+        "18446744073709551615",                             // 2^64 - 1: carries into 2^64
+        "1.7976931348623157e308", "1.7976931348623158e308", // the largest double
+        "1.797693134862315807e308",                         // just below the halfway point to 2^1024
+        "2.2250738585072014e-308",                          // the smallest normal
+        "2.2250738585072011e-308", "2.225073858507201e-308", // the largest subnormal, rounded up to normal or not
+        "4.9406564584124654e-324",                          // the smallest subnormal
+        "2.4703282292062328e-324",                          // just above half of it: up
+        "2.4703282292062327e-324",                          // just below half of it: to zero
+        "-7.4109846876186982e-324",                         // one and a half of it: a tie, to even
+        "1e-320", "-1e-310", "1e-400", "-1e-4000",          // subnormal, subnormal, zero, extended denormal
+        "12345678901234567890123", "0.333333333333333333333333",
+    };
+    setSize(int(texts.size()));
+    std::vector<std::string> row = texts;
+    row.push_back("x");
+    window.typeRows({row});
+    fillSentinel();
+    ASSERT_EQ(run([&] { Button3Click(window); }), Failure::Convert);
+    std::vector<Element> expected;
+    for (std::size_t c = 0; c < texts.size(); ++c) {
+        SCOPED_TRACE(texts[c]);
+        const double fpu = static_cast<double>(TextToReal(texts[c]));
+        expected.push_back({1, int(c) + 1, fpu});
+    }
+    expectMatrix(expected);
+    // Just above the halfway point the store overflows, leaving the element as it was.
+    window.typeRows({{"1.797693134862315808e308", "1"}});
+    setSize(1);
+    fillSentinel();
+    EXPECT_EQ(run([&] { Button3Click(window); }), Failure::Overflow);
+    expectMatrix({});
+}
+
 // Magnitudes near the top of the double range take the element-by-element
 // tests; the numbers must be the same as plain extended arithmetic gives.
 TEST_F(Commands, LargeMagnitudesWithoutOverflow) {
