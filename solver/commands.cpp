@@ -91,8 +91,11 @@ void readMatrix(SolverWindow &window) {
     for (std::int32_t r = 1; r <= n; ++r) {
         const std::int32_t columns = takeVarCount() + 1;
         window.matrRow(r - 1, columns, texts);
-        for (std::int32_t c = 1; c <= columns; ++c) {
-            const long double value = TextToReal(texts[std::size_t(c - 1)]);
+        // The window may have computed anything; after the first cell of a row
+        // only conversions and storeRead run, and neither leaves a flag pending.
+        storeRead(WorkMatrix(r, 1), TextToReal(texts[0]));
+        for (std::int32_t c = 2; c <= columns; ++c) {
+            const long double value = textToRealFlagsClear(texts[std::size_t(c - 1)]);
             storeRead(WorkMatrix(r, c), value);
         }
     }

@@ -280,8 +280,8 @@ u64 roundToWhole(ExtendedParts x) {
     const u64 whole = drop == 64 ? 0 : m >> drop;
     const u64 rest = drop == 64 ? m : m & ((u64{1} << drop) - 1);
     const u64 half = u64{1} << (drop - 1);
-    if (rest > half || (rest == half && (whole & 1) != 0)) return whole + 1;
-    return whole;
+    // Without a branch: which way it rounds is a coin toss for the predictor.
+    return whole + ((rest > half) | ((rest == half) & whole));
 }
 
 // Returns parts of a positive finite long double.
@@ -323,6 +323,16 @@ FifteenDigits fifteenDigits(u64 n) {
 
 // Stores all 16 bytes of text at out; callers keep room and count what is meant.
 void store16(char *out, u128 text) { std::memcpy(out, &text, 16); }
+
+// "00", "01", ... "99" one after the other.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
 
 char *copyText(char *out, const char *text) {
     while (*text != '\0') *out++ = *text++;
@@ -367,7 +377,9 @@ char *formatReal(long double value, char separator, char *out) {
     const int count = d.count;
 
     // The digits go out as whole 16-byte stores; the buffer has room for the spill.
-    if (negative) *out++ = '-';
+    // The sign is as likely as not: written always, kept when negative.
+    *out = '-';
+    out += negative;
     if (e >= -3 && e <= 15) {
         if (e <= 0) {
             out[0] = '0';
@@ -399,13 +411,22 @@ char *formatReal(long double value, char separator, char *out) {
         *out++ = '-';
         shown = -shown;
     }
-    char exponentDigits[8];
-    int length = 0;
-    do {
-        exponentDigits[length++] = static_cast<char>('0' + shown % 10);
-        shown /= 10;
-    } while (shown != 0);
-    while (length > 0) *out++ = exponentDigits[--length];
+    // At most four digits (|E - 1| <= 4951), written by pairs.
+    const auto pair = [](int v) { return &kDigitPairs[2 * v]; };
+    if (shown < 10) {
+        *out++ = static_cast<char>('0' + shown);
+    } else if (shown < 100) {
+        std::memcpy(out, pair(shown), 2);
+        out += 2;
+    } else if (shown < 1000) {
+        *out++ = static_cast<char>('0' + shown / 100);
+        std::memcpy(out, pair(shown % 100), 2);
+        out += 2;
+    } else {
+        std::memcpy(out, pair(shown / 100), 2);
+        std::memcpy(out + 2, pair(shown % 100), 2);
+        out += 4;
+    }
     return out;
 }
 
@@ -459,7 +480,12 @@ std::int32_t TextToInteger(std::string_view s) {
     return static_cast<std::int32_t>(negative ? 0 - value : value);
 }
 
-long double TextToReal(std::string_view s) {
+namespace {
+
+// TextToReal; with FlagsKnownClear the caller vouches that no flag is pending,
+// so the integer paths skip reading the status word.
+template <bool FlagsKnownClear>
+[[gnu::always_inline]] inline long double textToReal(std::string_view s) {
     RealText text;
     bool ok = parseReal(s, decimalSeparator(), text);
     if (ok && !text.wide) {
@@ -467,13 +493,13 @@ long double TextToReal(std::string_view s) {
         // integers unless a result leaves the normal range.
         const std::uint16_t sign = text.negative ? 0x8000 : 0;
         if (text.whole == 0 || text.power <= -5120) {
-            clearCallersFlags();
+            if (!FlagsKnownClear) clearCallersFlags();
             return fromBits(0, sign);
         }
         const int zeros = std::countl_zero(text.whole);
         ExtendedParts parts{text.whole << zeros, 63 - zeros};
         if (scalePartsByPowerOfTen(parts, static_cast<int>(text.power))) {
-            clearCallersFlags();
+            if (!FlagsKnownClear) clearCallersFlags();
             return fromBits(parts.significand, static_cast<unsigned>(parts.exponent + 16383) | sign);
         }
     }
@@ -491,11 +517,17 @@ long double TextToReal(std::string_view s) {
         __asm__ volatile("fnclex" : "+t"(value) : : "memory");
         if (switchWord) __asm__ volatile("fldcw %0" : : "m"(callerWord) : "memory");
     } else {
-        clearCallersFlags();
+        if (!FlagsKnownClear) clearCallersFlags();
     }
     if (!ok) failReal(s);
     return value;
 }
+
+} // namespace
+
+long double TextToReal(std::string_view s) { return textToReal<false>(s); }
+
+long double textToRealFlagsClear(std::string_view s) { return textToReal<true>(s); }
 
 std::string RealToText(long double value) {
     char text[kRealTextRoom];

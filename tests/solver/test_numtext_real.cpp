@@ -27,13 +27,23 @@ using test::SeparatorScope;
 
 // Returns the value, or nothing when the text fails; a failure must carry
 // the message that quotes the text byte for byte.
+// textToRealFlagsClear, which TextToReal leaves the flags fit for, must agree.
 std::optional<long double> readText(std::string_view text) {
+    const std::string message = "'" + std::string(text) + "' is not a valid floating point value";
+    std::optional<long double> value;
     try {
-        return TextToReal(text);
+        value = TextToReal(text);
     } catch (const EConvertError &e) {
-        EXPECT_EQ(e.message(), "'" + std::string(text) + "' is not a valid floating point value");
-        return std::nullopt;
+        EXPECT_EQ(e.message(), message);
     }
+    try {
+        const long double again = textToRealFlagsClear(text);
+        EXPECT_TRUE(value && hex(bitsOf(again)) == hex(bitsOf(*value))) << "textToRealFlagsClear differs";
+    } catch (const EConvertError &e) {
+        EXPECT_FALSE(value) << "textToRealFlagsClear fails";
+        EXPECT_EQ(e.message(), message);
+    }
+    return value;
 }
 
 // Runs check(text) once with "." and once with "," as the separator, the
@@ -411,9 +421,18 @@ TEST(TextToReal, DigitRunsAndRangeEdges) {
         std::string_view text;
         ExtBits bits;
     } cases[] = {
+        {"7", {0x4001, 0xE000000000000000}},                    // runs of 1, 8, 9, 16, 17, 19 and 20 digits
         {"12345678", {0x4016, 0xBC614E0000000000}},
         {"123456789", {0x4019, 0xEB79A2A000000000}},
         {"1234567890123456", {0x4031, 0x8C5AA79157580000}},
+        {"12345678901234567", {0x4034, 0xAF715175AD2E1C00}},
+        {"1234567890123456789", {0x403B, 0x891087A3EF4C08A8}},
+        {"9999999999999999999", {0x403E, 0x8AC7230489E7FFFF}},
+        {"12345678901234567890", {0x403E, 0xAB54A98CEB1F0AD2}},
+        {"18446744073709551615", {0x403E, 0xFFFFFFFFFFFFFFFF}}, // 2^64 - 1, still whole
+        {"18446744073709551616", {0x403F, 0x8000000000000000}}, // the last digit on the FPU
+        {"98765432109876543210", {0x4041, 0xAB54A9A71CA4CFDD}}, // the last step rounds
+        {"123456789.01234567891", {0x4019, 0xEB79A2A06522C3E5}}, // 20 digits across the separator
         {"0000000012345678", {0x4016, 0xBC614E0000000000}},
         {"00000000000000001234567890123456789", {0x403B, 0x891087A3EF4C08A8}},
         {"9999999999.99999999", {0x4020, 0x9502F8FFFFFFFFF5}},
