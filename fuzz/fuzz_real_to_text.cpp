@@ -178,6 +178,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     const std::string text = RealToText(v);
+    // A double's own bits must give what its widened value gives.
+    if (!extended && RealToText(static_cast<double>(v)) != text) fuzzref::fail("RealToText of the double differs", text);
     if (std::isnan(v)) {
         if (text != "NAN") fuzzref::fail("RealToText of a NaN is not NAN", text);
         return 0;

@@ -201,7 +201,7 @@ void display(SolverWindow &window) {
         const std::int32_t columns = takeVarCount() + 1;
         char *out = buffer.data();
         for (std::int32_t c = 1; c <= columns; ++c) {
-            const std::size_t length = RealToText(WorkMatrix(r, c), out);
+            const std::size_t length = doubleToText(WorkMatrix(r, c), out);
             texts[std::size_t(c - 1)] = std::string_view(out, length);
             out += length;
         }

@@ -339,18 +339,8 @@ char *copyText(char *out, const char *text) {
     return out;
 }
 
-// Writes the general 15-digit text of value into out (kRealTextRoom bytes); returns its end.
-char *formatReal(long double value, char separator, char *out) {
-    const Extended bits = bitsOf(value);
-    const bool negative = (bits.signAndExponent & 0x8000) != 0;
-    if ((bits.signAndExponent & 0x7FFF) == 0x7FFF) {
-        // Pseudo-infinities count as infinities; every other pattern there is a NaN.
-        if ((bits.significand << 1) != 0) return copyText(out, "NAN");
-        return copyText(out, negative ? "-INF" : "INF");
-    }
-    if (bits.significand == 0) return copyText(out, "0");
-
-    const ExtendedParts magnitude = magnitudeParts(bits);
+// Writes the text of a finite non-zero value of that sign and magnitude; returns its end.
+char *formatFinite(bool negative, ExtendedParts magnitude, char separator, char *out) {
     int e = decimalExponent(magnitude);
     // N = |v| * 10^(18 - E) in integers; a value so small that the scaling passes
     // through denormals goes the FPU's way, under the caller's control word.
@@ -430,6 +420,35 @@ char *formatReal(long double value, char separator, char *out) {
     return out;
 }
 
+
+// Writes the general 15-digit text of value into out (kRealTextRoom bytes); returns its end.
+char *formatReal(long double value, char separator, char *out) {
+    const Extended bits = bitsOf(value);
+    const bool negative = (bits.signAndExponent & 0x8000) != 0;
+    if ((bits.signAndExponent & 0x7FFF) == 0x7FFF) {
+        // Pseudo-infinities count as infinities; every other pattern there is a NaN.
+        if ((bits.significand << 1) != 0) return copyText(out, "NAN");
+        return copyText(out, negative ? "-INF" : "INF");
+    }
+    if (bits.significand == 0) return copyText(out, "0");
+    return formatFinite(negative, magnitudeParts(bits), separator, out);
+}
+
+// The same for a double, its parts taken from its own bits: passing it widened
+// would go through an 80-bit store that the integer loads then wait for.
+char *formatDouble(double value, char separator, char *out) {
+    const u64 bits = std::bit_cast<u64>(value);
+    const bool negative = (bits >> 63) != 0;
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    const u64 fraction = bits & ((u64{1} << 52) - 1);
+    if (biased == 0x7FF) return copyText(out, fraction != 0 ? "NAN" : negative ? "-INF" : "INF");
+    if (biased == 0) {
+        if (fraction == 0) return copyText(out, "0");
+        const int zeros = std::countl_zero(fraction); // fraction * 2^-1074
+        return formatFinite(negative, {fraction << zeros, -1011 - zeros}, separator, out);
+    }
+    return formatFinite(negative, {(fraction | (u64{1} << 52)) << 11, biased - 1023}, separator, out);
+}
 } // namespace
 
 std::int32_t TextToInteger(std::string_view s) {
@@ -535,8 +554,14 @@ std::string RealToText(long double value) {
     return std::string(text, static_cast<std::size_t>(end - text));
 }
 
-std::size_t RealToText(long double value, char *out) {
-    return static_cast<std::size_t>(formatReal(value, decimalSeparator(), out) - out);
+std::string RealToText(double value) {
+    char text[kRealTextRoom];
+    const char *end = formatDouble(value, decimalSeparator(), text);
+    return std::string(text, static_cast<std::size_t>(end - text));
+}
+
+std::size_t doubleToText(double value, char *out) {
+    return static_cast<std::size_t>(formatDouble(value, decimalSeparator(), out) - out);
 }
 
 std::string IntegerToText(std::int32_t value) {

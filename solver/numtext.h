@@ -27,14 +27,17 @@ long double textToRealFlagsClear(std::string_view s);
 
 // Returns value in the general format with 15 significant digits.
 std::string RealToText(long double value);
+// The same for a double, widened exactly; cheaper, as it reads the double's own bits.
+std::string RealToText(double value);
 
-// Room RealToText(value, out) needs: the longest text is 23 characters, but
-// the digits go out in whole 16-byte stores that may write past its end.
+// Room doubleToText needs: the longest text is 23 characters, but the
+// digits go out in whole 16-byte stores that may write past its end.
 inline constexpr std::size_t kRealTextRoom = 40;
 
-// Writes the same text into out, which has kRealTextRoom bytes from out on;
-// returns its length. For callers that convert many values and keep no string.
-std::size_t RealToText(long double value, char *out);
+// Writes RealToText(value) of a double, widened exactly, into out, which has
+// kRealTextRoom bytes from out on; returns its length. For callers that
+// convert many doubles and keep no string.
+std::size_t doubleToText(double value, char *out);
 
 // Returns the decimal text of value.
 std::string IntegerToText(std::int32_t value);

@@ -365,10 +365,11 @@ int decimalExponent(ExtendedParts v) {
     bool atLeast;
     if (k >= kBoundLow && k <= kBoundHigh) {
         const Binary bound = kLowerBounds[k - kBoundLow];
-        atLeast = v.exponent != bound.exponent
-                      ? v.exponent > bound.exponent
-                      : v.significand > bound.significand ||
-                            (v.significand == bound.significand && isExactPowerOfTen(k));
+        // Bitwise, without a branch: the exponents are equal about as often as not.
+        const bool sameExponent = v.exponent == bound.exponent;
+        atLeast = (v.exponent > bound.exponent) |
+                  (sameExponent & ((v.significand > bound.significand) |
+                                   ((v.significand == bound.significand) & isExactPowerOfTen(k))));
     } else {
         atLeast = atLeastPowerOfTenSlow(v.significand, v.exponent, k);
     }

@@ -35,16 +35,24 @@ struct OutputCase {
     std::string_view text;
 };
 
+// Returns doubleToText's text of value.
+std::string doubleText(double value) {
+    char text[kRealTextRoom];
+    return std::string(text, doubleToText(value, text));
+}
+
 void expectTexts(const OutputCase *begin, const OutputCase *end) {
     for (const OutputCase *c = begin; c != end; ++c) {
         const long double value = doubleFromBits(c->bits);
         {
             SeparatorScope scope('.');
             EXPECT_EQ(RealToText(value), c->text) << "double " << hex(c->bits);
+            EXPECT_EQ(doubleText(doubleFromBits(c->bits)), c->text) << "double " << hex(c->bits);
         }
         {
             SeparatorScope scope(',');
             EXPECT_EQ(RealToText(value), test::swapSeparators(c->text)) << "double " << hex(c->bits);
+            EXPECT_EQ(doubleText(doubleFromBits(c->bits)), test::swapSeparators(c->text)) << "double " << hex(c->bits);
         }
     }
 }
@@ -191,6 +199,7 @@ TEST(RealToText, RandomDoublesMatchExactRounding) {
         const int exponent = std::atoi(std::strchr(rounded, 'e') + 1) + 1;
 
         const std::string text = RealToText(value);
+        EXPECT_EQ(RealToText(static_cast<long double>(value)), text) << hex(bits);
         const auto parsed = parseGeneral(text);
         ASSERT_TRUE(parsed.has_value()) << "malformed '" << text << "' for " << hex(bits);
         EXPECT_EQ(parsed->digits, digits) << hex(bits) << " gave '" << text << "', exactly " << exact;
@@ -201,6 +210,30 @@ TEST(RealToText, RandomDoublesMatchExactRounding) {
         ++compared;
     }
     EXPECT_GT(compared, 40000 * kRandomRounds);
+}
+
+// RealToText and doubleToText of a double read its own bits; they must give
+// what the widened value gives, for every kind of double: zeros, subnormals,
+// normals, infinities, NaNs.
+TEST(RealToText, DoublesWithoutWidening) {
+    SeparatorScope scope('.');
+    std::mt19937_64 random(7);
+    const std::uint64_t edges[] = {0, 0x8000000000000000, 1, 0x000FFFFFFFFFFFFF, 0x0010000000000000,
+                                   0x7FEFFFFFFFFFFFFF, 0x7FF0000000000000, 0xFFF0000000000000, 0x7FF8000000000000,
+                                   0xFFF0000000000001, 0x3FF0000000000000, 0x430C6BF526340000 /* 1E15 */};
+    const auto expectSame = [](std::uint64_t bits) {
+        const double value = doubleFromBits(bits);
+        const std::string widened = RealToText(static_cast<long double>(value));
+        EXPECT_EQ(RealToText(value), widened) << hex(bits);
+        EXPECT_EQ(doubleText(value), widened) << hex(bits);
+    };
+    for (std::uint64_t bits : edges) expectSame(bits);
+    for (int i = 0; i < 20000 * kRandomRounds; ++i) {
+        std::uint64_t bits = random();
+        if (i % 4 == 0) bits &= 0x800FFFFFFFFFFFFF; // subnormal
+        expectSame(bits);
+        if (HasFailure()) break;
+    }
 }
 
 // Any 80-bit pattern gives a short well-formed text that reads back close to
