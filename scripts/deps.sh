@@ -12,6 +12,7 @@ packages=(
   xvfb xdotool x11-utils x11-apps imagemagick openbox xclip desktop-file-utils
   dbus-bin at-spi2-core python3-pyatspi
   fonts-urw-base35 fonts-dejavu-core
+  qt6-translations-l10n
   dpkg-dev file
 )
 

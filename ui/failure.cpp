@@ -43,4 +43,6 @@ void runHandler(const std::function<void()> &handler) noexcept {
     }
 }
 
+void reportFailure(const QString &message) { report(message); }
+
 } // namespace gauss

@@ -20,6 +20,9 @@ FailureReporter setFailureReporter(FailureReporter reporter);
 // std::exception goes to the reporter, an EAbort nowhere; then it returns.
 void runHandler(const std::function<void()> &handler) noexcept;
 
+// Hands message to the reporter, as a failure of a handler would.
+void reportFailure(const QString &message);
+
 } // namespace gauss
 
 #endif // GAUSS_UI_FAILURE_H

@@ -39,6 +39,23 @@ namespace {
 
 const QString kCaption = QStringLiteral("Системы линейных уравнений");
 
+// The largest block a paste fills: the largest system the passes solve, 254
+// equations of 255 columns each.
+constexpr QSize kPasteLimits(255, 254);
+
+QString pasteRefusalText(TStringGrid::PasteRefusal why, QSize size) {
+    const QString largest = QStringLiteral("Наибольший блок — %1 строки × %2 столбцов, считая от первой ячейки таблицы.")
+                                .arg(kPasteLimits.height())
+                                .arg(kPasteLimits.width());
+    if (why == TStringGrid::PasteRefusal::NoText)
+        return QStringLiteral("Вставка не выполнена: в буфере обмена нет текста для вставки. ") + largest;
+    return QStringLiteral("Вставка не выполнена: блок из буфера обмена, вставленный от текущей ячейки, "
+                          "занял бы строк: %1, столбцов: %2. ")
+               .arg(size.height())
+               .arg(size.width()) +
+           largest;
+}
+
 // Positions and sizes are those of a 96-dpi screen; Qt scales them on denser ones.
 constexpr QPoint kOuterPosition(191, 154);
 constexpr QSize kOuterSize(708, 534);
@@ -190,6 +207,7 @@ void TForm1::createControls() {
     Matr->setGeometry(16, 40, 257, 289);
     Matr->setEditable(true);
     Matr->setSingleBorder(true);
+    Matr->setPasteLimits(kPasteLimits);
 
     Button2 = makeButton(QStringLiteral("Button2"), QStringLiteral("Установить"), {176, 368, 121, 25}, form);
 
@@ -258,6 +276,19 @@ void TForm1::createControls() {
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+
+    // A block larger than the grid: one press of "Установить" shows all of it.
+    connect(Matr, &TStringGrid::pasteReachesBeyond, this, [this](int rowCount) {
+        Matr->addToPasteUndo([edit = QPointer<QLineEdit>(Edit1), text = Edit1->text()] {
+            if (edit) edit->setText(text);
+        });
+        Edit1->setText(QString::number(rowCount));
+        Edit1->selectAll();
+    });
+    // Queued: a refused drop shows its box after the drag has ended.
+    connect(Matr, &TStringGrid::pasteRefused, this,
+            [](TStringGrid::PasteRefusal why, QSize size) { reportFailure(pasteRefusalText(why, size)); },
+            Qt::QueuedConnection);
 }
 
 void TForm1::Button2Click() {

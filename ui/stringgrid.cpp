@@ -1,9 +1,16 @@
 #include "ui/stringgrid.h"
 
+#include "solver/blocktext.h"
 #include "ui/stringgridmodel.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QIcon>
+#include <QMenu>
+#include <QMimeData>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QInputMethodEvent>
@@ -17,7 +24,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace gauss {
 
@@ -149,7 +158,7 @@ QWidget *StringGridDelegate::createEditor(QWidget *parent, const QStyleOptionVie
     const int col = index.column();
     const int row = index.row();
     QObject::connect(edit, &QLineEdit::textChanged, grid,
-                     [grid, col, row](const QString &text) { grid->setCell(col, row, text); });
+                     [grid, col, row](const QString &text) { grid->storeTyped(col, row, text); });
     grid_->editor_ = edit;
     return edit;
 }
@@ -176,6 +185,15 @@ bool StringGridDelegate::eventFilter(QObject *object, QEvent *event) {
     auto *edit = qobject_cast<QLineEdit *>(object);
     return edit && grid_->handleEditorEvent(edit, event);
 }
+
+// What a paste changed, to put it back.
+struct TStringGrid::PasteUndo {
+    std::vector<StringGridModel::CellText> texts; // the earlier texts of the changed cells
+    QPoint anchor;
+    QPoint current;
+    QRect selection; // (col, row) corners
+    std::vector<std::function<void()>> more;
+};
 
 TStringGrid::TStringGrid(QWidget *parent)
     : QTableView(parent), model_(new StringGridModel(this)), delegate_(new StringGridDelegate(this)) {
@@ -212,6 +230,8 @@ TStringGrid::TStringGrid(QWidget *parent)
     setSingleBorder(true);
     setCurrentCell(0, 0);
 }
+
+TStringGrid::~TStringGrid() = default;
 
 QModelIndex TStringGrid::indexOf(int col, int row) const {
     return model_->index(row, col);
@@ -255,6 +275,8 @@ void TStringGrid::setEditable(bool editable) {
     if (!editable) closeOpenEditor();
     model_->setEditable(editable);
     setAttribute(Qt::WA_InputMethodEnabled, editable);
+    if (!editable) undo_.reset();
+    viewport()->setAcceptDrops(offersPaste());
 }
 
 bool TStringGrid::isEditable() const {
@@ -448,9 +470,26 @@ void TStringGrid::keyPressEvent(QKeyEvent *event) {
             return;
         }
         if (event->matches(QKeySequence::Copy)) {
-            QGuiApplication::clipboard()->setText(selectedText());
+            copy();
             event->accept();
             return;
+        }
+        if (event->matches(QKeySequence::SelectAll)) {
+            selectAll();
+            event->accept();
+            return;
+        }
+        if (offersPaste() && !editor()) {
+            if (event->matches(QKeySequence::Paste)) {
+                paste();
+                event->accept();
+                return;
+            }
+            if (event->matches(QKeySequence::Undo)) {
+                undoPaste();
+                event->accept();
+                return;
+            }
         }
         event->ignore();
         return;
@@ -463,10 +502,19 @@ void TStringGrid::keyPressEvent(QKeyEvent *event) {
     event->accept();
 }
 
-QString TStringGrid::selectedText() const {
-    QRect block(currentCell(), QSize(1, 1));
-    for (const QItemSelectionRange &range : selectionModel()->selection())
+namespace {
+
+QRect selectedBlock(const QItemSelectionModel *selection, QPoint current) {
+    QRect block(current, QSize(1, 1));
+    for (const QItemSelectionRange &range : selection->selection())
         block |= QRect(QPoint(range.left(), range.top()), QPoint(range.right(), range.bottom()));
+    return block;
+}
+
+} // namespace
+
+QString TStringGrid::selectedText() const {
+    const QRect block = selectedBlock(selectionModel(), currentCell());
     QStringList lines;
     for (int row = block.top(); row <= block.bottom(); ++row) {
         QStringList cells;
@@ -487,9 +535,14 @@ void TStringGrid::inputMethodEvent(QInputMethodEvent *event) {
 
 void TStringGrid::mousePressEvent(QMouseEvent *event) {
     event->accept();
-    if (event->button() != Qt::LeftButton) return;
     const QPoint pos = event->position().toPoint();
     const QModelIndex index = indexAt(pos);
+    if (event->button() == Qt::RightButton) {
+        // The menu works on the cell clicked, unless it lies in the selected block.
+        if (index.isValid() && !selectionModel()->isSelected(index)) moveCurrent(index, false);
+        return;
+    }
+    if (event->button() != Qt::LeftButton) return;
     if (!index.isValid()) return; // beyond the last column or row
     if (isEditable()) {
         // Blocks are selected from the keyboard only; a click on the current cell edits it.
@@ -579,6 +632,196 @@ void TStringGrid::dragSelectTo(QPoint viewportPos) {
     moveCurrent(indexOf(col, row), true);
     if (area.contains(viewportPos)) dragScroll_.stop();
     else if (!dragScroll_.isActive()) dragScroll_.start(kDragScrollMs, this);
+}
+
+void TStringGrid::storeTyped(int col, int row, const QString &text) {
+    if (text != model_->cell(col, row)) undo_.reset();
+    setCell(col, row, text);
+}
+
+void TStringGrid::copy() {
+    QGuiApplication::clipboard()->setText(selectedText());
+}
+
+void TStringGrid::paste() {
+    pasteText(QGuiApplication::clipboard()->text());
+}
+
+void TStringGrid::selectAll() {
+    const QModelIndex last = indexOf(colCount() - 1, rowCount() - 1);
+    anchor_ = QPoint(0, 0);
+    selectionModel()->select(QItemSelection(indexOf(0, 0), last), QItemSelectionModel::ClearAndSelect);
+}
+
+void TStringGrid::setPasteLimits(QSize limits) {
+    pasteLimits_ = limits;
+    viewport()->setAcceptDrops(offersPaste());
+}
+
+bool TStringGrid::offersPaste() const {
+    return isEditable() && !pasteLimits_.isEmpty();
+}
+
+bool TStringGrid::pasteText(const QString &text) {
+    if (!offersPaste()) return false;
+    const QPoint at = currentCell();
+    const qsizetype roomCols = qsizetype(pasteLimits_.width()) - at.x();
+    const qsizetype roomRows = qsizetype(pasteLimits_.height()) - at.y();
+
+    // Every check comes before anything is stored, and none costs more than a
+    // pass over the text: a refused megabyte must not keep the user waiting.
+    const QByteArray utf8 = text.toUtf8();
+    const std::string_view all(utf8.constData(), std::size_t(utf8.size()));
+    const CellSplit split = cellSplitOf(all);
+    const std::vector<std::string_view> lines = splitRows(all);
+    // The block ends at its last row with a cell; an empty row before it still takes its place.
+    std::size_t rows = lines.size();
+    while (rows > 0 && splitCells(lines[rows - 1], split).empty()) --rows;
+    if (rows == 0) {
+        emit pasteRefused(PasteRefusal::NoText, QSize());
+        return false;
+    }
+    std::vector<std::vector<std::string_view>> cells;
+    qsizetype cols = 0;
+    if (qsizetype(rows) <= roomRows) {
+        cells.reserve(rows);
+        for (std::size_t r = 0; r < rows; ++r) {
+            cells.push_back(splitCells(lines[r], split));
+            cols = std::max(cols, qsizetype(cells.back().size()));
+        }
+    } else {
+        for (std::size_t r = 0; r < rows; ++r) cols = std::max(cols, qsizetype(splitCells(lines[r], split).size()));
+    }
+    if (qsizetype(rows) > roomRows || cols > roomCols) {
+        const auto limit = [](qsizetype n) { return int(std::min<qsizetype>(n, std::numeric_limits<int>::max())); };
+        emit pasteRefused(PasteRefusal::TooLarge, QSize(limit(at.x() + cols), limit(at.y() + qsizetype(rows))));
+        return false;
+    }
+
+    closeOpenEditor();
+    std::vector<StringGridModel::CellText> texts;
+    texts.reserve(std::size_t(rows) * std::size_t(cols));
+    for (std::size_t r = 0; r < rows; ++r) {
+        for (std::size_t c = 0; c < cells[r].size(); ++c) {
+            const std::string_view t = cells[r][c];
+            texts.push_back({at.x() + int(c), at.y() + int(r), QString::fromUtf8(t.data(), qsizetype(t.size()))});
+        }
+    }
+    cells = {};
+
+    auto undo = std::make_unique<PasteUndo>();
+    undo->anchor = anchor_;
+    undo->current = at;
+    undo->selection = selectedBlock(selectionModel(), at);
+    undo->texts = model_->setCells(std::move(texts));
+    undo_ = std::move(undo);
+
+    // The block becomes the selection, as far as the counts show it; the
+    // current cell stays at its top-left.
+    const QPoint end(std::min(at.x() + int(cols), colCount()) - 1, std::min(at.y() + int(rows), rowCount()) - 1);
+    anchor_ = end;
+    selectionModel()->select(QItemSelection(indexOf(at.x(), at.y()), indexOf(end.x(), end.y())),
+                             QItemSelectionModel::ClearAndSelect);
+    if (at.x() + cols > colCount() || at.y() + qsizetype(rows) > rowCount())
+        emit pasteReachesBeyond(at.y() + int(rows));
+    return true;
+}
+
+void TStringGrid::addToPasteUndo(std::function<void()> restore) {
+    if (undo_) undo_->more.push_back(std::move(restore));
+}
+
+void TStringGrid::undoPaste() {
+    if (!undo_) return;
+    closeOpenEditor();
+    const std::unique_ptr<PasteUndo> undo = std::move(undo_);
+    model_->setCells(std::move(undo->texts));
+    // A size command since the paste may have cut the block: what is left of it.
+    const QRect inside(0, 0, colCount(), rowCount());
+    const QRect selection = undo->selection & inside;
+    if (inside.contains(undo->current) && !selection.isEmpty()) {
+        anchor_ = undo->anchor;
+        selectionModel()->setCurrentIndex(indexOf(undo->current.x(), undo->current.y()), QItemSelectionModel::NoUpdate);
+        selectionModel()->select(QItemSelection(indexOf(selection.left(), selection.top()),
+                                                indexOf(selection.right(), selection.bottom())),
+                                 QItemSelectionModel::ClearAndSelect);
+    }
+    for (const std::function<void()> &restore : undo->more) restore();
+}
+
+QMenu *TStringGrid::createContextMenu() {
+    auto *menu = new QMenu(this);
+    const auto add = [menu](const char *name, const char *icon, const QString &text, QKeySequence::StandardKey key) {
+        QAction *action = menu->addAction(QIcon::fromTheme(QLatin1String(icon)), text);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(key);
+        action->setShortcutVisibleInContextMenu(true);
+        return action;
+    };
+    connect(add("copyAction", "edit-copy", QStringLiteral("Копировать"), QKeySequence::Copy), &QAction::triggered,
+            this, &TStringGrid::copy);
+    if (offersPaste()) {
+        connect(add("pasteAction", "edit-paste", QStringLiteral("Вставить"), QKeySequence::Paste),
+                &QAction::triggered, this, &TStringGrid::paste);
+        QAction *undo = add("undoPasteAction", "edit-undo", QStringLiteral("Отменить вставку"), QKeySequence::Undo);
+        undo->setEnabled(canUndoPaste());
+        connect(undo, &QAction::triggered, this, &TStringGrid::undoPaste);
+    }
+    menu->addSeparator();
+    connect(add("selectAllAction", "edit-select-all", QStringLiteral("Выделить всё"), QKeySequence::SelectAll),
+            &QAction::triggered, this, &TStringGrid::selectAll);
+    return menu;
+}
+
+void TStringGrid::contextMenuEvent(QContextMenuEvent *event) {
+    closeOpenEditor();
+    QPoint pos = event->globalPos();
+    // From the keyboard the menu opens at the current cell.
+    if (event->reason() != QContextMenuEvent::Mouse) {
+        const QRect cellRect = visualRect(currentIndex()).intersected(viewport()->rect());
+        pos = viewport()->mapToGlobal(cellRect.isEmpty() ? QPoint(0, 0) : cellRect.center());
+    }
+    QMenu *menu = createContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(pos);
+    event->accept();
+}
+
+bool TStringGrid::acceptsDrop(QDropEvent *event) const {
+    return offersPaste() && event->mimeData()->hasText() && (event->possibleActions() & Qt::CopyAction)
+           && indexAt(event->position().toPoint()).isValid();
+}
+
+void TStringGrid::dragEnterEvent(QDragEnterEvent *event) {
+    // Entering over the space beyond the last cell still lets the drag move on to a cell.
+    if (offersPaste() && event->mimeData()->hasText() && (event->possibleActions() & Qt::CopyAction)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TStringGrid::dragMoveEvent(QDragMoveEvent *event) {
+    if (acceptsDrop(event)) {
+        // Copied, never moved: the program the text came from keeps it.
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TStringGrid::dropEvent(QDropEvent *event) {
+    if (!acceptsDrop(event)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    closeOpenEditor();
+    moveCurrent(indexAt(event->position().toPoint()), false);
+    pasteText(event->mimeData()->text());
 }
 
 } // namespace gauss

@@ -7,9 +7,14 @@
 #include <QBasicTimer>
 #include <QPoint>
 #include <QPointer>
+#include <QSize>
 #include <QTableView>
 
+#include <functional>
+#include <memory>
+
 class QLineEdit;
+class QMenu;
 
 namespace gauss {
 
@@ -27,6 +32,7 @@ public:
     static constexpr int kRowPitch = kRowHeight + kLineWidth;
 
     explicit TStringGrid(QWidget *parent = nullptr);
+    ~TStringGrid() override;
 
     // Counts start at 1. A count below 1 is taken as 1; the same count changes
     // nothing. Texts stay stored outside the counts; a current cell left outside
@@ -64,7 +70,52 @@ public:
     // breaks: what Ctrl+C puts on the clipboard.
     QString selectedText() const;
 
+    // Why a paste changed nothing.
+    enum class PasteRefusal {
+        NoText,   // no cell in the text
+        TooLarge, // the block would reach past the paste limits
+    };
+
+    // The largest block a paste may fill, counted from column and row 0. An
+    // editable grid with limits offers paste, undo of a paste and drops of text.
+    void setPasteLimits(QSize limits);
+    QSize pasteLimits() const { return pasteLimits_; }
+    bool offersPaste() const;
+
+    // Pastes text as a block whose top-left cell is the current cell: rows at
+    // line breaks, cells at tabs, semicolons or runs of blanks, texts as they
+    // are. Cells outside the counts are stored too; the block, clipped to the
+    // counts, becomes the selection. Returns false and changes nothing when
+    // refused or when the grid offers no paste.
+    bool pasteText(const QString &text);
+    bool canUndoPaste() const { return bool(undo_); }
+    // Restores the cells, the selection and whatever was added with
+    // addToPasteUndo() as they were before the last paste. One level.
+    void undoPaste();
+    // While pasteReachesBeyond is being handled: restore is run on undo.
+    void addToPasteUndo(std::function<void()> restore);
+
+    // The grid's own menu: copy, paste and its undo where offered, select all.
+    // The caller owns it.
+    QMenu *createContextMenu();
+
+public slots:
+    void copy();
+    void paste(); // the clipboard's text
+    void selectAll() override;
+
+signals:
+    // A pasted block reaches past the column or row count; rowCount counts
+    // its rows from row 0.
+    void pasteReachesBeyond(int rowCount);
+    // size: the block's columns and rows counted from column and row 0.
+    void pasteRefused(gauss::TStringGrid::PasteRefusal why, QSize size);
+
 protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -93,6 +144,11 @@ private:
     bool handleEditorEvent(QLineEdit *editor, QEvent *event);
     void dragSelectTo(QPoint viewportPos);
     void alignToWholeCells();
+    // The editor stores a keystroke: typing ends the chance to undo a paste.
+    void storeTyped(int col, int row, const QString &text);
+    bool acceptsDrop(QDropEvent *event) const;
+
+    struct PasteUndo;
 
     StringGridModel *model_;
     StringGridDelegate *delegate_;
@@ -101,6 +157,8 @@ private:
     bool dragging_ = false;    // a left-button drag is selecting a block
     QPoint dragPos_;           // last mouse position of that drag, viewport coordinates
     QBasicTimer dragScroll_;   // keeps extending while the mouse is held outside
+    QSize pasteLimits_;        // empty: no paste
+    std::unique_ptr<PasteUndo> undo_;
 };
 
 } // namespace gauss

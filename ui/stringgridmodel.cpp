@@ -1,5 +1,7 @@
 #include "ui/stringgridmodel.h"
 
+#include <QSignalBlocker>
+
 #include <algorithm>
 #include <new>
 
@@ -183,6 +185,31 @@ void StringGridModel::setCell(int col, int row, const QString &text) {
         const QModelIndex i = index(row, col);
         emit dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
     }
+}
+
+std::vector<StringGridModel::CellText> StringGridModel::setCells(std::vector<CellText> cells) {
+    std::vector<CellText> previous;
+    int left = kMaxCount, top = kMaxCount, right = -1, bottom = -1;
+    {
+        // One repaint for the block, not one per cell.
+        const QSignalBlocker quiet(this);
+        for (CellText &c : cells) {
+            if (c.col < 0 || c.row < 0) continue;
+            QString old = cell(c.col, c.row);
+            if (old == c.text) continue;
+            setCell(c.col, c.row, c.text);
+            previous.push_back({c.col, c.row, std::move(old)});
+            left = std::min(left, c.col);
+            top = std::min(top, c.row);
+            right = std::max(right, c.col);
+            bottom = std::max(bottom, c.row);
+        }
+    }
+    right = std::min(right, cols_ - 1);
+    bottom = std::min(bottom, rows_ - 1);
+    if (left <= right && top <= bottom)
+        emit dataChanged(index(top, left), index(bottom, right), {Qt::DisplayRole, Qt::EditRole});
+    return previous;
 }
 
 } // namespace gauss

@@ -46,6 +46,16 @@ public:
     // once for the changed cells inside the counts.
     void setRowTexts(int row, std::span<const std::string_view> texts);
 
+    struct CellText {
+        int col;
+        int row;
+        QString text;
+    };
+    // Stores each text as setCell does, but emits one dataChanged for the
+    // part of their bounding block inside the counts, however many cells.
+    // Returns the earlier texts of the cells whose text changed, in order.
+    std::vector<CellText> setCells(std::vector<CellText> cells);
+
     bool isEditable() const { return editable_; }
     void setEditable(bool editable) { editable_ = editable; }
 
