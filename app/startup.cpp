@@ -11,10 +11,13 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QObject>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QToolTip>
+#include <QTranslator>
 #include <QWidget>
 
 #include <exception>
@@ -74,12 +77,25 @@ void prepareApplication(QApplication &app) {
     // Desktops match the window to the installed gauss.desktop by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("gauss"));
 
+    loadQtTranslations(app, QLocale());
     updateDecimalSeparatorFromLocale();
     watchLocaleChanges(app);
     hideHintsOnPresses(app);
 
     const QString title = applicationTitle();
     setFailureReporter([title](const QString &message) { showErrorBox(Form1, title, message); });
+}
+
+QObject *loadQtTranslations(QCoreApplication &app, const QLocale &locale) {
+    auto *translator = new QTranslator(&app);
+    // qt_xx is a bundle that not every language has; qtbase_xx holds the widgets' texts.
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(translator);
+    return translator;
 }
 
 QObject *watchLocaleChanges(QCoreApplication &app) {

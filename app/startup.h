@@ -8,17 +8,25 @@
 
 class QApplication;
 class QCoreApplication;
+class QLocale;
 class QObject;
 
 namespace gauss {
 
 class TForm1;
 
-// Makes the application ready for the window: hint timing and hiding, the icon and the
+// Makes the application ready for the window: Qt's texts in the user's
+// language, hint timing and hiding, the icon and the
 // name of the menu entry, the decimal separator of the user's locale (read
 // again at every locale change), and the error box for every failure that
 // ends a command.
 void prepareApplication(QApplication &app);
+
+// Installs Qt's own translations for locale in app, so that the texts Qt
+// shows (the standard context menus, the buttons of standard boxes) follow
+// it. Returns the translator, which app owns, or nullptr where Qt has no
+// translation for locale.
+QObject *loadQtTranslations(QCoreApplication &app, const QLocale &locale);
 
 // Reads the decimal separator again whenever app gets a locale change.
 // Returns the watcher, which app owns.

@@ -14,6 +14,9 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTranslator>
 #include <QScreen>
 #include <QTextEdit>
 #include <QTest>
@@ -360,6 +363,22 @@ TEST(StartupTest, LocaleChangeReadsTheSeparatorAgain) {
     QApplication::sendEvent(qApp, &change);
     EXPECT_EQ(decimalSeparator(), localeDecimalSeparator());
     setDecimalSeparator(original);
+}
+
+TEST(StartupTest, QtsOwnTextsFollowTheLocale) {
+    EXPECT_EQ(loadQtTranslations(*qApp, QLocale(QLocale::C)), nullptr);
+
+    const std::unique_ptr<QObject> russian(loadQtTranslations(*qApp, QLocale(QLocale::Russian, QLocale::Russia)));
+    ASSERT_NE(russian, nullptr) << "qtbase_ru.qm is missing: install qt6-translations-l10n";
+    TForm1 form;
+    const std::unique_ptr<QMenu> menu(form.Memo1->createStandardContextMenu());
+    QStringList texts;
+    for (QAction *a : menu->actions())
+        if (!a->isSeparator()) texts << a->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Копировать"))) << qPrintable(texts.join(QLatin1Char('|')));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Вставить"))) << qPrintable(texts.join(QLatin1Char('|')));
+    QMessageBox box(QMessageBox::NoIcon, QString(), QString(), QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Отмена"));
 }
 
 } // namespace

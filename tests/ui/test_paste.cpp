@@ -1,0 +1,431 @@
+// Getting a block into Matr: paste from the clipboard, its undo, the grids'
+// context menus and drops of text, through the real window.
+#include "ui/mainwindow.h"
+
+#include "tests/ui/test_mainwindow_support.h"
+#include "ui/button.h"
+#include "ui/stringgrid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace gauss {
+namespace {
+
+using testing::FailureRecorder;
+
+const QString kUntouched = QStringLiteral("x");
+
+void settle() {
+    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+}
+
+class PasteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = std::make_unique<TForm1>();
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        form->Matr->setFocus();
+    }
+
+    // Puts text on the clipboard and presses keys in Matr, as the user does.
+    void pasteWith(const QString &text, QKeyCombination keys = QKeyCombination(Qt::ControlModifier, Qt::Key_V)) {
+        QGuiApplication::clipboard()->setText(text);
+        settle(); // the clipboard's change notice, which would clear Edit1's selection, comes first
+        QTest::keyClick(form->Matr, keys.key(), keys.keyboardModifiers());
+        settle();
+    }
+
+    void setSize(int n) {
+        form->Edit1->setText(QString::number(n));
+        form->Button2Click();
+    }
+
+    void fill(int cols, int rows, const QString &text) {
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) form->Matr->setCell(c, r, text);
+    }
+
+    QRect selection() const {
+        QRect block;
+        for (const QItemSelectionRange &range : form->Matr->selectionModel()->selection())
+            block |= QRect(QPoint(range.left(), range.top()), QPoint(range.right(), range.bottom()));
+        return block;
+    }
+
+    FailureRecorder failures;
+    std::unique_ptr<TForm1> form;
+};
+
+// ---- What lands where --------------------------------------------------
+
+struct PasteCase {
+    const char *name;
+    const char *text;
+    std::vector<std::vector<const char *>> cells; // from (0, 0), row by row; nullptr: left as it was
+    const char *edit1;
+};
+
+TEST_F(PasteTest, ClipboardTextsBecomeCellTextsAndTheRowCountInEdit1) {
+    const PasteCase cases[] = {
+        // name                      text                              cells                                     Edit1
+        {"tabs",                     "1\t2\t3\n4\t5\t6",               {{"1", "2", "3"}, {"4", "5", "6"}},       "2"},
+        {"semicolons, CR LF",        "1;2;3\r\n4;5;6\r\n",             {{"1", "2", "3"}, {"4", "5", "6"}},       "2"},
+        {"runs of blanks",           "  1   -2.5e3 \n 3 4",            {{"1", "-2.5e3"}, {"3", "4"}},             "2"},
+        {"comma decimals, tabs",     "1,5\t-2,25\n3,5\t4",             {{"1,5", "-2,25"}, {"3,5", "4"}},          "2"},
+        {"comma decimals, semis",    "1,5; 2,5\n3;4,75",               {{"1,5", "2,5"}, {"3", "4,75"}},           "2"},
+        {"ragged rows",              "1\t2\t3\n4\n5\t6",               {{"1", "2", "3"}, {"4", nullptr, nullptr}, {"5", "6", nullptr}}, "3"},
+        {"empty cells between tabs", "1\t\t3\n\t5\t",                  {{"1", "", "3"}, {"", "5", ""}},           "2"},
+        {"empty row keeps its place","1 2\n\n3 4",                     {{"1", "2"}, {nullptr, nullptr}, {"3", "4"}}, "3"},
+        {"blank rows at the end",    "1 2\n\n  \n",                    {{"1", "2"}, {nullptr, nullptr}},          "1"},
+        {"one cell",                 "7\n",                            {{"7"}},                                   ""},
+        {"not numbers as they are",  "abc;$1F;1e",                     {{"abc", "$1F", "1e"}},                    "1"},
+    };
+    for (const PasteCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        fill(4, 4, kUntouched);
+        pasteWith(QString::fromUtf8(c.text));
+        for (int r = 0; r < 4; ++r) {
+            for (int col = 0; col < 4; ++col) {
+                const char *want = r < int(c.cells.size()) && col < int(c.cells[r].size()) ? c.cells[r][col] : nullptr;
+                EXPECT_EQ(form->Matr->cell(col, r), want ? QString::fromUtf8(want) : kUntouched) << col << "," << r;
+            }
+        }
+        EXPECT_EQ(form->Edit1->text(), QString::fromUtf8(c.edit1));
+        EXPECT_TRUE(failures.messages.isEmpty()) << qPrintable(failures.messages.join(QLatin1Char('\n')));
+    }
+}
+
+TEST_F(PasteTest, BlockInsideTheGridLeavesEverythingElseAndBecomesTheSelection) {
+    setSize(3);
+    form->Edit1->setText(QStringLiteral("3 "));
+    form->Matr->setCurrentCell(1, 1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("1\t2\n3\t4"));
+    QTest::keyClick(form->Matr, Qt::Key_Insert, Qt::ShiftModifier);
+    settle();
+    EXPECT_EQ(form->Matr->cell(1, 1), QStringLiteral("1"));
+    EXPECT_EQ(form->Matr->cell(2, 2), QStringLiteral("4"));
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("3 ")); // the block fits: the field is not touched
+    EXPECT_EQ(selection(), QRect(1, 1, 2, 2));
+    EXPECT_EQ(form->Matr->currentCell(), QPoint(1, 1));
+    EXPECT_EQ(form->StringGrid1->cell(1, 1), QString());
+    EXPECT_TRUE(form->Memo1->toPlainText().isEmpty());
+}
+
+TEST_F(PasteTest, BlockBeyondTheCountsIsStoredSelectedAsFarAsShownAndSizedInEdit1) {
+    setSize(2); // 3 x 2
+    form->Matr->setCurrentCell(1, 1);
+    pasteWith(QStringLiteral("1 2 3 4\n5 6 7 8\n9"));
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("4"));
+    EXPECT_EQ(form->Edit1->selectedText(), QStringLiteral("4"));
+    EXPECT_EQ(form->Matr->colCount(), 3); // nothing but Edit1 changes
+    EXPECT_EQ(form->Matr->rowCount(), 2);
+    EXPECT_EQ(selection(), QRect(1, 1, 2, 1));
+    EXPECT_EQ(form->Matr->cell(4, 2), QStringLiteral("8"));
+    EXPECT_EQ(form->Matr->cell(1, 3), QStringLiteral("9"));
+    form->Button2Click();
+    EXPECT_EQ(form->Matr->rowCount(), 4);
+    EXPECT_EQ(form->Matr->cell(4, 2), QStringLiteral("8"));
+}
+
+TEST_F(PasteTest, MegabyteBlockOfTheLargestSizePastesInAMoment) {
+    QString text;
+    for (int r = 0; r < 254; ++r) {
+        for (int c = 0; c < 255; ++c) {
+            text += QStringLiteral("-1234.56789012E-3");
+            text += QLatin1Char(c == 254 ? '\n' : '\t');
+        }
+    }
+    ASSERT_GT(text.toUtf8().size(), 1'000'000);
+    QElapsedTimer clock;
+    clock.start();
+    pasteWith(text);
+    EXPECT_EQ(form->Matr->cell(0, 0), QStringLiteral("-1234.56789012E-3"));
+    EXPECT_EQ(form->Matr->cell(254, 253), QStringLiteral("-1234.56789012E-3"));
+    EXPECT_EQ(form->Matr->cell(255, 253), QString());
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("254"));
+    EXPECT_TRUE(failures.messages.isEmpty());
+}
+
+// ---- Refusals ----------------------------------------------------------
+
+TEST_F(PasteTest, RefusedBlocksChangeNothingAndSayWhy) {
+    const QString million = QStringLiteral("1\n").repeated(1'000'000);
+    const QString wide = QStringLiteral("1;").repeated(255) + QStringLiteral("1"); // 256 cells
+    const QString tall = QStringLiteral("1\n").repeated(255);
+    const QString tiny = QStringLiteral("1 ").repeated(1'000'000);
+    struct Refusal {
+        const char *name;
+        QString text;
+        QPoint at;
+        const char *says;
+    } refusals[] = {
+        {"empty clipboard", QString(), {0, 0}, "нет текста"},
+        {"only blanks and breaks", QStringLiteral(" \t\n\r\n  \n"), {0, 0}, "нет текста"},
+        {"256 columns", wide, {0, 0}, "строк: 1, столбцов: 256"},
+        {"255 rows", tall, {0, 0}, "строк: 255, столбцов: 1"},
+        {"254 columns from column 2", QStringLiteral("1 ").repeated(254), {2, 0}, "столбцов: 256"},
+        {"a million rows", million, {0, 0}, "строк: 1000000"},
+        {"a million cells in a row", tiny, {0, 0}, "столбцов: 1000000"},
+    };
+    for (const Refusal &r : refusals) {
+        SCOPED_TRACE(r.name);
+        SetUp();
+        setSize(5);
+        fill(6, 5, kUntouched);
+        form->Edit1->setText(QStringLiteral("5"));
+        form->Matr->setCurrentCell(r.at.x(), r.at.y());
+        QElapsedTimer clock;
+        clock.start();
+        pasteWith(r.text);
+        EXPECT_LT(clock.elapsed(), 5000);
+        ASSERT_EQ(failures.messages.size(), 1);
+        EXPECT_TRUE(failures.messages[0].contains(QString::fromUtf8(r.says))) << qPrintable(failures.messages[0]);
+        EXPECT_TRUE(failures.messages[0].contains(QStringLiteral("254 строки × 255 столбцов")));
+        for (int row = 0; row < 5; ++row)
+            for (int col = 0; col < 6; ++col) EXPECT_EQ(form->Matr->cell(col, row), kUntouched);
+        EXPECT_EQ(form->Matr->cell(0, 5), QString());
+        EXPECT_EQ(form->Edit1->text(), QStringLiteral("5"));
+        EXPECT_FALSE(form->Matr->canUndoPaste());
+        failures.messages.clear();
+    }
+}
+
+TEST_F(PasteTest, LargestBlockFromTheCurrentCellIsTakenOneMoreIsNot) {
+    form->Matr->setCurrentCell(0, 0);
+    setSize(3);
+    form->Matr->setCurrentCell(1, 2);
+    pasteWith(QStringLiteral("1 ").repeated(254) + QStringLiteral("\n").repeated(251) + QStringLiteral("2"));
+    EXPECT_TRUE(failures.messages.isEmpty()) << qPrintable(failures.messages.join(QLatin1Char('\n')));
+    EXPECT_EQ(form->Matr->cell(254, 2), QStringLiteral("1"));
+    EXPECT_EQ(form->Matr->cell(1, 253), QStringLiteral("2"));
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("254"));
+}
+
+TEST_F(PasteTest, BinaryTextsAreCellTextsNeverACrash) {
+    const QChar nul(0);
+    const QString binary = QString(QStringLiteral("a")) + nul + QStringLiteral("b\x01\x7f") + QChar(0xD800) + QChar(0xFFFD);
+    pasteWith(binary);
+    EXPECT_TRUE(failures.messages.isEmpty());
+    EXPECT_TRUE(form->Matr->cell(0, 0).startsWith(QString(QStringLiteral("a")) + nul + QStringLiteral("b")));
+    form->repaint(); // a NUL in a cell paints
+}
+
+// ---- Undo ----------------------------------------------------------------
+
+TEST_F(PasteTest, UndoRestoresTextsShownAndHiddenTheSelectionAndEdit1) {
+    setSize(3);                // 4 x 3
+    fill(4, 3, QStringLiteral("typed"));
+    form->Matr->setCell(5, 5, QStringLiteral("hidden"));
+    form->Edit1->setText(QStringLiteral("3"));
+    form->Matr->setCurrentCell(2, 1);
+    QTest::keyClick(form->Matr, Qt::Key_Down, Qt::ShiftModifier);
+    const QRect before = selection();
+
+    pasteWith(QStringLiteral("1 2 3 4\n5 6 7 8\n9 10 11 12\n13 14 15 16\n17 18 19 20"));
+    // The block lands at the current cell, (2, 2), and reaches (5, 6).
+    ASSERT_EQ(form->Matr->cell(5, 5), QStringLiteral("16"));
+    ASSERT_EQ(form->Edit1->text(), QStringLiteral("7"));
+    QTest::keyClick(form->Matr, Qt::Key_Z, Qt::ControlModifier);
+    settle();
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) EXPECT_EQ(form->Matr->cell(c, r), QStringLiteral("typed")) << c << "," << r;
+    EXPECT_EQ(form->Matr->cell(5, 5), QStringLiteral("hidden"));
+    EXPECT_EQ(form->Matr->cell(4, 4), QString());
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("3"));
+    EXPECT_EQ(selection(), before);
+    EXPECT_EQ(form->Matr->currentCell(), QPoint(2, 2));
+    EXPECT_FALSE(form->Matr->canUndoPaste());
+
+    // One level: a second Ctrl+Z changes nothing more.
+    form->Matr->setCell(0, 0, QStringLiteral("later"));
+    QTest::keyClick(form->Matr, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(form->Matr->cell(0, 0), QStringLiteral("later"));
+}
+
+TEST_F(PasteTest, TypingIntoACellEndsTheUndoOpeningTheEditorAloneDoesNot) {
+    form->Matr->setCell(0, 0, QStringLiteral("old"));
+    pasteWith(QStringLiteral("new"));
+    QTest::keyClick(form->Matr, Qt::Key_F2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(form->Matr->canUndoPaste());
+
+    QTest::keyClicks(form->Matr, QStringLiteral("5"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(form->Matr->canUndoPaste());
+    QTest::keyClick(form->Matr, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(form->Matr->cell(0, 0), QStringLiteral("5"));
+}
+
+TEST_F(PasteTest, WithTheEditorOpenPasteAndUndoStayTheLineEdits) {
+    form->Matr->setCell(0, 0, QStringLiteral("old"));
+    QTest::keyClick(form->Matr, Qt::Key_F2);
+    ASSERT_NE(form->Matr->editor(), nullptr);
+    QGuiApplication::clipboard()->setText(QStringLiteral("1\t2\n3"));
+    QTest::keyClick(form->Matr->editor(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form->Matr->cell(1, 0), QString());
+    EXPECT_TRUE(form->Matr->cell(0, 0).startsWith(QStringLiteral("old1")));
+    EXPECT_FALSE(form->Matr->canUndoPaste());
+    QTest::keyClick(form->Matr->editor(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(form->Matr->cell(0, 0), QStringLiteral("old"));
+}
+
+// ---- Paste then solve ----------------------------------------------------
+
+TEST_F(PasteTest, PasteThenSizeThenForwardPassEqualsTyping) {
+    const char *rows[3][4] = {{"2", "1", "-1", "8"}, {"-3", "-1", "2", "-11"}, {"-2", "1", "2", "-3"}};
+    QString block;
+    for (const auto &row : rows) {
+        for (int c = 0; c < 4; ++c) block += QString::fromLatin1(row[c]) + (c < 3 ? QStringLiteral("\t") : QStringLiteral("\r\n"));
+    }
+    pasteWith(block);
+    ASSERT_EQ(form->Edit1->text(), QStringLiteral("3"));
+    testing::clickThroughWindow(form->Button2);
+    testing::clickThroughWindow(form->Button3);
+    std::vector<QString> pasted;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) pasted.push_back(form->StringGrid1->cell(c, r));
+
+    TForm1 typedForm;
+    typedForm.Edit1->setText(QStringLiteral("3"));
+    typedForm.Button2Click();
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) typedForm.Matr->setCell(c, r, QString::fromLatin1(rows[r][c]));
+    typedForm.Button3Click();
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) EXPECT_EQ(pasted[r * 4 + c], typedForm.StringGrid1->cell(c, r)) << c << "," << r;
+    EXPECT_EQ(pasted[1 * 4 + 1], QStringLiteral("1"));
+    EXPECT_TRUE(failures.messages.isEmpty()) << qPrintable(failures.messages.join(QLatin1Char('\n')));
+}
+
+// ---- Context menus ---------------------------------------------------------
+
+QAction *action(QMenu &menu, const char *name) {
+    for (QAction *a : menu.actions())
+        if (a->objectName() == QLatin1String(name)) return a;
+    return nullptr;
+}
+
+TEST_F(PasteTest, MatrMenuOffersCopyPasteUndoAndSelectAllWithTheirKeys) {
+    setSize(2);
+    std::unique_ptr<QMenu> menu(form->Matr->createContextMenu());
+    struct Item {
+        const char *name;
+        const char *text;
+        QKeySequence::StandardKey key;
+    } items[] = {
+        {"copyAction", "Копировать", QKeySequence::Copy},
+        {"pasteAction", "Вставить", QKeySequence::Paste},
+        {"undoPasteAction", "Отменить вставку", QKeySequence::Undo},
+        {"selectAllAction", "Выделить всё", QKeySequence::SelectAll},
+    };
+    for (const Item &item : items) {
+        QAction *a = action(*menu, item.name);
+        ASSERT_NE(a, nullptr) << item.name;
+        EXPECT_EQ(a->text(), QString::fromUtf8(item.text));
+        EXPECT_EQ(a->shortcut(), QKeySequence(item.key));
+        EXPECT_TRUE(a->isShortcutVisibleInContextMenu());
+    }
+    EXPECT_FALSE(action(*menu, "undoPasteAction")->isEnabled());
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("1;2\n3;4"));
+    action(*menu, "pasteAction")->trigger();
+    EXPECT_EQ(form->Matr->cell(1, 1), QStringLiteral("4"));
+    menu.reset(form->Matr->createContextMenu());
+    ASSERT_TRUE(action(*menu, "undoPasteAction")->isEnabled());
+
+    action(*menu, "selectAllAction")->trigger();
+    EXPECT_EQ(selection(), QRect(0, 0, 3, 2));
+    action(*menu, "copyAction")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1\t2\t\n3\t4\t"));
+
+    action(*menu, "undoPasteAction")->trigger();
+    EXPECT_EQ(form->Matr->cell(1, 1), QString());
+    EXPECT_FALSE(form->Matr->canUndoPaste());
+}
+
+TEST_F(PasteTest, StringGrid1MenuOffersCopyAndSelectAllOnly) {
+    setSize(1);
+    form->StringGrid1->setCell(0, 0, QStringLiteral("1"));
+    form->StringGrid1->setCell(1, 0, QStringLiteral("2"));
+    std::unique_ptr<QMenu> menu(form->StringGrid1->createContextMenu());
+    QStringList texts;
+    for (QAction *a : menu->actions())
+        if (!a->isSeparator()) texts << a->text();
+    EXPECT_EQ(texts, QStringList({QStringLiteral("Копировать"), QStringLiteral("Выделить всё")}));
+    action(*menu, "selectAllAction")->trigger();
+    action(*menu, "copyAction")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1\t2"));
+
+    // Nor does Ctrl+V paste there.
+    QGuiApplication::clipboard()->setText(QStringLiteral("9"));
+    QTest::keyClick(form->StringGrid1, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form->StringGrid1->cell(0, 0), QStringLiteral("1"));
+}
+
+TEST_F(PasteTest, MenuKeyOpensTheMenuAtTheCurrentCell) {
+    setSize(2);
+    form->Matr->setCurrentCell(1, 1);
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0));
+    QCoreApplication::sendEvent(form->Matr->viewport(), &event);
+    settle();
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    const QRect cell = form->Matr->visualRect(form->Matr->model()->index(1, 1));
+    EXPECT_EQ(menu->pos(), form->Matr->viewport()->mapToGlobal(cell.center()));
+    menu->close();
+    settle();
+}
+
+TEST_F(PasteTest, RightClickOutsideTheSelectionMakesThatCellCurrent) {
+    setSize(3);
+    form->Matr->setCurrentCell(0, 0);
+    const QRect cell = form->Matr->visualRect(form->Matr->model()->index(2, 3));
+    QTest::mousePress(form->Matr->viewport(), Qt::RightButton, Qt::NoModifier, cell.center());
+    EXPECT_EQ(form->Matr->currentCell(), QPoint(3, 2));
+    QTest::mouseRelease(form->Matr->viewport(), Qt::RightButton, Qt::NoModifier, cell.center());
+}
+
+// ---- Drops -----------------------------------------------------------------
+
+TEST_F(PasteTest, TextDroppedOnACellPastesThereAsACopyWithTheSameUndo) {
+    setSize(3);
+    const QPoint at = form->Matr->visualRect(form->Matr->model()->index(1, 2)).center();
+    QMimeData mime;
+    mime.setText(QStringLiteral("1\t2\n3\t4"));
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form->Matr->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form->Matr->viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction); // the source keeps its text
+    EXPECT_EQ(form->Matr->cell(2, 1), QStringLiteral("1"));
+    EXPECT_EQ(form->Matr->cell(3, 2), QStringLiteral("4"));
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("3"));
+    form->Matr->undoPaste();
+    EXPECT_EQ(form->Matr->cell(2, 1), QString());
+
+    QDragEnterEvent onResult(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form->StringGrid1->viewport(), &onResult);
+    EXPECT_FALSE(onResult.isAccepted());
+}
+
+} // namespace
+} // namespace gauss
