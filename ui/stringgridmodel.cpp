@@ -189,6 +189,7 @@ void StringGridModel::setCell(int col, int row, const QString &text) {
 
 std::vector<StringGridModel::CellText> StringGridModel::setCells(std::vector<CellText> cells) {
     std::vector<CellText> previous;
+    previous.reserve(cells.size());
     int left = kMaxCount, top = kMaxCount, right = -1, bottom = -1;
     {
         // One repaint for the block, not one per cell.

@@ -1,6 +1,7 @@
 // Number texts against the C library on texts of the kind users type into
 // cells. Goals, as ratios within one run: TextToReal at most half the time
 // of strtold, RealToText at most 0.3 of snprintf("%.15Lg").
+#include "bench/support/numbertexts.h"
 #include "solver/numtext.h"
 
 #include <benchmark/benchmark.h>
@@ -13,60 +14,8 @@
 
 namespace {
 
-constexpr std::size_t kCorpusSize = 65278;
-
-// A small fixed generator, so the corpus is the same on every machine.
-class Generator {
-public:
-    std::uint32_t next() {
-        state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<std::uint32_t>(state_ >> 33);
-    }
-    int below(int n) { return static_cast<int>(next() % static_cast<std::uint32_t>(n)); }
-
-private:
-    std::uint64_t state_ = 0x6A09E667F3BCC908ull;
-};
-
-std::string digits(Generator &g, int count, bool leadingNonZero) {
-    std::string text;
-    for (int i = 0; i < count; ++i)
-        text += static_cast<char>('0' + ((i == 0 && leadingNonZero) ? 1 + g.below(9) : g.below(10)));
-    return text;
-}
-
-// Integers, decimals, negatives, exponents and a few long texts, mostly short.
-std::vector<std::string> makeCorpus() {
-    Generator g;
-    std::vector<std::string> corpus;
-    corpus.reserve(kCorpusSize);
-    while (corpus.size() < kCorpusSize) {
-        std::string text = g.below(4) == 0 ? "-" : "";
-        const int kind = g.below(100);
-        if (kind < 30) { // integer: 3, 254, -17
-            text += digits(g, 1 + g.below(4), true);
-        } else if (kind < 70) { // decimal: 2.5, -0.125, 123.456
-            text += g.below(3) == 0 ? "0" : digits(g, 1 + g.below(4), true);
-            text += '.';
-            text += digits(g, 1 + g.below(6), false);
-        } else if (kind < 85) { // with an exponent: 1.5E-3, 6.02e23
-            text += digits(g, 1, true) + "." + digits(g, 1 + g.below(5), false);
-            text += g.below(2) == 0 ? 'E' : 'e';
-            if (g.below(2) == 0) text += '-';
-            text += std::to_string(g.below(40));
-        } else if (kind < 97) { // more digits: 0.333333333333333
-            text += "0." + digits(g, 10 + g.below(6), false);
-        } else { // long: 20 to 30 digits
-            text += digits(g, 20 + g.below(11), true);
-            if (g.below(2) == 0) text += ".5";
-        }
-        corpus.push_back(std::move(text));
-    }
-    return corpus;
-}
-
 const std::vector<std::string> &corpus() {
-    static const std::vector<std::string> texts = makeCorpus();
+    static const std::vector<std::string> texts = gauss::bench::numberTexts();
     return texts;
 }
 
@@ -74,7 +23,7 @@ const std::vector<double> &values() {
     static const std::vector<double> doubles = [] {
         gauss::setDecimalSeparator('.');
         std::vector<double> v;
-        v.reserve(kCorpusSize);
+        v.reserve(gauss::bench::kCorpusSize);
         for (const std::string &text : corpus()) v.push_back(static_cast<double>(gauss::TextToReal(text)));
         return v;
     }();

@@ -1,6 +1,9 @@
-// The forward pass through the real window, on Qt's offscreen platform unless
-// another is asked for: what the user waits for at the largest size.
+// The forward pass and a paste through the real window, on Qt's offscreen
+// platform unless another is asked for: what the user waits for at the
+// largest size. Goal: a paste of the largest block takes at most as long as
+// a forward pass over it.
 #include "bench/support/benchwindow.h"
+#include "bench/support/numbertexts.h"
 #include "solver/commands.h"
 #include "solver/fpmode.h"
 #include "solver/numtext.h"
@@ -9,12 +12,16 @@
 #include "ui/stringgrid.h"
 
 #include <QApplication>
+#include <QString>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+
+#include <string>
+#include <vector>
 
 namespace gauss {
 namespace {
@@ -50,6 +57,38 @@ void BM_WindowForwardPass(benchmark::State &state) {
 }
 BENCHMARK(BM_WindowForwardPass)->Arg(254)->Unit(benchmark::kMillisecond);
 
+// A block of n rows of n + 1 texts from the number-text corpus, as a spreadsheet copies it.
+QString pasteBlock(int n) {
+    const std::vector<std::string> &texts = bench::numberTexts();
+    std::string block;
+    std::size_t next = 0;
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c <= n; ++c) {
+            block += texts[next++ % texts.size()];
+            block += c < n ? '\t' : '\n';
+        }
+    }
+    return QString::fromStdString(block);
+}
+
+void BM_WindowPaste(benchmark::State &state) {
+    const int n = int(state.range(0));
+    const QString block = pasteBlock(n);
+    TForm1 form;
+    form.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        form.Matr->pasteText(block);
+        QApplication::processEvents(); // the repaint the user sees is part of the wait
+        state.PauseTiming();
+        form.Matr->undoPaste(); // Matr empty again
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["cells"] = double(n) * (n + 1);
+}
+BENCHMARK(BM_WindowPaste)->Arg(254)->Unit(benchmark::kMillisecond);
+
 // The program's whole memory after a forward and a back pass at the largest size.
 void BM_WindowPeakMemory(benchmark::State &state) {
     const int n = int(state.range(0));
@@ -60,7 +99,8 @@ void BM_WindowPeakMemory(benchmark::State &state) {
         form.show();
         form.Edit1->setText(QString::number(n));
         form.Button2Click();
-        fillMatr(form, n);
+        if (state.range(1)) form.Matr->pasteText(pasteBlock(n));
+        else fillMatr(form, n);
         form.Button3Click();
         form.Button4Click();
         QApplication::processEvents();
@@ -68,7 +108,8 @@ void BM_WindowPeakMemory(benchmark::State &state) {
     }
     state.counters["peak_MiB"] = peakMemoryMiB();
 }
-BENCHMARK(BM_WindowPeakMemory)->Arg(254)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Second argument 1: the cells come in by one paste, whose undo stays held.
+BENCHMARK(BM_WindowPeakMemory)->Args({254, 0})->Args({254, 1})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace gauss
