@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Paste into Matr in the real program on a virtual X display: a block put on
+# the clipboard by another program (xclip) goes in with Ctrl+V and with
+# Shift+Insert, Edit1 gets its size, Ctrl+Z takes a paste back. The cells are
+# read back through the clipboard with Ctrl+A, Ctrl+C.
+# Usage: xvfb_paste.sh <path of gauss>
+set -uo pipefail
+gauss=$1
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/xsession.bash"
+
+command -v xclip >/dev/null || fail "xclip is not installed (scripts/deps.sh installs it)"
+
+# Puts $1 on the clipboard as another program does.
+offer_clipboard() {
+    printf '%s' "$1" | xclip -i -selection clipboard >/dev/null 2>&1
+    sleep 0.2
+}
+
+# Prints what Ctrl+C copies from Matr after the keys $@, which must not paste:
+# the clipboard holds a marker meanwhile.
+copied_after() {
+    mark_clipboard
+    [ $# -eq 0 ] || xdotool key "$@"
+    xdotool key ctrl+c
+    read_clipboard
+}
+
+expect() {
+    [ "$2" = "$3" ] || fail "$1: got '$(printf '%s' "$2" | sed -n l | tr -d '\n')', expected '$3'"
+}
+
+no_box() {
+    xdotool search --onlyvisible --name '^gauss$' >/dev/null 2>&1 && fail "a box is up: $1"
+    return 0
+}
+
+start_x
+start_openbox
+LC_ALL=C.UTF-8 LANG=C.UTF-8 "$gauss" &
+gauss_pid=$!
+win=$(wait_window "Системы линейных уравнений") || exit 1
+
+system=$'2\t1\t-1\t8\r\n-3\t-1\t2\t-11\r\n-2\t1\t2\t-3\r\n'
+offer_clipboard "$system"
+click_at "$win" 40 54              # Matr (0, 0), the current cell: the editor opens
+xdotool key Return                 # and closes again
+xdotool key ctrl+v
+sleep 0.3
+no_box "after Ctrl+V"
+click_at "$win" 236 380            # Установить: Edit1 holds the block's 3 rows
+click_at "$win" 105 54             # Matr (1, 0)
+expect "Matr after Ctrl+V and Установить" "$(copied_after ctrl+a)" \
+    $'2\t1\t-1\t8\n-3\t-1\t2\t-11\n-2\t1\t2\t-3'
+
+click_at "$win" 92 388             # Прямой ход
+click_at "$win" 92 428             # Обратный ход
+no_box "after both passes on the pasted system"
+mark_clipboard
+click_at "$win" 620 200            # Memo1
+xdotool key ctrl+a ctrl+c
+memo=$(read_clipboard)
+[ "$(printf '%s\n' "$memo" | cut -c1-3 | tr '\n' ' ')" = "x3= x2= x1= " ] || fail "Memo1 after the passes: '$memo'"
+
+offer_clipboard $'A B\nC D'
+click_at "$win" 180 79             # Matr (2, 1)
+xdotool key shift+Insert
+sleep 0.3
+expect "the block pasted with Shift+Insert, selected" "$(copied_after)" $'A\tB\nC\tD'
+expect "Matr after Ctrl+Z" "$(copied_after ctrl+z ctrl+a)" \
+    $'2\t1\t-1\t8\n-3\t-1\t2\t-11\n-2\t1\t2\t-3'
+
+click_at "$win" 236 404            # Выход
+wait_exit "$gauss_pid" 10
+gauss_pid=""
+[ "$exit_code" = "0" ] || fail "exit code $exit_code after Выход"
+echo "paste: passed"
