@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's pictures of the window, frame included, under openbox on
-# a virtual X display: empty as it opens, and after solving the 3 x 3 system
+# a virtual X display: empty as it opens, after solving the 3 x 3 system below,
+# and with Matr's context menu open after pasting the system back in
 #   x1 +  x2 +  x3 =  6
 #   x1 + 2x2 + 2x3 = 11
 #   x1 + 2x2 + 3x3 = 14
@@ -65,6 +66,14 @@ type_rows "1 1 1 6" "1 2 2 11" "1 2 3 14"
 click 92 388                    # Прямой ход
 click 92 428                    # Обратный ход
 shoot "$out/screenshot-solved$suffix.png"
+
+click 105 54                    # Matr (1, 0)
+xdotool key ctrl+a ctrl+c       # the whole system onto the clipboard
+click 40 54                     # Matr (0, 0)
+xdotool key ctrl+v              # and back in: the undo is on offer
+xdotool mousemove --window "$win" "$(px 110)" "$(px 80)" click 3
+shoot "$out/screenshot-menu$suffix.png"
+xdotool key Escape
 
 click 236 404                   # Выход
 wait_exit "$gauss_pid" 10
