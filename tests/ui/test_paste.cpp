@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -225,6 +226,30 @@ TEST_F(PasteTest, BinaryTextsAreCellTextsNeverACrash) {
     EXPECT_TRUE(failures.messages.isEmpty());
     EXPECT_TRUE(form->Matr->cell(0, 0).startsWith(QString(QStringLiteral("a")) + nul + QStringLiteral("b")));
     form->repaint(); // a NUL in a cell paints
+}
+
+TEST_F(PasteTest, RandomBytesGivePasteOrRefusalInAMomentAndTouchNothingOutsideTheBlock) {
+    std::uint32_t seed = 2463534242u;
+    auto next = [&] { return seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5; };
+    for (const int size : {1, 17, 4096, 1 << 20}) {
+        SCOPED_TRACE(size);
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (char &b : bytes) b = char(next());
+        setSize(3);
+        form->Matr->setCurrentCell(1, 1);
+        form->Matr->setCell(0, 0, kUntouched);
+        form->Matr->setCell(0, 2, kUntouched);
+        QElapsedTimer clock;
+        clock.start();
+        pasteWith(QString::fromUtf8(bytes)); // invalid UTF-8 becomes replacement characters
+        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_EQ(form->Matr->canUndoPaste(), failures.messages.isEmpty());
+        // Left of and above the current cell nothing is ever written.
+        EXPECT_EQ(form->Matr->cell(0, 0), kUntouched);
+        EXPECT_EQ(form->Matr->cell(0, 2), kUntouched);
+        form->Matr->undoPaste();
+        failures.messages.clear();
+    }
 }
 
 // ---- Undo ----------------------------------------------------------------
