@@ -1,7 +1,5 @@
 #include "ui/stringgridmodel.h"
 
-#include <QSignalBlocker>
-
 #include <algorithm>
 #include <new>
 
@@ -191,20 +189,36 @@ std::vector<StringGridModel::CellText> StringGridModel::setCells(std::vector<Cel
     std::vector<CellText> previous;
     previous.reserve(cells.size());
     int left = kMaxCount, top = kMaxCount, right = -1, bottom = -1;
-    {
-        // One repaint for the block, not one per cell.
-        const QSignalBlocker quiet(this);
-        for (CellText &c : cells) {
-            if (c.col < 0 || c.row < 0) continue;
-            QString old = cell(c.col, c.row);
+    // Straight into the storage, as setCell stores, but with one repaint for
+    // the block rather than one per cell.
+    for (CellText &c : cells) {
+        if (c.col < 0 || c.row < 0) continue;
+        if (c.col < kDenseLimit && c.row < kDenseLimit) {
+            if (std::size_t(c.row) >= dense_.size()) {
+                if (c.text.isEmpty()) continue;
+                dense_.resize(c.row + 1);
+            }
+            std::vector<QString> &row = dense_[c.row];
+            if (std::size_t(c.col) >= row.size()) {
+                if (c.text.isEmpty()) continue;
+                row.resize(c.col + 1);
+            }
+            QString &stored = row[c.col];
+            if (stored == c.text) continue;
+            std::swap(stored, c.text); // c now holds the earlier text
+        } else {
+            const quint64 k = key(c.col, c.row);
+            QString old = sparse_.value(k);
             if (old == c.text) continue;
-            setCell(c.col, c.row, c.text);
-            previous.push_back({c.col, c.row, std::move(old)});
-            left = std::min(left, c.col);
-            top = std::min(top, c.row);
-            right = std::max(right, c.col);
-            bottom = std::max(bottom, c.row);
+            if (c.text.isEmpty()) sparse_.remove(k);
+            else sparse_.insert(k, c.text);
+            c.text = std::move(old);
         }
+        left = std::min(left, c.col);
+        top = std::min(top, c.row);
+        right = std::max(right, c.col);
+        bottom = std::max(bottom, c.row);
+        previous.push_back(std::move(c));
     }
     right = std::min(right, cols_ - 1);
     bottom = std::min(bottom, rows_ - 1);
