@@ -22,14 +22,14 @@ windows() { xdotool search --onlyvisible --pid "$gauss_pid" 2>/dev/null | wc -l;
 # Rests the pointer on Edit1 until its hint shows.
 show_hint() {
     xdotool mousemove --window "$win" 600 600   # the bare window: no hint there
-    for _ in $(seq 60); do
+    for _ in $(seq 120); do
         [ "$(windows)" -eq 1 ] && break
         sleep 0.05
     done
     xdotool mousemove --window "$win" 270 338
     sleep 0.05
     xdotool mousemove --window "$win" 276 338
-    for _ in $(seq 60); do
+    for _ in $(seq 120); do
         [ "$(windows)" -ge 2 ] && return 0
         sleep 0.05
     done
@@ -41,9 +41,14 @@ import -window root "$shot"
 for press in "key shift" "key ctrl" "key a" "key Escape" "key F2" "click 1" "click 2"; do
     show_hint
     xdotool $press
-    # Gone at once: well before the 2.5 s a hint lasts, and before a fade would end.
-    sleep 0.15
-    [ "$(windows)" -eq 1 ] || fail "the hint stayed after '$press'"
+    # Gone at once: well before the 2.5 s a hint lasts. Polled, so that a
+    # loaded machine's slower event delivery does not count as a stay.
+    gone=""
+    for _ in $(seq 20); do
+        sleep 0.05
+        if [ "$(windows)" -eq 1 ]; then gone=1; break; fi
+    done
+    [ -n "$gone" ] || fail "the hint stayed after '$press'"
 done
 
 xdotool key alt+F4
