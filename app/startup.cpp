@@ -4,6 +4,7 @@
 #include "app/icon.h"
 #include "app/title.h"
 #include "solver/errors.h"
+#include "solver/locale.h"
 #include "solver/numtext.h"
 #include "ui/failure.h"
 #include "ui/hintstyle.h"

@@ -3,6 +3,9 @@
 #ifndef GAUSS_APP_STARTUP_H
 #define GAUSS_APP_STARTUP_H
 
+// Start-up sets the number texts' separator from the locale, and again when it changes.
+#include "solver/locale.h"
+
 #include <functional>
 #include <memory>
 

@@ -2,6 +2,7 @@
 #include "cli/solve.h"
 #include "cli/systemreader.h"
 #include "solver/fpmode.h"
+#include "solver/locale.h"
 #include "solver/numtext.h"
 
 #include <cerrno>

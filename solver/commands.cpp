@@ -1,6 +1,8 @@
 #include "solver/commands.h"
 
 #include "solver/errors.h"
+#include "solver/extended.h"
+#include "solver/forwardpass.h"
 #include "solver/fpmode.h"
 #include "solver/numtext.h"
 #include "solver/state.h"
@@ -10,7 +12,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,9 +21,11 @@ namespace gauss {
 
 namespace {
 
-// Every pass reads n afresh from VarCount. Whatever put it there, no pass
-// may reach past column 256, and the back pass writes column n + 2.
-std::int32_t takeVarCount() {
+// Returns VarCount as it stands now. The passes read it afresh at every row,
+// not once: a size command can run inside the zero-diagonal box's event loop.
+// Whatever put it there, no pass may reach past column 256, and the back pass
+// writes column n + 2.
+std::int32_t currentVarCount() {
     const std::int32_t n = VarCount;
     if (n > kMaxVarCount) throw Exception(kTooManyVariablesMessage);
     return n;
@@ -42,21 +45,17 @@ inline void store(double &element, long double x) {
 // store leaves the inexact flag pending, and TextToReal, which clears the flags
 // at every call, would pay for clearing it at the next cell.
 void storeRead(double &element, long double x) {
-    unsigned char raw[sizeof(long double)];
-    std::memcpy(raw, &x, sizeof raw);
-    std::uint64_t significand;
-    std::uint16_t top;
-    std::memcpy(&significand, raw, 8);
-    std::memcpy(&top, raw + 8, 2);
-    const std::uint64_t sign = std::uint64_t(top & 0x8000) << 48;
-    const int biased = top & 0x7FFF;
+    const ExtendedBits fields = bitsOf(x);
+    const std::uint64_t significand = fields.significand;
+    const std::uint64_t sign = std::uint64_t(fields.signAndExponent & kSignBit) << 48;
+    const int biased = fields.signAndExponent & kExponentMask;
     // TextToReal gives normal values, extended denormals and zeros only; the
     // denormals lie far below the smallest double and round to zero.
     if (biased == 0) {
         element = std::bit_cast<double>(sign);
         return;
     }
-    const int exponent = biased - 16383;
+    const int exponent = biased - kExponentBias;
     if (exponent > 1023) throw EOverflow();
     // Bits dropped: 11 for a normal double, more on the subnormal grid below 2^-1022.
     const int drop = exponent >= -1022 ? 11 : 11 + (-1022 - exponent);
@@ -86,10 +85,10 @@ void storeRead(double &element, long double x) {
 }
 
 void readMatrix(SolverWindow &window) {
-    const std::int32_t n = takeVarCount();
+    const std::int32_t n = currentVarCount();
     std::vector<std::string> texts; // one row's, reused by every row
     for (std::int32_t r = 1; r <= n; ++r) {
-        const std::int32_t columns = takeVarCount() + 1;
+        const std::int32_t columns = currentVarCount() + 1;
         window.matrRow(r - 1, columns, texts);
         // The window may have computed anything; after the first cell of a row
         // only conversions and storeRead run, and neither leaves a flag pending.
@@ -104,7 +103,7 @@ void readMatrix(SolverWindow &window) {
 // Warns of every zero on the diagonal as typed; changes nothing.
 // The box runs a nested event loop, in which the user may start other commands.
 void testDiagonal(SolverWindow &window) {
-    const std::int32_t n = takeVarCount();
+    const std::int32_t n = currentVarCount();
     for (std::int32_t k = 1; k <= n; ++k) {
         if (WorkMatrix(k, k) == 0.0) {
             window.warnZeroDiagonal(k);
@@ -142,17 +141,18 @@ namespace detail {
 // that no result can overflow, the row is updated without a test per
 // element; elsewhere every result is tested before it is stored.
 void eliminate() {
-    const std::int32_t n = takeVarCount();
+    const std::int32_t n = currentVarCount();
     if (n < 2) return;
-    static std::array<long double, kMatrixSize + 1> bound;
-    for (std::int32_t r = 1; r <= n; ++r) bound[r] = largestMagnitude(WorkMatrix.row(r), takeVarCount() + 1);
+    // Row bounds, indexed from 1 like the rows.
+    std::array<long double, kMatrixSize + 1> bound;
+    for (std::int32_t r = 1; r <= n; ++r) bound[r] = largestMagnitude(WorkMatrix.row(r), currentVarCount() + 1);
 
     for (std::int32_t i = 2; i <= n; ++i) {
         for (std::int32_t k = 1; k <= i - 1; ++k) {
             const double pivot = WorkMatrix(k, k);
             if (pivot == 0.0) throwZeroDivisor(WorkMatrix(i, k));
             const long double m = static_cast<long double>(WorkMatrix(i, k)) / pivot;
-            const std::int32_t columns = takeVarCount() + 1;
+            const std::int32_t columns = currentVarCount() + 1;
             double *target = WorkMatrix.row(i);
             const double *source = WorkMatrix.row(k);
             const long double reach = bound[i] + std::fabs(m) * bound[k];
@@ -171,10 +171,10 @@ void eliminate() {
 
 // Divides every row by its diagonal element as it stood before the row changed.
 void normalise() {
-    const std::int32_t n = takeVarCount();
+    const std::int32_t n = currentVarCount();
     for (std::int32_t k = 1; k <= n; ++k) {
         const double d = WorkMatrix(k, k);
-        const std::int32_t columns = takeVarCount() + 1;
+        const std::int32_t columns = currentVarCount() + 1;
         double *target = WorkMatrix.row(k);
         if (d == 0.0) throwZeroDivisor(target[0]);
         if (largestMagnitude(target, columns) / std::fabs(static_cast<long double>(d)) < kSafeBound) {
@@ -191,14 +191,13 @@ namespace {
 
 using detail::eliminate;
 using detail::normalise;
-
 void display(SolverWindow &window) {
-    const std::int32_t n = takeVarCount();
+    const std::int32_t n = currentVarCount();
     // A row's texts side by side in one buffer: no string per cell.
     std::vector<char> buffer(kMatrixSize * kRealTextRoom);
     std::vector<std::string_view> texts(kMatrixSize);
     for (std::int32_t r = 1; r <= n; ++r) {
-        const std::int32_t columns = takeVarCount() + 1;
+        const std::int32_t columns = currentVarCount() + 1;
         char *out = buffer.data();
         for (std::int32_t c = 1; c <= columns; ++c) {
             const std::size_t length = doubleToText(WorkMatrix(r, c), out);
@@ -243,11 +242,11 @@ void Button3Click(SolverWindow &window) {
 void Button4Click(SolverWindow &window) {
     ensureFloatingPointMode();
 
-    std::int32_t n = takeVarCount();
+    std::int32_t n = currentVarCount();
     for (std::int32_t i = 1; i <= n; ++i) WorkMatrix(i, n + 2) = WorkMatrix(i, n + 1);
 
     // For n < 1 there is no unknown to show, and element (n, n + 2) does not exist.
-    n = takeVarCount();
+    n = currentVarCount();
     if (n < 1) return;
     const std::int32_t solution = n + 2;
     window.appendMemo1Line(resultLine(n, WorkMatrix(n, solution)));

@@ -22,12 +22,6 @@ void Button3Click(SolverWindow &window);
 // "Обратный ход": back substitution in column n + 2, one Memo1 line per unknown, x_n first.
 void Button4Click(SolverWindow &window);
 
-namespace detail {
-// Steps 3 and 4 of the forward pass on WorkMatrix for n = VarCount, for benchmarks.
-void eliminate();
-void normalise();
-} // namespace detail
-
 } // namespace gauss
 
 #endif // GAUSS_SOLVER_COMMANDS_H

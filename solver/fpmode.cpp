@@ -10,22 +10,14 @@ constexpr unsigned kMxcsr = 0x1F80;
 constexpr unsigned kMxcsrModeBits = 0xFFC0; // everything but the sticky flags
 } // namespace
 
-std::uint16_t x87ControlWord() noexcept {
-    std::uint16_t word;
-    __asm__ volatile("fnstcw %0" : "=m"(word));
-    return word;
-}
-
-void setX87ControlWord(std::uint16_t word) noexcept { __asm__ volatile("fldcw %0" : : "m"(word)); }
-
 void setFloatingPointMode() noexcept {
-    __asm__ volatile("fnclex");
+    clearX87Flags();
     setX87ControlWord(kX87ControlWord);
     _mm_setcsr(kMxcsr);
 }
 
 bool floatingPointModeIsSet() noexcept {
-    return (x87ControlWord() & 0x1F3F) == (kX87ControlWord & 0x1F3F) &&
+    return (x87ControlWord() & kX87ModeBits) == (kX87ControlWord & kX87ModeBits) &&
            (_mm_getcsr() & kMxcsrModeBits) == (kMxcsr & kMxcsrModeBits);
 }
 

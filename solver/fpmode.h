@@ -1,15 +1,13 @@
 // The floating-point mode that all arithmetic relies on: x87 with a 64-bit
-// significand, round to nearest, every exception masked. The three faults
-// that stop a command are found by tests in the commands, not by traps,
-// because the toolkit and the C library run x87 code too.
+// significand, round to nearest, every exception masked (kX87ControlWord).
+// The three faults that stop a command are found by tests in the commands,
+// not by traps, because the toolkit and the C library run x87 code too.
 #ifndef GAUSS_SOLVER_FPMODE_H
 #define GAUSS_SOLVER_FPMODE_H
 
-#include <cstdint>
+#include "solver/extended.h"
 
 namespace gauss {
-
-inline constexpr std::uint16_t kX87ControlWord = 0x037F;
 
 // Loads the mode and clears pending flags (x87 and SSE).
 void setFloatingPointMode() noexcept;
@@ -19,9 +17,6 @@ bool floatingPointModeIsSet() noexcept;
 
 // Called at the start of every command: reloads the mode if anything changed it.
 void ensureFloatingPointMode() noexcept;
-
-std::uint16_t x87ControlWord() noexcept;
-void setX87ControlWord(std::uint16_t word) noexcept;
 
 } // namespace gauss
 

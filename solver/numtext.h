@@ -1,9 +1,11 @@
 // Number texts: every number the user types or sees passes through these.
+// textreal.cpp reads reals, realtext.cpp writes them, inttext.cpp does integers.
 // Texts are UTF-8; only ASCII characters have a meaning, anything else makes
 // a text invalid.
 #ifndef GAUSS_SOLVER_NUMTEXT_H
 #define GAUSS_SOLVER_NUMTEXT_H
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -42,17 +44,17 @@ std::size_t doubleToText(double value, char *out);
 // Returns the decimal text of value.
 std::string IntegerToText(std::int32_t value);
 
-// The process-wide decimal separator, "." until set.
-char decimalSeparator() noexcept;
-void setDecimalSeparator(char separator) noexcept;
+namespace detail {
+// Read by every conversion, so the getter is inline; written only through setDecimalSeparator.
+inline std::atomic<char> decimalSeparatorValue{'.'};
+} // namespace detail
 
-// Returns the separator of the user's locale (LC_ALL, LC_NUMERIC, LANG as the
-// C library resolves them) without touching the process's global locale;
-// "." when the locale's separator is not exactly one character.
-char localeDecimalSeparator();
-
-// Reads localeDecimalSeparator() into the process-wide separator.
-void updateDecimalSeparatorFromLocale();
+// The process-wide decimal separator, "." until set. Start-up sets it from
+// the locale (solver/locale.h); the conversions only read it.
+inline char decimalSeparator() noexcept { return detail::decimalSeparatorValue.load(std::memory_order_relaxed); }
+inline void setDecimalSeparator(char separator) noexcept {
+    detail::decimalSeparatorValue.store(separator, std::memory_order_relaxed);
+}
 
 } // namespace gauss
 

@@ -8,7 +8,6 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 namespace gauss {
 
@@ -16,8 +15,6 @@ namespace {
 
 using u64 = std::uint64_t;
 using u128 = unsigned __int128;
-
-constexpr int kExponentBias = 16383;
 
 // An unsigned whole number, least significant limb first. Large enough for
 // 5^4608 and for the widest comparison of decimalExponent(), about 2^11600.
@@ -108,11 +105,9 @@ constexpr BigNum powerOfFive(int n) {
     return b;
 }
 
-using Binary = ExtendedParts;
-
 // Returns 10^e rounded to 64 significant bits, to nearest, ties to even.
 // 10^e = 5^e * 2^e, so only the bits of 5^e need rounding.
-constexpr Binary nearestPowerOfTen(int e) {
+constexpr ExtendedParts nearestPowerOfTen(int e) {
     const BigNum five = powerOfFive(e);
     const int length = five.bitLength();
     if (length <= 64) return {five.limb[0] << (64 - length), length - 1 + e};
@@ -130,35 +125,28 @@ constexpr Binary nearestPowerOfTen(int e) {
     return {m, exponent};
 }
 
-struct ExtendedBits {
-    u64 significand;
-    std::uint16_t signAndExponent;
-    std::uint16_t padding[3];
-};
-
-constexpr long double toExtended(Binary b) {
-    return std::bit_cast<long double>(
-        ExtendedBits{b.significand, static_cast<std::uint16_t>(b.exponent + kExponentBias), {0, 0, 0}});
+constexpr long double toExtended(ExtendedParts b) {
+    return extended(static_cast<std::uint16_t>(b.exponent + kExponentBias), b.significand);
 }
 
 template <int Count, int Step>
-constexpr std::array<Binary, Count> factorParts() {
-    std::array<Binary, Count> table{};
+constexpr std::array<ExtendedParts, Count> factorParts() {
+    std::array<ExtendedParts, Count> table{};
     for (int i = 0; i < Count; ++i) table[i] = nearestPowerOfTen(i * Step);
     return table;
 }
 
 template <std::size_t Count>
-constexpr std::array<long double, Count> extendedTable(const std::array<Binary, Count> &parts) {
+constexpr std::array<long double, Count> extendedTable(const std::array<ExtendedParts, Count> &parts) {
     std::array<long double, Count> table{};
     for (std::size_t i = 0; i < Count; ++i) table[i] = toExtended(parts[i]);
     return table;
 }
 
 // 10^c, 10^(32b) and 10^(512a): index 0 of the last two is unused.
-constexpr std::array<Binary, 32> kOneParts = factorParts<32, 1>();
-constexpr std::array<Binary, 16> kThirtyTwoParts = factorParts<16, 32>();
-constexpr std::array<Binary, 10> kFiveTwelveParts = factorParts<10, 512>();
+constexpr std::array<ExtendedParts, 32> kOneParts = factorParts<32, 1>();
+constexpr std::array<ExtendedParts, 16> kThirtyTwoParts = factorParts<16, 32>();
+constexpr std::array<ExtendedParts, 10> kFiveTwelveParts = factorParts<10, 512>();
 constexpr std::array<long double, 32> kOnes = extendedTable(kOneParts);
 constexpr std::array<long double, 16> kThirtyTwos = extendedTable(kThirtyTwoParts);
 constexpr std::array<long double, 10> kFiveTwelves = extendedTable(kFiveTwelveParts);
@@ -171,8 +159,8 @@ static_assert(kOnes[1] == 10.0L && kOnes[27] == 1e27L);
 constexpr int kBoundLow = -340;
 constexpr int kBoundHigh = 340;
 
-constexpr std::array<Binary, kBoundHigh - kBoundLow + 1> lowerBoundTable() {
-    std::array<Binary, kBoundHigh - kBoundLow + 1> table{};
+constexpr std::array<ExtendedParts, kBoundHigh - kBoundLow + 1> lowerBoundTable() {
+    std::array<ExtendedParts, kBoundHigh - kBoundLow + 1> table{};
     BigNum up(1); // 5^k
     for (int k = 0; k <= kBoundHigh; ++k) {
         if (k > 0) up.mulSmall(5);
@@ -203,6 +191,7 @@ constexpr bool isExactPowerOfTen(int k) { return k >= 0 && k <= 27; }
 // error, under 6e-11, is far below the distance of any such n * log10(2) from a
 // whole number (over 2e-5, from the continued fraction of log10(2)).
 constexpr int floorLog10Pow2(int n) {
+    GAUSS_ASSUME_RANGE(n >= -16500 && n <= 16500);
     return static_cast<int>((static_cast<std::int64_t>(n) * 84732411018727) >> 48);
 }
 
@@ -225,26 +214,10 @@ bool atLeastPowerOfTenSlow(u64 m, int e, int k) {
     return compare(left, right) >= 0;
 }
 
-// Splits a finite non-zero extended value into significand (top bit set) and exponent,
-// whatever its encoding: denormals, pseudo-denormals and unnormals are normalised.
-Binary normalise(long double x) {
-    unsigned char raw[sizeof(long double)];
-    std::memcpy(raw, &x, sizeof raw);
-    u64 m;
-    std::uint16_t top;
-    std::memcpy(&m, raw, 8);
-    std::memcpy(&top, raw + 8, 2);
-    if (m == 0) return {0, 0};
-    const int biased = top & 0x7FFF;
-    int e = (biased == 0 ? 1 : biased) - kExponentBias;
-    const int zeros = std::countl_zero(m);
-    return {m << zeros, e - zeros};
-}
-
 // One step of the scaling, as the FPU rounds it: the exact product or quotient
 // of two 64-bit significands, rounded to 64 bits, to nearest, ties to even.
 // Rounding is branch-free: which way a step rounds is a coin toss for the predictor.
-constexpr Binary multiply(Binary a, Binary f) {
+constexpr ExtendedParts multiply(ExtendedParts a, ExtendedParts f) {
     const u128 product = static_cast<u128>(a.significand) * f.significand; // in [2^126, 2^128)
     const int top = static_cast<int>(product >> 127);                        // 1 when bit 127 is set
     const u128 shifted = product << (1 - top);                               // top bit now at 127
@@ -265,7 +238,7 @@ constexpr Binary multiply(Binary a, Binary f) {
 constexpr u64 reciprocal(u64 d) { return static_cast<u64>(~u128{0} / d); }
 
 template <std::size_t Count>
-constexpr std::array<u64, Count> reciprocals(const std::array<Binary, Count> &parts) {
+constexpr std::array<u64, Count> reciprocals(const std::array<ExtendedParts, Count> &parts) {
     std::array<u64, Count> table{};
     for (std::size_t i = 0; i < Count; ++i) table[i] = reciprocal(parts[i].significand);
     return table;
@@ -275,7 +248,7 @@ constexpr auto kOneReciprocals = reciprocals(kOneParts);
 constexpr auto kThirtyTwoReciprocals = reciprocals(kThirtyTwoParts);
 constexpr auto kFiveTwelveReciprocals = reciprocals(kFiveTwelveParts);
 
-constexpr Binary divide(Binary a, Binary f, u64 inverse) {
+constexpr ExtendedParts divide(ExtendedParts a, ExtendedParts f, u64 inverse) {
     // a * 2^63 / f or a * 2^64 / f, whichever quotient lies in [2^63, 2^64).
     const u64 d = f.significand;
     const u64 notSmaller = a.significand >= d;
@@ -306,8 +279,7 @@ static_assert(divide({u64{1} << 63, 0}, {0xA000000000000000, 3}, reciprocal(0xA0
 
 // Exponents of normal extended values, less the lowest: a result there might
 // have been rounded as a denormal by the FPU.
-constexpr int kLowestSafeExponent = -16381;
-constexpr int kHighestExponent = 16383;
+constexpr int kLowestSafeExponent = kMinNormalExponent + 1;
 
 } // namespace
 
@@ -344,19 +316,19 @@ bool scalePartsByPowerOfTen(ExtendedParts &parts, int k) {
     const unsigned n = up ? static_cast<unsigned>(k) : 0u - static_cast<unsigned>(k);
     const unsigned c = n % 32, b = (n / 32) % 16, a = n / 512;
     if (a > 9) return false;
-    Binary v = parts;
+    ExtendedParts v = parts;
     if (c != 0) v = up ? multiply(v, kOneParts[c]) : divide(v, kOneParts[c], kOneReciprocals[c]);
     if (b != 0) v = up ? multiply(v, kThirtyTwoParts[b]) : divide(v, kThirtyTwoParts[b], kThirtyTwoReciprocals[b]);
     if (a != 0) v = up ? multiply(v, kFiveTwelveParts[a]) : divide(v, kFiveTwelveParts[a], kFiveTwelveReciprocals[a]);
     // Results only grow or only shrink along the steps, so the last one decides:
     // a product still below the normal range is fewer than 2^63 times the
     // smallest denormal, which both here and on the FPU is exact.
-    if (v.exponent < kLowestSafeExponent || v.exponent > kHighestExponent) return false;
+    if (v.exponent < kLowestSafeExponent || v.exponent > kMaxExponent) return false;
     parts = v;
     return true;
 }
 
-int decimalExponent(long double x) { return decimalExponent(normalise(x)); }
+int decimalExponent(long double x) { return decimalExponent(magnitudeParts(bitsOf(x))); }
 
 int decimalExponent(ExtendedParts v) {
     // v lies in [2^e, 2^(e+1)), so E is floor((e + 1) log10 2) + 1 or one less.
@@ -364,7 +336,7 @@ int decimalExponent(ExtendedParts v) {
     const int k = upper - 1;
     bool atLeast;
     if (k >= kBoundLow && k <= kBoundHigh) {
-        const Binary bound = kLowerBounds[k - kBoundLow];
+        const ExtendedParts bound = kLowerBounds[k - kBoundLow];
         // Bitwise, without a branch: the exponents are equal about as often as not.
         const bool sameExponent = v.exponent == bound.exponent;
         atLeast = (v.exponent > bound.exponent) |

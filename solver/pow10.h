@@ -2,18 +2,9 @@
 #ifndef GAUSS_SOLVER_POW10_H
 #define GAUSS_SOLVER_POW10_H
 
-#include <cstdint>
+#include "solver/extended.h"
 
 namespace gauss {
-
-inline constexpr int kMaxScale = 5119;
-
-// A positive extended value as significand * 2^(exponent - 63), the
-// significand's top bit set.
-struct ExtendedParts {
-    std::uint64_t significand;
-    int exponent;
-};
 
 // Returns the extended value nearest to 10^e, for e in 0..31, in 32..480
 // stepping by 32, or in 512..4608 stepping by 512: the factors of scaleByPowerOfTen.

@@ -2,6 +2,7 @@
 // window, and its elimination with fault checks against a bare loop.
 #include "bench/support/benchwindow.h"
 #include "solver/commands.h"
+#include "solver/forwardpass.h"
 #include "solver/fpmode.h"
 #include "solver/numtext.h"
 #include "solver/state.h"

@@ -2,6 +2,7 @@
 //
 // Expected texts of the N-based rounding were worked out with exact rational
 // arithmetic that rounds each scaling step to 64 bits by hand.
+#include "solver/locale.h"
 #include "solver/numtext.h"
 #include "tests/solver/test_numtext_support.h"
 
@@ -25,7 +26,6 @@ namespace {
 using test::kRandomRounds;
 using test::bitsOf;
 using test::doubleFromBits;
-using test::ExtBits;
 using test::extended;
 using test::hex;
 using test::SeparatorScope;
@@ -127,7 +127,7 @@ TEST(RealToText, Layout) {
 // value they stand for.
 TEST(RealToText, ExtendedPatterns) {
     const struct {
-        ExtBits bits;
+        ExtendedBits bits;
         std::string_view text;
     } cases[] = {
         {{0x7FFF, 0x8000000000000000}, "INF"},
@@ -252,7 +252,7 @@ TEST(RealToText, RandomExtendedPatternsAreWellFormed) {
         }
         const long double value = extended(top, significand);
         const std::string text = RealToText(value);
-        ASSERT_LE(text.size(), 24u) << hex(ExtBits{top, significand});
+        ASSERT_LE(text.size(), 24u) << hex(ExtendedBits{top, significand});
         if ((top & 0x7FFF) == 0x7FFF) {
             EXPECT_TRUE(text == "INF" || text == "-INF" || text == "NAN") << text;
             continue;
@@ -262,14 +262,14 @@ TEST(RealToText, RandomExtendedPatternsAreWellFormed) {
             continue;
         }
         const auto parsed = parseGeneral(text);
-        ASSERT_TRUE(parsed.has_value()) << "malformed '" << text << "' for " << hex(ExtBits{top, significand});
+        ASSERT_TRUE(parsed.has_value()) << "malformed '" << text << "' for " << hex(ExtendedBits{top, significand});
         // The value it stands for, computed without the FPU's view of the encoding.
-        const int exponent = ((top & 0x7FFF) == 0 ? 1 : (top & 0x7FFF)) - 16383 - 63;
+        const int exponent = ((top & 0x7FFF) == 0 ? 1 : (top & 0x7FFF)) - kExponentBias - 63;
         const long double magnitude = std::ldexp(static_cast<long double>(significand), exponent);
         const long double back = std::strtold(text.c_str() + (text[0] == '-'), nullptr);
         if (magnitude >= 1e-4930L) { // well inside the normal range, where 15 digits are exact enough
             EXPECT_LE(std::fabs(back - magnitude) / magnitude, 5.1e-15L)
-                << text << " for " << hex(ExtBits{top, significand});
+                << text << " for " << hex(ExtendedBits{top, significand});
         }
     }
 }

@@ -21,7 +21,6 @@ namespace {
 
 using test::kRandomRounds;
 using test::bitsOf;
-using test::ExtBits;
 using test::hex;
 using test::SeparatorScope;
 
@@ -74,7 +73,7 @@ void expectDouble(std::string_view text, std::uint64_t bits) {
     });
 }
 
-void expectExtended(std::string_view text, ExtBits bits) {
+void expectExtended(std::string_view text, ExtendedBits bits) {
     underBothSeparators(text, [&](const std::string &t) {
         const auto value = readText(t);
         if (!value) {
@@ -157,7 +156,7 @@ TEST(TextToReal, BeyondDoubleButInsideExtended) {
 TEST(TextToReal, ExtendedBitPatterns) {
     const struct {
         std::string_view text;
-        ExtBits bits;
+        ExtendedBits bits;
     } cases[] = {
         // text                                  sign+exp significand
         {"2.5", {0x4000, 0xA000000000000000}},
@@ -333,29 +332,29 @@ TEST(TextToReal, RandomTextsAgreeWithTheGrammar) {
 struct X87Outcome {
     std::uint16_t control; // bits that differ from the word the caller loaded
     std::uint16_t flags;
-    std::optional<ExtBits> value;
+    std::optional<ExtendedBits> value;
 };
 
 // Calls TextToReal under the given control word with clear flags, and reads
 // the control word and flags straight after, before anything else runs.
 X87Outcome readUnder(std::uint16_t control, const std::string &text) {
-    const std::uint16_t saved = test::x87Control();
-    test::clearX87Flags();
-    test::loadX87Control(control);
-    const std::uint16_t loaded = test::x87Control(); // reserved bit 6 reads back as set
+    const std::uint16_t saved = x87ControlWord();
+    clearX87Flags();
+    setX87ControlWord(control);
+    const std::uint16_t loaded = x87ControlWord(); // reserved bit 6 reads back as set
     X87Outcome outcome{};
     try {
         const long double value = TextToReal(text);
-        outcome.control = test::x87Control();
+        outcome.control = x87ControlWord();
         outcome.flags = test::x87Flags();
-        test::loadX87Control(saved);
+        setX87ControlWord(saved);
         outcome.value = bitsOf(value);
     } catch (const EConvertError &) {
-        outcome.control = test::x87Control();
+        outcome.control = x87ControlWord();
         outcome.flags = test::x87Flags();
-        test::loadX87Control(saved);
+        setX87ControlWord(saved);
     }
-    test::clearX87Flags();
+    clearX87Flags();
     outcome.control ^= loaded; // zero when TextToReal put the word back
     return outcome;
 }
@@ -363,7 +362,7 @@ X87Outcome readUnder(std::uint16_t control, const std::string &text) {
 TEST(TextToReal, RestoresTheCallersControlWordAndClearsFlags) {
     SeparatorScope scope('.');
     const std::uint16_t words[] = {
-        0x037F, // the program's own mode
+        kX87ControlWord, // the program's own mode
         0x027F, // 53-bit significand: must not shorten the result
         0x007F, // 24-bit significand
         0x0F7F, // round toward zero
@@ -380,7 +379,7 @@ TEST(TextToReal, RestoresTheCallersControlWordAndClearsFlags) {
         "abc",
     };
     for (const std::string &text : texts) {
-        const X87Outcome reference = readUnder(0x037F, text);
+        const X87Outcome reference = readUnder(kX87ControlWord, text);
         for (std::uint16_t word : words) {
             const X87Outcome outcome = readUnder(word, text);
             EXPECT_EQ(outcome.control, 0) << text.substr(0, 30) << " under " << hex(word) << " changed bits "
@@ -409,7 +408,7 @@ TEST(TextToReal, ClearsFlagsTheCallerLeft) {
         } catch (const EConvertError &) {
         }
         EXPECT_EQ(test::x87Flags(), 0) << text;
-        test::clearX87Flags();
+        clearX87Flags();
     }
 }
 
@@ -419,7 +418,7 @@ TEST(TextToReal, ClearsFlagsTheCallerLeft) {
 TEST(TextToReal, DigitRunsAndRangeEdges) {
     const struct {
         std::string_view text;
-        ExtBits bits;
+        ExtendedBits bits;
     } cases[] = {
         {"7", {0x4001, 0xE000000000000000}},                    // runs of 1, 8, 9, 16, 17, 19 and 20 digits
         {"12345678", {0x4016, 0xBC614E0000000000}},

@@ -3,11 +3,12 @@
 #ifndef GAUSS_TESTS_SOLVER_TEST_NUMTEXT_SUPPORT_H
 #define GAUSS_TESTS_SOLVER_TEST_NUMTEXT_SUPPORT_H
 
+#include "solver/extended.h"
 #include "solver/numtext.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -20,44 +21,16 @@ inline constexpr int kRandomRounds = 100;
 inline constexpr int kRandomRounds = 1;
 #endif
 
-// An 80-bit extended value as its two fields: sign and biased exponent, significand.
-struct ExtBits {
-    std::uint16_t signAndExponent;
-    std::uint64_t significand;
-    bool operator==(const ExtBits &) const = default;
-};
+// Values are built from bit fields with gauss::extended() and read back with
+// gauss::bitsOf(); test::bitsOf also takes a double.
+using gauss::bitsOf;
+using gauss::extended;
 
-inline long double extended(std::uint16_t signAndExponent, std::uint64_t significand) {
-    unsigned char raw[sizeof(long double)] = {};
-    std::memcpy(raw, &significand, 8);
-    std::memcpy(raw + 8, &signAndExponent, 2);
-    long double x;
-    std::memcpy(&x, raw, sizeof x);
-    return x;
-}
+inline double doubleFromBits(std::uint64_t bits) { return std::bit_cast<double>(bits); }
 
-inline ExtBits bitsOf(long double x) {
-    unsigned char raw[sizeof(long double)];
-    std::memcpy(raw, &x, sizeof raw);
-    ExtBits b;
-    std::memcpy(&b.significand, raw, 8);
-    std::memcpy(&b.signAndExponent, raw + 8, 2);
-    return b;
-}
+inline std::uint64_t bitsOf(double d) { return std::bit_cast<std::uint64_t>(d); }
 
-inline double doubleFromBits(std::uint64_t bits) {
-    double d;
-    std::memcpy(&d, &bits, sizeof d);
-    return d;
-}
-
-inline std::uint64_t bitsOf(double d) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &d, sizeof bits);
-    return bits;
-}
-
-inline std::string hex(ExtBits b) {
+inline std::string hex(ExtendedBits b) {
     char text[40];
     std::snprintf(text, sizeof text, "%04X %016llX", b.signAndExponent, static_cast<unsigned long long>(b.significand));
     return text;
@@ -79,22 +52,8 @@ inline std::string swapSeparators(std::string_view text) {
     return swapped;
 }
 
-inline std::uint16_t x87Control() {
-    std::uint16_t word;
-    __asm__ volatile("fnstcw %0" : "=m"(word));
-    return word;
-}
-
-inline void loadX87Control(std::uint16_t word) { __asm__ volatile("fldcw %0" : : "m"(word)); }
-
 // The six exception flags of the x87 status word.
-inline std::uint16_t x87Flags() {
-    std::uint16_t word;
-    __asm__ volatile("fnstsw %0" : "=m"(word));
-    return word & 0x3F;
-}
-
-inline void clearX87Flags() { __asm__ volatile("fnclex"); }
+inline std::uint16_t x87Flags() { return x87StatusWord() & kX87ExceptionFlags; }
 
 // Sets the process-wide separator for one test and puts the old one back.
 class SeparatorScope {

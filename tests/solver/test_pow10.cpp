@@ -19,7 +19,6 @@ namespace {
 
 using test::kRandomRounds;
 using test::bitsOf;
-using test::ExtBits;
 using test::extended;
 using test::hex;
 
@@ -98,9 +97,9 @@ private:
 // Checks that factor is the extended value nearest to 10^e, ties to even: no
 // neighbour lies closer, and a neighbour as close has an even significand.
 void expectNearestPowerOfTen(int e, long double factor) {
-    const ExtBits b = bitsOf(factor);
+    const ExtendedBits b = bitsOf(factor);
     ASSERT_NE(b.significand >> 63, 0u) << "10^" << e << " not normal: " << hex(b);
-    const int q = (b.signAndExponent & 0x7FFF) - 16383 - 63; // factor = m * 2^q
+    const int q = (b.signAndExponent & 0x7FFF) - kExponentBias - 63; // factor = m * 2^q
     // Neighbours: (m +- 1) * 2^q; below 2^63 * 2^q the spacing halves.
     const int shift = std::max(0, 1 - q); // all three as whole numbers times 2^-shift
     const Big target = Big::powerOfTen(e).shl(shift);
@@ -135,7 +134,7 @@ TEST(ScaleByPowerOfTen, ValuesBitForBit) {
     const struct {
         long double value;
         int k;
-        ExtBits bits;
+        ExtendedBits bits;
     } cases[] = {
         // value k     sign+exp significand
         {1, 0, {0x3FFF, 0x8000000000000000}},
@@ -167,7 +166,7 @@ TEST(ScaleByPowerOfTen, ValuesBitForBit) {
         {-3, 100, {0xC14C, 0xDB741DC2F929DB05}},
     };
     for (const auto &c : cases) {
-        const ExtBits got = bitsOf(scaleByPowerOfTen(c.value, c.k));
+        const ExtendedBits got = bitsOf(scaleByPowerOfTen(c.value, c.k));
         EXPECT_EQ(got, c.bits) << static_cast<double>(c.value) << " * 10^" << c.k << ": expected " << hex(c.bits)
                                << " got " << hex(got);
     }
@@ -193,10 +192,10 @@ TEST(ScalePartsByPowerOfTen, AgreesWithTheFpu) {
         ExtendedParts parts{significand, exponent};
         if (!scalePartsByPowerOfTen(parts, k)) continue;
         const long double fpu =
-            scaleByPowerOfTen(extended(static_cast<std::uint16_t>(exponent + 16383), significand), k);
-        const ExtBits expected = bitsOf(fpu);
-        const ExtBits got{static_cast<std::uint16_t>(parts.exponent + 16383), parts.significand};
-        ASSERT_EQ(got, expected) << hex(ExtBits{static_cast<std::uint16_t>(exponent + 16383), significand})
+            scaleByPowerOfTen(extended(static_cast<std::uint16_t>(exponent + kExponentBias), significand), k);
+        const ExtendedBits expected = bitsOf(fpu);
+        const ExtendedBits got{static_cast<std::uint16_t>(parts.exponent + kExponentBias), parts.significand};
+        ASSERT_EQ(got, expected) << hex(ExtendedBits{static_cast<std::uint16_t>(exponent + kExponentBias), significand})
                                  << " * 10^" << k << ": FPU " << hex(expected) << ", integers " << hex(got);
         ++compared;
     }

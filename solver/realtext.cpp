@@ -1,0 +1,225 @@
+// Number to text: RealToText and doubleToText. The old program formatted
+// every real with its run-time library; this reproduces that routine's
+// digits and roundings exactly, in integers where it can.
+#include "solver/numtext.h"
+
+#include "solver/extended.h"
+#include "solver/pow10.h"
+
+#include <array>
+#include <bit>
+#include <cstring>
+
+namespace gauss {
+
+namespace {
+
+using u64 = std::uint64_t;
+
+// The same magnitude in an encoding the FPU computes with.
+long double canonicalMagnitude(ExtendedParts parts) {
+    if (parts.exponent >= kMinNormalExponent) return extendedFromNormalParts(parts);
+    // Denormal: the value's low bits sit on the denormal grid, so this shift is exact.
+    return extended(0, parts.significand >> (kMinNormalExponent - parts.exponent));
+}
+
+// Returns the whole number nearest to a positive value, ties to even; values
+// from 2^64 on saturate (never met: callers pass about 10^17 to 10^18).
+u64 roundToWhole(ExtendedParts x) {
+    if (x.exponent >= 64) return ~u64{0};
+    if (x.exponent == 63) return x.significand;
+    if (x.exponent < -1) return 0;
+    const int drop = 63 - x.exponent; // 1..64
+    const u64 m = x.significand;
+    const u64 whole = drop == 64 ? 0 : m >> drop;
+    const u64 rest = drop == 64 ? m : m & ((u64{1} << drop) - 1);
+    const u64 half = u64{1} << (drop - 1);
+    // Without a branch: which way it rounds is a coin toss for the predictor.
+    return whole + ((rest > half) | ((rest == half) & whole));
+}
+
+// Returns parts of a positive finite long double.
+ExtendedParts partsOf(long double x) { return magnitudeParts(bitsOf(x)); }
+
+constexpr u64 kTen17 = 100000000000000000ull;
+constexpr u64 kTen18 = 1000000000000000000ull;
+constexpr u64 kTen15 = 1000000000000000ull;
+constexpr u64 kTen14 = 100000000000000ull;
+
+using u128 = unsigned __int128;
+
+// Returns the 8 digits of n < 10^8 as byte values 0 to 9, the first digit in
+// the lowest byte: four, two and one digits per lane, every lane at once.
+u64 eightDigits(std::uint32_t n) {
+    GAUSS_ASSUME_RANGE(n < 100000000);
+    u64 x = (n / 10000) | (static_cast<u64>(n % 10000) << 32);
+    u64 q = ((x * 10486) >> 20) & 0x0000007F0000007F; // lane / 100, exact below 10^4
+    x = q | ((x - q * 100) << 16);
+    q = ((x * 103) >> 10) & 0x000F000F000F000F; // lane / 10, exact below 100
+    return q | ((x - q * 10) << 8);
+}
+
+constexpr u128 kAsciiZeros = (static_cast<u128>(0x3030303030303030) << 64) | 0x3030303030303030;
+
+// The 15 digits of n < 10^15 as characters, the first in the lowest byte.
+struct FifteenDigits {
+    u128 text;
+    int count; // digits without the trailing zeros
+};
+
+FifteenDigits fifteenDigits(u64 n) {
+    GAUSS_ASSUME_RANGE(n < kTen15);
+    const u64 high = eightDigits(static_cast<std::uint32_t>(n / 100000000)) >> 8; // 7 digits
+    const u64 low = eightDigits(static_cast<std::uint32_t>(n % 100000000));
+    // A zero digit is a zero byte, so trailing zeros are leading zero bytes.
+    const int count = low != 0 ? 15 - std::countl_zero(low) / 8 : 8 - std::countl_zero(high) / 8;
+    const u128 digits = high | (static_cast<u128>(low) << 56);
+    return {digits | (kAsciiZeros >> 8), count};
+}
+
+// Stores all 16 bytes of text at out; callers keep room and count what is meant.
+void store16(char *out, u128 text) { std::memcpy(out, &text, 16); }
+
+// "00", "01", ... "99" one after the other.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+char *copyText(char *out, const char *text) {
+    while (*text != '\0') *out++ = *text++;
+    return out;
+}
+
+// Writes the text of a finite non-zero value of that sign and magnitude; returns its end.
+char *formatFinite(bool negative, ExtendedParts magnitude, char separator, char *out) {
+    int e = decimalExponent(magnitude);
+    // N = |v| * 10^(18 - E) in integers; a value so small that the scaling passes
+    // through denormals goes the FPU's way, under the caller's control word.
+    ExtendedParts scaled = magnitude;
+    if (!scalePartsByPowerOfTen(scaled, 18 - e))
+        scaled = partsOf(scaleByPowerOfTen(canonicalMagnitude(magnitude), 18 - e));
+    u64 n = roundToWhole(scaled);
+    if (n >= kTen18) { // the carry to 10^18 that rounding can give
+        n = (n + 5) / 10;
+        ++e;
+    }
+    // With an exact E the scaled value is at least 10^17 less a few units in its
+    // last place, which rounds to 10^17; clamp in case scaling ever lost more.
+    if (n < kTen17) n = kTen17;
+
+    // Cut to 15 digits, halves up as judged on N's 16th digit.
+    u64 digits = n / 1000;
+    digits += n - digits * 1000 >= 500;
+    if (digits == kTen15) {
+        digits = kTen14;
+        ++e;
+    }
+    const FifteenDigits d = fifteenDigits(digits);
+    const int count = d.count;
+
+    // The digits go out as whole 16-byte stores; the buffer has room for the spill.
+    // The sign is as likely as not: written always, kept when negative.
+    *out = '-';
+    out += negative;
+    if (e >= -3 && e <= 15) {
+        if (e <= 0) {
+            out[0] = '0';
+            out[1] = separator;
+            store16(out + 2, kAsciiZeros); // up to three zeros after the separator
+            store16(out + 2 - e, d.text);
+            return out + 2 - e + count;
+        }
+        store16(out, d.text);
+        if (count <= e) {
+            store16(out + count, kAsciiZeros); // fill up the whole part
+            return out + e;
+        }
+        out[e] = separator;
+        store16(out + e + 1, d.text >> (8 * e));
+        return out + count + 1;
+    }
+    store16(out, d.text);
+    if (count > 1) {
+        out[1] = separator;
+        store16(out + 2, d.text >> 8);
+        out += count + 1;
+    } else {
+        out += 1;
+    }
+    *out++ = 'E';
+    int shown = e - 1;
+    if (shown < 0) {
+        *out++ = '-';
+        shown = -shown;
+    }
+    // At most four digits (|E - 1| <= 4951), written by pairs.
+    const auto pair = [](int v) { return &kDigitPairs[2 * v]; };
+    if (shown < 10) {
+        *out++ = static_cast<char>('0' + shown);
+    } else if (shown < 100) {
+        std::memcpy(out, pair(shown), 2);
+        out += 2;
+    } else if (shown < 1000) {
+        *out++ = static_cast<char>('0' + shown / 100);
+        std::memcpy(out, pair(shown % 100), 2);
+        out += 2;
+    } else {
+        std::memcpy(out, pair(shown / 100), 2);
+        std::memcpy(out + 2, pair(shown % 100), 2);
+        out += 4;
+    }
+    return out;
+}
+
+
+// Writes the general 15-digit text of value into out (kRealTextRoom bytes); returns its end.
+char *formatReal(long double value, char separator, char *out) {
+    const ExtendedBits bits = bitsOf(value);
+    const bool negative = (bits.signAndExponent & kSignBit) != 0;
+    if ((bits.signAndExponent & kExponentMask) == kExponentMask) {
+        // Pseudo-infinities count as infinities; every other pattern there is a NaN.
+        if ((bits.significand << 1) != 0) return copyText(out, "NAN");
+        return copyText(out, negative ? "-INF" : "INF");
+    }
+    if (bits.significand == 0) return copyText(out, "0");
+    return formatFinite(negative, magnitudeParts(bits), separator, out);
+}
+
+// The same for a double, its parts taken from its own bits: passing it widened
+// would go through an 80-bit store that the integer loads then wait for.
+char *formatDouble(double value, char separator, char *out) {
+    const u64 bits = std::bit_cast<u64>(value);
+    const bool negative = (bits >> 63) != 0;
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    const u64 fraction = bits & ((u64{1} << 52) - 1);
+    if (biased == 0x7FF) return copyText(out, fraction != 0 ? "NAN" : negative ? "-INF" : "INF");
+    if (biased == 0) {
+        if (fraction == 0) return copyText(out, "0");
+        const int zeros = std::countl_zero(fraction); // fraction * 2^-1074
+        return formatFinite(negative, {fraction << zeros, -1011 - zeros}, separator, out);
+    }
+    return formatFinite(negative, {(fraction | (u64{1} << 52)) << 11, biased - 1023}, separator, out);
+}
+} // namespace
+
+std::string RealToText(long double value) {
+    char text[kRealTextRoom];
+    const char *end = formatReal(value, decimalSeparator(), text);
+    return std::string(text, static_cast<std::size_t>(end - text));
+}
+
+std::string RealToText(double value) {
+    char text[kRealTextRoom];
+    const char *end = formatDouble(value, decimalSeparator(), text);
+    return std::string(text, static_cast<std::size_t>(end - text));
+}
+
+std::size_t doubleToText(double value, char *out) {
+    return static_cast<std::size_t>(formatDouble(value, decimalSeparator(), out) - out);
+}
+} // namespace gauss

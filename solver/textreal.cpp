@@ -1,0 +1,256 @@
+// Text to number: TextToReal. The old program read every real with its
+// run-time library; this reproduces that routine step by step, roundings
+// included, because the values users get must not change.
+#include "solver/numtext.h"
+
+#include "solver/errors.h"
+#include "solver/extended.h"
+#include "solver/pow10.h"
+
+#include <array>
+#include <bit>
+#include <cstring>
+#include <limits>
+
+namespace gauss {
+
+namespace {
+
+using u64 = std::uint64_t;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+[[noreturn]] void failReal(std::string_view s) {
+    std::string message;
+    message.reserve(s.size() + 40);
+    message += '\'';
+    message += s;
+    message += "' is not a valid floating point value";
+    throw EConvertError(std::move(message));
+}
+
+// Above this the next "times ten plus digit" could pass 2^64; up to it the
+// running value is a whole number that the extended format holds exactly, so
+// an integer register gives the same value as the rounded extended steps.
+constexpr u64 kExactLimit = (~u64{0} - 9) / 10;
+
+constexpr long double kLargest = std::numeric_limits<long double>::max();
+
+// A real text taken apart.
+struct RealText {
+    bool negative = false;
+    bool wide = false;        // too many digits for `whole`: the x87 steps must run
+    u64 whole = 0;            // the digits as one number, or those before `rest` when wide
+    const char *rest = nullptr; // when wide, the first digit that `whole` could not take
+    const char *point = nullptr; // the separator, when the text has one
+    const char *digitsEnd = nullptr;
+    std::int64_t power = 0;   // the exponent less the number of fraction digits
+};
+
+// Returns the bytes from p on, at most 8 and none past end, the first in the
+// lowest byte and zeros after them. Overlapping loads, never a byte past end.
+[[gnu::always_inline]] inline u64 loadUpTo8(const char *p, const char *end) {
+    const auto n = static_cast<std::size_t>(end - p);
+    if (n >= 8) {
+        u64 chunk;
+        std::memcpy(&chunk, p, 8);
+        return chunk;
+    }
+    if (n >= 4) {
+        std::uint32_t low, high;
+        std::memcpy(&low, p, 4);
+        std::memcpy(&high, end - 4, 4);
+        return low | (static_cast<u64>(high) << (8 * (n - 4)));
+    }
+    if (n == 0) return 0;
+    const auto byte = [](char c) { return static_cast<u64>(static_cast<unsigned char>(c)); };
+    return byte(p[0]) | (byte(p[n / 2]) << (8 * (n / 2))) | (byte(p[n - 1]) << (8 * (n - 1)));
+}
+
+// Returns the number that 8 digit values (0 to 9, the first in the lowest byte) spell.
+[[gnu::always_inline]] inline std::uint32_t eightDigitValue(u64 chunk) {
+    chunk = chunk * 10 + (chunk >> 8); // pairs, first digit in the lowest byte
+    chunk = (((chunk & 0x000000FF000000FF) * (100 + (1000000ull << 32))) +
+             (((chunk >> 16) & 0x000000FF000000FF) * (1 + (10000ull << 32)))) >>
+            32;
+    return static_cast<std::uint32_t>(chunk);
+}
+
+constexpr std::array<u64, 9> kPowersOfTen = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+// A run of r digits joins whole in one step while whole < kRunLimit[r]: the
+// result stays below 10^19, a whole number that the extended format holds exactly.
+constexpr std::array<u64, 9> kRunLimit = {0,
+                                          1000000000000000000ull,
+                                          100000000000000000ull,
+                                          10000000000000000ull,
+                                          1000000000000000ull,
+                                          100000000000000ull,
+                                          10000000000000ull,
+                                          1000000000000ull,
+                                          100000000000ull};
+
+// Reads a run of digits into whole until it holds too many, then notes in rest
+// where the others begin; returns the end of the run.
+[[gnu::always_inline]] inline const char *readDigits(const char *p, const char *end, u64 &whole,
+                                                    const char *&rest) {
+    if (rest == nullptr) {
+        // Up to eight digits a step, found and converted without a branch per digit.
+        for (;;) {
+            const u64 chunk = loadUpTo8(p, end);
+            // A byte is a digit when it is below 0x80, at least '0' and below ':'.
+            const u64 low = chunk & 0x7F7F7F7F7F7F7F7F;
+            const u64 nonDigit =
+                (chunk | (low + 0x4646464646464646) | ~(low + 0x5050505050505050)) & 0x8080808080808080;
+            const int run = std::countr_zero(nonDigit) / 8; // 8 when all are digits
+            if (run == 0) return p;
+            if (whole >= kRunLimit[run]) break; // the digit by digit steps take over
+            // Shifted up, the non-digits fall out and the run gains leading zeros;
+            // borrows of the subtraction only run upwards, out of the run.
+            whole = whole * kPowersOfTen[run] + eightDigitValue((chunk - 0x3030303030303030) << (8 * (8 - run)));
+            p += run;
+            if (run < 8) return p;
+        }
+        for (; p != end; ++p) {
+            const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+            if (digit > 9) return p;
+            if (whole > kExactLimit) {
+                rest = p;
+                break;
+            }
+            whole = whole * 10 + digit;
+        }
+    }
+    while (p != end && isDigit(*p)) ++p;
+    return p;
+}
+
+// Returns false when s is not a real text; reads its parts into text.
+bool parseReal(std::string_view s, char separator, RealText &text) {
+    const char *p = s.data();
+    const char *const end = p + s.size();
+    while (p != end && *p == ' ') ++p;
+    if (p != end && (*p == '+' || *p == '-')) {
+        text.negative = *p == '-';
+        ++p;
+    }
+    // Locals: stores through text could alias the chars and would be redone per digit.
+    u64 whole = 0;
+    const char *rest = nullptr;
+    const char *const integer = p;
+    p = readDigits(p, end, whole, rest);
+    bool mantissa = p != integer;
+    std::int64_t fractionDigits = 0;
+    if (p != end && *p == separator) {
+        mantissa = true;
+        text.point = p;
+        const char *const fraction = ++p;
+        p = readDigits(p, end, whole, rest);
+        fractionDigits = p - fraction;
+    }
+    if (!mantissa) return false;
+    text.whole = whole;
+    text.rest = rest;
+    text.wide = rest != nullptr;
+    text.digitsEnd = p;
+
+    int exponent = 0;
+    if (p != end && (*p == 'E' || *p == 'e')) {
+        ++p;
+        bool exponentNegative = false;
+        if (p != end && (*p == '+' || *p == '-')) {
+            exponentNegative = *p == '-';
+            ++p;
+        }
+        // Digits are read only while the exponent is below 500; a digit after the
+        // one that reached 500 is left over and fails the text below.
+        while (p != end && isDigit(*p) && exponent < 500) {
+            exponent = exponent * 10 + (*p - '0');
+            ++p;
+        }
+        if (exponentNegative) exponent = -exponent;
+    }
+    while (p != end && *p == ' ') ++p;
+    if (p != end) return false;
+    text.power = exponent - fractionDigits;
+    return true;
+}
+
+// The integer paths raise no flag of their own; flags the caller left pending
+// are cleared all the same, as the FPU path clears them.
+void clearCallersFlags() {
+    if ((x87StatusWord() & kX87ExceptionFlags) != 0) clearX87Flags();
+}
+
+// The digit steps and the scaling on the FPU. Returns false when a step overflowed.
+// Runs under kX87ControlWord; kept out of line so that none of its
+// arithmetic can move across the control-word switches around the call.
+[[gnu::noinline]] bool extendedValue(const RealText &text, long double &value) {
+    // Up to `rest` the steps stay whole numbers below 2^64, exact: start from there.
+    long double running = static_cast<long double>(text.whole);
+    if (text.wide) {
+        // Every further digit: times ten, then plus the digit, each step rounded.
+        for (const char *p = text.rest; p != text.digitsEnd; ++p) {
+            if (p == text.point) continue;
+            running = running * 10.0L;
+            running = running + static_cast<long double>(*p - '0');
+            // An infinity stays one to the end, and then the text fails: stop here.
+            if (!(running <= kLargest)) return false;
+        }
+    }
+    if (text.power <= kZeroScale) {
+        running = 0.0L;
+    } else {
+        running = scaleByPowerOfTen(running, static_cast<int>(text.power));
+        if (!(running <= kLargest)) return false;
+    }
+    value = text.negative ? -running : running;
+    return true;
+}
+
+// TextToReal; with FlagsKnownClear the caller vouches that no flag is pending,
+// so the integer paths skip reading the status word.
+template <bool FlagsKnownClear>
+[[gnu::always_inline]] inline long double textToReal(std::string_view s) {
+    RealText text;
+    bool ok = parseReal(s, decimalSeparator(), text);
+    if (ok && !text.wide) {
+        // Every step before the scaling is exact here, and the scaling goes in
+        // integers unless a result leaves the normal range.
+        const std::uint16_t sign = text.negative ? kSignBit : 0;
+        if (text.whole == 0 || text.power <= kZeroScale) {
+            if (!FlagsKnownClear) clearCallersFlags();
+            return extended(sign, 0);
+        }
+        const int zeros = std::countl_zero(text.whole);
+        ExtendedParts parts{text.whole << zeros, 63 - zeros};
+        if (scalePartsByPowerOfTen(parts, static_cast<int>(text.power))) {
+            if (!FlagsKnownClear) clearCallersFlags();
+            return extendedFromNormalParts(parts, sign);
+        }
+    }
+    long double value = 0.0L;
+    if (ok) {
+        const std::uint16_t callerWord = x87ControlWord();
+        // Loading a control word costs as much as the arithmetic: skip it when the
+        // caller's already masks everything and rounds to nearest with 64 bits.
+        const bool switchWord = (callerWord & kX87ArithmeticBits) != (kX87ControlWord & kX87ArithmeticBits);
+        if (switchWord) setX87ControlWord(kX87ControlWord);
+        ok = extendedValue(text, value);
+        // The arithmetic is finished before the caller's control word returns;
+        // the flags it raised go with the clear.
+        clearX87FlagsAfter(value);
+        if (switchWord) setX87ControlWord(callerWord);
+    } else {
+        if (!FlagsKnownClear) clearCallersFlags();
+    }
+    if (!ok) failReal(s);
+    return value;
+}
+
+} // namespace
+
+long double TextToReal(std::string_view s) { return textToReal<false>(s); }
+
+long double textToRealFlagsClear(std::string_view s) { return textToReal<true>(s); }
+
+} // namespace gauss
