@@ -8,6 +8,7 @@ namespace gauss {
 
 // Returns the extended value nearest to 10^e, for e in 0..31, in 32..480
 // stepping by 32, or in 512..4608 stepping by 512: the factors of scaleByPowerOfTen.
+// Only the tests call it, to recompute every factor of the build-time tables.
 long double powerOfTenFactor(int e);
 
 // Returns value scaled by 10^k, |k| <= kMaxScale, with the factor split

@@ -15,8 +15,9 @@ if [ -z "${GAUSS_ATSPI_SESSION:-}" ]; then
 fi
 source "$here/xsession.bash"
 
-launcher=/usr/libexec/at-spi-bus-launcher
-[ -x "$launcher" ] || fail "at-spi2-core is not installed (scripts/deps.sh installs it)"
+# Its folder differs between distributions and releases; the package knows it.
+launcher=$(dpkg-query -L at-spi2-core 2>/dev/null | grep -m1 '/at-spi-bus-launcher$' || command -v at-spi-bus-launcher || true)
+[ -n "$launcher" ] && [ -x "$launcher" ] || fail "at-spi2-core is not installed (scripts/deps.sh installs it)"
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed (scripts/deps.sh installs it)"
 
 start_x

@@ -7,7 +7,8 @@ set -uo pipefail
 gauss=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xsession.bash"
-shot=${GAUSS_BOXES_SHOT:-/tmp/gauss-boxes.png}
+# Screenshots are kept for a look after a failure, in a directory of this run's own.
+shot=${GAUSS_BOXES_SHOT:-$(mktemp -d "${TMPDIR:-/tmp}/gauss-boxes.XXXXXX")/gauss-boxes.png}
 
 work=$(mktemp -d)
 x_cleanup_work() { rm -rf "$work"; x_cleanup; }

@@ -8,7 +8,8 @@ set -uo pipefail
 gauss=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xsession.bash"
-shot=${GAUSS_FIT_SHOT:-/tmp/gauss-fit}
+# Screenshots are kept for a look after a failure, in a directory of this run's own.
+shot=${GAUSS_FIT_SHOT:-$(mktemp -d "${TMPDIR:-/tmp}/gauss-fit.XXXXXX")/gauss-fit}
 
 start_x 1280x1024
 start_openbox

@@ -7,7 +7,8 @@ set -uo pipefail
 gauss=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xsession.bash"
-shot=${GAUSS_HINTS_SHOT:-/tmp/gauss-hints.png}
+# Screenshots are kept for a look after a failure, in a directory of this run's own.
+shot=${GAUSS_HINTS_SHOT:-$(mktemp -d "${TMPDIR:-/tmp}/gauss-hints.XXXXXX")/gauss-hints.png}
 
 start_x
 start_openbox

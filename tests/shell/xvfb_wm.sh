@@ -6,7 +6,8 @@ set -uo pipefail
 gauss=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xsession.bash"
-shot=${GAUSS_WM_SHOT:-/tmp/gauss-wm.png}
+# Screenshots are kept for a look after a failure, in a directory of this run's own.
+shot=${GAUSS_WM_SHOT:-$(mktemp -d "${TMPDIR:-/tmp}/gauss-wm.XXXXXX")/gauss-wm.png}
 
 start_x
 start_openbox
