@@ -8,6 +8,16 @@ Exception::Exception(std::string message) : message_(std::move(message)) {}
 
 const char *Exception::what() const noexcept { return message_.c_str(); }
 
+void throwConvertError(std::string_view text, std::string_view kind) {
+    std::string message;
+    message.reserve(text.size() + kind.size() + 20);
+    message += '\'';
+    message += text;
+    message += "' is not a valid ";
+    message += kind;
+    throw EConvertError(std::move(message));
+}
+
 EInvalidOp::EInvalidOp() : EMathError(kInvalidOpMessage) {}
 EZeroDivide::EZeroDivide() : EMathError(kZeroDivideMessage) {}
 EOverflow::EOverflow() : EMathError(kOverflowMessage) {}

@@ -32,6 +32,10 @@ public:
     using Exception::Exception;
 };
 
+// Throws EConvertError "'<text>' is not a valid <kind>"; kind is "integer value"
+// for TextToInteger, "floating point value" for TextToReal.
+[[noreturn]] void throwConvertError(std::string_view text, std::string_view kind);
+
 // Raised for a fault that the hardware would report.
 class EExternal : public Exception {
 public:

@@ -12,14 +12,7 @@ using u64 = std::uint64_t;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-[[noreturn]] void failInteger(std::string_view s) {
-    std::string message;
-    message.reserve(s.size() + 32);
-    message += '\'';
-    message += s;
-    message += "' is not a valid integer value";
-    throw EConvertError(std::move(message));
-}
+[[noreturn]] void failInteger(std::string_view s) { throwConvertError(s, "integer value"); }
 
 } // namespace
 

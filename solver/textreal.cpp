@@ -20,14 +20,7 @@ using u64 = std::uint64_t;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-[[noreturn]] void failReal(std::string_view s) {
-    std::string message;
-    message.reserve(s.size() + 40);
-    message += '\'';
-    message += s;
-    message += "' is not a valid floating point value";
-    throw EConvertError(std::move(message));
-}
+[[noreturn]] void failReal(std::string_view s) { throwConvertError(s, "floating point value"); }
 
 // Above this the next "times ten plus digit" could pass 2^64; up to it the
 // running value is a whole number that the extended format holds exactly, so

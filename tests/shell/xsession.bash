@@ -1,5 +1,5 @@
 # Helpers for the tests that run the real program on a virtual X display.
-# Sourced, not run: ctest runs only the *.sh files beside it.
+# Sourced, not run: tests/CMakeLists.txt names the scripts that ctest runs.
 
 x_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # Sanitizer builds: leaks inside the system's D-Bus library are not ours.
@@ -14,6 +14,10 @@ x_cleanup() {
     wait 2>/dev/null || true
 }
 trap x_cleanup EXIT
+
+# Prints a path for screenshot $1 in a new directory of this run's own; the
+# screenshots stay there for a look after a failure.
+shot_path() { printf '%s/%s\n' "$(mktemp -d "${TMPDIR:-/tmp}/gauss.XXXXXX")" "$1"; }
 
 fail() {
     echo "FAIL: $*" >&2

@@ -7,8 +7,7 @@ set -uo pipefail
 gauss=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xsession.bash"
-# Screenshots are kept for a look after a failure, in a directory of this run's own.
-shot=${GAUSS_BOXES_SHOT:-$(mktemp -d "${TMPDIR:-/tmp}/gauss-boxes.XXXXXX")/gauss-boxes.png}
+shot=${GAUSS_BOXES_SHOT:-$(shot_path gauss-boxes.png)}
 
 work=$(mktemp -d)
 x_cleanup_work() { rm -rf "$work"; x_cleanup; }

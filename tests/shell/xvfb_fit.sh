@@ -8,8 +8,7 @@ set -uo pipefail
 gauss=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xsession.bash"
-# Screenshots are kept for a look after a failure, in a directory of this run's own.
-shot=${GAUSS_FIT_SHOT:-$(mktemp -d "${TMPDIR:-/tmp}/gauss-fit.XXXXXX")/gauss-fit}
+shot=${GAUSS_FIT_SHOT:-$(shot_path gauss-fit)}
 
 start_x 1280x1024
 start_openbox

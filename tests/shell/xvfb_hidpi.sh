@@ -8,8 +8,7 @@ set -uo pipefail
 gauss=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xsession.bash"
-# Screenshots are kept for a look after a failure, in a directory of this run's own.
-shot=${GAUSS_HIDPI_SHOT:-$(mktemp -d "${TMPDIR:-/tmp}/gauss-hidpi.XXXXXX")/gauss-hidpi}
+shot=${GAUSS_HIDPI_SHOT:-$(shot_path gauss-hidpi)}
 
 start_x 2000x1400
 

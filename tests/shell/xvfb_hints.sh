@@ -7,8 +7,7 @@ set -uo pipefail
 gauss=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xsession.bash"
-# Screenshots are kept for a look after a failure, in a directory of this run's own.
-shot=${GAUSS_HINTS_SHOT:-$(mktemp -d "${TMPDIR:-/tmp}/gauss-hints.XXXXXX")/gauss-hints.png}
+shot=${GAUSS_HINTS_SHOT:-$(shot_path gauss-hints.png)}
 
 start_x
 start_openbox

@@ -6,8 +6,7 @@ set -uo pipefail
 gauss=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xsession.bash"
-# Screenshots are kept for a look after a failure, in a directory of this run's own.
-shot=${GAUSS_SMOKE_SHOT:-$(mktemp -d "${TMPDIR:-/tmp}/gauss-smoke.XXXXXX")/gauss-smoke.png}
+shot=${GAUSS_SMOKE_SHOT:-$(shot_path gauss-smoke.png)}
 
 start_x
 # Arguments change nothing: Qt would otherwise take these for itself.

@@ -6,8 +6,7 @@ set -uo pipefail
 gauss=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xsession.bash"
-# Screenshots are kept for a look after a failure, in a directory of this run's own.
-shot=${GAUSS_WM_SHOT:-$(mktemp -d "${TMPDIR:-/tmp}/gauss-wm.XXXXXX")/gauss-wm.png}
+shot=${GAUSS_WM_SHOT:-$(shot_path gauss-wm.png)}
 
 start_x
 start_openbox
