@@ -29,12 +29,6 @@ constexpr std::uint16_t kCallerWords[] = {kX87ControlWord, 0x027F, 0x0F7F, 0x007
 // codes may change with any comparison and are not part of the contract.
 constexpr std::uint16_t kStatusMask = 0x38FF;
 
-std::uint16_t x87StatusWord() {
-    std::uint16_t word;
-    __asm__ volatile("fnstsw %0" : "=m"(word) : : "memory");
-    return word;
-}
-
 struct Outcome {
     bool ok = false;
     long double value = 0;
@@ -56,7 +50,7 @@ __attribute__((noinline)) void convert(std::string_view text, Outcome &out) {
 
 Outcome convertUnder(std::uint16_t callerWord, std::string_view text) {
     setX87ControlWord(callerWord);
-    __asm__ volatile("fnclex" : : : "memory");
+    clearX87Flags();
     const std::uint16_t statusBefore = x87StatusWord();
     const unsigned mxcsrBefore = _mm_getcsr();
 

@@ -69,7 +69,8 @@ public:
     using EMathError::EMathError;
 };
 
-// Underflow is silent in this program; the class exists for completeness.
+// One of the four fault classes the program names; underflow itself is
+// silent here (masked), so nothing raises it.
 class EUnderflow : public EMathError {
 public:
     EUnderflow();

@@ -253,7 +253,7 @@ TEST(RealToText, RandomExtendedPatternsAreWellFormed) {
         const long double value = extended(top, significand);
         const std::string text = RealToText(value);
         ASSERT_LE(text.size(), 24u) << hex(ExtendedBits{top, significand});
-        if ((top & 0x7FFF) == 0x7FFF) {
+        if ((top & kExponentMask) == kExponentMask) {
             EXPECT_TRUE(text == "INF" || text == "-INF" || text == "NAN") << text;
             continue;
         }
@@ -264,7 +264,7 @@ TEST(RealToText, RandomExtendedPatternsAreWellFormed) {
         const auto parsed = parseGeneral(text);
         ASSERT_TRUE(parsed.has_value()) << "malformed '" << text << "' for " << hex(ExtendedBits{top, significand});
         // The value it stands for, computed without the FPU's view of the encoding.
-        const int exponent = ((top & 0x7FFF) == 0 ? 1 : (top & 0x7FFF)) - kExponentBias - 63;
+        const int exponent = ((top & kExponentMask) == 0 ? 1 : (top & kExponentMask)) - kExponentBias - 63;
         const long double magnitude = std::ldexp(static_cast<long double>(significand), exponent);
         const long double back = std::strtold(text.c_str() + (text[0] == '-'), nullptr);
         if (magnitude >= 1e-4930L) { // well inside the normal range, where 15 digits are exact enough
