@@ -10,8 +10,10 @@
 #include "ui/hintstyle.h"
 #include "ui/mainwindow.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
+#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QObject>
@@ -70,9 +72,28 @@ private:
     }
 };
 
+// Qt presents a plain QWidget as a client area; to a screen reader the main
+// window is the program's window.
+QAccessibleInterface *accessibleMainWindow(const QString &className, QObject *object) {
+    if (className == QLatin1String(TForm1::staticMetaObject.className()) && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
+void installWindowSupport() {
+    QFont::insertSubstitutions(QString::fromLatin1(kSansFace),
+                               {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+    QFont::insertSubstitutions(QString::fromLatin1(kPalatinoFace),
+                               {QStringLiteral("P052"), QStringLiteral("URW Palladio L"),
+                                QStringLiteral("TeX Gyre Pagella"), QStringLiteral("DejaVu Serif")});
+    static const bool accessibleMainWindowInstalled = (QAccessible::installFactory(accessibleMainWindow), true);
+    Q_UNUSED(accessibleMainWindowInstalled);
+}
+
 void prepareApplication(QApplication &app) {
+    installWindowSupport();
     QApplication::setStyle(new HintStyle(QStyleFactory::create(QApplication::style()->name())));
     QApplication::setWindowIcon(applicationIcon());
     // Desktops match the window to the installed gauss.desktop by this name.
@@ -84,7 +105,7 @@ void prepareApplication(QApplication &app) {
     hideHintsOnPresses(app);
 
     const QString title = applicationTitle();
-    setFailureReporter([title](const QString &message) { showErrorBox(Form1, title, message); });
+    setFailureReporter([title](QWidget *window, const QString &message) { showErrorBox(window, title, message); });
 }
 
 QObject *loadQtTranslations(QCoreApplication &app, const QLocale &locale) {
@@ -123,6 +144,7 @@ int runMainWindow(const MainWindowFactory &create) {
         return 1;
     }
     Form1 = form.get();
+    QObject::connect(form.get(), &TForm1::closed, qApp, [] { QCoreApplication::exit(0); });
     form->show();
     const int code = QApplication::exec();
     Form1 = nullptr;

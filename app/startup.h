@@ -18,12 +18,17 @@ namespace gauss {
 
 class TForm1;
 
-// Makes the application ready for the window: Qt's texts in the user's
-// language, hint timing and hiding, the icon and the
-// name of the menu entry, the decimal separator of the user's locale (read
+// Makes the application ready for the window: what installWindowSupport()
+// installs, Qt's texts in the user's language, hint timing and hiding, the
+// icon and the name of the menu entry, the decimal separator of the user's locale (read
 // again at every locale change), and the error box for every failure that
 // ends a command.
 void prepareApplication(QApplication &app);
+
+// Installs what every TForm1 relies on from the application: installed faces
+// standing in for the Windows faces its fonts name, and its presentation as a
+// window to screen readers. Call before the first TForm1 is built.
+void installWindowSupport();
 
 // Installs Qt's own translations for locale in app, so that the texts Qt
 // shows (the standard context menus, the buttons of standard boxes) follow
@@ -43,7 +48,7 @@ QObject *hideHintsOnPresses(QCoreApplication &app);
 using MainWindowFactory = std::function<std::unique_ptr<TForm1>()>;
 
 // Builds the main window with create, keeps it in Form1, shows it and runs
-// the event loop until it closes. Returns the loop's exit code, 0 after a
+// the event loop until it closes: its close ends the program. Returns the loop's exit code, 0 after a
 // normal close. A failure while the window is built is shown in a box
 // captioned "Application Error", and the result is 1.
 int runMainWindow(const MainWindowFactory &create);

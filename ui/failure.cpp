@@ -16,9 +16,9 @@ FailureReporter &installedReporter() {
     return reporter;
 }
 
-void report(const QString &message) {
+void report(QWidget *window, const QString &message) {
     if (const FailureReporter &reporter = installedReporter()) {
-        reporter(message);
+        reporter(window, message);
     } else {
         qCritical("%s", qUtf8Printable(message));
     }
@@ -30,19 +30,19 @@ FailureReporter setFailureReporter(FailureReporter reporter) {
     return std::exchange(installedReporter(), std::move(reporter));
 }
 
-void runHandler(const std::function<void()> &handler) noexcept {
+void runHandler(QWidget *window, const std::function<void()> &handler) noexcept {
     try {
         handler();
     } catch (const EAbort &) {
         // The silent failure: the handler simply ends.
     } catch (const Exception &failure) {
-        report(QString::fromStdString(failure.message()));
+        report(window, QString::fromStdString(failure.message()));
     } catch (const std::exception &failure) {
         // std::bad_alloc and the like reach the user by their what().
-        report(QString::fromUtf8(failure.what()));
+        report(window, QString::fromUtf8(failure.what()));
     }
 }
 
-void reportFailure(const QString &message) { report(message); }
+void reportFailure(QWidget *window, const QString &message) { report(window, message); }
 
 } // namespace gauss

@@ -7,21 +7,25 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace gauss {
 
-// Receives the message of a failure, exactly as the failure carried it.
-using FailureReporter = std::function<void(const QString &message)>;
+// Receives the message of a failure, exactly as the failure carried it, and
+// the window whose handler failed (nullptr where no window is involved).
+using FailureReporter = std::function<void(QWidget *window, const QString &message)>;
 
 // Installs the reporter for all handlers; returns the one it replaces.
 // With none installed a failure is written to the standard error stream.
 FailureReporter setFailureReporter(FailureReporter reporter);
 
-// Runs handler to its end or to its first failure. A gauss::Exception or a
-// std::exception goes to the reporter, an EAbort nowhere; then it returns.
-void runHandler(const std::function<void()> &handler) noexcept;
+// Runs handler, a handler of window, to its end or to its first failure. A
+// gauss::Exception or a std::exception goes to the reporter, an EAbort
+// nowhere; then it returns.
+void runHandler(QWidget *window, const std::function<void()> &handler) noexcept;
 
-// Hands message to the reporter, as a failure of a handler would.
-void reportFailure(const QString &message);
+// Hands message to the reporter, as a failure of a handler of window would.
+void reportFailure(QWidget *window, const QString &message);
 
 } // namespace gauss
 

@@ -12,9 +12,7 @@
 #include "ui/stringgrid.h"
 #include "ui/stringgridmodel.h"
 
-#include <QAccessibleWidget>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFont>
 #include <QFontMetrics>
@@ -65,24 +63,14 @@ constexpr QSize kCanvasSize(697, 465);
 // clGradientInactiveCaption as a classic Windows desktop has it; no Linux desktop offers the colour.
 const QColor kWindowColour(215, 228, 242);
 
-// The faces the window asks for; the substitutes stand in where they are missing.
-const QString kSansFace = QStringLiteral("MS Sans Serif");
-const QString kPalatinoFace = QStringLiteral("Palatino Linotype");
-
-void registerSubstitutes() {
-    QFont::insertSubstitutions(kSansFace, {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
-    QFont::insertSubstitutions(kPalatinoFace, {QStringLiteral("P052"), QStringLiteral("URW Palladio L"),
-                                               QStringLiteral("TeX Gyre Pagella"), QStringLiteral("DejaVu Serif")});
-}
-
 QFont windowFont() {
-    QFont font(kSansFace);
+    QFont font(QString::fromLatin1(kSansFace));
     font.setPixelSize(11);
     return font;
 }
 
 QFont palatinoFont(int pixelSize, bool bold, bool italic, bool underline) {
-    QFont font(kPalatinoFace);
+    QFont font(QString::fromLatin1(kPalatinoFace));
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     font.setItalic(italic);
@@ -138,20 +126,9 @@ void setHint(QWidget *control, const QString &hint) {
     control->setToolTipDuration(kHintHidePauseMs);
 }
 
-// Qt presents a plain QWidget as a client area; to a screen reader this one
-// is the program's main window.
-QAccessibleInterface *accessibleForm(const QString &className, QObject *object) {
-    if (className == QLatin1String(TForm1::staticMetaObject.className()) && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
-    return nullptr;
-}
-
 } // namespace
 
 TForm1::TForm1() {
-    static const bool accessibleFormInstalled = (QAccessible::installFactory(accessibleForm), true);
-    Q_UNUSED(accessibleFormInstalled);
-    registerSubstitutes();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kCaption);
     setFont(windowFont());
@@ -287,20 +264,20 @@ void TForm1::createControls() {
     });
     // Queued: a refused drop shows its box after the drag has ended.
     connect(Matr, &TStringGrid::pasteRefused, this,
-            [](TStringGrid::PasteRefusal why, QSize size) { reportFailure(pasteRefusalText(why, size)); },
+            [this](TStringGrid::PasteRefusal why, QSize size) { reportFailure(this, pasteRefusalText(why, size)); },
             Qt::QueuedConnection);
 }
 
 void TForm1::Button2Click() {
-    runHandler([this] { gauss::Button2Click(*this); });
+    runHandler(this, [this] { gauss::Button2Click(*this); });
 }
 
 void TForm1::Button3Click() {
-    runHandler([this] { gauss::Button3Click(*this); });
+    runHandler(this, [this] { gauss::Button3Click(*this); });
 }
 
 void TForm1::Button4Click() {
-    runHandler([this] { gauss::Button4Click(*this); });
+    runHandler(this, [this] { gauss::Button4Click(*this); });
 }
 
 std::string TForm1::edit1Text() const { return Edit1->text().toStdString(); }
@@ -398,14 +375,15 @@ void TForm1::fitOuterSize() {
 
 void TForm1::closeEvent(QCloseEvent *event) {
     // Closing the main window ends the program: zero-diagonal boxes still
-    // waiting go with it, and the loops end, the nested ones too, so that a
-    // pass finishing after the close shows nothing that waits for the user.
+    // waiting go with it, and start-up ends the loops on closed(), the nested
+    // ones too, so that a pass finishing after the close shows nothing that
+    // waits for the user.
     closed_ = true;
     for (const QPointer<QMessageBox> &box : std::as_const(openBoxes_)) {
         if (box) box->done(QMessageBox::Ok);
     }
     event->accept();
-    if (this == Form1) QCoreApplication::exit(0);
+    emit closed();
 }
 
 } // namespace gauss

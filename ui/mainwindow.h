@@ -17,6 +17,11 @@ class QScrollArea;
 
 namespace gauss {
 
+// The faces the window's fonts ask for: Windows faces, which start-up maps to
+// installed stand-ins.
+inline constexpr char kSansFace[] = "MS Sans Serif";
+inline constexpr char kPalatinoFace[] = "Palatino Linotype";
+
 class TButton;
 class TGroupBox;
 class TStringGrid;
@@ -64,6 +69,10 @@ public:
     void setStringGrid1Row(int row, std::span<const std::string_view> texts) override;
     void appendMemo1Line(const std::string &line) override;
     void showZeroDiagonalBox() override;
+
+signals:
+    // The window has closed; start-up decides what that means for the program.
+    void closed();
 
 protected:
     bool event(QEvent *event) override;

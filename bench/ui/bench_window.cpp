@@ -2,6 +2,7 @@
 // platform unless another is asked for: what the user waits for at the
 // largest size. Goal: a paste of the largest block takes at most as long as
 // a forward pass over it.
+#include "app/startup.h"
 #include "bench/support/benchwindow.h"
 #include "bench/support/numbertexts.h"
 #include "solver/commands.h"
@@ -118,6 +119,8 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    // The window's fonts resolve as in the program.
+    gauss::installWindowSupport();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

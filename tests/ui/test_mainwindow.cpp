@@ -646,7 +646,7 @@ TEST(RunHandlerTest, FailuresReachTheReporterByTheirMessage) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         FailureRecorder recorder;
-        runHandler(c.handler);
+        runHandler(nullptr, c.handler);
         EXPECT_EQ(recorder.messages, c.reported);
     }
 }

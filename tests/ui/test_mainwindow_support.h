@@ -25,7 +25,7 @@ namespace gauss::testing {
 class FailureRecorder {
 public:
     FailureRecorder() {
-        previous_ = setFailureReporter([this](const QString &message) { messages.append(message); });
+        previous_ = setFailureReporter([this](QWidget *, const QString &message) { messages.append(message); });
     }
     ~FailureRecorder() { setFailureReporter(previous_); }
     FailureRecorder(const FailureRecorder &) = delete;

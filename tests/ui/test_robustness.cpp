@@ -211,7 +211,7 @@ int runWithActions(const std::function<void()> &actions) {
 TEST(RobustnessProgram, ClosingTheWindowDuringTheErrorBoxEndsWithZero) {
     resetSolverState();
     const FailureReporter previous =
-        setFailureReporter([](const QString &message) { showErrorBox(Form1, "gauss", message); });
+        setFailureReporter([](QWidget *window, const QString &message) { showErrorBox(window, "gauss", message); });
     bool boxShown = false;
     const int code = runWithActions([&] {
         testing::whenMessageBoxShows([&](QMessageBox &box) {
