@@ -1,6 +1,7 @@
 #include "ui/stringgrid.h"
 
 #include "solver/blocktext.h"
+#include "ui/stringgriddelegate.h"
 #include "ui/stringgridmodel.h"
 
 #include <QAction>
@@ -17,10 +18,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPolygon>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <limits>
@@ -32,26 +30,7 @@ namespace gauss {
 
 namespace {
 
-constexpr int kTextInset = 2;          // text starts 2 px right of and below the cell's corner
-constexpr int kDragScrollMs = 60;      // one cell per tick while a drag is held outside
-constexpr qsizetype kFirstMeasure = 32;
-constexpr qsizetype kMaxLaidOut = 4096; // no cell can show more characters than this
-
-// Returns the start of text that reaches at least width pixels, so that clipping,
-// not layout, cuts it: a cell holding a megabyte paints as fast as a short one.
-QString visiblePrefix(const QString &text, const QFontMetrics &metrics, int width) {
-    qsizetype n = kFirstMeasure;
-    while (n < text.size() && n < kMaxLaidOut && metrics.horizontalAdvance(text.left(n)) <= width)
-        n *= 2;
-    if (n >= text.size()) return text;
-    if (text.at(n - 1).isHighSurrogate()) ++n;
-    return text.left(n);
-}
-
-QColor gridLineColour(const QColor &background) {
-    const QColor silver(192, 192, 192);
-    return background.rgb() == silver.rgb() ? QColor(128, 128, 128) : silver;
-}
+constexpr int kDragScrollMs = 60; // one cell per tick while a drag is held outside
 
 // A key that types into the cell: printable text without Ctrl, Alt or Meta.
 bool typesText(const QKeyEvent *event) {
@@ -61,130 +40,6 @@ bool typesText(const QKeyEvent *event) {
 }
 
 } // namespace
-
-// Paints cells by the grid's own rules and makes the one-line in-place editor.
-class StringGridDelegate : public QStyledItemDelegate {
-public:
-    explicit StringGridDelegate(TStringGrid *grid) : QStyledItemDelegate(grid), grid_(grid) {}
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override;
-    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override {
-        return QSize(TStringGrid::kColPitch, TStringGrid::kRowPitch);
-    }
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override;
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
-    void setModelData(QWidget *editor, QAbstractItemModel *model,
-                      const QModelIndex &index) const override;
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
-                              const QModelIndex &index) const override;
-
-protected:
-    bool eventFilter(QObject *object, QEvent *event) override;
-
-private:
-    TStringGrid *grid_;
-};
-
-void StringGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
-                               const QModelIndex &index) const {
-    // option.rect is the whole pitch: the cell, then its line in the last column and row.
-    const QRect cell = option.rect;
-    const QRect inner(cell.topLeft(), QSize(TStringGrid::kColWidth, TStringGrid::kRowHeight));
-    constexpr int kLine = TStringGrid::kLineWidth;
-    const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
-                                       : (option.state & QStyle::State_Active) ? QPalette::Active
-                                                                                : QPalette::Inactive;
-    const QPalette &palette = option.palette;
-    const QColor background = palette.color(group, QPalette::Base);
-    // The focused grid's current cell keeps the normal colours and shows the focus frame instead.
-    const bool focusCell = option.state & QStyle::State_HasFocus;
-    const bool highlighted = (option.state & QStyle::State_Selected) && !focusCell;
-
-    painter->fillRect(inner, highlighted ? palette.color(group, QPalette::Highlight) : background);
-    const QColor line = gridLineColour(background);
-    painter->fillRect(QRect(inner.right() + 1, cell.top(), kLine, cell.height()), line);
-    painter->fillRect(QRect(cell.left(), inner.bottom() + 1, inner.width(), kLine), line);
-
-    const QColor ink = palette.color(group, highlighted ? QPalette::HighlightedText : QPalette::Text);
-    const QString text = index.data(Qt::DisplayRole).toString();
-    if (!text.isEmpty()) {
-        const QFontMetrics metrics(option.font);
-        painter->save();
-        painter->setClipRect(inner, Qt::IntersectClip);
-        painter->setFont(option.font);
-        painter->setPen(ink);
-        painter->drawText(QPoint(inner.left() + kTextInset, inner.top() + kTextInset + metrics.ascent()),
-                          visiblePrefix(text, metrics, inner.width() - kTextInset));
-        painter->restore();
-    }
-
-    if (focusCell) {
-        // Every other pixel of the cell's edge, as the classic dotted focus rectangle.
-        QPolygon dots;
-        auto dot = [&](int x, int y) {
-            if ((x - inner.left() + y - inner.top()) % 2 == 0) dots << QPoint(x, y);
-        };
-        for (int x = inner.left(); x <= inner.right(); ++x) {
-            dot(x, inner.top());
-            dot(x, inner.bottom());
-        }
-        for (int y = inner.top() + 1; y < inner.bottom(); ++y) {
-            dot(inner.left(), y);
-            dot(inner.right(), y);
-        }
-        // Each dot a whole pixel of the layout, so the frame scales with the grid on a dense screen.
-        const QColor dotColour = palette.color(group, QPalette::Text);
-        for (const QPoint &p : std::as_const(dots)) painter->fillRect(QRect(p, QSize(1, 1)), dotColour);
-    }
-}
-
-QWidget *StringGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                                          const QModelIndex &index) const {
-    auto *edit = new QLineEdit(parent);
-    edit->setFrame(false);
-    edit->setFont(option.font);
-    // No length limit: QLineEdit's default of 32767 would cut a long pasted text.
-    edit->setMaxLength(std::numeric_limits<int>::max());
-    // The text stays where the cell draws it: QLineEdit adds 1 px above a top-aligned line.
-    edit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    edit->setTextMargins(0, kTextInset - 1, 0, 0);
-    // A screen reader announces the field being typed into as its grid.
-    edit->setAccessibleName(grid_->accessibleName());
-    // The cell follows the editor keystroke by keystroke, so a click on a button
-    // elsewhere reads what is shown, whether or not the editor has closed.
-    TStringGrid *grid = grid_;
-    const int col = index.column();
-    const int row = index.row();
-    QObject::connect(edit, &QLineEdit::textChanged, grid,
-                     [grid, col, row](const QString &text) { grid->storeTyped(col, row, text); });
-    grid_->editor_ = edit;
-    return edit;
-}
-
-void StringGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const {
-    auto *edit = static_cast<QLineEdit *>(editor);
-    const QString text = index.data(Qt::EditRole).toString();
-    // Each stored keystroke comes back here; resetting the same text would move the caret.
-    if (edit->text() != text) edit->setText(text);
-}
-
-void StringGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
-                                      const QModelIndex &index) const {
-    model->setData(index, static_cast<QLineEdit *>(editor)->text(), Qt::EditRole);
-}
-
-void StringGridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
-                                              const QModelIndex &) const {
-    // Exactly over the cell, leaving its lines visible.
-    editor->setGeometry(QRect(option.rect.topLeft(), QSize(TStringGrid::kColWidth, TStringGrid::kRowHeight)));
-}
-
-bool StringGridDelegate::eventFilter(QObject *object, QEvent *event) {
-    auto *edit = qobject_cast<QLineEdit *>(object);
-    return edit && grid_->handleEditorEvent(edit, event);
-}
 
 // What a paste changed, to put it back.
 struct TStringGrid::PasteUndo {
@@ -199,6 +54,7 @@ TStringGrid::TStringGrid(QWidget *parent)
     : QTableView(parent), model_(new StringGridModel(this)), delegate_(new StringGridDelegate(this)) {
     setModel(model_);
     setItemDelegate(delegate_);
+    connect(delegate_, &StringGridDelegate::editorCreated, this, &TStringGrid::adoptEditor);
     for (QHeaderView *header : {horizontalHeader(), verticalHeader()}) {
         header->hide();
         header->setMinimumSectionSize(1);
@@ -357,6 +213,24 @@ bool TStringGrid::openEditor(EditStart start, QPoint viewportPos) {
         break;
     }
     return true;
+}
+
+void TStringGrid::adoptEditor(QLineEdit *editor, const QModelIndex &index) {
+    // A screen reader announces the field being typed into as its grid.
+    editor->setAccessibleName(accessibleName());
+    // The cell follows the editor keystroke by keystroke, so a click on a button
+    // elsewhere reads what is shown, whether or not the editor has closed.
+    const int col = index.column();
+    const int row = index.row();
+    connect(editor, &QLineEdit::textChanged, this, [this, col, row](const QString &text) { storeTyped(col, row, text); });
+    editor->installEventFilter(this);
+    editor_ = editor;
+}
+
+bool TStringGrid::eventFilter(QObject *watched, QEvent *event) {
+    // The grid filters only the editors it adopted.
+    if (auto *editor = qobject_cast<QLineEdit *>(watched)) return handleEditorEvent(editor, event);
+    return QTableView::eventFilter(watched, event);
 }
 
 bool TStringGrid::handleEditorEvent(QLineEdit *editor, QEvent *event) {

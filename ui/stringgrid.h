@@ -125,13 +125,12 @@ protected:
     void timerEvent(QTimerEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void updateGeometries() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 protected slots:
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
-    friend class StringGridDelegate;
-
     enum class EditStart { SelectAll, CaretAtEnd, CaretAtPoint };
 
     // The one place where (col, row) turns into Qt's (row, column).
@@ -140,6 +139,8 @@ private:
     void selectionToCurrent();
     void closeOpenEditor();
     bool openEditor(EditStart start, QPoint viewportPos = QPoint());
+    // Takes on a new editor from the delegate: its keystrokes, events and accessible name.
+    void adoptEditor(QLineEdit *editor, const QModelIndex &index);
     // Key and focus events of the open editor; true when consumed.
     bool handleEditorEvent(QLineEdit *editor, QEvent *event);
     void dragSelectTo(QPoint viewportPos);
