@@ -5,7 +5,7 @@
 #include "solver/numtext.h"
 #include "solver/state.h"
 #include "tests/cli/process.h"
-#include "tests/ui/test_mainwindow_support.h"
+#include "tests/ui/support.h"
 #include "ui/mainwindow.h"
 #include "ui/stringgrid.h"
 
@@ -60,18 +60,8 @@ Shown throughTheWindow(const Cells &cells) {
     resetSolverState();
     setDecimalSeparator('.');
     testing::FailureRecorder failures;
-    TForm1 form;
     const int n = int(cells.size());
-
-    int boxes = 0;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (QMessageBox *box = testing::visibleMessageBox()) {
-            ++boxes;
-            box->button(QMessageBox::Ok)->click();
-        }
-    });
-    closer.start(0);
+    testing::BoxAnswerer boxes;
 
     Shown shown;
     auto failed = [&](qsizetype before) {
@@ -81,14 +71,13 @@ Shown throughTheWindow(const Cells &cells) {
         return true;
     };
     auto warnings = [&] {
-        for (; boxes > 0; --boxes) shown.err += "gauss-solve: Неверно заданна матрица, строка ?\n";
+        for (; boxes.answered > 0; --boxes.answered) shown.err += "gauss-solve: Неверно заданна матрица, строка ?\n";
     };
 
-    form.Edit1->setText(QString::number(n));
-    form.Button2Click();
+    // A refused size ends here, before a pass reads the typed cells.
+    const std::unique_ptr<TForm1> window = testing::freshWindowWith(cells);
+    TForm1 &form = *window;
     if (failed(0)) return shown;
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c <= n; ++c) form.Matr->setCell(c, r, QString::fromStdString(cells[r][c]));
     form.Button3Click();
     warnings();
     if (failed(0)) return shown;

@@ -15,6 +15,8 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,9 +28,11 @@ using testing::FakeWindow;
 using Rows = std::vector<std::vector<std::string>>;
 using Lines = std::vector<std::string>;
 
-enum class Failure { None, Convert, InvalidOp, ZeroDivide, Overflow, TooMany };
+// Other: a failure no command should raise; the message tells which.
+enum class Failure { None, Convert, InvalidOp, ZeroDivide, Overflow, TooMany, Other };
 
-// Runs a command and returns which failure left it, checking class and message together.
+// Runs a command and returns which failure left it, checking class and
+// message together; message receives the text of a conversion, size or other failure.
 template <class Command>
 Failure run(Command command, std::string *message = nullptr) {
     try {
@@ -47,9 +51,17 @@ Failure run(Command command, std::string *message = nullptr) {
         EXPECT_EQ(e.message(), "Floating point overflow");
         return Failure::Overflow;
     } catch (const Exception &e) {
-        EXPECT_EQ(e.message(), kTooManyVariablesMessage);
-        return Failure::TooMany;
+        if (message) *message = e.message();
+        return e.message() == kTooManyVariablesMessage ? Failure::TooMany : Failure::Other;
+    } catch (const std::exception &e) {
+        if (message) *message = e.what();
+        return Failure::Other;
     }
+}
+
+void PrintTo(Failure failure, std::ostream *out) {
+    static const char *const names[] = {"None", "Convert", "InvalidOp", "ZeroDivide", "Overflow", "TooMany", "Other"};
+    *out << names[int(failure)];
 }
 
 // A value no pass computes, different in every element, so that "unchanged" is visible.
@@ -173,9 +185,7 @@ TEST_F(Commands, SizeCommandFailuresChangeNothing) {
         window.edit1 = row.text;
         std::string message;
         EXPECT_EQ(run([&] { Button2Click(window); }, &message), row.failure);
-        if (row.failure == Failure::Convert) {
-            EXPECT_EQ(message, row.message);
-        }
+        EXPECT_EQ(message, row.message);
         EXPECT_EQ(VarCount, 2);
         EXPECT_EQ(window.matrCols, 3);
         EXPECT_EQ(window.gridRows, 2);

@@ -6,7 +6,7 @@
 
 #include "solver/errors.h"
 #include "solver/numtext.h"
-#include "tests/ui/test_mainwindow_support.h"
+#include "tests/ui/support.h"
 #include "ui/button.h"
 #include "ui/mainwindow.h"
 
@@ -33,6 +33,7 @@ namespace gauss {
 namespace {
 
 using testing::FailureRecorder;
+using testing::runWithActions;
 using testing::whenMessageBoxShows;
 
 TEST(TitleTest, ExecutableNameBecomesTheTitle) {
@@ -317,13 +318,6 @@ TEST(StartupTest, FailureWhileTheWindowIsBuiltEndsWithOne) {
     EXPECT_EQ(caption, QStringLiteral("Application Error"));
     EXPECT_EQ(text, QStringLiteral("Cannot build the window."));
     EXPECT_EQ(Form1, nullptr);
-}
-
-// Runs the program's loop with actions scheduled inside it; a stuck loop is ended with 99.
-int runWithActions(const std::function<void()> &actions) {
-    QTimer::singleShot(0, actions);
-    QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
-    return runMainWindow([] { return std::make_unique<TForm1>(); });
 }
 
 TEST(StartupTest, ExitButtonEndsTheLoopWithZero) {

@@ -4,7 +4,7 @@
 #include "app/icon.h"
 #include "app/startup.h"
 #include "solver/numtext.h"
-#include "tests/ui/test_mainwindow_support.h"
+#include "tests/ui/support.h"
 #include "ui/button.h"
 #include "ui/failure.h"
 #include "ui/glyphs.h"
@@ -303,10 +303,10 @@ protected:
     }
 
     // Types a system into Matr and runs the commands, as the buttons would.
-    void solve(int size, const QStringList &cells) {
-        form->Edit1->setText(QString::number(size));
+    void solve(const testing::Rows &rows) {
+        form->Edit1->setText(QString::number(rows.size()));
         form->Button2Click();
-        for (int i = 0; i < cells.size(); ++i) form->Matr->setCell(i % (size + 1), i / (size + 1), cells[i]);
+        testing::typeRows(*form->Matr, rows);
         form->Button3Click();
         form->Button4Click();
         lookAfresh();
@@ -406,7 +406,7 @@ TEST_F(AccessibilityTest, CaptionsAreTheLabelsOfTheirControls) {
 }
 
 TEST_F(AccessibilityTest, GridsExposeTheirCellTexts) {
-    solve(3, {"1", "1", "1", "6", "1", "2", "2", "11", "1", "2", "3", "14"});
+    solve({{"1", "1", "1", "6"}, {"1", "2", "2", "11"}, {"1", "2", "3", "14"}});
 
     QAccessibleTableInterface *input = table(form->Matr);
     QAccessibleTableInterface *output = table(form->StringGrid1);
@@ -426,7 +426,7 @@ TEST_F(AccessibilityTest, GridsExposeTheirCellTexts) {
     EXPECT_EQ(reached(form->Memo1)->text(QAccessible::Value), QStringLiteral("x3=3\nx2=2\nx1=1\n"));
 
     // A smaller system: the tables shrink, and the cells tell the new numbers.
-    solve(1, {"2", "5"});
+    solve({{"2", "5"}});
     input = table(form->Matr);
     output = table(form->StringGrid1);
     ASSERT_NE(input, nullptr);

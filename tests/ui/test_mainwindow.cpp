@@ -4,7 +4,8 @@
 
 #include "solver/commands.h"
 #include "solver/errors.h"
-#include "tests/ui/test_mainwindow_support.h"
+#include "solver/state.h"
+#include "tests/ui/support.h"
 #include "ui/button.h"
 #include "ui/failure.h"
 #include "ui/glyphs.h"
@@ -40,17 +41,21 @@ namespace gauss {
 namespace {
 
 using testing::FailureRecorder;
+using testing::settle;
+using testing::typeRows;
 using testing::whenMessageBoxShows;
 
 const QColor kWindowColour(215, 228, 242);
 
-void settle() {
-    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
-}
-
 class MainWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override { form = std::make_unique<TForm1>(); }
+    // Each test starts where the program starts: a command run by an earlier
+    // test leaves VarCount and WorkMatrix behind.
+    void SetUp() override {
+        resetSolverState();
+        form = std::make_unique<TForm1>();
+    }
+    void TearDown() override { resetSolverState(); }
 
     void showActive() {
         form->show();
@@ -683,14 +688,9 @@ TEST_F(MainWindowTest, ButtonsRunTheirCommands) {
 
     form->Edit1->setText(QStringLiteral("2"));
     press(form->Button2);
-    const char *typed[2][3] = {{"1", "1", "3"}, {"1", "2", "5"}};
-    for (int row = 0; row < 2; ++row)
-        for (int col = 0; col < 3; ++col) form->Matr->setCell(col, row, QString::fromLatin1(typed[row][col]));
+    typeRows(*form->Matr, {{"1", "1", "3"}, {"1", "2", "5"}});
     press(form->Button3);
-    const char *triangular[2][3] = {{"1", "1", "3"}, {"0", "1", "2"}};
-    for (int row = 0; row < 2; ++row)
-        for (int col = 0; col < 3; ++col)
-            EXPECT_EQ(form->StringGrid1->cell(col, row), QString::fromLatin1(triangular[row][col])) << col << "," << row;
+    EXPECT_EQ(testing::gridTexts(*form->StringGrid1, 3, 2), (QStringList{"1", "1", "3", "0", "1", "2"}));
 
     press(form->Button4);
     EXPECT_EQ(form->Memo1->toPlainText(), QStringLiteral("x2=2\nx1=1\n"));
@@ -701,9 +701,7 @@ TEST_F(MainWindowTest, ForwardPassOnAZeroDiagonalShowsTheBoxThenGoesOn) {
     showActive();
     form->Edit1->setText(QStringLiteral("2"));
     press(form->Button2);
-    const char *typed[2][3] = {{"1", "1", "3"}, {"1", "0", "1"}};
-    for (int row = 0; row < 2; ++row)
-        for (int col = 0; col < 3; ++col) form->Matr->setCell(col, row, QString::fromLatin1(typed[row][col]));
+    typeRows(*form->Matr, {{"1", "1", "3"}, {"1", "0", "1"}});
     int boxes = 0;
     whenMessageBoxShows([&](QMessageBox &box) {
         ++boxes;

@@ -2,7 +2,7 @@
 // context menus and drops of text, through the real window.
 #include "ui/mainwindow.h"
 
-#include "tests/ui/test_mainwindow_support.h"
+#include "tests/ui/support.h"
 #include "ui/button.h"
 #include "ui/stringgrid.h"
 
@@ -27,12 +27,9 @@ namespace gauss {
 namespace {
 
 using testing::FailureRecorder;
+using testing::settle;
 
 const QString kUntouched = QStringLiteral("x");
-
-void settle() {
-    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
-}
 
 class PasteTest : public ::testing::Test {
 protected:
@@ -314,27 +311,20 @@ TEST_F(PasteTest, WithTheEditorOpenPasteAndUndoStayTheLineEdits) {
 // ---- Paste then solve ----------------------------------------------------
 
 TEST_F(PasteTest, PasteThenSizeThenForwardPassEqualsTyping) {
-    const char *rows[3][4] = {{"2", "1", "-1", "8"}, {"-3", "-1", "2", "-11"}, {"-2", "1", "2", "-3"}};
+    const testing::Rows rows = {{"2", "1", "-1", "8"}, {"-3", "-1", "2", "-11"}, {"-2", "1", "2", "-3"}};
     QString block;
     for (const auto &row : rows) {
-        for (int c = 0; c < 4; ++c) block += QString::fromLatin1(row[c]) + (c < 3 ? QStringLiteral("\t") : QStringLiteral("\r\n"));
+        for (int c = 0; c < 4; ++c) block += row[c] + (c < 3 ? QStringLiteral("\t") : QStringLiteral("\r\n"));
     }
     pasteWith(block);
     ASSERT_EQ(form->Edit1->text(), QStringLiteral("3"));
     testing::clickThroughWindow(form->Button2);
     testing::clickThroughWindow(form->Button3);
-    std::vector<QString> pasted;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 4; ++c) pasted.push_back(form->StringGrid1->cell(c, r));
+    const QStringList pasted = testing::gridTexts(*form->StringGrid1, 4, 3);
 
-    TForm1 typedForm;
-    typedForm.Edit1->setText(QStringLiteral("3"));
-    typedForm.Button2Click();
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 4; ++c) typedForm.Matr->setCell(c, r, QString::fromLatin1(rows[r][c]));
-    typedForm.Button3Click();
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 4; ++c) EXPECT_EQ(pasted[r * 4 + c], typedForm.StringGrid1->cell(c, r)) << c << "," << r;
+    const std::unique_ptr<TForm1> typedForm = testing::freshWindowWith(rows);
+    typedForm->Button3Click();
+    EXPECT_EQ(pasted, testing::gridTexts(*typedForm->StringGrid1, 4, 3));
     EXPECT_EQ(pasted[1 * 4 + 1], QStringLiteral("1"));
     EXPECT_TRUE(failures.messages.isEmpty()) << qPrintable(failures.messages.join(QLatin1Char('\n')));
 }

@@ -6,7 +6,7 @@
 #include "solver/commands.h"
 #include "solver/numtext.h"
 #include "solver/state.h"
-#include "tests/ui/test_mainwindow_support.h"
+#include "tests/ui/support.h"
 #include "ui/button.h"
 #include "ui/mainwindow.h"
 #include "ui/stringgrid.h"
@@ -25,22 +25,11 @@
 namespace gauss {
 namespace {
 
+using testing::BoxAnswerer;
 using testing::FailureRecorder;
+using testing::gridTexts;
+using testing::typeRows;
 using Rows = std::vector<std::vector<const char *>>;
-
-// Answers every message box that comes up while it lives, as a user would at once.
-class BoxAnswerer {
-public:
-    BoxAnswerer() {
-        QObject::connect(&timer_, &QTimer::timeout, [] {
-            if (QMessageBox *box = testing::visibleMessageBox()) box->button(QMessageBox::Ok)->click();
-        });
-        timer_.start(5);
-    }
-
-private:
-    QTimer timer_;
-};
 
 const Rows kGoodSystem = {{"1", "1", "1", "6"}, {"1", "2", "2", "11"}, {"1", "2", "3", "14"}};
 
@@ -58,19 +47,10 @@ protected:
         form->Edit1->setText(text);
         QTest::mouseClick(form->Button2, Qt::LeftButton);
     }
-    void type(const Rows &rows) {
-        for (std::size_t r = 0; r < rows.size(); ++r)
-            for (std::size_t c = 0; c < rows[r].size(); ++c) form->Matr->setCell(int(c), int(r), rows[r][c]);
-    }
     void forward() { QTest::mouseClick(form->Button3, Qt::LeftButton); }
     void back() { QTest::mouseClick(form->Button4, Qt::LeftButton); }
 
-    QStringList shown(int cols, int rows) const {
-        QStringList out;
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < cols; ++c) out << form->StringGrid1->cell(c, r);
-        return out;
-    }
+    QStringList shown(int cols, int rows) const { return gridTexts(*form->StringGrid1, cols, rows); }
 
     std::unique_ptr<TForm1> form;
 };
@@ -82,18 +62,10 @@ struct Reference {
 };
 
 Reference freshReference() {
-    resetSolverState();
-    TForm1 fresh;
-    fresh.Edit1->setText("3");
-    fresh.Button2Click();
-    for (std::size_t r = 0; r < kGoodSystem.size(); ++r)
-        for (std::size_t c = 0; c < kGoodSystem[r].size(); ++c) fresh.Matr->setCell(int(c), int(r), kGoodSystem[r][c]);
-    fresh.Button3Click();
-    fresh.Button4Click();
-    Reference ref;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 4; ++c) ref.grid << fresh.StringGrid1->cell(c, r);
-    ref.memo = fresh.Memo1->toPlainText();
+    const std::unique_ptr<TForm1> fresh = testing::freshWindowWith(kGoodSystem);
+    fresh->Button3Click();
+    fresh->Button4Click();
+    const Reference ref{gridTexts(*fresh->StringGrid1, 4, 3), fresh->Memo1->toPlainText()};
     resetSolverState();
     return ref;
 }
@@ -123,7 +95,7 @@ TEST_F(Robustness, FailureThenGoodPassGivesTheNumbersOfAFreshStart) {
         FailureRecorder failures;
         BoxAnswerer answerer; // the zero-diagonal box, if any
         setSize(c.size);
-        type(c.typed);
+        typeRows(*form->Matr, c.typed);
         forward();
         if (c.backPass) back();
         ASSERT_EQ(failures.messages, QStringList{QString::fromUtf8(c.message)});
@@ -133,7 +105,7 @@ TEST_F(Robustness, FailureThenGoodPassGivesTheNumbersOfAFreshStart) {
         for (int r = 0; r < 4; ++r)
             for (int col = 0; col < 5; ++col) form->Matr->setCell(col, r, QString());
         setSize("3");
-        type(kGoodSystem);
+        typeRows(*form->Matr, kGoodSystem);
         forward();
         back();
         EXPECT_EQ(shown(4, 3), ref.grid);
@@ -153,7 +125,7 @@ TEST_F(Robustness, EveryOrderOfButtonsKeepsTheWindowSound) {
         SCOPED_TRACE(sequence);
         FailureRecorder failures;
         BoxAnswerer answerer; // a zero-diagonal box may come
-        type({{"2", "1", "1", "4"}, {"1", "3", "2", "5"}}); // the third row stays empty
+        typeRows(*form->Matr, Rows{{"2", "1", "1", "4"}, {"1", "3", "2", "5"}}); // the third row stays empty
         for (int step = 0, code = sequence; step < 3; ++step, code /= kActions) {
             switch (Action(code % kActions)) {
             case Size3: setSize("3"); break;
@@ -200,20 +172,13 @@ TEST_F(Robustness, MegabyteCellTextIsQuotedWholeAndKept) {
     EXPECT_EQ(shown(2, 1), (QStringList{"1", "0.5"}));
 }
 
-// Runs the program's loop with actions scheduled inside it; a stuck loop ends with 99.
-int runWithActions(const std::function<void()> &actions) {
-    QTimer::singleShot(0, actions);
-    QTimer::singleShot(15000, [] { QCoreApplication::exit(99); });
-    return runMainWindow([] { return std::make_unique<TForm1>(); });
-}
-
 // The window manager may close the window while the error box holds the program.
 TEST(RobustnessProgram, ClosingTheWindowDuringTheErrorBoxEndsWithZero) {
     resetSolverState();
     const FailureReporter previous =
         setFailureReporter([](QWidget *window, const QString &message) { showErrorBox(window, "gauss", message); });
     bool boxShown = false;
-    const int code = runWithActions([&] {
+    const int code = testing::runWithActions([&] {
         testing::whenMessageBoxShows([&](QMessageBox &box) {
             boxShown = box.icon() == QMessageBox::Critical;
             Form1->close();

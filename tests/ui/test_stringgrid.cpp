@@ -1,6 +1,8 @@
 // The string grid on Qt's offscreen platform: stored texts, counts, keyboard,
 // mouse, in-place editing, geometry, scroll bars and painting.
 #include "ui/stringgrid.h"
+
+#include "tests/ui/support.h"
 #include "ui/stringgridmodel.h"
 
 #include <QAbstractItemModelTester>
@@ -31,9 +33,7 @@ namespace {
 
 using Cell = std::pair<int, int>; // (col, row)
 
-void settle() {
-    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
-}
+using testing::settle;
 
 std::string keyName(Qt::Key key) {
     return QKeySequence(key).toString().toStdString();
@@ -196,7 +196,7 @@ TEST(StringGridModel, KeepsTextsNearAndFarAlike) {
     StringGridModel model;
     const std::pair<int, int> cells[] = {{0, 0}, {511, 511}, {512, 0}, {0, 512}, {70000, 3}, {3, INT_MAX}};
     for (auto [col, row] : cells) {
-        SCOPED_TRACE(testing::Message() << col << "," << row);
+        SCOPED_TRACE(::testing::Message() << col << "," << row);
         EXPECT_EQ(model.cell(col, row), QString());
         model.setCell(col, row, "a");
         model.setCell(col, row, "bc");
