@@ -333,7 +333,7 @@ void TForm1::appendMemo1Line(const std::string &line) { appendMemoLine(*Memo1, Q
 
 void TForm1::showZeroDiagonalBox() {
     // The program is ending: a pass still running finishes without asking anyone.
-    if (closed_) return;
+    if (hasClosed_) return;
 
     // Owned by no window and modal to none: the main window takes input while
     // the pass waits here, and a command started from it runs to its end.
@@ -378,7 +378,7 @@ void TForm1::closeEvent(QCloseEvent *event) {
     // waiting go with it, and start-up ends the loops on closed(), the nested
     // ones too, so that a pass finishing after the close shows nothing that
     // waits for the user.
-    closed_ = true;
+    hasClosed_ = true;
     for (const QPointer<QMessageBox> &box : std::as_const(openBoxes_)) {
         if (box) box->done(QMessageBox::Ok);
     }

@@ -86,7 +86,7 @@ private:
     QWidget *canvas_ = nullptr;
     // Zero-diagonal boxes still waiting, innermost last.
     QList<QPointer<QMessageBox>> openBoxes_;
-    bool closed_ = false;
+    bool hasClosed_ = false; // no zero-diagonal box from now on
     bool outerSizeFitted_ = false;
 };
 

@@ -51,10 +51,11 @@ struct TStringGrid::PasteUndo {
 };
 
 TStringGrid::TStringGrid(QWidget *parent)
-    : QTableView(parent), model_(new StringGridModel(this)), delegate_(new StringGridDelegate(this)) {
+    : QTableView(parent), model_(new StringGridModel(this)) {
     setModel(model_);
-    setItemDelegate(delegate_);
-    connect(delegate_, &StringGridDelegate::editorCreated, this, &TStringGrid::adoptEditor);
+    auto *delegate = new StringGridDelegate(this);
+    setItemDelegate(delegate);
+    connect(delegate, &StringGridDelegate::editorCreated, this, &TStringGrid::adoptEditor);
     for (QHeaderView *header : {horizontalHeader(), verticalHeader()}) {
         header->hide();
         header->setMinimumSectionSize(1);

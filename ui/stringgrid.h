@@ -19,7 +19,6 @@ class QMenu;
 namespace gauss {
 
 class StringGridModel;
-class StringGridDelegate;
 
 class TStringGrid : public QTableView {
     Q_OBJECT
@@ -79,7 +78,6 @@ public:
     // The largest block a paste may fill, counted from column and row 0. An
     // editable grid with limits offers paste, undo of a paste and drops of text.
     void setPasteLimits(QSize limits);
-    QSize pasteLimits() const { return pasteLimits_; }
     bool offersPaste() const;
 
     // Pastes text as a block whose top-left cell is the current cell: rows at
@@ -136,7 +134,6 @@ private:
     // The one place where (col, row) turns into Qt's (row, column).
     QModelIndex indexOf(int col, int row) const;
     void moveCurrent(const QModelIndex &index, bool extend);
-    void selectionToCurrent();
     void closeOpenEditor();
     bool openEditor(EditStart start, QPoint viewportPos = QPoint());
     // Takes on a new editor from the delegate: its keystrokes, events and accessible name.
@@ -152,7 +149,6 @@ private:
     struct PasteUndo;
 
     StringGridModel *model_;
-    StringGridDelegate *delegate_;
     QPointer<QLineEdit> editor_;
     QPoint anchor_;            // the fixed corner of the selected block
     bool dragging_ = false;    // a left-button drag is selecting a block

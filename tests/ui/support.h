@@ -33,6 +33,14 @@ inline void settle() {
     for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
 }
 
+// Shows window and makes it the active one, as a click on it would; returns
+// whether the platform made it active.
+inline bool showActive(QWidget &window) {
+    window.show();
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
 // Rows of cell texts: row r goes into cells (c, r).
 using Rows = std::vector<std::vector<QString>>;
 

@@ -141,9 +141,7 @@ class ErrorBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
         form = std::make_unique<TForm1>();
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(testing::showActive(*form));
     }
     FailureRecorder failures;
     std::unique_ptr<TForm1> form;

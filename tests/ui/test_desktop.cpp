@@ -222,9 +222,7 @@ TEST(HighDpiGridTest, LinesAndTheFocusFrameGrowWithThePixelRatio) {
     grid->setRowCount(3);
     grid->setCurrentCell(1, 1);
     window.resize(320, 170);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(testing::showActive(window));
     grid->setFocus();
     QCoreApplication::processEvents();
 

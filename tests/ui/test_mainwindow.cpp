@@ -57,11 +57,7 @@ protected:
     }
     void TearDown() override { resetSolverState(); }
 
-    void showActive() {
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    }
+    void showActive() { ASSERT_TRUE(testing::showActive(*form)); }
 
     QWidget *control(const char *name) const {
         auto *w = form->findChild<QWidget *>(QString::fromLatin1(name));

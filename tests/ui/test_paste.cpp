@@ -35,9 +35,7 @@ class PasteTest : public ::testing::Test {
 protected:
     void SetUp() override {
         form = std::make_unique<TForm1>();
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(testing::showActive(*form));
         form->Matr->setFocus();
     }
 

@@ -67,9 +67,7 @@ public:
         after = new QPushButton(QStringLiteral("after"), &window);
         after->setGeometry(100, 300, 80, 25);
         window.resize(400, 340);
-        window.show();
-        window.activateWindow();
-        active = QTest::qWaitForWindowActive(&window);
+        active = testing::showActive(window);
         grid->setFocus();
         settle();
     }
