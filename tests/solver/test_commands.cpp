@@ -77,6 +77,33 @@ struct Element {
     double value;
 };
 
+// Returns x as a hex float with its bits, so that doubles a last bit apart show apart.
+std::string bitsText(double x) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%a (0x%016llx)", x, (unsigned long long)std::bit_cast<std::uint64_t>(x));
+    return text;
+}
+
+bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+// Compares the top-left block of WorkMatrix bit for bit against expected, row by row.
+void expectWorkMatrixBlock(const std::vector<std::vector<double>> &expected) {
+    for (std::size_t r = 0; r < expected.size(); ++r)
+        for (std::size_t c = 0; c < expected[r].size(); ++c) {
+            const double actual = WorkMatrix(int(r) + 1, int(c) + 1);
+            EXPECT_TRUE(sameBits(actual, expected[r][c])) << "A(" << r + 1 << ", " << c + 1 << ") is "
+                                                         << bitsText(actual) << ", expected " << bitsText(expected[r][c]);
+        }
+}
+
+// Returns the top-left rows x cols block of WorkMatrix.
+std::vector<std::vector<double>> workMatrixBlock(int rows, int cols) {
+    std::vector<std::vector<double>> block(rows, std::vector<double>(cols));
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) block[r][c] = WorkMatrix(r + 1, c + 1);
+    return block;
+}
+
 // Compares the whole matrix bit for bit against the sentinel with the given elements replaced.
 void expectMatrix(const std::vector<Element> &changed) {
     std::vector<double> expected(kMatrixSize * kMatrixSize);
@@ -86,11 +113,9 @@ void expectMatrix(const std::vector<Element> &changed) {
     int mismatches = 0;
     for (int i = 0; i < kMatrixSize * kMatrixSize && mismatches < 8; ++i) {
         const double actual = WorkMatrix.elements()[i];
-        if (std::bit_cast<std::uint64_t>(actual) != std::bit_cast<std::uint64_t>(expected[i])) {
-            ADD_FAILURE() << "A(" << i / kMatrixSize + 1 << ", " << i % kMatrixSize + 1 << ") is " << std::hexfloat
-                          << actual << " (0x" << std::hex << std::bit_cast<std::uint64_t>(actual) << "), expected "
-                          << std::hexfloat << expected[i] << " (0x" << std::bit_cast<std::uint64_t>(expected[i])
-                          << ")";
+        if (!sameBits(actual, expected[i])) {
+            ADD_FAILURE() << "A(" << i / kMatrixSize + 1 << ", " << i % kMatrixSize + 1 << ") is " << bitsText(actual)
+                          << ", expected " << bitsText(expected[i]);
             ++mismatches;
         }
     }
@@ -436,10 +461,10 @@ TEST_F(Commands, LargeMagnitudesWithoutOverflow) {
             const double d = a[k][k];
             for (int c = 1; c <= n + 1; ++c) a[k][c] = double(ld(a[k][c]) / d);
         }
-        for (int r = 1; r <= n; ++r)
-            for (int c = 1; c <= n + 1; ++c)
-                EXPECT_EQ(std::bit_cast<std::uint64_t>(WorkMatrix(r, c)), std::bit_cast<std::uint64_t>(a[r][c]))
-                    << "n " << n << ", A(" << r << ", " << c << ")";
+        SCOPED_TRACE(n);
+        std::vector<std::vector<double>> expected;
+        for (int r = 1; r <= n; ++r) expected.emplace_back(a[r].begin() + 1, a[r].end());
+        expectWorkMatrixBlock(expected);
     }
 }
 
@@ -576,16 +601,10 @@ namespace {
 // floating-point mode behind; the pass goes on in its own.
 TEST_F(Commands, ForwardPassSetsItsModeAgainAfterTheZeroDiagonalBox) {
     const Rows typed = {{"3", "1", "1", "1"}, {"1", "0", "1", "1"}, {"1", "1", "7", "1"}};
-    auto matrixBits = [] {
-        std::vector<std::uint64_t> bits;
-        for (int r = 1; r <= 3; ++r)
-            for (int c = 1; c <= 4; ++c) bits.push_back(std::bit_cast<std::uint64_t>(WorkMatrix(r, c)));
-        return bits;
-    };
     FakeWindow reference = freshWindowWith(typed);
     ASSERT_EQ(run([&] { Button3Click(reference); }), Failure::None);
     ASSERT_EQ(reference.boxes, 1);
-    const auto expected = matrixBits();
+    const auto expected = workMatrixBlock(3, 4);
 
     const struct {
         const char *name;
@@ -602,7 +621,7 @@ TEST_F(Commands, ForwardPassSetsItsModeAgainAfterTheZeroDiagonalBox) {
         w.onBox = [&] { setX87ControlWord(c.word); };
         ASSERT_EQ(run([&] { Button3Click(w); }), Failure::None);
         EXPECT_EQ(w.boxes, 1);
-        EXPECT_EQ(matrixBits(), expected);
+        expectWorkMatrixBlock(expected);
         EXPECT_EQ(w.grid, reference.grid);
         EXPECT_TRUE(floatingPointModeIsSet());
         setFloatingPointMode();
