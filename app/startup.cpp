@@ -88,6 +88,7 @@ void installWindowSupport() {
     QFont::insertSubstitutions(QString::fromLatin1(kPalatinoFace),
                                {QStringLiteral("P052"), QStringLiteral("URW Palladio L"),
                                 QStringLiteral("TeX Gyre Pagella"), QStringLiteral("DejaVu Serif")});
+    // Once, though both the program's start-up and the tests' main call this.
     static const bool accessibleMainWindowInstalled = (QAccessible::installFactory(accessibleMainWindow), true);
     Q_UNUSED(accessibleMainWindowInstalled);
 }

@@ -88,13 +88,22 @@ inline int runWithActions(const std::function<void()> &actions) {
 class FailureRecorder {
 public:
     FailureRecorder() {
-        previous_ = setFailureReporter([this](QWidget *, const QString &message) { messages.append(message); });
+        previous_ = setFailureReporter([this](QWidget *window, const QString &message) {
+            windows.append(window);
+            messages.append(message);
+        });
     }
     ~FailureRecorder() { setFailureReporter(previous_); }
     FailureRecorder(const FailureRecorder &) = delete;
     FailureRecorder &operator=(const FailureRecorder &) = delete;
 
+    void clear() {
+        messages.clear();
+        windows.clear();
+    }
+
     QStringList messages;
+    QList<QWidget *> windows; // the window each failure came from
 
 private:
     FailureReporter previous_;

@@ -657,6 +657,7 @@ TEST_F(MainWindowTest, FailedCommandIsReportedAndTheWindowGoesOn) {
     form->Edit1->setText(QStringLiteral("abc"));
     press(form->Button2);
     EXPECT_EQ(failures.messages, QStringList{QStringLiteral("'abc' is not a valid integer value")});
+    EXPECT_EQ(failures.windows, QList<QWidget *>{form.get()}); // the error box's owner
     EXPECT_EQ(form->Matr->colCount(), 1);
 
     form->Edit1->setText(QStringLiteral("300"));

@@ -194,12 +194,13 @@ TEST_F(PasteTest, RefusedBlocksChangeNothingAndSayWhy) {
         ASSERT_EQ(failures.messages.size(), 1);
         EXPECT_TRUE(failures.messages[0].contains(QString::fromUtf8(r.says))) << qPrintable(failures.messages[0]);
         EXPECT_TRUE(failures.messages[0].contains(QStringLiteral("254 строки × 255 столбцов")));
+        EXPECT_EQ(failures.windows[0], form.get());
         for (int row = 0; row < 5; ++row)
             for (int col = 0; col < 6; ++col) EXPECT_EQ(form->Matr->cell(col, row), kUntouched);
         EXPECT_EQ(form->Matr->cell(0, 5), QString());
         EXPECT_EQ(form->Edit1->text(), QStringLiteral("5"));
         EXPECT_FALSE(form->Matr->canUndoPaste());
-        failures.messages.clear();
+        failures.clear();
     }
 }
 
@@ -243,7 +244,7 @@ TEST_F(PasteTest, RandomBytesGivePasteOrRefusalInAMomentAndTouchNothingOutsideTh
         EXPECT_EQ(form->Matr->cell(0, 0), kUntouched);
         EXPECT_EQ(form->Matr->cell(0, 2), kUntouched);
         form->Matr->undoPaste();
-        failures.messages.clear();
+        failures.clear();
     }
 }
 
