@@ -20,9 +20,9 @@ class TForm1;
 
 // Makes the application ready for the window: what installWindowSupport()
 // installs, Qt's texts in the user's language, hint timing and hiding, the
-// icon and the name of the menu entry, the decimal separator of the user's locale (read
-// again at every locale change), and the error box for every failure that
-// ends a command.
+// icon and the name of the menu entry, the decimal separator of the user's
+// locale (read again at every locale change), and the error box for every
+// failure that ends a command.
 void prepareApplication(QApplication &app);
 
 // Installs what every TForm1 relies on from the application: installed faces
