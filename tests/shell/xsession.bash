@@ -26,6 +26,17 @@ fail() {
 
 # Starts Xvfb on a display it picks itself and exports DISPLAY. The screen
 # is 1024 x 768 unless $1 gives another size as WIDTHxHEIGHT.
+# Fails unless $2 is exactly $3; $1 says what was read.
+expect() {
+    [ "$2" = "$3" ] || fail "$1: got '$(printf '%s' "$2" | sed -n l | tr -d '\n')', expected '$3'"
+}
+
+# Fails if one of the program's boxes (captioned with the title) is up; $1 says when.
+no_error_box() {
+    xdotool search --onlyvisible --name '^gauss$' >/dev/null 2>&1 && fail "an error box is up: $1"
+    return 0
+}
+
 start_x() {
     local fifo n
     fifo=$(mktemp -u)

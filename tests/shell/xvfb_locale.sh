@@ -57,16 +57,6 @@ stop_gauss() {
     [ "$exit_code" = "0" ] || fail "exit code $exit_code after Выход"
 }
 
-# Fails unless $2 is exactly $3; $1 says what was read.
-expect() {
-    [ "$2" = "$3" ] || fail "$1: got '$(printf '%s' "$2" | sed -n l | tr -d '\n')', expected '$3'"
-}
-
-no_error_box() {
-    xdotool search --onlyvisible --name '^gauss$' >/dev/null 2>&1 && fail "an error box is up: $1"
-    return 0
-}
-
 start_x
 
 # Russian: a comma in what the program writes, and in what it reads.

@@ -26,15 +26,6 @@ copied_after() {
     read_clipboard
 }
 
-expect() {
-    [ "$2" = "$3" ] || fail "$1: got '$(printf '%s' "$2" | sed -n l | tr -d '\n')', expected '$3'"
-}
-
-no_box() {
-    xdotool search --onlyvisible --name '^gauss$' >/dev/null 2>&1 && fail "a box is up: $1"
-    return 0
-}
-
 start_x
 start_openbox
 LC_ALL=C.UTF-8 LANG=C.UTF-8 "$gauss" &
@@ -47,7 +38,7 @@ click_at "$win" 40 54              # Matr (0, 0), the current cell: the editor o
 xdotool key Return                 # and closes again
 xdotool key ctrl+v
 sleep 0.3
-no_box "after Ctrl+V"
+no_error_box "after Ctrl+V"
 click_at "$win" 236 380            # Установить: Edit1 holds the block's 3 rows
 click_at "$win" 105 54             # Matr (1, 0)
 expect "Matr after Ctrl+V and Установить" "$(copied_after ctrl+a)" \
@@ -55,7 +46,7 @@ expect "Matr after Ctrl+V and Установить" "$(copied_after ctrl+a)" \
 
 click_at "$win" 92 388             # Прямой ход
 click_at "$win" 92 428             # Обратный ход
-no_box "after both passes on the pasted system"
+no_error_box "after both passes on the pasted system"
 mark_clipboard
 click_at "$win" 620 200            # Memo1
 xdotool key ctrl+a ctrl+c
