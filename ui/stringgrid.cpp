@@ -190,6 +190,9 @@ void TStringGrid::closeOpenEditor() {
 
 void TStringGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) {
     if (editor == editor_) editor_ = nullptr;
+    // The closed editor lives on until deleted later; its focus-out while it
+    // hides must not reach the grid as an editor to close a second time.
+    if (editor) editor->removeEventFilter(this);
     QTableView::closeEditor(editor, hint);
 }
 

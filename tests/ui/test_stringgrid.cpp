@@ -717,6 +717,41 @@ TEST_F(StringGridEditing, TabAndShiftTabFromTheEditorLeaveTheGrid) {
     EXPECT_EQ(cell(), QStringLiteral("2"));
 }
 
+TEST_F(StringGridEditing, EveryWayOfClosingClosesTheEditorOnce) {
+    // A closed editor still gets its focus-out while it hides; closing it a
+    // second time would make Qt complain about an editor it no longer knows.
+    struct Close {
+        const char *name;
+        std::function<void(GridWindow &)> act;
+    };
+    const Close closes[] = {
+        {"Enter",            [](GridWindow &) { GridWindow::press(Qt::Key_Return); }},
+        {"Down",             [](GridWindow &) { GridWindow::press(Qt::Key_Down); }},
+        {"Tab",              [](GridWindow &) { GridWindow::press(Qt::Key_Tab); }},
+        {"click on a button", [](GridWindow &g) { QTest::mouseClick(g.after, Qt::LeftButton); }},
+        {"focus elsewhere",  [](GridWindow &g) { g.after->setFocus(); }},
+        {"click on a cell",  [](GridWindow &g) { g.click(0, 0); }},
+    };
+    static QStringList warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &, const QString &message) {
+            if (type != QtDebugMsg) warnings << message;
+        });
+    for (const Close &close : closes) {
+        warnings.clear();
+        w.grid->setFocus();
+        w.grid->setCurrentCell(1, 2);
+        w.type("7");
+        ASSERT_NE(editor(), nullptr) << close.name;
+        close.act(w);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(editor(), nullptr) << close.name;
+        EXPECT_TRUE(warnings.isEmpty()) << close.name << ": " << warnings.join('\n').toStdString();
+    }
+    qInstallMessageHandler(previous);
+}
+
 TEST_F(StringGridEditing, AMegabyteTextIsKeptWhole) {
     const QString big(1 << 20, QLatin1Char('7'));
     w.grid->setCell(1, 2, big);
