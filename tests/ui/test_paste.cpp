@@ -396,7 +396,7 @@ TEST_F(PasteTest, StringGrid1MenuOffersCopyAndSelectAllOnly) {
 TEST_F(PasteTest, MenuKeyOpensTheMenuAtTheCurrentCell) {
     setSize(2);
     form->Matr->setCurrentCell(1, 1);
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0));
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), form->Matr->viewport()->mapToGlobal(QPoint(0, 0)));
     QCoreApplication::sendEvent(form->Matr->viewport(), &event);
     settle();
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
