@@ -328,6 +328,12 @@ bool scalePartsByPowerOfTen(ExtendedParts &parts, int k) {
     return true;
 }
 
+ExtendedParts scalePartsBySmallPowerOfTen(ExtendedParts parts, int k) {
+    // k <= 0 is the common case: plain decimals and whole numbers, 10^0 dividing exactly.
+    if (k <= 0) return divide(parts, kOneParts[unsigned(-k)], kOneReciprocals[unsigned(-k)]);
+    return multiply(parts, kOneParts[unsigned(k)]);
+}
+
 int decimalExponent(long double x) { return decimalExponent(magnitudeParts(bitsOf(x))); }
 
 int decimalExponent(ExtendedParts v) {

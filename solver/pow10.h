@@ -26,6 +26,10 @@ int decimalExponent(ExtendedParts x);
 // result falls outside the normal range or |k| > kMaxScale: use scaleByPowerOfTen.
 bool scalePartsByPowerOfTen(ExtendedParts &parts, int k);
 
+// scalePartsByPowerOfTen for |k| < 32, one step, whose result is always normal
+// for the parts of a whole number below 2^64.
+ExtendedParts scalePartsBySmallPowerOfTen(ExtendedParts parts, int k);
+
 } // namespace gauss
 
 #endif // GAUSS_SOLVER_POW10_H

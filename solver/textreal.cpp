@@ -10,6 +10,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <emmintrin.h>
 #include <limits>
 
 namespace gauss {
@@ -17,6 +18,7 @@ namespace gauss {
 namespace {
 
 using u64 = std::uint64_t;
+using u128 = unsigned __int128;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -117,6 +119,109 @@ constexpr std::array<u64, 9> kRunLimit = {0,
     return p;
 }
 
+// --- Short texts ------------------------------------------------------------
+//
+// Most cell texts are a few digits with a separator. Such a text, up to 16
+// characters, is checked and read whole in vector registers, so that its
+// length costs no branches; anything else takes parseReal.
+
+#if defined(__SANITIZE_ADDRESS__)
+#define GAUSS_NUMTEXT_NO_OVERREAD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define GAUSS_NUMTEXT_NO_OVERREAD 1
+#endif
+#endif
+
+// Returns the 16 bytes from p on; those from p + n on are unspecified. A text
+// shorter than 16 is read past its end only inside p's page, where a read cannot
+// fault; under the sanitizers, which would report it, from a copy.
+[[gnu::always_inline]] inline __m128i load16(const char *p, std::size_t n) {
+#ifndef GAUSS_NUMTEXT_NO_OVERREAD
+    if (n >= 16 || (reinterpret_cast<std::uintptr_t>(p) & 4095) <= 4096 - 16) {
+        __m128i bytes;
+        // Through asm: what lies past the text is no object the compiler knows of.
+        __asm__("movdqu %1, %0" : "=x"(bytes) : "m"(*reinterpret_cast<const char(*)[16]>(p)));
+        return bytes;
+    }
+#endif
+    alignas(16) char copy[16] = {};
+    std::memcpy(copy, p, n);
+    return _mm_load_si128(reinterpret_cast<const __m128i *>(copy));
+}
+
+// Returns the extended value with these fields, through one 16-byte store: the FPU's 10-byte load then takes its bytes
+// straight from that store, where two stores would make it wait for both to land.
+[[gnu::always_inline]] inline long double loadExtended(u64 significand, unsigned biasedExponent) {
+    const __m128i raw = _mm_insert_epi16(_mm_cvtsi64_si128(static_cast<long long>(significand)),
+                                         static_cast<int>(biasedExponent), 4);
+    long double x;
+    std::memcpy(&x, &raw, sizeof x);
+    return x;
+}
+
+// A short text taken apart: the digits as one whole number and the power of ten.
+struct ShortText {
+    bool negative;
+    u64 whole;
+    int power;
+};
+
+// Reads s, 1 to 16 characters, when it is an optional sign, digits with at most
+// one separator (which is neither a digit, a sign, a blank nor an exponent letter),
+// at least a digit or the separator, and optionally an exponent letter, a sign and
+// up to three digits; returns false for anything else, valid or not.
+[[gnu::always_inline]] inline bool parseShortReal(const char *p, std::size_t n, char separator, ShortText &text) {
+    const __m128i bytes = load16(p, n);
+    const __m128i lane = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const auto lanesOf = [](__m128i match) { return static_cast<unsigned>(_mm_movemask_epi8(match)); };
+    const auto below = [&](int k) { return _mm_cmplt_epi8(lane, _mm_set1_epi8(static_cast<char>(k))); };
+    const __m128i values = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+    const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values);
+    const unsigned inText = (1u << n) - 1;
+    const unsigned digits = lanesOf(isDigit) & inText;
+    const unsigned points = lanesOf(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(separator))) & inText;
+    const unsigned minus = lanesOf(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('-')));
+    const unsigned signs = (lanesOf(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('+'))) | minus) & inText;
+    const unsigned letters = lanesOf(_mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), _mm_set1_epi8('e'))) & inText;
+
+    // The mantissa ends at the first exponent letter, or at the end.
+    const int e = std::countr_zero(letters | (1u << n));
+    const unsigned mantissa = ((1u << e) - 1) & ~(signs & 1u);
+    const unsigned exponent = inText & ~((2u << e) - 1); // the lanes after the letter
+    const unsigned exponentSign = signs & exponent & (2u << e);
+    const unsigned exponentDigits = exponent & ~exponentSign;
+    if ((mantissa & ~(digits | points)) != 0 || mantissa == 0 || (points & ~mantissa) != 0 ||
+        (points & (points - 1)) != 0 || (exponentDigits & ~digits) != 0 ||
+        static_cast<int>(n) - e - 1 - (exponentSign != 0) > 3)
+        return false;
+
+    // The fraction's digits move down one lane, onto the separator: all the digits
+    // then stand side by side in lanes below `last`, zeros in the lanes before them.
+    const int point = std::countr_zero(points | 0x10000u); // 16 when there is none
+    const __m128i beforePoint = below(point);
+    const __m128i zeroed = _mm_and_si128(values, isDigit);
+    const __m128i inMantissa = _mm_and_si128(zeroed, below(e));
+    const __m128i joined = _mm_or_si128(_mm_and_si128(inMantissa, beforePoint),
+                                        _mm_srli_si128(_mm_andnot_si128(beforePoint, inMantissa), 1));
+    const int hasPoint = points != 0;
+    const int last = e - hasPoint;
+    const auto wide = [](__m128i v) {
+        return (static_cast<u128>(static_cast<u64>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)))) << 64) |
+               static_cast<u64>(_mm_cvtsi128_si64(v));
+    };
+    // Shifted up to end in lane 15; nothing to shift when there is no digit at all.
+    const u128 all = wide(joined) << ((8 * (16 - last)) & 127);
+    text.whole = u64{eightDigitValue(static_cast<u64>(all))} * 100000000 + eightDigitValue(static_cast<u64>(all >> 64));
+    // The exponent's digits, up to three, end in lane 15 likewise.
+    const u64 exponentTop =
+        static_cast<u64>((wide(_mm_andnot_si128(below(e + 1), zeroed)) << (8 * (16 - n))) >> 64) >> 40;
+    const int exponentValue = static_cast<int>((exponentTop & 0xFF) * 100 + (exponentTop >> 8 & 0xFF) * 10 + (exponentTop >> 16));
+    text.power = ((exponentSign & minus) != 0 ? -exponentValue : exponentValue) - ((e - 1 - point) & -hasPoint);
+    text.negative = (minus & 1u) != 0;
+    return true;
+}
+
 // Returns false when s is not a real text; reads its parts into text.
 bool parseReal(std::string_view s, char separator, RealText &text) {
     const char *p = s.data();
@@ -204,22 +309,34 @@ void clearCallersFlags() {
 // so the integer paths skip reading the status word.
 template <bool FlagsKnownClear>
 [[gnu::always_inline]] inline long double textToReal(std::string_view s) {
+    // None of the integer paths raises a flag, and the FPU path clears its own.
+    if (!FlagsKnownClear) clearCallersFlags();
+    const char separator = decimalSeparator();
+    ShortText brief;
+    if (s.size() - 1 < 16 && (separator == '.' || separator == ',') &&
+        parseShortReal(s.data(), s.size(), separator, brief)) {
+        // At most 16 digits, so the whole number is exact, and |power| < 1015.
+        const std::uint16_t sign = brief.negative ? kSignBit : 0;
+        if (brief.whole == 0) return loadExtended(0, sign);
+        const int zeros = std::countl_zero(brief.whole);
+        ExtendedParts parts{brief.whole << zeros, 63 - zeros};
+        if (brief.power > -32 && brief.power < 32) {
+            parts = scalePartsBySmallPowerOfTen(parts, brief.power);
+            return loadExtended(parts.significand, static_cast<unsigned>(parts.exponent + kExponentBias) | sign);
+        }
+        if (scalePartsByPowerOfTen(parts, brief.power))
+            return loadExtended(parts.significand, static_cast<unsigned>(parts.exponent + kExponentBias) | sign);
+    }
     RealText text;
-    bool ok = parseReal(s, decimalSeparator(), text);
+    bool ok = parseReal(s, separator, text);
     if (ok && !text.wide) {
         // Every step before the scaling is exact here, and the scaling goes in
         // integers unless a result leaves the normal range.
         const std::uint16_t sign = text.negative ? kSignBit : 0;
-        if (text.whole == 0 || text.power <= kZeroScale) {
-            if (!FlagsKnownClear) clearCallersFlags();
-            return extended(sign, 0);
-        }
+        if (text.whole == 0 || text.power <= kZeroScale) return extended(sign, 0);
         const int zeros = std::countl_zero(text.whole);
         ExtendedParts parts{text.whole << zeros, 63 - zeros};
-        if (scalePartsByPowerOfTen(parts, static_cast<int>(text.power))) {
-            if (!FlagsKnownClear) clearCallersFlags();
-            return extendedFromNormalParts(parts, sign);
-        }
+        if (scalePartsByPowerOfTen(parts, static_cast<int>(text.power))) return extendedFromNormalParts(parts, sign);
     }
     long double value = 0.0L;
     if (ok) {
@@ -233,8 +350,6 @@ template <bool FlagsKnownClear>
         // the flags it raised go with the clear.
         clearX87FlagsAfter(value);
         if (switchWord) setX87ControlWord(callerWord);
-    } else {
-        if (!FlagsKnownClear) clearCallersFlags();
     }
     if (!ok) failReal(s);
     return value;

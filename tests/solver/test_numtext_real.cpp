@@ -10,11 +10,14 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <random>
 #include <regex>
 #include <string>
 #include <string_view>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace gauss {
 namespace {
@@ -442,6 +445,76 @@ TEST(TextToReal, DigitRunsAndRangeEdges) {
         {"99999999999999999999E-4952", {0x0000, 0x261247C8F29357F0}},
     };
     for (const auto &c : cases) expectExtended(c.text, c.bits);
+}
+
+// Texts of up to 16 characters without blanks are read whole at once; a blank
+// in front sends the same text the long way. Both ways must agree on every text,
+// the separator, signs, exponents of up to three digits and 16 digits included.
+TEST(TextToReal, ShortTextsAgreeWithTheLongWay) {
+    const char alphabet[] = "0123456789.,+-eE \xFF";
+    std::mt19937_64 random(11);
+    for (char separator : {'.', ','}) {
+        SeparatorScope scope(separator);
+        for (int i = 0; i < 100000 * kRandomRounds; ++i) {
+            std::string text;
+            const int length = 1 + static_cast<int>(random() % 17);
+            for (int k = 0; k < length; ++k) {
+                const int pick = static_cast<int>(random() % 100);
+                text += pick < 60 ? static_cast<char>('0' + pick % 10) : alphabet[pick % (sizeof alphabet - 1)];
+            }
+            const auto fast = readText(text);
+            const auto slow = readText(" " + text);
+            ASSERT_EQ(fast.has_value(), slow.has_value()) << "'" << text << "'";
+            if (fast) {
+                ASSERT_EQ(bitsOf(*fast), bitsOf(*slow)) << "'" << text << "'";
+            }
+        }
+    }
+}
+
+TEST(TextToReal, ShortTextEdges) {
+    const struct {
+        std::string_view text;
+        ExtendedBits bits;
+    } cases[] = {
+        {"9999999999999999", {0x4034, 0x8E1BC9BF03FFFC00}},  // 16 digits, the most read at once
+        {"-999999999999999", {0xC030, 0xE35FA9319FFFC000}},  // 16 characters with the sign
+        {"9999999999999.99", {0x402A, 0x9184E729FFFFD70A}},
+        {".999999999999999", {0x3FFE, 0xFFFFFFFFFFFFB7F1}},
+        {"12345678.9012345", {0x4016, 0xBC614EE6B74DDF87}},
+        {"99999999999999999", {0x4037, 0xB1A2BC2EC4FFFF80}}, // 17: the long way
+        {"1E999", {0x4CF5, 0xC2D7C194B0FE2337}},             // three exponent digits
+        {"1E-999", {0x3308, 0xA82D35EAD2C59981}},
+        {"4.5e-30", {0x3F9D, 0xB68AABF649D79BB8}},           // net powers -31 and 31: one step
+        {"1.5E32", {0x4069, 0xECA8847C4129106D}},
+        {"1.5e-31", {0x3F98, 0xC2B60CC270E5FB6F}},           // net powers -32 and 32: two steps
+        {"1.5E33", {0x406D, 0x93E952CDA8B9AA44}},
+        {"1E-4931", {0x0002, 0xBE5B66ECBCE0B7B1}},
+    };
+    for (const auto &c : cases) {
+        const auto value = readText(c.text);
+        ASSERT_TRUE(value.has_value()) << c.text;
+        const auto slow = readText(" " + std::string(c.text));
+        EXPECT_EQ(bitsOf(*value), bitsOf(*slow)) << c.text;
+        EXPECT_EQ(bitsOf(*value), c.bits) << c.text << ": " << hex(bitsOf(*value));
+    }
+}
+
+// A short text that ends where readable memory ends is read without a fault.
+TEST(TextToReal, TextAtTheEndOfReadableMemory) {
+    SeparatorScope scope('.');
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    void *const map = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(map, MAP_FAILED);
+    char *const guard = static_cast<char *>(map) + page;
+    ASSERT_EQ(mprotect(guard, page, PROT_NONE), 0);
+    for (std::string_view text : {"7", "-2.5", "12345678", "1.5E-3", "999999999999999"}) {
+        std::memcpy(guard - text.size(), text.data(), text.size());
+        const auto value = readText(std::string_view(guard - text.size(), text.size()));
+        ASSERT_TRUE(value.has_value()) << text;
+        EXPECT_EQ(bitsOf(*value), bitsOf(*readText(" " + std::string(text)))) << text;
+    }
+    munmap(map, 2 * page);
 }
 
 // Texts whose expected result was once misread from the description. Only grows.

@@ -202,6 +202,25 @@ TEST(ScalePartsByPowerOfTen, AgreesWithTheFpu) {
     EXPECT_GT(compared, 100000 * kRandomRounds);
 }
 
+// The one-step scaling of whole numbers below 2^64, 10^0 included, is the FPU's too.
+TEST(ScalePartsBySmallPowerOfTen, AgreesWithTheFpu) {
+    std::mt19937_64 random(5);
+    for (int i = 0; i < 20000 * kRandomRounds; ++i) {
+        std::uint64_t significand = random() | (std::uint64_t{1} << 63);
+        if (i % 3 == 0) significand |= (std::uint64_t{1} << (random() % 64)) - 1;
+        if (i % 5 == 0) significand &= ~((std::uint64_t{1} << (random() % 63)) - 1);
+        const int exponent = static_cast<int>(random() % 64);
+        for (int k = -31; k <= 31; ++k) {
+            const ExtendedParts parts = scalePartsBySmallPowerOfTen({significand, exponent}, k);
+            const ExtendedBits expected =
+                bitsOf(scaleByPowerOfTen(extended(static_cast<std::uint16_t>(exponent + kExponentBias), significand), k));
+            const ExtendedBits got{static_cast<std::uint16_t>(parts.exponent + kExponentBias), parts.significand};
+            ASSERT_EQ(got, expected) << hex(ExtendedBits{static_cast<std::uint16_t>(exponent + kExponentBias), significand})
+                                     << " * 10^" << k << ": FPU " << hex(expected) << ", integers " << hex(got);
+        }
+    }
+}
+
 // Results at the edge of the range are left to the FPU.
 TEST(ScalePartsByPowerOfTen, DeclinesResultsOutsideTheNormalRange) {
     ExtendedParts tiny{std::uint64_t{1} << 63, -16300};
