@@ -101,7 +101,10 @@ char *formatFinite(bool negative, ExtendedParts magnitude, char separator, char 
     // N = |v| * 10^(18 - E) in integers; a value so small that the scaling passes
     // through denormals goes the FPU's way, under the caller's control word.
     ExtendedParts scaled = magnitude;
-    if (!scalePartsByPowerOfTen(scaled, 18 - e))
+    // 18 - E is below 32 for most values anyone prints: one step, no range check.
+    if (e > -14 && e < 50)
+        scaled = scalePartsBySmallPowerOfTen(magnitude, 18 - e);
+    else if (!scalePartsByPowerOfTen(scaled, 18 - e))
         scaled = partsOf(scaleByPowerOfTen(canonicalMagnitude(magnitude), 18 - e));
     u64 n = roundToWhole(scaled);
     if (n >= kTen18) { // the carry to 10^18 that rounding can give
@@ -215,8 +218,12 @@ std::string RealToText(long double value) {
 
 std::string RealToText(double value) {
     char text[kRealTextRoom];
-    const char *end = formatDouble(value, decimalSeparator(), text);
-    return std::string(text, static_cast<std::size_t>(end - text));
+    const auto length = static_cast<std::size_t>(formatDouble(value, decimalSeparator(), text) - text);
+    // Texts that fit the string's own buffer are copied whole, 15 bytes, and then
+    // cut: copies of the text's length would branch on it in the library's memcpy.
+    std::string result(text, length <= 15 ? 15 : length);
+    result.resize(length);
+    return result;
 }
 
 std::size_t doubleToText(double value, char *out) {

@@ -119,6 +119,13 @@ TEST(RealToText, Layout) {
         {0x0010000000000000, "2.2250738585072E-308"}, // the smallest normal double
         {0x000FFFFFFFFFFFFF, "2.2250738585072E-308"}, // the largest subnormal
         {0x3FE0000000000000, "0.5"},
+        // E from -13 to 49 scales by 10^(18 - E) in one step, the others in more.
+        {0x3D06849B86A12B9B, "1E-14"},                // E = -13, 9.99...988E-15: carry
+        {0x3D06849B86A12B95, "9.99999999999999E-15"}, // E = -13
+        {0x3CD203AF9EE75616, "1E-15"},                // E = -14
+        {0x49E5E531A0A1C873, "1E48"},                 // E = 49
+        {0x4A1B5E7E08CA3A8F, "1E49"},                 // E = 49, 9.99...946E48: carry
+        {0x4A20E4FEC6D355D6, "1.23456789012345E49"},  // E = 50
     };
     expectTexts(std::begin(cases), std::end(cases));
 }
