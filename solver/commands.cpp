@@ -41,11 +41,11 @@ inline void store(double &element, long double x) {
     element = rounded;
 }
 
-// Stores x as store() does, rounding in integers instead of on the FPU. An FPU
-// store leaves the inexact flag pending, and TextToReal, which clears the flags
-// at every call, would pay for clearing it at the next cell.
-void storeRead(double &element, long double x) {
-    const ExtendedBits fields = bitsOf(x);
+// Stores the extended value with these fields as store() does, rounding in
+// integers instead of on the FPU. An FPU store leaves the inexact flag pending,
+// and TextToReal, which clears the flags at every call, would pay for clearing
+// it at the next cell; the fields come straight from the text's integers.
+void storeRead(double &element, ExtendedBits fields) {
     const std::uint64_t significand = fields.significand;
     const std::uint64_t sign = std::uint64_t(fields.signAndExponent & kSignBit) << 48;
     const int biased = fields.signAndExponent & kExponentMask;
@@ -92,11 +92,9 @@ void readMatrix(SolverWindow &window) {
         window.matrRow(r - 1, columns, texts);
         // The window may have computed anything; after the first cell of a row
         // only conversions and storeRead run, and neither leaves a flag pending.
-        storeRead(WorkMatrix(r, 1), TextToReal(texts[0]));
-        for (std::int32_t c = 2; c <= columns; ++c) {
-            const long double value = textToRealFlagsClear(texts[std::size_t(c - 1)]);
-            storeRead(WorkMatrix(r, c), value);
-        }
+        storeRead(WorkMatrix(r, 1), bitsOf(TextToReal(texts[0])));
+        for (std::int32_t c = 2; c <= columns; ++c)
+            storeRead(WorkMatrix(r, c), textToRealFieldsFlagsClear(texts[std::size_t(c - 1)]));
     }
 }
 

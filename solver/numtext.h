@@ -5,6 +5,8 @@
 #ifndef GAUSS_SOLVER_NUMTEXT_H
 #define GAUSS_SOLVER_NUMTEXT_H
 
+#include "solver/extended.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -22,10 +24,12 @@ std::int32_t TextToInteger(std::string_view s);
 // Leaves the x87 control word as it found it and no exception flag pending.
 long double TextToReal(std::string_view s);
 
-// TextToReal for a caller that has left no floating-point exception flag
-// pending since its previous TextToReal returned: the same result or failure,
-// without reading the status word, which costs as much as a short text.
-long double textToRealFlagsClear(std::string_view s);
+// The fields of TextToReal(s), for a caller that has left no floating-point
+// exception flag pending since its previous TextToReal returned: the same result
+// or failure, without reading the status word, which costs as much as a short
+// text, and without a trip through the FPU's registers for a caller that goes
+// on in integers.
+ExtendedBits textToRealFieldsFlagsClear(std::string_view s);
 
 // Returns value in the general format with 15 significant digits.
 std::string RealToText(long double value);

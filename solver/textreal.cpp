@@ -307,8 +307,10 @@ void clearCallersFlags() {
 
 // TextToReal; with FlagsKnownClear the caller vouches that no flag is pending,
 // so the integer paths skip reading the status word.
+// TextToReal's fields; with FlagsKnownClear the caller vouches that no flag is
+// pending, so the integer paths skip reading the status word.
 template <bool FlagsKnownClear>
-[[gnu::always_inline]] inline long double textToReal(std::string_view s) {
+[[gnu::always_inline]] inline ExtendedBits textToRealFields(std::string_view s) {
     // None of the integer paths raises a flag, and the FPU path clears its own.
     if (!FlagsKnownClear) clearCallersFlags();
     const char separator = decimalSeparator();
@@ -317,15 +319,15 @@ template <bool FlagsKnownClear>
         parseShortReal(s.data(), s.size(), separator, brief)) {
         // At most 16 digits, so the whole number is exact, and |power| < 1015.
         const std::uint16_t sign = brief.negative ? kSignBit : 0;
-        if (brief.whole == 0) return loadExtended(0, sign);
+        if (brief.whole == 0) return {sign, 0};
         const int zeros = std::countl_zero(brief.whole);
         ExtendedParts parts{brief.whole << zeros, 63 - zeros};
         if (brief.power > -32 && brief.power < 32) {
             parts = scalePartsBySmallPowerOfTen(parts, brief.power);
-            return loadExtended(parts.significand, static_cast<unsigned>(parts.exponent + kExponentBias) | sign);
+            return {static_cast<std::uint16_t>((parts.exponent + kExponentBias) | sign), parts.significand};
         }
         if (scalePartsByPowerOfTen(parts, brief.power))
-            return loadExtended(parts.significand, static_cast<unsigned>(parts.exponent + kExponentBias) | sign);
+            return {static_cast<std::uint16_t>((parts.exponent + kExponentBias) | sign), parts.significand};
     }
     RealText text;
     bool ok = parseReal(s, separator, text);
@@ -333,10 +335,11 @@ template <bool FlagsKnownClear>
         // Every step before the scaling is exact here, and the scaling goes in
         // integers unless a result leaves the normal range.
         const std::uint16_t sign = text.negative ? kSignBit : 0;
-        if (text.whole == 0 || text.power <= kZeroScale) return extended(sign, 0);
+        if (text.whole == 0 || text.power <= kZeroScale) return {sign, 0};
         const int zeros = std::countl_zero(text.whole);
         ExtendedParts parts{text.whole << zeros, 63 - zeros};
-        if (scalePartsByPowerOfTen(parts, static_cast<int>(text.power))) return extendedFromNormalParts(parts, sign);
+        if (scalePartsByPowerOfTen(parts, static_cast<int>(text.power)))
+            return {static_cast<std::uint16_t>((parts.exponent + kExponentBias) | sign), parts.significand};
     }
     long double value = 0.0L;
     if (ok) {
@@ -352,13 +355,16 @@ template <bool FlagsKnownClear>
         if (switchWord) setX87ControlWord(callerWord);
     }
     if (!ok) failReal(s);
-    return value;
+    return bitsOf(value);
 }
 
 } // namespace
 
-long double TextToReal(std::string_view s) { return textToReal<false>(s); }
+long double TextToReal(std::string_view s) {
+    const ExtendedBits fields = textToRealFields<false>(s);
+    return loadExtended(fields.significand, fields.signAndExponent);
+}
 
-long double textToRealFlagsClear(std::string_view s) { return textToReal<true>(s); }
+ExtendedBits textToRealFieldsFlagsClear(std::string_view s) { return textToRealFields<true>(s); }
 
 } // namespace gauss

@@ -29,7 +29,7 @@ using test::SeparatorScope;
 
 // Returns the value, or nothing when the text fails; a failure must carry
 // the message that quotes the text byte for byte.
-// textToRealFlagsClear, which TextToReal leaves the flags fit for, must agree.
+// textToRealFieldsFlagsClear, which TextToReal leaves the flags fit for, must agree.
 std::optional<long double> readText(std::string_view text) {
     const std::string message = "'" + std::string(text) + "' is not a valid floating point value";
     std::optional<long double> value;
@@ -39,10 +39,10 @@ std::optional<long double> readText(std::string_view text) {
         EXPECT_EQ(e.message(), message);
     }
     try {
-        const long double again = textToRealFlagsClear(text);
-        EXPECT_TRUE(value && hex(bitsOf(again)) == hex(bitsOf(*value))) << "textToRealFlagsClear differs";
+        const ExtendedBits again = textToRealFieldsFlagsClear(text);
+        EXPECT_TRUE(value && hex(again) == hex(bitsOf(*value))) << "textToRealFieldsFlagsClear differs";
     } catch (const EConvertError &e) {
-        EXPECT_FALSE(value) << "textToRealFlagsClear fails";
+        EXPECT_FALSE(value) << "textToRealFieldsFlagsClear fails";
         EXPECT_EQ(e.message(), message);
     }
     return value;
