@@ -72,7 +72,12 @@ FifteenDigits fifteenDigits(u64 n) {
     const u64 high = eightDigits(static_cast<std::uint32_t>(n / 100000000)) >> 8; // 7 digits
     const u64 low = eightDigits(static_cast<std::uint32_t>(n % 100000000));
     // A zero digit is a zero byte, so trailing zeros are leading zero bytes.
-    const int count = low != 0 ? 15 - std::countl_zero(low) / 8 : 8 - std::countl_zero(high) / 8;
+    // Selected by a mask, not a branch: the last eight digits are all zeros for
+    // every short number, and about as often not.
+    const int countLow = 15 - std::countl_zero(low | 1) / 8;
+    const int countHigh = 8 - std::countl_zero(high | 1) / 8;
+    const int lowMask = -static_cast<int>(low != 0);
+    const int count = (countLow & lowMask) | (countHigh & ~lowMask);
     const u128 digits = high | (static_cast<u128>(low) << 56);
     return {digits | (kAsciiZeros >> 8), count};
 }
@@ -130,21 +135,20 @@ char *formatFinite(bool negative, ExtendedParts magnitude, char separator, char 
     *out = '-';
     out += negative;
     if (e >= -3 && e <= 15) {
-        if (e <= 0) {
-            out[0] = '0';
-            out[1] = separator;
-            store16(out + 2, kAsciiZeros); // up to three zeros after the separator
-            store16(out + 2 - e, d.text);
-            return out + 2 - e + count;
-        }
-        store16(out, d.text);
-        if (count <= e) {
-            store16(out + count, kAsciiZeros); // fill up the whole part
-            return out + e;
-        }
-        out[e] = separator;
-        store16(out + e + 1, d.text >> (8 * e));
-        return out + count + 1;
+        // The three layouts written over each other, without a branch on which it
+        // is: "0", the separator, zeros and the digits below one; the digits, then
+        // zeros filling up a whole number; or the separator among the digits.
+        const bool belowOne = e <= 0;
+        const int first = belowOne ? 2 - e : 0; // where the digits start
+        const int point = belowOne ? 1 : e;     // past the end of a whole number's text
+        char unused[16];
+        store16(out, kAsciiZeros);
+        store16(out + first, d.text);
+        store16(out + first + count, kAsciiZeros);
+        out[point] = separator;
+        // The digits after the separator move up by one; below one they are in place.
+        store16(belowOne ? unused : out + e + 1, d.text >> ((8 * e) & 127));
+        return out + (belowOne ? 2 - e + count : count <= e ? e : count + 1);
     }
     store16(out, d.text);
     if (count > 1) {
@@ -219,10 +223,12 @@ std::string RealToText(long double value) {
 std::string RealToText(double value) {
     char text[kRealTextRoom];
     const auto length = static_cast<std::size_t>(formatDouble(value, decimalSeparator(), text) - text);
-    // Texts that fit the string's own buffer are copied whole, 15 bytes, and then
-    // cut: copies of the text's length would branch on it in the library's memcpy.
-    std::string result(text, length <= 15 ? 15 : length);
-    result.resize(length);
+    // 15 bytes, as many as the string holds without an allocation, are copied
+    // whole, a copy of fixed length and no library call, and then cut; the
+    // rare longer texts append the rest.
+    std::string result(text, 15);
+    if (length > 15) result.append(text + 15, length - 15);
+    else result.resize(length);
     return result;
 }
 
