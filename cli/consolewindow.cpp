@@ -12,20 +12,44 @@ void ConsoleWindow::setStringGrid1ColCount(std::int32_t count) { gridCols_ = cou
 
 void ConsoleWindow::setStringGrid1RowCount(std::int32_t count) { gridRows_ = count < 1 ? 1 : count; }
 
-std::string ConsoleWindow::matrCell(int col, int row) const {
-    if (row < 0 || std::size_t(row) >= rows_.size()) return {};
+const std::vector<std::string_view> &ConsoleWindow::cellsOfRow(int row) const {
     if (row != splitRow_) {
         rowCells_ = splitCells(rows_[std::size_t(row)].text, split_);
         splitRow_ = row;
     }
-    if (col < 0 || std::size_t(col) >= rowCells_.size()) return {};
-    return std::string(rowCells_[std::size_t(col)]);
+    return rowCells_;
 }
 
-void ConsoleWindow::setStringGrid1Cell(int col, int row, const std::string &text) {
+std::string ConsoleWindow::matrCell(int col, int row) const {
+    if (row < 0 || std::size_t(row) >= rows_.size()) return {};
+    const auto &cells = cellsOfRow(row);
+    if (col < 0 || std::size_t(col) >= cells.size()) return {};
+    return std::string(cells[std::size_t(col)]);
+}
+
+void ConsoleWindow::matrRow(int row, int count, std::vector<std::string> &texts) const {
+    if (texts.size() < std::size_t(count)) texts.resize(std::size_t(count));
+    const bool inFile = row >= 0 && std::size_t(row) < rows_.size();
+    const std::vector<std::string_view> none;
+    const auto &cells = inFile ? cellsOfRow(row) : none;
+    // assign() keeps each string's buffer from the row before.
+    for (std::size_t c = 0; c < std::size_t(count); ++c) {
+        if (c < cells.size()) texts[c].assign(cells[c]);
+        else texts[c].clear();
+    }
+}
+
+void ConsoleWindow::setStringGrid1Cell(int col, int row, const std::string &text) { storeGridCell(col, row, text); }
+
+void ConsoleWindow::setStringGrid1Row(int row, std::span<const std::string_view> texts) {
+    if (!keepGrid_) return;
+    for (std::size_t c = 0; c < texts.size(); ++c) storeGridCell(int(c), row, texts[c]);
+}
+
+void ConsoleWindow::storeGridCell(int col, int row, std::string_view text) {
     if (!keepGrid_) return;
     if (col < 0 || row < 0 || col >= kGridSide || row >= kGridSide) {
-        farCells_[{col, row}] = text;
+        farCells_[{col, row}] = std::string(text);
         return;
     }
     if (gridCells_.empty()) {

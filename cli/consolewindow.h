@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -34,6 +35,10 @@ public:
     void setStringGrid1RowCount(std::int32_t count) override;
     std::string matrCell(int col, int row) const override;
     void setStringGrid1Cell(int col, int row, const std::string &text) override;
+    // A row at a time without a string per cell: at 254 unknowns the pass
+    // moves 64,770 texts each way.
+    void matrRow(int row, int count, std::vector<std::string> &texts) const override;
+    void setStringGrid1Row(int row, std::span<const std::string_view> texts) override;
     void appendMemo1Line(const std::string &line) override;
     void showZeroDiagonalBox() override;
     void warnZeroDiagonal(std::int32_t k) override;
@@ -45,6 +50,8 @@ public:
 
 private:
     std::string_view gridCell(int col, int row) const;
+    const std::vector<std::string_view> &cellsOfRow(int row) const;
+    void storeGridCell(int col, int row, std::string_view text);
 
     std::string edit1_;
     const std::vector<SystemRow> &rows_;
