@@ -3,7 +3,12 @@
 namespace gauss {
 namespace {
 
-bool isBlank(char c) noexcept { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; }
+// Most characters are digits: one comparison turns them away.
+bool isBlank(char c) noexcept {
+    return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\f' || c == '\v');
+}
+
+bool isLineBreak(char c) noexcept { return c == '\n' || c == '\r'; }
 
 std::string_view trimBlanks(std::string_view s) noexcept {
     while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
@@ -26,8 +31,10 @@ std::vector<std::string_view> splitRows(std::string_view text) {
     std::vector<std::string_view> rows;
     std::size_t start = 0;
     while (start < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
+        // Not find_first_of: libstdc++ searches the set once per character.
+        std::size_t end = start;
+        while (end < text.size() && !isLineBreak(text[end])) ++end;
+        if (end == text.size()) {
             rows.push_back(text.substr(start));
             break;
         }
