@@ -7,15 +7,10 @@ namespace gauss::cli {
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// The blanks of the block-text rules.
-constexpr std::string_view kBlanks = " \t\f\v";
-
 // Returns whether a line is skipped: nothing but blanks, or a "#" first.
 bool skipped(std::string_view line) {
-    const std::size_t first = line.find_first_not_of(kBlanks);
-    return first == std::string_view::npos || line[first] == '#';
+    const std::string_view text = trimBlanks(line);
+    return text.empty() || text.front() == '#';
 }
 
 } // namespace

@@ -10,13 +10,13 @@ bool isBlank(char c) noexcept {
 
 bool isLineBreak(char c) noexcept { return c == '\n' || c == '\r'; }
 
+} // namespace
+
 std::string_view trimBlanks(std::string_view s) noexcept {
     while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
     while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
     return s;
 }
-
-} // namespace
 
 CellSplit cellSplitOf(std::string_view text) noexcept {
     if (text.find('\t') != std::string_view::npos) return CellSplit::Tabs;
@@ -25,7 +25,6 @@ CellSplit cellSplitOf(std::string_view text) noexcept {
 }
 
 std::vector<std::string_view> splitRows(std::string_view text) {
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
 
     std::vector<std::string_view> rows;

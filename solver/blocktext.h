@@ -16,6 +16,13 @@ enum class CellSplit {
     Blanks,     // at runs of blanks; a row of blanks has no cells
 };
 
+// A byte order mark that some programs write before UTF-8 text.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Returns s without the blanks (space, tab, form feed, vertical tab) at
+// either end.
+std::string_view trimBlanks(std::string_view s) noexcept;
+
 // Returns the split for a whole block: tabs when it holds a tab, otherwise
 // semicolons when it holds one, otherwise runs of blanks.
 CellSplit cellSplitOf(std::string_view text) noexcept;
