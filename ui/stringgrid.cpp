@@ -551,25 +551,17 @@ bool TStringGrid::pasteText(const QString &text) {
     const QByteArray utf8 = text.toUtf8();
     const std::string_view all(utf8.constData(), std::size_t(utf8.size()));
     const CellSplit split = cellSplitOf(all);
-    const std::vector<std::string_view> lines = splitRows(all);
+    std::vector<std::vector<std::string_view>> cells;
+    for (std::string_view line : splitRows(all)) cells.push_back(splitCells(line, split));
     // The block ends at its last row with a cell; an empty row before it still takes its place.
-    std::size_t rows = lines.size();
-    while (rows > 0 && splitCells(lines[rows - 1], split).empty()) --rows;
+    while (!cells.empty() && cells.back().empty()) cells.pop_back();
+    const std::size_t rows = cells.size();
     if (rows == 0) {
         emit pasteRefused(PasteRefusal::NoText, QSize());
         return false;
     }
-    std::vector<std::vector<std::string_view>> cells;
     qsizetype cols = 0;
-    if (qsizetype(rows) <= roomRows) {
-        cells.reserve(rows);
-        for (std::size_t r = 0; r < rows; ++r) {
-            cells.push_back(splitCells(lines[r], split));
-            cols = std::max(cols, qsizetype(cells.back().size()));
-        }
-    } else {
-        for (std::size_t r = 0; r < rows; ++r) cols = std::max(cols, qsizetype(splitCells(lines[r], split).size()));
-    }
+    for (const auto &row : cells) cols = std::max(cols, qsizetype(row.size()));
     if (qsizetype(rows) > roomRows || cols > roomCols) {
         const auto limit = [](qsizetype n) { return int(std::min<qsizetype>(n, std::numeric_limits<int>::max())); };
         emit pasteRefused(PasteRefusal::TooLarge, QSize(limit(at.x() + cols), limit(at.y() + qsizetype(rows))));
@@ -665,14 +657,17 @@ void TStringGrid::contextMenuEvent(QContextMenuEvent *event) {
     event->accept();
 }
 
+bool TStringGrid::offersDropOf(const QDropEvent *event) const {
+    return offersPaste() && event->mimeData()->hasText() && (event->possibleActions() & Qt::CopyAction);
+}
+
 bool TStringGrid::acceptsDrop(QDropEvent *event) const {
-    return offersPaste() && event->mimeData()->hasText() && (event->possibleActions() & Qt::CopyAction)
-           && indexAt(event->position().toPoint()).isValid();
+    return offersDropOf(event) && indexAt(event->position().toPoint()).isValid();
 }
 
 void TStringGrid::dragEnterEvent(QDragEnterEvent *event) {
     // Entering over the space beyond the last cell still lets the drag move on to a cell.
-    if (offersPaste() && event->mimeData()->hasText() && (event->possibleActions() & Qt::CopyAction)) {
+    if (offersDropOf(event)) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
     } else {

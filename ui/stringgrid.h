@@ -144,6 +144,8 @@ private:
     void alignToWholeCells();
     // The editor stores a keystroke: typing ends the chance to undo a paste.
     void storeTyped(int col, int row, const QString &text);
+    // Text that may be dropped here, as a copy; acceptsDrop adds: onto a cell.
+    bool offersDropOf(const QDropEvent *event) const;
     bool acceptsDrop(QDropEvent *event) const;
 
     struct PasteUndo;
