@@ -298,9 +298,6 @@ void TForm1::setStringGrid1Cell(int col, int row, const std::string &text) {
 
 namespace {
 
-// The grids' own model: the passes read and write its storage directly.
-StringGridModel &cellsOf(TStringGrid &grid) { return *static_cast<StringGridModel *>(grid.model()); }
-
 // The UTF-8 of text into out, reusing out's storage; ASCII, all a number can
 // hold, is narrowed in place.
 void assignUtf8(std::string &out, const QString &text) {
@@ -321,12 +318,12 @@ void assignUtf8(std::string &out, const QString &text) {
 
 void TForm1::matrRow(int row, int count, std::vector<std::string> &texts) const {
     if (texts.size() < std::size_t(count)) texts.resize(std::size_t(count));
-    const StringGridModel &cells = cellsOf(*Matr);
+    const StringGridModel &cells = Matr->cells();
     for (int c = 0; c < count; ++c) assignUtf8(texts[std::size_t(c)], cells.cellText(c, row));
 }
 
 void TForm1::setStringGrid1Row(int row, std::span<const std::string_view> texts) {
-    cellsOf(*StringGrid1).setRowTexts(row, texts);
+    StringGrid1->cells().setRowTexts(row, texts);
 }
 
 void TForm1::appendMemo1Line(const std::string &line) { appendMemoLine(*Memo1, QString::fromStdString(line)); }

@@ -46,6 +46,8 @@ public:
     // Any col, row >= 0, inside or outside the counts; "" if never written.
     // While the editor is open, what it shows.
     QString cell(int col, int row) const;
+    // The cells' storage, for reading and writing whole rows in one sweep.
+    StringGridModel &cells() const { return *model_; }
     // Stores whatever the counts and repaints the cell if it is in view.
     void setCell(int col, int row, const QString &text);
 
