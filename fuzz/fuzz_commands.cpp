@@ -389,7 +389,7 @@ private:
             fail("x_n is not the right-hand side of row n", "");
         for (std::size_t j = 0; j < added; ++j) {
             const int i = n - static_cast<int>(j);
-            const std::string expected = "x" + std::to_string(i) + "=" + RealToText(WorkMatrix(i, n + 2));
+            const std::string expected = "x" + std::to_string(i) + "=" + std::string(RealToText(WorkMatrix(i, n + 2)));
             if (window_.memo[memoBefore + j] != expected) fail("a result line differs from its unknown", window_.memo[memoBefore + j]);
         }
     }

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -31,14 +32,33 @@ long double TextToReal(std::string_view s);
 // on in integers.
 ExtendedBits textToRealFieldsFlagsClear(std::string_view s);
 
-// Returns value in the general format with 15 significant digits.
-std::string RealToText(long double value);
-// The same for a double, widened exactly; cheaper, as it reads the double's own bits.
-std::string RealToText(double value);
-
-// Room doubleToText needs: the longest text is 23 characters, but the
-// digits go out in whole 16-byte stores that may write past its end.
+// Room a real's text needs: the longest is 23 characters, but the digits go
+// out in whole 16-byte stores that may write past its end.
 inline constexpr std::size_t kRealTextRoom = 40;
+
+// A real's text, held in place: converting costs no heap allocation, however
+// long the text. Reads as a std::string_view; converts to a std::string.
+class NumberText {
+public:
+    const char *data() const noexcept { return text_; }
+    std::size_t size() const noexcept { return size_; }
+    std::string_view view() const noexcept { return {text_, size_}; }
+    operator std::string_view() const noexcept { return view(); }
+    operator std::string() const { return std::string(view()); }
+    friend bool operator==(const NumberText &text, std::string_view other) noexcept { return text.view() == other; }
+    friend std::ostream &operator<<(std::ostream &out, const NumberText &text);
+
+private:
+    friend NumberText RealToText(long double value);
+    friend NumberText RealToText(double value);
+    char text_[kRealTextRoom]; // only the first size_ bytes are meant
+    unsigned char size_ = 0;
+};
+
+// Returns value in the general format with 15 significant digits.
+NumberText RealToText(long double value);
+// The same for a double, widened exactly; cheaper, as it reads the double's own bits.
+NumberText RealToText(double value);
 
 // Writes RealToText(value) of a double, widened exactly, into out, which has
 // kRealTextRoom bytes from out on; returns its length. For callers that

@@ -15,6 +15,9 @@ namespace {
 
 using u64 = std::uint64_t;
 using u128 = unsigned __int128;
+using detail::divide;
+using detail::multiply;
+using detail::reciprocal;
 
 // An unsigned whole number, least significant limb first. Large enough for
 // 5^4608 and for the widest comparison of decimalExponent(), about 2^11600.
@@ -152,6 +155,16 @@ constexpr std::array<long double, 16> kThirtyTwos = extendedTable(kThirtyTwoPart
 constexpr std::array<long double, 10> kFiveTwelves = extendedTable(kFiveTwelveParts);
 
 static_assert(kOnes[1] == 10.0L && kOnes[27] == 1e27L);
+// The header's small factors, worked out in 128 bits, agree with the exact ones.
+static_assert([] {
+    for (int e = 0; e < 32; ++e) {
+        const auto &small = detail::kSmallFactors[static_cast<std::size_t>(e)];
+        if (small.significand != kOneParts[e].significand || small.exponent != kOneParts[e].exponent ||
+            small.reciprocal != reciprocal(kOneParts[e].significand))
+            return false;
+    }
+    return true;
+}());
 
 // 10^k rounded down to 64 significant bits, for the exact test of decimalExponent().
 // The range covers every double with room to spare; wider extended values take
@@ -214,29 +227,6 @@ bool atLeastPowerOfTenSlow(u64 m, int e, int k) {
     return compare(left, right) >= 0;
 }
 
-// One step of the scaling, as the FPU rounds it: the exact product or quotient
-// of two 64-bit significands, rounded to 64 bits, to nearest, ties to even.
-// Rounding is branch-free: which way a step rounds is a coin toss for the predictor.
-constexpr ExtendedParts multiply(ExtendedParts a, ExtendedParts f) {
-    const u128 product = static_cast<u128>(a.significand) * f.significand; // in [2^126, 2^128)
-    const int top = static_cast<int>(product >> 127);                        // 1 when bit 127 is set
-    const u128 shifted = product << (1 - top);                               // top bit now at 127
-    u64 m = static_cast<u64>(shifted >> 64);
-    const u64 rest = static_cast<u64>(shifted); // the dropped bits, 2^63 being exactly half
-    const u64 half = u64{1} << 63;
-    m += (rest > half) | ((rest == half) & m);
-    int exponent = a.exponent + f.exponent + top;
-    if (m == 0) { // carried out of 64 bits: all ones rounded up
-        m = half;
-        ++exponent;
-    }
-    return {m, exponent};
-}
-
-// floor((2^128 - 1) / d) - 2^64 for a divisor d with its top bit set: with it a
-// 128-by-64 division takes two multiplications (Moller and Granlund, 2011).
-constexpr u64 reciprocal(u64 d) { return static_cast<u64>(~u128{0} / d); }
-
 template <std::size_t Count>
 constexpr std::array<u64, Count> reciprocals(const std::array<ExtendedParts, Count> &parts) {
     std::array<u64, Count> table{};
@@ -244,38 +234,8 @@ constexpr std::array<u64, Count> reciprocals(const std::array<ExtendedParts, Cou
     return table;
 }
 
-constexpr auto kOneReciprocals = reciprocals(kOneParts);
 constexpr auto kThirtyTwoReciprocals = reciprocals(kThirtyTwoParts);
 constexpr auto kFiveTwelveReciprocals = reciprocals(kFiveTwelveParts);
-
-constexpr ExtendedParts divide(ExtendedParts a, ExtendedParts f, u64 inverse) {
-    // a * 2^63 / f or a * 2^64 / f, whichever quotient lies in [2^63, 2^64).
-    const u64 d = f.significand;
-    const u64 notSmaller = a.significand >= d;
-    const u64 high = a.significand >> notSmaller; // below d, so the quotient fits 64 bits
-    const u64 low = a.significand << 63 & (0 - notSmaller);
-    const u128 estimate = static_cast<u128>(inverse) * high + ((static_cast<u128>(high) << 64) | low);
-    u64 q = static_cast<u64>(estimate >> 64) + 1;
-    u64 r = low - q * d;
-    const u64 over = 0 - static_cast<u64>(r > static_cast<u64>(estimate));
-    q += over;
-    r += over & d;
-    if (r >= d) { // rare
-        ++q;
-        r -= d;
-    }
-    const u64 other = d - r; // r against half the divisor, without overflow
-    q += (r > other) | ((r == other) & q);
-    int exponent = a.exponent - f.exponent - 1 + static_cast<int>(notSmaller);
-    if (q == 0) {
-        q = u64{1} << 63;
-        ++exponent;
-    }
-    return {q, exponent};
-}
-
-static_assert(divide({u64{1} << 63, 0}, {0xA000000000000000, 3}, reciprocal(0xA000000000000000)).significand ==
-              0xCCCCCCCCCCCCCCCD); // 1 / 10
 
 // Exponents of normal extended values, less the lowest: a result there might
 // have been rounded as a denormal by the FPU.
@@ -317,7 +277,7 @@ bool scalePartsByPowerOfTen(ExtendedParts &parts, int k) {
     const unsigned c = n % 32, b = (n / 32) % 16, a = n / 512;
     if (a > 9) return false;
     ExtendedParts v = parts;
-    if (c != 0) v = up ? multiply(v, kOneParts[c]) : divide(v, kOneParts[c], kOneReciprocals[c]);
+    if (c != 0) v = scalePartsBySmallPowerOfTen(v, up ? static_cast<int>(c) : -static_cast<int>(c));
     if (b != 0) v = up ? multiply(v, kThirtyTwoParts[b]) : divide(v, kThirtyTwoParts[b], kThirtyTwoReciprocals[b]);
     if (a != 0) v = up ? multiply(v, kFiveTwelveParts[a]) : divide(v, kFiveTwelveParts[a], kFiveTwelveReciprocals[a]);
     // Results only grow or only shrink along the steps, so the last one decides:
@@ -326,12 +286,6 @@ bool scalePartsByPowerOfTen(ExtendedParts &parts, int k) {
     if (v.exponent < kLowestSafeExponent || v.exponent > kMaxExponent) return false;
     parts = v;
     return true;
-}
-
-ExtendedParts scalePartsBySmallPowerOfTen(ExtendedParts parts, int k) {
-    // k <= 0 is the common case: plain decimals and whole numbers, 10^0 dividing exactly.
-    if (k <= 0) return divide(parts, kOneParts[unsigned(-k)], kOneReciprocals[unsigned(-k)]);
-    return multiply(parts, kOneParts[unsigned(k)]);
 }
 
 int decimalExponent(long double x) { return decimalExponent(magnitudeParts(bitsOf(x))); }

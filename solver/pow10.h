@@ -4,6 +4,10 @@
 
 #include "solver/extended.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
+
 namespace gauss {
 
 // Returns the extended value nearest to 10^e, for e in 0..31, in 32..480
@@ -26,9 +30,111 @@ int decimalExponent(ExtendedParts x);
 // result falls outside the normal range or |k| > kMaxScale: use scaleByPowerOfTen.
 bool scalePartsByPowerOfTen(ExtendedParts &parts, int k);
 
+namespace detail {
+
+using u128 = unsigned __int128;
+
+// One step of the scaling, as the FPU rounds it: the exact product or quotient
+// of two 64-bit significands, rounded to 64 bits, to nearest, ties to even.
+// Rounding is branch-free: which way a step rounds is a coin toss for the predictor.
+constexpr ExtendedParts multiply(ExtendedParts a, ExtendedParts f) {
+    const u128 product = static_cast<u128>(a.significand) * f.significand; // in [2^126, 2^128)
+    const int top = static_cast<int>(product >> 127);                        // 1 when bit 127 is set
+    const u128 shifted = product << (1 - top);                               // top bit now at 127
+    std::uint64_t m = static_cast<std::uint64_t>(shifted >> 64);
+    const std::uint64_t rest = static_cast<std::uint64_t>(shifted); // the dropped bits, 2^63 being exactly half
+    const std::uint64_t half = std::uint64_t{1} << 63;
+    m += (rest > half) | ((rest == half) & m);
+    int exponent = a.exponent + f.exponent + top;
+    if (m == 0) { // carried out of 64 bits: all ones rounded up
+        m = half;
+        ++exponent;
+    }
+    return {m, exponent};
+}
+
+// floor((2^128 - 1) / d) - 2^64 for a divisor d with its top bit set: with it a
+// 128-by-64 division takes two multiplications (Moller and Granlund, 2011).
+constexpr std::uint64_t reciprocal(std::uint64_t d) { return static_cast<std::uint64_t>(~u128{0} / d); }
+
+constexpr ExtendedParts divide(ExtendedParts a, ExtendedParts f, std::uint64_t inverse) {
+    using u64 = std::uint64_t;
+    // a * 2^63 / f or a * 2^64 / f, whichever quotient lies in [2^63, 2^64).
+    const u64 d = f.significand;
+    const u64 notSmaller = a.significand >= d;
+    const u64 high = a.significand >> notSmaller; // below d, so the quotient fits 64 bits
+    const u64 low = a.significand << 63 & (0 - notSmaller);
+    const u128 estimate = static_cast<u128>(inverse) * high + ((static_cast<u128>(high) << 64) | low);
+    u64 q = static_cast<u64>(estimate >> 64) + 1;
+    u64 r = low - q * d;
+    const u64 over = 0 - static_cast<u64>(r > static_cast<u64>(estimate));
+    q += over;
+    r += over & d;
+    if (r >= d) { // rare
+        ++q;
+        r -= d;
+    }
+    const u64 other = d - r; // r against half the divisor, without overflow
+    q += (r > other) | ((r == other) & q);
+    int exponent = a.exponent - f.exponent - 1 + static_cast<int>(notSmaller);
+    if (q == 0) {
+        q = u64{1} << 63;
+        ++exponent;
+    }
+    return {q, exponent};
+}
+
+static_assert(divide({std::uint64_t{1} << 63, 0}, {0xA000000000000000, 3}, reciprocal(0xA000000000000000)).significand ==
+              0xCCCCCCCCCCCCCCCD); // 1 / 10
+
+// 10^e, e < 32, as the nearest 64-bit significand (ties to even), its exponent
+// and the significand's reciprocal. 5^31 needs 72 bits, so 128 are enough.
+struct SmallFactor {
+    std::uint64_t significand;
+    std::uint64_t reciprocal;
+    int exponent;
+};
+
+inline constexpr std::array<SmallFactor, 32> kSmallFactors = [] {
+    std::array<SmallFactor, 32> table{};
+    u128 five = 1;
+    for (int e = 0; e < 32; ++e, five *= 5) {
+        const int length = 128 - (static_cast<std::uint64_t>(five >> 64) != 0
+                                      ? std::countl_zero(static_cast<std::uint64_t>(five >> 64))
+                                      : 64 + std::countl_zero(static_cast<std::uint64_t>(five)));
+        std::uint64_t m;
+        int exponent = length - 1 + e;
+        if (length <= 64) {
+            m = static_cast<std::uint64_t>(five) << (64 - length);
+        } else {
+            const int drop = length - 64;
+            m = static_cast<std::uint64_t>(five >> drop);
+            const u128 rest = five & ((u128{1} << drop) - 1);
+            const u128 half = u128{1} << (drop - 1);
+            if (rest > half || (rest == half && (m & 1) != 0)) {
+                if (++m == 0) {
+                    m = std::uint64_t{1} << 63;
+                    ++exponent;
+                }
+            }
+        }
+        table[static_cast<std::size_t>(e)] = {m, reciprocal(m), exponent};
+    }
+    return table;
+}();
+
+} // namespace detail
+
 // scalePartsByPowerOfTen for |k| < 32, one step, whose result is always normal
-// for the parts of a whole number below 2^64.
-ExtendedParts scalePartsBySmallPowerOfTen(ExtendedParts parts, int k);
+// for the parts of a whole number below 2^64. Inline: the conversions of short
+// texts spend most of their time here.
+inline ExtendedParts scalePartsBySmallPowerOfTen(ExtendedParts parts, int k) {
+    GAUSS_ASSUME_RANGE(k > -32 && k < 32);
+    const detail::SmallFactor &factor = detail::kSmallFactors[static_cast<unsigned>(k < 0 ? -k : k)];
+    // k <= 0 is the common case: plain decimals and whole numbers, 10^0 dividing exactly.
+    if (k <= 0) return detail::divide(parts, {factor.significand, factor.exponent}, factor.reciprocal);
+    return detail::multiply(parts, {factor.significand, factor.exponent});
+}
 
 } // namespace gauss
 

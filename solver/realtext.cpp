@@ -9,6 +9,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <ostream>
 
 namespace gauss {
 
@@ -214,23 +215,19 @@ char *formatDouble(double value, char separator, char *out) {
 }
 } // namespace
 
-std::string RealToText(long double value) {
-    char text[kRealTextRoom];
-    const char *end = formatReal(value, decimalSeparator(), text);
-    return std::string(text, static_cast<std::size_t>(end - text));
+NumberText RealToText(long double value) {
+    NumberText text;
+    text.size_ = static_cast<unsigned char>(formatReal(value, decimalSeparator(), text.text_) - text.text_);
+    return text;
 }
 
-std::string RealToText(double value) {
-    char text[kRealTextRoom];
-    const auto length = static_cast<std::size_t>(formatDouble(value, decimalSeparator(), text) - text);
-    // 15 bytes, as many as the string holds without an allocation, are copied
-    // whole, a copy of fixed length and no library call, and then cut; the
-    // rare longer texts append the rest.
-    std::string result(text, 15);
-    if (length > 15) result.append(text + 15, length - 15);
-    else result.resize(length);
-    return result;
+NumberText RealToText(double value) {
+    NumberText text;
+    text.size_ = static_cast<unsigned char>(formatDouble(value, decimalSeparator(), text.text_) - text.text_);
+    return text;
 }
+
+std::ostream &operator<<(std::ostream &out, const NumberText &text) { return out << text.view(); }
 
 std::size_t doubleToText(double value, char *out) {
     return static_cast<std::size_t>(formatDouble(value, decimalSeparator(), out) - out);

@@ -73,3 +73,29 @@ void BM_SnprintfG15(benchmark::State &state) {
 BENCHMARK(BM_SnprintfG15)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+namespace {
+void BM_DoubleToText(benchmark::State &state) {
+    gauss::setDecimalSeparator('.');
+    const auto &doubles = values();
+    char text[gauss::kRealTextRoom];
+    for (auto _ : state) {
+        for (double d : doubles) {
+            benchmark::DoNotOptimize(gauss::doubleToText(d, text));
+            benchmark::ClobberMemory();
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * doubles.size()));
+}
+BENCHMARK(BM_DoubleToText)->Unit(benchmark::kMillisecond);
+
+void BM_TextToRealFields(benchmark::State &state) {
+    gauss::setDecimalSeparator('.');
+    const auto &texts = corpus();
+    for (auto _ : state) {
+        for (const std::string &text : texts) benchmark::DoNotOptimize(gauss::textToRealFieldsFlagsClear(text));
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * texts.size()));
+}
+BENCHMARK(BM_TextToRealFields)->Unit(benchmark::kMillisecond);
+}
