@@ -9,6 +9,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <emmintrin.h>
 #include <ostream>
 
 namespace gauss {
@@ -49,39 +50,57 @@ constexpr u64 kTen14 = 100000000000000ull;
 
 using u128 = unsigned __int128;
 
-// Returns the 8 digits of n < 10^8 as byte values 0 to 9, the first digit in
-// the lowest byte: four, two and one digits per lane, every lane at once.
-u64 eightDigits(std::uint32_t n) {
-    GAUSS_ASSUME_RANGE(n < 100000000);
-    u64 x = (n / 10000) | (static_cast<u64>(n % 10000) << 32);
-    u64 q = ((x * 10486) >> 20) & 0x0000007F0000007F; // lane / 100, exact below 10^4
-    x = q | ((x - q * 100) << 16);
-    q = ((x * 103) >> 10) & 0x000F000F000F000F; // lane / 10, exact below 100
-    return q | ((x - q * 10) << 8);
-}
-
-constexpr u128 kAsciiZeros = (static_cast<u128>(0x3030303030303030) << 64) | 0x3030303030303030;
-
 // The 15 digits of n < 10^15 as characters, the first in the lowest byte.
 struct FifteenDigits {
     u128 text;
     int count; // digits without the trailing zeros
 };
 
+// 16-bit lanes that divide 4 * x, x < 10^4, by 1000, 100, 10 and 1 in two
+// high-half multiplications: floor(floor(4x * kDivide / 2^16) * kShift / 2^16).
+// The tests check every x.
+constexpr std::array<std::uint16_t, 8> kDivide = {8389, 5243, 3277, 32768, 8389, 5243, 3277, 32768};
+constexpr std::array<std::uint16_t, 8> kShift = {1 << 7, 1 << 11, 1 << 15, 1 << 15, 1 << 7, 1 << 11, 1 << 15, 1 << 15};
+
+__m128i lanes(const std::array<std::uint16_t, 8> &values) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i *>(values.data()));
+}
+
+// The digits of two 4-digit halves, a 64-bit lane each as [x, x, x, x, y, y, y, y]
+// in 16-bit lanes, times 4: the 16-bit lanes of the 8 digits xxxxyyyy.
+__m128i digitLanes(__m128i fourTimes) {
+    const __m128i prefixes = _mm_mulhi_epu16(_mm_mulhi_epu16(fourTimes, lanes(kDivide)), lanes(kShift));
+    // Each lane less ten times the lane before it in its half: one digit.
+    return _mm_sub_epi16(prefixes, _mm_slli_epi64(_mm_mullo_epi16(prefixes, _mm_set1_epi16(10)), 16));
+}
+
+// The 15 digits, both halves of n (7 and 8 digits) split in one register: each
+// half into two 4-digit parts, each part into its four digits by the lanes above.
 FifteenDigits fifteenDigits(u64 n) {
     GAUSS_ASSUME_RANGE(n < kTen15);
-    const u64 high = eightDigits(static_cast<std::uint32_t>(n / 100000000)) >> 8; // 7 digits
-    const u64 low = eightDigits(static_cast<std::uint32_t>(n % 100000000));
-    // A zero digit is a zero byte, so trailing zeros are leading zero bytes.
-    // Selected by a mask, not a branch: the last eight digits are all zeros for
-    // every short number, and about as often not.
-    const int countLow = 15 - std::countl_zero(low | 1) / 8;
-    const int countHigh = 8 - std::countl_zero(high | 1) / 8;
-    const int lowMask = -static_cast<int>(low != 0);
-    const int count = (countLow & lowMask) | (countHigh & ~lowMask);
-    const u128 digits = high | (static_cast<u128>(low) << 56);
-    return {digits | (kAsciiZeros >> 8), count};
+    const u64 high = n / 100000000;
+    const u64 low = n - high * 100000000;
+    const __m128i halves = _mm_unpacklo_epi64(_mm_cvtsi64_si128(static_cast<long long>(high)),
+                                              _mm_cvtsi64_si128(static_cast<long long>(low)));
+    // x / 10^4 as x * ceil(2^45 / 10^4) / 2^45, exact below 10^8.
+    const __m128i upper = _mm_srli_epi64(_mm_mul_epu32(halves, _mm_set1_epi32(static_cast<int>(0xD1B71759))), 45);
+    const __m128i lower = _mm_sub_epi32(halves, _mm_mul_epu32(upper, _mm_set1_epi32(10000)));
+    // 16-bit lanes [hu, hl, lu, ll, ...]: then [hu hu hl hl lu lu ll ll], then four of each.
+    const __m128i parts = _mm_slli_epi16(_mm_packs_epi32(_mm_or_si128(upper, _mm_slli_epi64(lower, 32)), upper), 2);
+    const __m128i pairs = _mm_unpacklo_epi16(parts, parts);
+    const __m128i digits = _mm_packus_epi16(digitLanes(_mm_unpacklo_epi32(pairs, pairs)),
+                                            digitLanes(_mm_unpackhi_epi32(pairs, pairs)));
+    // The first of the 16 digits is high's leading zero: drop it.
+    const __m128i fifteen = _mm_srli_si128(digits, 1);
+    // Trailing zeros, and the empty lane 15, are zero bytes; the first digit never is.
+    const auto nonZero = static_cast<unsigned>(~_mm_movemask_epi8(_mm_cmpeq_epi8(fifteen, _mm_setzero_si128()))) & 0x7FFF;
+    const __m128i text = _mm_add_epi8(fifteen, _mm_srli_si128(_mm_set1_epi8('0'), 1));
+    const u128 bits = (static_cast<u128>(static_cast<u64>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(text, text)))) << 64) |
+                      static_cast<u64>(_mm_cvtsi128_si64(text));
+    return {bits, 32 - std::countl_zero(nonZero)};
 }
+
+constexpr u128 kAsciiZeros = (static_cast<u128>(0x3030303030303030) << 64) | 0x3030303030303030;
 
 // Stores all 16 bytes of text at out; callers keep room and count what is meant.
 void store16(char *out, u128 text) { std::memcpy(out, &text, 16); }
@@ -112,7 +131,18 @@ char *formatFinite(bool negative, ExtendedParts magnitude, char separator, char 
         scaled = scalePartsBySmallPowerOfTen(magnitude, 18 - e);
     else if (!scalePartsByPowerOfTen(scaled, 18 - e))
         scaled = partsOf(scaleByPowerOfTen(canonicalMagnitude(magnitude), 18 - e));
-    u64 n = roundToWhole(scaled);
+    // N lies in [10^17, 10^18], so its exponent in [56, 59], barring a scaling
+    // that lost more than it can: then the general rounding decides.
+    u64 n;
+    if (static_cast<unsigned>(scaled.exponent - 56) <= 3) {
+        const int drop = 63 - scaled.exponent;
+        const u64 whole = scaled.significand >> drop;
+        const u64 rest = scaled.significand & ((u64{1} << drop) - 1);
+        const u64 half = u64{1} << (drop - 1);
+        n = whole + ((rest > half) | ((rest == half) & whole));
+    } else {
+        n = roundToWhole(scaled);
+    }
     if (n >= kTen18) { // the carry to 10^18 that rounding can give
         n = (n + 5) / 10;
         ++e;
@@ -122,8 +152,7 @@ char *formatFinite(bool negative, ExtendedParts magnitude, char separator, char 
     if (n < kTen17) n = kTen17;
 
     // Cut to 15 digits, halves up as judged on N's 16th digit.
-    u64 digits = n / 1000;
-    digits += n - digits * 1000 >= 500;
+    u64 digits = (n + 500) / 1000;
     if (digits == kTen15) {
         digits = kTen14;
         ++e;

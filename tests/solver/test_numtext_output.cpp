@@ -219,6 +219,21 @@ TEST(RealToText, RandomDoublesMatchExactRounding) {
     EXPECT_GT(compared, 40000 * kRandomRounds);
 }
 
+// The 15 digits are split into parts of 3, 4, 4 and 4 digits and each part into
+// its digits at once: every value of every part, through whole numbers whose
+// text is their 15 digits.
+TEST(RealToText, EveryValueOfEachDigitGroup) {
+    SeparatorScope scope('.');
+    char text[32];
+    for (int x = 0; x < 10000; ++x) {
+        const int first = 100 + x % 900; // the 3-digit part never starts with 0
+        std::snprintf(text, sizeof text, "%03d%04d%04d%04d", first, x, (x * 7 + 3) % 10000, 9999 - x);
+        ASSERT_EQ(RealToText(std::strtod(text, nullptr)), std::string_view(text));
+        std::snprintf(text, sizeof text, "%03d%04d%04d%04d", first, 9999 - x, x, x);
+        ASSERT_EQ(RealToText(std::strtod(text, nullptr)), std::string_view(text));
+    }
+}
+
 // RealToText and doubleToText of a double read its own bits; they must give
 // what the widened value gives, for every kind of double: zeros, subnormals,
 // normals, infinities, NaNs.
