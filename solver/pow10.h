@@ -123,6 +123,65 @@ inline constexpr std::array<SmallFactor, 32> kSmallFactors = [] {
     return table;
 }();
 
+// 2^(127 + L) / 5^k rounded up, L the bits of 5^k less its leading one rounded
+// up (0 for k = 0): a reciprocal of 5^k with its top bit set.
+struct FiveReciprocal {
+    std::uint64_t high;
+    std::uint64_t low;
+    int log2; // L
+};
+
+// k <= 26: there the rounded-up reciprocal always gives the exact truncated
+// quotient (see divideByPowerOfTen).
+inline constexpr int kReciprocalPowers = 27;
+
+inline constexpr std::array<FiveReciprocal, kReciprocalPowers> kFiveReciprocals = [] {
+    std::array<FiveReciprocal, kReciprocalPowers> table{};
+    std::uint64_t five = 1;
+    for (int k = 0; k < kReciprocalPowers; ++k, five *= 5) {
+        int log2 = 0;
+        while ((u128{1} << log2) < five) ++log2;
+        // 2^(127 + L), three limbs, divided by 5^k limb by limb.
+        const int bit = 127 + log2;
+        std::uint64_t dividend[3] = {0, 0, 0};
+        dividend[bit / 64] = std::uint64_t{1} << (bit % 64);
+        std::uint64_t quotient[3] = {0, 0, 0};
+        u128 remainder = 0;
+        for (int i = 2; i >= 0; --i) {
+            const u128 current = (remainder << 64) | dividend[i];
+            quotient[i] = static_cast<std::uint64_t>(current / five);
+            remainder = current % five;
+        }
+        u128 reciprocal = (static_cast<u128>(quotient[1]) << 64) | quotient[0];
+        if (remainder != 0) ++reciprocal;
+        table[static_cast<std::size_t>(k)] = {static_cast<std::uint64_t>(reciprocal >> 64),
+                                              static_cast<std::uint64_t>(reciprocal), log2};
+    }
+    return table;
+}();
+
+// divide() by 10^k for k <= 26, in two multiplications and no correction.
+// With X = m * 2^(127 + L) / 5^k, the product m * R exceeds X by less than
+// 2^64, under 2^-62 of the unit of the 65-bit quotient I taken from it. X over
+// that unit has 5^k as its denominator, so unless it is whole it lies at least
+// 5^-k > 2^-62 below the next whole number: I is the exact truncated quotient.
+// Nor can I be odd and exact (that would need L = 0 and a 65-bit m), so the
+// 64-bit result rounds up exactly when I is odd.
+constexpr ExtendedParts divideByPowerOfTen(ExtendedParts a, int k) {
+    const FiveReciprocal &r = kFiveReciprocals[static_cast<std::size_t>(k)];
+    const u128 top = static_cast<u128>(a.significand) * r.high + ((static_cast<u128>(a.significand) * r.low) >> 64);
+    const int carry = static_cast<int>(top >> 127); // top is in [2^126, 2^128)
+    std::uint64_t m = static_cast<std::uint64_t>(top >> (63 + carry)) + (static_cast<std::uint64_t>(top >> (62 + carry)) & 1);
+    int exponent = a.exponent + carry - r.log2 - k;
+    if (m == 0) { // all ones rounded up
+        m = std::uint64_t{1} << 63;
+        ++exponent;
+    }
+    return {m, exponent};
+}
+
+static_assert(divideByPowerOfTen({std::uint64_t{1} << 63, 0}, 1).significand == 0xCCCCCCCCCCCCCCCD); // 1 / 10
+
 } // namespace detail
 
 // scalePartsByPowerOfTen for |k| < 32, one step, whose result is always normal
@@ -130,9 +189,10 @@ inline constexpr std::array<SmallFactor, 32> kSmallFactors = [] {
 // texts spend most of their time here.
 inline ExtendedParts scalePartsBySmallPowerOfTen(ExtendedParts parts, int k) {
     GAUSS_ASSUME_RANGE(k > -32 && k < 32);
-    const detail::SmallFactor &factor = detail::kSmallFactors[static_cast<unsigned>(k < 0 ? -k : k)];
     // k <= 0 is the common case: plain decimals and whole numbers, 10^0 dividing exactly.
-    if (k <= 0) return detail::divide(parts, {factor.significand, factor.exponent}, factor.reciprocal);
+    if (k <= 0 && k > -detail::kReciprocalPowers) return detail::divideByPowerOfTen(parts, -k);
+    const detail::SmallFactor &factor = detail::kSmallFactors[static_cast<unsigned>(k < 0 ? -k : k)];
+    if (k < 0) return detail::divide(parts, {factor.significand, factor.exponent}, factor.reciprocal);
     return detail::multiply(parts, {factor.significand, factor.exponent});
 }
 

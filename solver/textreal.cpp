@@ -7,7 +7,6 @@
 #include "solver/extended.h"
 #include "solver/pow10.h"
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -208,8 +207,8 @@ struct ShortText {
     const unsigned exponent = inText & ~((2u << e) - 1); // the lanes after the letter
     const unsigned exponentSign = signs & exponent & (2u << e);
     const unsigned exponentDigits = exponent & ~exponentSign;
-    if ((mantissa & ~(digits | points)) != 0 || mantissa == 0 || (points & ~mantissa) != 0 ||
-        (points & (points - 1)) != 0 || (exponentDigits & ~digits) != 0 ||
+    // A separator after the letter is no digit there, so it needs no check of its own.
+    if (((mantissa & ~(digits | points)) | (exponentDigits & ~digits) | (points & (points - 1))) != 0 || mantissa == 0 ||
         static_cast<int>(n) - e - 1 - (exponentSign != 0) > 3)
         return false;
 
@@ -225,20 +224,30 @@ struct ShortText {
     const int last = e - hasPoint;
     // Read as 16 digits they are the whole number followed by 16 - last zeros,
     // which an exact division takes off again: no shift by a variable count.
-    const u64 padded = u64{eightDigitValue(static_cast<u64>(_mm_cvtsi128_si64(joined)))} * 100000000 +
-                       eightDigitValue(static_cast<u64>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(joined, joined))));
+    // Digits join in pairs, fours and eights, every lane at once.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i pairs = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(joined, zero), _mm_set1_epi32(0x0001000A)),
+                                          _mm_madd_epi16(_mm_unpackhi_epi8(joined, zero), _mm_set1_epi32(0x0001000A)));
+    const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));
+    const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(0x00012710));
+    const auto halves = static_cast<u64>(_mm_cvtsi128_si64(eights)); // the first eight digits in the low half
+    const u64 padded = (halves & 0xFFFFFFFF) * 100000000 + (halves >> 32);
     const int zeros = 16 - last;
     text.whole = (padded >> zeros) * kInverseFivePowers[static_cast<unsigned>(zeros)];
-    // The exponent's digits, up to three, are the text's last: read from its last
-    // four characters, the last one in the highest byte.
-    std::uint32_t tail;
-    if (n >= 4) std::memcpy(&tail, p + n - 4, 4);
-    else tail = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes)) << (8 * (4 - n));
-    const int exponentDigitCount = std::max(static_cast<int>(n) - e - 1 - (exponentSign != 0), 0);
-    const auto inExponent = static_cast<std::uint32_t>(0xFFFFFFFFull << (8 * (4 - exponentDigitCount)));
-    const std::uint32_t exponentValues = (tail & inExponent) - (0x30303030u & inExponent);
-    const int exponentValue = static_cast<int>((exponentValues >> 8 & 0xFF) * 100 + (exponentValues >> 16 & 0xFF) * 10 +
-                                               (exponentValues >> 24));
+    int exponentValue = 0;
+    // Most texts have no exponent: only those pay for reading it.
+    if (e != static_cast<int>(n)) {
+        // Its digits, up to three, are the text's last: read from its last four
+        // characters, the last one in the highest byte.
+        std::uint32_t tail;
+        if (n >= 4) std::memcpy(&tail, p + n - 4, 4);
+        else tail = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes)) << (8 * (4 - n));
+        const int exponentDigitCount = static_cast<int>(n) - e - 1 - (exponentSign != 0);
+        const auto inExponent = static_cast<std::uint32_t>(0xFFFFFFFFull << (8 * (4 - exponentDigitCount)));
+        const std::uint32_t exponentValues = (tail & inExponent) - (0x30303030u & inExponent);
+        exponentValue = static_cast<int>((exponentValues >> 8 & 0xFF) * 100 + (exponentValues >> 16 & 0xFF) * 10 +
+                                         (exponentValues >> 24));
+    }
     text.power = ((exponentSign & minus) != 0 ? -exponentValue : exponentValue) - ((e - 1 - point) & -hasPoint);
     text.negative = (minus & 1u) != 0;
     return true;
