@@ -39,13 +39,14 @@ using u128 = unsigned __int128;
 // Rounding is branch-free: which way a step rounds is a coin toss for the predictor.
 constexpr ExtendedParts multiply(ExtendedParts a, ExtendedParts f) {
     const u128 product = static_cast<u128>(a.significand) * f.significand; // in [2^126, 2^128)
-    const int top = static_cast<int>(product >> 127);                        // 1 when bit 127 is set
-    const u128 shifted = product << (1 - top);                               // top bit now at 127
-    std::uint64_t m = static_cast<std::uint64_t>(shifted >> 64);
-    const std::uint64_t rest = static_cast<std::uint64_t>(shifted); // the dropped bits, 2^63 being exactly half
+    const auto high = static_cast<std::uint64_t>(product >> 64);
+    const auto low = static_cast<std::uint64_t>(product);
+    const std::uint64_t up = 1 - (high >> 63); // shifted up by one when bit 127 is clear
+    std::uint64_t m = (high << up) | ((low >> 63) & up);
+    const std::uint64_t rest = low << up; // the dropped bits, 2^63 being exactly half
     const std::uint64_t half = std::uint64_t{1} << 63;
     m += (rest > half) | ((rest == half) & m);
-    int exponent = a.exponent + f.exponent + top;
+    int exponent = a.exponent + f.exponent + 1 - static_cast<int>(up);
     if (m == 0) { // carried out of 64 bits: all ones rounded up
         m = half;
         ++exponent;
@@ -170,9 +171,14 @@ inline constexpr std::array<FiveReciprocal, kReciprocalPowers> kFiveReciprocals 
 constexpr ExtendedParts divideByPowerOfTen(ExtendedParts a, int k) {
     const FiveReciprocal &r = kFiveReciprocals[static_cast<std::size_t>(k)];
     const u128 top = static_cast<u128>(a.significand) * r.high + ((static_cast<u128>(a.significand) * r.low) >> 64);
-    const int carry = static_cast<int>(top >> 127); // top is in [2^126, 2^128)
-    std::uint64_t m = static_cast<std::uint64_t>(top >> (63 + carry)) + (static_cast<std::uint64_t>(top >> (62 + carry)) & 1);
-    int exponent = a.exponent + carry - r.log2 - k;
+    // top is in [2^126, 2^128): shifted up by one bit when below 2^127, its high
+    // half is the result truncated and the next bit rounds it. In 64-bit halves:
+    // shifts of a 128-bit value by a variable count compile to far more.
+    const auto high = static_cast<std::uint64_t>(top >> 64);
+    const auto low = static_cast<std::uint64_t>(top);
+    const std::uint64_t up = 1 - (high >> 63);
+    std::uint64_t m = ((high << up) | ((low >> 63) & up)) + ((low << up) >> 63);
+    int exponent = a.exponent + 1 - static_cast<int>(up) - r.log2 - k;
     if (m == 0) { // all ones rounded up
         m = std::uint64_t{1} << 63;
         ++exponent;
