@@ -319,62 +319,79 @@ void clearCallersFlags() {
     if ((x87StatusWord() & kX87ExceptionFlags) != 0) clearX87Flags();
 }
 
-// The digit steps and the scaling on the FPU. Returns false when a step overflowed.
+// "Plus the digit" for a value of at least 2^63, rounded to 64 bits as the
+// FPU rounds it: to nearest, ties to even.
+ExtendedParts plusDigit(ExtendedParts a, unsigned digit) {
+    const int scale = a.exponent - 63; // a is significand * 2^scale
+    GAUSS_ASSUME_RANGE(scale >= 0 && digit <= 9);
+    // From 2^68 on, a digit is less than half the last place: nothing changes.
+    if (digit == 0 || scale >= 5) return a;
+    const u128 sum = (static_cast<u128>(a.significand) << scale) + digit;
+    const int carry = static_cast<int>(sum >> (64 + scale)); // the sum reached the next power of two
+    const int drop = scale + carry;
+    if (drop == 0) return {static_cast<u64>(sum), a.exponent}; // exact
+    u64 m = static_cast<u64>(sum >> drop);
+    const u128 rest = sum & ((u128{1} << drop) - 1);
+    const u128 half = u128{1} << (drop - 1);
+    m += static_cast<u64>((rest > half) | ((rest == half) & (m & 1)));
+    int exponent = a.exponent + carry;
+    if (m == 0) { // all ones rounded up
+        m = u64{1} << 63;
+        ++exponent;
+    }
+    return {m, exponent};
+}
+
+// The digits after `rest`: each times ten, then plus the digit, every step
+// rounded to 64 bits, in integers exactly as the FPU would round them. Returns
+// false when a step overflowed: an infinity stays one, and the text fails.
+bool wideDigitSteps(const RealText &text, ExtendedParts &parts) {
+    constexpr ExtendedParts kTen{0xA000000000000000, 3};
+    for (const char *p = text.rest; p != text.digitsEnd; ++p) {
+        if (p == text.point) continue;
+        parts = plusDigit(detail::multiply(parts, kTen), static_cast<unsigned>(*p - '0'));
+        if (parts.exponent > kMaxExponent) return false;
+    }
+    return true;
+}
+
+// The scaling on the FPU, for results outside the normal range, where the FPU
+// rounds denormals and overflows as only it does. Returns false on overflow.
 // Runs under kX87ControlWord; kept out of line so that none of its
 // arithmetic can move across the control-word switches around the call.
-[[gnu::noinline]] bool extendedValue(const RealText &text, long double &value) {
-    // Up to `rest` the steps stay whole numbers below 2^64, exact: start from there.
-    long double running = static_cast<long double>(text.whole);
-    if (text.wide) {
-        // Every further digit: times ten, then plus the digit, each step rounded.
-        for (const char *p = text.rest; p != text.digitsEnd; ++p) {
-            if (p == text.point) continue;
-            running = running * 10.0L;
-            running = running + static_cast<long double>(*p - '0');
-            // An infinity stays one to the end, and then the text fails: stop here.
-            if (!(running <= kLargest)) return false;
-        }
-    }
-    if (text.power <= kZeroScale) {
-        running = 0.0L;
-    } else {
-        running = scaleByPowerOfTen(running, static_cast<int>(text.power));
-        if (!(running <= kLargest)) return false;
-    }
-    value = text.negative ? -running : running;
-    return true;
+[[gnu::noinline]] bool scaledOnTheFpu(ExtendedParts parts, int power, long double &value) {
+    value = scaleByPowerOfTen(extendedFromNormalParts(parts), power);
+    return value <= kLargest;
 }
 
 // The fields of TextToReal(s) for any text: the long way, kept out of line so
 // that the short way needs no registers of its own saved.
 [[gnu::noinline]] ExtendedBits anyTextFields(std::string_view s, char separator) {
     RealText text;
-    bool ok = parseReal(s, separator, text);
-    if (ok && !text.wide) {
-        // Every step before the scaling is exact here, and the scaling goes in
-        // integers unless a result leaves the normal range.
-        const std::uint16_t sign = text.negative ? kSignBit : 0;
-        if (text.whole == 0 || text.power <= kZeroScale) return {sign, 0};
-        const int zeros = std::countl_zero(text.whole);
-        ExtendedParts parts{text.whole << zeros, 63 - zeros};
-        if (scalePartsByPowerOfTen(parts, static_cast<int>(text.power)))
-            return {static_cast<std::uint16_t>((parts.exponent + kExponentBias) | sign), parts.significand};
-    }
-    long double value = 0.0L;
-    if (ok) {
-        const std::uint16_t callerWord = x87ControlWord();
-        // Loading a control word costs as much as the arithmetic: skip it when the
-        // caller's already masks everything and rounds to nearest with 64 bits.
-        const bool switchWord = (callerWord & kX87ArithmeticBits) != (kX87ControlWord & kX87ArithmeticBits);
-        if (switchWord) setX87ControlWord(kX87ControlWord);
-        ok = extendedValue(text, value);
-        // The arithmetic is finished before the caller's control word returns;
-        // the flags it raised go with the clear.
-        clearX87FlagsAfter(value);
-        if (switchWord) setX87ControlWord(callerWord);
-    }
+    if (!parseReal(s, separator, text)) failReal(s);
+    const std::uint16_t sign = text.negative ? kSignBit : 0;
+    // Up to `rest` the steps are whole numbers below 2^64, exact: start from there.
+    if (text.whole == 0) return {sign, 0};
+    const int zeros = std::countl_zero(text.whole);
+    ExtendedParts parts{text.whole << zeros, 63 - zeros};
+    if (text.wide && !wideDigitSteps(text, parts)) failReal(s);
+    if (text.power <= kZeroScale) return {sign, 0};
+    if (scalePartsByPowerOfTen(parts, static_cast<int>(text.power)))
+        return {static_cast<std::uint16_t>((parts.exponent + kExponentBias) | sign), parts.significand};
+
+    const std::uint16_t callerWord = x87ControlWord();
+    // Loading a control word costs as much as the arithmetic: skip it when the
+    // caller's already masks everything and rounds to nearest with 64 bits.
+    const bool switchWord = (callerWord & kX87ArithmeticBits) != (kX87ControlWord & kX87ArithmeticBits);
+    if (switchWord) setX87ControlWord(kX87ControlWord);
+    long double value;
+    const bool ok = scaledOnTheFpu(parts, static_cast<int>(text.power), value);
+    // The arithmetic is finished before the caller's control word returns;
+    // the flags it raised go with the clear.
+    clearX87FlagsAfter(value);
+    if (switchWord) setX87ControlWord(callerWord);
     if (!ok) failReal(s);
-    return bitsOf(value);
+    return bitsOf(text.negative ? -value : value);
 }
 
 // TextToReal's fields; with FlagsKnownClear the caller vouches that no flag is

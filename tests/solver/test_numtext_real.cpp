@@ -433,6 +433,9 @@ TEST(TextToReal, DigitRunsAndRangeEdges) {
         {"12345678901234567890", {0x403E, 0xAB54A98CEB1F0AD2}},
         {"18446744073709551615", {0x403E, 0xFFFFFFFFFFFFFFFF}}, // 2^64 - 1, still whole
         {"18446744073709551616", {0x403F, 0x8000000000000000}}, // the last digit on the FPU
+        {"18446744073709551617", {0x403F, 0x8000000000000000}}, // past 2^64: a tie, kept even
+        {"18446744073709551619", {0x403F, 0x8000000000000002}}, // a tie rounded up to even
+        {"184467440737095516199", {0x4042, 0xA000000000000003}},
         {"98765432109876543210", {0x4041, 0xAB54A9A71CA4CFDD}}, // the last step rounds
         {"123456789.01234567891", {0x4019, 0xEB79A2A06522C3E5}}, // 20 digits across the separator
         {"0000000012345678", {0x4016, 0xBC614E0000000000}},
