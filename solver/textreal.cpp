@@ -6,6 +6,7 @@
 #include "solver/errors.h"
 #include "solver/extended.h"
 #include "solver/pow10.h"
+#include "solver/shortload.h"
 
 #include <array>
 #include <bit>
@@ -125,31 +126,6 @@ constexpr std::array<u64, 9> kRunLimit = {0,
 // characters, is checked and read whole in vector registers, so that its
 // length costs no branches; anything else takes parseReal.
 
-#if defined(__SANITIZE_ADDRESS__)
-#define GAUSS_NUMTEXT_NO_OVERREAD 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
-#define GAUSS_NUMTEXT_NO_OVERREAD 1
-#endif
-#endif
-
-// Returns the 16 bytes from p on; those from p + n on are unspecified. A text
-// shorter than 16 is read past its end only inside p's page, where a read cannot
-// fault; under the sanitizers, which would report it, from a copy.
-[[gnu::always_inline]] inline __m128i load16(const char *p, std::size_t n) {
-#ifndef GAUSS_NUMTEXT_NO_OVERREAD
-    if (n >= 16 || (reinterpret_cast<std::uintptr_t>(p) & 4095) <= 4096 - 16) {
-        __m128i bytes;
-        // Through asm: what lies past the text is no object the compiler knows of.
-        __asm__("movdqu %1, %0" : "=x"(bytes) : "m"(*reinterpret_cast<const char(*)[16]>(p)));
-        return bytes;
-    }
-#endif
-    alignas(16) char copy[16] = {};
-    std::memcpy(copy, p, n);
-    return _mm_load_si128(reinterpret_cast<const __m128i *>(copy));
-}
-
 // Returns the extended value with these fields, through one 16-byte store: the FPU's 10-byte load then takes its bytes
 // straight from that store, where two stores would make it wait for both to land.
 [[gnu::always_inline]] inline long double loadExtended(u64 significand, unsigned biasedExponent) {
@@ -198,7 +174,7 @@ struct ShortText {
 // at least a digit or the separator, and optionally an exponent letter, a sign and
 // up to three digits; returns false for anything else, valid or not.
 [[gnu::always_inline]] inline bool parseShortReal(const char *p, std::size_t n, char separator, ShortText &text) {
-    const __m128i bytes = load16(p, n);
+    const __m128i bytes = loadShort16(p, n);
     const auto lanesOf = [](__m128i match) { return static_cast<unsigned>(_mm_movemask_epi8(match)); };
     const auto below = [](int k) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(&kLanesBelow[16 - k])); };
     const __m128i values = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));

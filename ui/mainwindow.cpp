@@ -1,6 +1,7 @@
 #include "ui/mainwindow.h"
 
 #include "solver/commands.h"
+#include "solver/shortload.h"
 #include "ui/button.h"
 #include "ui/edit.h"
 #include "ui/failure.h"
@@ -303,6 +304,19 @@ namespace {
 void assignUtf8(std::string &out, const QString &text) {
     const auto *in = reinterpret_cast<const char16_t *>(text.constData());
     const auto length = std::size_t(text.size());
+    if (length - 1 < 16) {
+        // Most cells: all characters narrowed in one register. A character from
+        // 256 on saturates to 255, which fails the ASCII test like any from 128.
+        const Short32 wide = loadShort32(in, 2 * length);
+        const __m128i bytes = _mm_packus_epi16(wide.low, wide.high);
+        if ((unsigned(_mm_movemask_epi8(bytes)) & ((1u << length) - 1)) == 0) {
+            out.resize(length);
+            // The string's own buffer holds at least 16 bytes; its terminator goes back after.
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out.data()), bytes);
+            out.data()[length] = '\0';
+            return;
+        }
+    }
     char16_t high = 0; // no early exit: the loops run 8 characters at a time
     for (std::size_t i = 0; i < length; ++i) high |= in[i];
     if (high >= 0x80) {

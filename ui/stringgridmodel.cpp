@@ -1,5 +1,7 @@
 #include "ui/stringgridmodel.h"
 
+#include "solver/shortload.h"
+
 #include <algorithm>
 #include <new>
 
@@ -108,6 +110,17 @@ namespace {
 bool assignUtf8(QString &target, std::string_view text) {
     const auto length = qsizetype(text.size());
     const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
+    if (std::size_t(length) - 1 < 16 && target.size() == length) {
+        // Most cells of a pass already hold their text: an ASCII text of up to
+        // 16 characters is compared with all of them in one register.
+        const __m128i narrow = loadShort16(bytes, std::size_t(length));
+        const Short32 old = loadShort32(target.constData(), 2 * std::size_t(length));
+        const __m128i zero = _mm_setzero_si128();
+        const unsigned same = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(old.low, _mm_unpacklo_epi8(narrow, zero)))) |
+                              unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(old.high, _mm_unpackhi_epi8(narrow, zero)))) << 16;
+        const unsigned inText = unsigned((std::uint64_t{1} << (2 * length)) - 1);
+        if ((unsigned(_mm_movemask_epi8(narrow)) & ((1u << length) - 1)) == 0 && (~same & inText) == 0) return false;
+    }
     // Loops without early exits, so that the compiler can run them 16 bytes at a time.
     unsigned char high = 0;
     for (qsizetype i = 0; i < length; ++i) high |= bytes[i];

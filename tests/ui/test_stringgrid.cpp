@@ -209,6 +209,44 @@ TEST(StringGridModel, KeepsTextsNearAndFarAlike) {
     }
 }
 
+// The passes write whole rows of UTF-8 texts; a cell that already holds its
+// text is left alone and signals nothing. Short ASCII texts are compared all at
+// once, so the table has texts around 16 characters and bytes that only look alike.
+TEST(StringGridModel, RowTextsStoreUtf8AndSignalOnlyChanges) {
+    const struct {
+        QString before;
+        std::string_view written;
+        QString after;
+        bool changed;
+    } cases[] = {
+        {"2.5", "2.5", "2.5", false},
+        {"2.5", "2.6", "2.6", true},
+        {"2.5", "-2.5", "-2.5", true},
+        {"", "", "", false},
+        {"7", "", "", true},
+        {"1234567890123456", "1234567890123456", "1234567890123456", false},
+        {"1234567890123456", "1234567890123457", "1234567890123457", true},
+        {"1234567890123456", "0234567890123456", "0234567890123456", true},
+        {"12345678901234567", "12345678901234567", "12345678901234567", false},
+        {"12345678901234567", "12345678901234568", "12345678901234568", true},
+        {QString::fromUtf8("\u00c3\u00a9"), "\xc3\xa9", QString::fromUtf8("\u00e9"), true}, // é, not its bytes widened
+        {QString::fromUtf8("\u00e9"), "\xc3\xa9", QString::fromUtf8("\u00e9"), false},
+        {QString::fromUtf8("\u0445"), "x", "x", true}, // Cyrillic х and Latin x
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.before.toStdString() + " <- " + std::string(c.written));
+        StringGridModel model;
+        model.setColCount(3);
+        model.setRowCount(2);
+        model.setCell(1, 1, c.before);
+        QSignalSpy changes(&model, &StringGridModel::dataChanged);
+        const std::string_view texts[] = {"", c.written};
+        model.setRowTexts(1, texts);
+        EXPECT_EQ(model.cell(1, 1), c.after);
+        EXPECT_EQ(changes.size(), c.changed ? 1 : 0);
+    }
+}
+
 TEST(StringGridCounts, BelowOneIsTakenAsOne) {
     for (int count : {0, -1, -5, INT_MIN}) {
         SCOPED_TRACE(count);
