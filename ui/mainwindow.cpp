@@ -304,15 +304,20 @@ namespace {
 void assignUtf8(std::string &out, const QString &text) {
     const auto *in = reinterpret_cast<const char16_t *>(text.constData());
     const auto length = std::size_t(text.size());
-    if (length - 1 < 16) {
-        // Most cells: all characters narrowed in one register. A character from
-        // 256 on saturates to 255, which fails the ASCII test like any from 128.
-        const Short32 wide = loadShort32(in, 2 * length);
-        const __m128i bytes = _mm_packus_epi16(wide.low, wide.high);
-        if ((unsigned(_mm_movemask_epi8(bytes)) & ((1u << length) - 1)) == 0) {
+    if (length - 1 < 32) {
+        // Most cells: all characters narrowed at once. A character from 256 on
+        // saturates to 255, which fails the ASCII test like any from 128.
+        const auto wide = loadShort<4>(in, 2 * length);
+        const __m128i low = _mm_packus_epi16(wide.part[0], wide.part[1]);
+        const __m128i high = _mm_packus_epi16(wide.part[2], wide.part[3]);
+        const std::uint64_t nonAscii = unsigned(_mm_movemask_epi8(low)) | std::uint64_t(unsigned(_mm_movemask_epi8(high))) << 16;
+        if ((nonAscii & (~std::uint64_t{0} >> (64 - length))) == 0) {
+            // The string's own buffer holds at least 16 bytes, and 32 once it has
+            // room for 32 characters; its terminator goes back after the stores.
+            if (length > 16 && out.capacity() < 32) out.reserve(32);
             out.resize(length);
-            // The string's own buffer holds at least 16 bytes; its terminator goes back after.
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(out.data()), bytes);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out.data()), low);
+            if (length > 16) _mm_storeu_si128(reinterpret_cast<__m128i *>(out.data() + 16), high);
             out.data()[length] = '\0';
             return;
         }
@@ -333,7 +338,9 @@ void assignUtf8(std::string &out, const QString &text) {
 void TForm1::matrRow(int row, int count, std::vector<std::string> &texts) const {
     if (texts.size() < std::size_t(count)) texts.resize(std::size_t(count));
     const StringGridModel &cells = Matr->cells();
-    for (int c = 0; c < count; ++c) assignUtf8(texts[std::size_t(c)], cells.cellText(c, row));
+    const std::span<const QString> stored = cells.rowTexts(row);
+    for (int c = 0; c < count; ++c)
+        assignUtf8(texts[std::size_t(c)], std::size_t(c) < stored.size() ? stored[std::size_t(c)] : cells.cellText(c, row));
 }
 
 void TForm1::setStringGrid1Row(int row, std::span<const std::string_view> texts) {

@@ -102,6 +102,11 @@ const QString &StringGridModel::cellText(int col, int row) const {
     return text ? *text : empty;
 }
 
+std::span<const QString> StringGridModel::rowTexts(int row) const {
+    if (row < 0 || std::size_t(row) >= dense_.size()) return {};
+    return dense_[std::size_t(row)];
+}
+
 namespace {
 
 // Stores text into target unless it already holds it; returns whether it changed.
@@ -110,18 +115,25 @@ namespace {
 bool assignUtf8(QString &target, std::string_view text) {
     const auto length = qsizetype(text.size());
     const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
-    if (std::size_t(length) - 1 < 16 && target.size() == length) {
-        // Most cells of a pass already hold their text: an ASCII text of up to
-        // 16 characters is compared with all of them in one register.
-        const __m128i narrow = loadShort16(bytes, std::size_t(length));
-        const Short32 old = loadShort32(target.constData(), 2 * std::size_t(length));
+    if (std::size_t(length) - 1 < 32 && target.size() == length) {
+        // Most cells of a repeated pass already hold their text: an ASCII text of
+        // up to 32 characters is compared with all of them at once.
+        const auto narrow = loadShort<2>(bytes, std::size_t(length));
+        const auto old = loadShort<4>(target.constData(), 2 * std::size_t(length));
         const __m128i zero = _mm_setzero_si128();
-        const unsigned same = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(old.low, _mm_unpacklo_epi8(narrow, zero)))) |
-                              unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(old.high, _mm_unpackhi_epi8(narrow, zero)))) << 16;
-        const unsigned inText = unsigned((std::uint64_t{1} << (2 * length)) - 1);
-        if ((unsigned(_mm_movemask_epi8(narrow)) & ((1u << length) - 1)) == 0 && (~same & inText) == 0) return false;
+        const auto sameLanes = [&](int part, __m128i widened) {
+            return std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(old.part[part], widened)))) << (16 * part);
+        };
+        const std::uint64_t same = sameLanes(0, _mm_unpacklo_epi8(narrow.part[0], zero)) |
+                                   sameLanes(1, _mm_unpackhi_epi8(narrow.part[0], zero)) |
+                                   sameLanes(2, _mm_unpacklo_epi8(narrow.part[1], zero)) |
+                                   sameLanes(3, _mm_unpackhi_epi8(narrow.part[1], zero));
+        const std::uint64_t high = unsigned(_mm_movemask_epi8(narrow.part[0])) |
+                                   unsigned(_mm_movemask_epi8(narrow.part[1])) << 16;
+        // Bits below 2 * length, or all 64 at 32 characters.
+        const std::uint64_t inText = ~std::uint64_t{0} >> (64 - 2 * length);
+        if ((high & (inText >> length)) == 0 && (~same & inText) == 0) return false;
     }
-    // Loops without early exits, so that the compiler can run them 16 bytes at a time.
     unsigned char high = 0;
     for (qsizetype i = 0; i < length; ++i) high |= bytes[i];
     if (high >= 0x80) {

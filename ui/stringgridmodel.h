@@ -41,6 +41,9 @@ public:
     // For the passes, which read and write whole rows. The stored text itself,
     // not a copy; "" for a cell never written; col and row from 0.
     const QString &cellText(int col, int row) const;
+    // The stored texts of the row's first cells, as cellText gives them, in one
+    // span: the cells after it hold "" unless they lie beyond the plain array.
+    std::span<const QString> rowTexts(int row) const;
     // Stores UTF-8 texts into cells (0 .., row) as setCell would one by one,
     // into each cell's own storage where it has room, and emits dataChanged
     // once for the changed cells inside the counts.

@@ -72,18 +72,22 @@ protected:
     std::unique_ptr<TForm1> form;
 };
 
-// The passes read Matr a row at a time as UTF-8; short ASCII texts are narrowed
-// all at once, the rest the long way.
+// The passes read Matr a row at a time as UTF-8; ASCII texts of up to 32
+// characters are narrowed all at once, the rest the long way.
 TEST_F(MainWindowTest, MatrRowsReadAsUtf8) {
     const QString texts[] = {"2.5", "", "-0.125", "1234567890123456", "12345678901234567", QString::fromUtf8("\u00e9"),
-                             QString::fromUtf8("1,5\u0445"), QString(QChar(0x100)) + "1", "x" + QString(QChar(0x7F))};
+                             QString::fromUtf8("1,5\u0445"), QString(QChar(0x100)) + "1", "x" + QString(QChar(0x7F)),
+                             "-0.0833333333333333", "12345678901234567890123456789012",
+                             "123456789012345678901234567890123", "1234567890123456789012345678901" + QString(QChar(0xE9))};
     const int count = int(std::size(texts));
     form->Matr->setColCount(count);
     for (int c = 0; c < count; ++c) form->Matr->setCell(c, 0, texts[c]);
     std::vector<std::string> read(3, std::string(40, '#')); // reused storage, longer than the texts
-    form->matrRow(0, count, read);
-    ASSERT_GE(read.size(), std::size_t(count));
+    form->matrRow(0, count + 2, read); // the last two were never written
+    ASSERT_GE(read.size(), std::size_t(count + 2));
     for (int c = 0; c < count; ++c) EXPECT_EQ(read[std::size_t(c)], texts[c].toStdString()) << c;
+    EXPECT_EQ(read[std::size_t(count)], "");
+    EXPECT_EQ(read[std::size_t(count + 1)], "");
 }
 
 // ---- Layout -------------------------------------------------------------

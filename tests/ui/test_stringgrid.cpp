@@ -211,7 +211,8 @@ TEST(StringGridModel, KeepsTextsNearAndFarAlike) {
 
 // The passes write whole rows of UTF-8 texts; a cell that already holds its
 // text is left alone and signals nothing. Short ASCII texts are compared all at
-// once, so the table has texts around 16 characters and bytes that only look alike.
+// once, so the table has texts around 16 and 32 characters and bytes that only
+// look alike.
 TEST(StringGridModel, RowTextsStoreUtf8AndSignalOnlyChanges) {
     const struct {
         QString before;
@@ -229,6 +230,13 @@ TEST(StringGridModel, RowTextsStoreUtf8AndSignalOnlyChanges) {
         {"1234567890123456", "0234567890123456", "0234567890123456", true},
         {"12345678901234567", "12345678901234567", "12345678901234567", false},
         {"12345678901234567", "12345678901234568", "12345678901234568", true},
+        {"-0.0833333333333333", "-0.0833333333333334", "-0.0833333333333334", true},
+        {"12345678901234567890123456789012", "12345678901234567890123456789012", "12345678901234567890123456789012", false},
+        {"12345678901234567890123456789012", "12345678901234567890123456789013", "12345678901234567890123456789013", true},
+        {"123456789012345678901234567890123", "123456789012345678901234567890123", "123456789012345678901234567890123", false},
+        {"123456789012345678901234567890123", "123456789012345678901234567890124", "123456789012345678901234567890124", true},
+        {QString::fromUtf8("1234567890123456789012345678901\u00c3\u00a9"), "1234567890123456789012345678901\xc3\xa9",
+         QString::fromUtf8("1234567890123456789012345678901\u00e9"), true},
         {QString::fromUtf8("\u00c3\u00a9"), "\xc3\xa9", QString::fromUtf8("\u00e9"), true}, // é, not its bytes widened
         {QString::fromUtf8("\u00e9"), "\xc3\xa9", QString::fromUtf8("\u00e9"), false},
         {QString::fromUtf8("\u0445"), "x", "x", true}, // Cyrillic х and Latin x
