@@ -1,6 +1,8 @@
 // Number texts against the C library on texts of the kind users type into
-// cells. Goals, as ratios within one run: TextToReal at most half the time
-// of strtold, RealToText at most 0.3 of snprintf("%.15Lg").
+// cells. Goals, as ratios within one run: TextToReal at most 0.30 of the time
+// of strtold, RealToText at most 0.15 of snprintf("%.15Lg"). DoubleToText and
+// TextToRealFields measure the converters without their wrappers: no string
+// object, no trip through the FPU's registers.
 #include "bench/support/numbertexts.h"
 #include "solver/numtext.h"
 
@@ -72,9 +74,6 @@ void BM_SnprintfG15(benchmark::State &state) {
 }
 BENCHMARK(BM_SnprintfG15)->Unit(benchmark::kMillisecond);
 
-} // namespace
-
-namespace {
 void BM_DoubleToText(benchmark::State &state) {
     gauss::setDecimalSeparator('.');
     const auto &doubles = values();
@@ -98,4 +97,5 @@ void BM_TextToRealFields(benchmark::State &state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * texts.size()));
 }
 BENCHMARK(BM_TextToRealFields)->Unit(benchmark::kMillisecond);
-}
+
+} // namespace
