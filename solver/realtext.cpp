@@ -28,9 +28,13 @@ long double canonicalMagnitude(ExtendedParts parts) {
 // Returns the whole number nearest to a positive value, ties to even; values
 // from 2^64 on saturate (never met: callers pass about 10^17 to 10^18).
 u64 roundToWhole(ExtendedParts x) {
-    if (x.exponent >= 64) return ~u64{0};
-    if (x.exponent == 63) return x.significand;
-    if (x.exponent < -1) return 0;
+    // 10^17 to 10^18 have exponents 56 to 59: one shift, whatever the exponent.
+    // The other cases are there in case a scaling ever lost more than it can.
+    if (static_cast<unsigned>(x.exponent - 56) > 3) {
+        if (x.exponent >= 64) return ~u64{0};
+        if (x.exponent == 63) return x.significand;
+        if (x.exponent < -1) return 0;
+    }
     const int drop = 63 - x.exponent; // 1..64
     const u64 m = x.significand;
     const u64 whole = drop == 64 ? 0 : m >> drop;
@@ -131,18 +135,7 @@ char *formatFinite(bool negative, ExtendedParts magnitude, char separator, char 
         scaled = scalePartsBySmallPowerOfTen(magnitude, 18 - e);
     else if (!scalePartsByPowerOfTen(scaled, 18 - e))
         scaled = partsOf(scaleByPowerOfTen(canonicalMagnitude(magnitude), 18 - e));
-    // N lies in [10^17, 10^18], so its exponent in [56, 59], barring a scaling
-    // that lost more than it can: then the general rounding decides.
-    u64 n;
-    if (static_cast<unsigned>(scaled.exponent - 56) <= 3) {
-        const int drop = 63 - scaled.exponent;
-        const u64 whole = scaled.significand >> drop;
-        const u64 rest = scaled.significand & ((u64{1} << drop) - 1);
-        const u64 half = u64{1} << (drop - 1);
-        n = whole + ((rest > half) | ((rest == half) & whole));
-    } else {
-        n = roundToWhole(scaled);
-    }
+    u64 n = roundToWhole(scaled);
     if (n >= kTen18) { // the carry to 10^18 that rounding can give
         n = (n + 5) / 10;
         ++e;

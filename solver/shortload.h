@@ -42,26 +42,29 @@ template <std::size_t Size>
     return _mm_load_si128(reinterpret_cast<const __m128i *>(copy));
 }
 
-// The 32 bytes from p on, as loadShort16 reads 16.
-struct Short32 {
-    __m128i low;
-    __m128i high;
+// The 16 * Count bytes from p on, as loadShort16 reads 16, in Count registers.
+template <std::size_t Count>
+struct ShortBytes {
+    __m128i part[Count];
 };
 
-[[gnu::always_inline]] inline Short32 loadShort32(const void *p, std::size_t n) {
+template <std::size_t Count>
+[[gnu::always_inline]] inline ShortBytes<Count> loadShort(const void *p, std::size_t n) {
+    constexpr std::size_t kSize = 16 * Count;
+    const char *const bytes = static_cast<const char *>(p);
+    ShortBytes<Count> loaded;
 #ifndef GAUSS_NO_OVERREAD
-    if (n >= 32 || withinPage<32>(p)) {
-        const char *const bytes = static_cast<const char *>(p);
-        __m128i low, high;
-        __asm__("movdqu %1, %0" : "=x"(low) : "m"(*reinterpret_cast<const char(*)[16]>(bytes)));
-        __asm__("movdqu %1, %0" : "=x"(high) : "m"(*reinterpret_cast<const char(*)[16]>(bytes + 16)));
-        return {low, high};
+    if (n >= kSize || withinPage<kSize>(p)) {
+        for (std::size_t i = 0; i < Count; ++i)
+            __asm__("movdqu %1, %0" : "=x"(loaded.part[i]) : "m"(*reinterpret_cast<const char(*)[16]>(bytes + 16 * i)));
+        return loaded;
     }
 #endif
-    alignas(16) char copy[32] = {};
-    std::memcpy(copy, p, n < 32 ? n : 32);
-    return {_mm_load_si128(reinterpret_cast<const __m128i *>(copy)),
-            _mm_load_si128(reinterpret_cast<const __m128i *>(copy + 16))};
+    alignas(16) char copy[kSize] = {};
+    std::memcpy(copy, bytes, n < kSize ? n : kSize);
+    for (std::size_t i = 0; i < Count; ++i)
+        loaded.part[i] = _mm_load_si128(reinterpret_cast<const __m128i *>(copy + 16 * i));
+    return loaded;
 }
 
 } // namespace gauss

@@ -158,7 +158,7 @@ alignas(16) constexpr char kSeparatorLanes[2][16] = {
     {'.', '.', '.', '.', '.', '.', '.', '.', '.', '.', '.', '.', '.', '.', '.', '.'},
     {',', ',', ',', ',', ',', ',', ',', ',', ',', ',', ',', ',', ',', ',', ',', ','}};
 
-[[gnu::always_inline]] inline __m128i lanesOf16(const char (&lanes)[16]) {
+[[gnu::always_inline]] inline __m128i loadLanes(const char (&lanes)[16]) {
     return _mm_load_si128(reinterpret_cast<const __m128i *>(lanes));
 }
 
@@ -181,7 +181,7 @@ struct ShortText {
     const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values);
     const unsigned inText = (1u << n) - 1;
     const unsigned digits = lanesOf(isDigit) & inText;
-    const unsigned points = lanesOf(_mm_cmpeq_epi8(bytes, lanesOf16(kSeparatorLanes[separator == ',']))) & inText;
+    const unsigned points = lanesOf(_mm_cmpeq_epi8(bytes, loadLanes(kSeparatorLanes[separator == ',']))) & inText;
     const unsigned minus = lanesOf(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('-')));
     const unsigned signs = (lanesOf(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('+'))) | minus) & inText;
     const unsigned letters = lanesOf(_mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), _mm_set1_epi8('e'))) & inText;
@@ -340,8 +340,8 @@ bool wideDigitSteps(const RealText &text, ExtendedParts &parts) {
     return value <= kLargest;
 }
 
-// The fields of TextToReal(s) for any text: the long way, kept out of line so
-// that the short way needs no registers of its own saved.
+// The fields of TextToReal(s) for any text: the long way, kept out of line,
+// away from the short way's code.
 [[gnu::noinline]] ExtendedBits anyTextFields(std::string_view s, char separator) {
     RealText text;
     if (!parseReal(s, separator, text)) failReal(s);
