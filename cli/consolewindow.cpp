@@ -14,7 +14,7 @@ void ConsoleWindow::setStringGrid1RowCount(std::int32_t count) { gridRows_ = cou
 
 const std::vector<std::string_view> &ConsoleWindow::cellsOfRow(int row) const {
     if (row != splitRow_) {
-        rowCells_ = splitCells(rows_[std::size_t(row)].text, split_);
+        splitCells(rows_[std::size_t(row)].text, split_, rowCells_);
         splitRow_ = row;
     }
     return rowCells_;

@@ -4,10 +4,12 @@
 #include "solver/fpmode.h"
 #include "solver/locale.h"
 #include "solver/numtext.h"
+#include "solver/state.h"
 
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -15,6 +17,7 @@
 
 #include <fcntl.h>
 #include <getopt.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #ifndef GAUSS_VERSION
@@ -53,6 +56,20 @@ void printHelp() {
         "2 — неверные ключи или файл не является системой; 3 — файл не читается\n"
         "или вывод не записывается. Для нескольких файлов — наибольший из кодов.\n",
         stdout);
+}
+
+// Asks the kernel for every page of the working matrix at once: the first
+// reset writes them all, and page by page each first write costs a fault,
+// where one call fills them in about half the time. Kernels before 5.14 do
+// not know the request and refuse it; the faults then come as before.
+void populateWorkMatrix() {
+#ifdef MADV_POPULATE_WRITE
+    const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(&gauss::WorkMatrix);
+    const auto end = begin + sizeof gauss::WorkMatrix;
+    const std::uintptr_t first = begin & ~(page - 1);
+    (void)::madvise(reinterpret_cast<void *>(first), ((end + page - 1) & ~(page - 1)) - first, MADV_POPULATE_WRITE);
+#endif
 }
 
 int usageError(const std::string &message) {
@@ -102,6 +119,7 @@ int writeOut(const std::string &header, const std::string &text) {
 int main(int argc, char **argv) {
     // Before anything computes: every command relies on this mode.
     gauss::setFloatingPointMode();
+    populateWorkMatrix();
     // Messages of the C library (strerror) in the user's language; numbers
     // never pass through the C library's locale.
     std::setlocale(LC_MESSAGES, "");

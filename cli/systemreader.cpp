@@ -98,7 +98,7 @@ SystemShape shapeOf(const std::vector<SystemRow> &rows) {
 
     const std::size_t expected = rows.size() + 1;
     for (const SystemRow &row : rows) {
-        const std::size_t found = splitCells(row.text, shape.split).size();
+        const std::size_t found = countCells(row.text, shape.split);
         if (found != expected) {
             shape.problem = SystemShape::Problem::Ragged;
             shape.line = row.line;

@@ -44,9 +44,13 @@ std::vector<std::string_view> splitRows(std::string_view text) {
     return rows;
 }
 
-std::vector<std::string_view> splitCells(std::string_view row, CellSplit split) {
-    std::vector<std::string_view> cells;
-    if (trimBlanks(row).empty()) return cells;
+namespace {
+
+// Calls take(cell) for each cell of row, in order: the one definition of a cell
+// that splitting and counting share.
+template <class Take>
+void forEachCell(std::string_view row, CellSplit split, Take take) {
+    if (trimBlanks(row).empty()) return;
 
     if (split == CellSplit::Blanks) {
         std::size_t i = 0;
@@ -55,20 +59,38 @@ std::vector<std::string_view> splitCells(std::string_view row, CellSplit split) 
             if (i == row.size()) break;
             const std::size_t start = i;
             while (i < row.size() && !isBlank(row[i])) ++i;
-            cells.push_back(row.substr(start, i - start));
+            take(row.substr(start, i - start));
         }
-        return cells;
+        return;
     }
 
     const char separator = split == CellSplit::Tabs ? '\t' : ';';
     std::size_t start = 0;
     while (true) {
         const std::size_t end = row.find(separator, start);
-        cells.push_back(trimBlanks(row.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start)));
+        take(trimBlanks(row.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start)));
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
+}
+
+} // namespace
+
+std::vector<std::string_view> splitCells(std::string_view row, CellSplit split) {
+    std::vector<std::string_view> cells;
+    splitCells(row, split, cells);
     return cells;
+}
+
+void splitCells(std::string_view row, CellSplit split, std::vector<std::string_view> &cells) {
+    cells.clear();
+    forEachCell(row, split, [&](std::string_view cell) { cells.push_back(cell); });
+}
+
+std::size_t countCells(std::string_view row, CellSplit split) noexcept {
+    std::size_t count = 0;
+    forEachCell(row, split, [&](std::string_view) { ++count; });
+    return count;
 }
 
 } // namespace gauss

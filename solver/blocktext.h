@@ -4,6 +4,7 @@
 #ifndef GAUSS_SOLVER_BLOCKTEXT_H
 #define GAUSS_SOLVER_BLOCKTEXT_H
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +37,10 @@ std::vector<std::string_view> splitRows(std::string_view text);
 // tab where tabs do not split) dropped around each. A row that is empty or
 // only blanks has no cells, whatever the split.
 std::vector<std::string_view> splitCells(std::string_view row, CellSplit split);
+// The same into cells, whose storage a caller splitting row after row keeps.
+void splitCells(std::string_view row, CellSplit split, std::vector<std::string_view> &cells);
+// Returns how many cells splitCells finds, without keeping them.
+std::size_t countCells(std::string_view row, CellSplit split) noexcept;
 
 } // namespace gauss
 

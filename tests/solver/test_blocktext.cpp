@@ -12,13 +12,18 @@ namespace {
 
 using Block = std::vector<std::vector<std::string>>;
 
+// Splits text; every row is also split into storage kept from the row before,
+// and counted, which must agree.
 Block split(std::string_view text) {
     const CellSplit how = cellSplitOf(text);
     Block block;
+    std::vector<std::string_view> reused{"left over"};
     for (std::string_view row : splitRows(text)) {
-        std::vector<std::string> cells;
-        for (std::string_view cell : splitCells(row, how)) cells.emplace_back(cell);
-        block.push_back(std::move(cells));
+        const std::vector<std::string_view> found = splitCells(row, how);
+        splitCells(row, how, reused);
+        EXPECT_EQ(reused, found) << row;
+        EXPECT_EQ(countCells(row, how), found.size()) << row;
+        block.emplace_back(found.begin(), found.end());
     }
     return block;
 }
