@@ -347,24 +347,22 @@ void TStringGrid::keyPressEvent(QKeyEvent *event) {
             event->accept(); // no editor and no jumping to a cell by its first letters
             return;
         }
-        if (event->matches(QKeySequence::Copy)) {
-            copy();
-            event->accept();
-            return;
-        }
-        if (event->matches(QKeySequence::SelectAll)) {
-            selectAll();
-            event->accept();
-            return;
-        }
-        if (offersPaste() && !editor()) {
-            if (event->matches(QKeySequence::Paste)) {
-                paste();
-                event->accept();
-                return;
-            }
-            if (event->matches(QKeySequence::Undo)) {
-                undoPaste();
+        // Paste and its undo only where the grid takes pastes, and not while the
+        // editor is open: there the keys are the line edit's own.
+        const struct {
+            QKeySequence::StandardKey key;
+            bool pastes;
+            void (TStringGrid::*run)();
+        } shortcuts[] = {
+            {QKeySequence::Copy, false, &TStringGrid::copy},
+            {QKeySequence::SelectAll, false, &TStringGrid::selectAll},
+            {QKeySequence::Paste, true, &TStringGrid::paste},
+            {QKeySequence::Undo, true, &TStringGrid::undoPaste},
+        };
+        const bool pasting = offersPaste() && !editor();
+        for (const auto &shortcut : shortcuts) {
+            if ((pasting || !shortcut.pastes) && event->matches(shortcut.key)) {
+                (this->*shortcut.run)();
                 event->accept();
                 return;
             }
@@ -665,9 +663,12 @@ bool TStringGrid::acceptsDrop(QDropEvent *event) const {
     return offersDropOf(event) && indexAt(event->position().toPoint()).isValid();
 }
 
-void TStringGrid::dragEnterEvent(QDragEnterEvent *event) {
-    // Entering over the space beyond the last cell still lets the drag move on to a cell.
-    if (offersDropOf(event)) {
+namespace {
+
+// Takes a drag that may drop here as a copy, never a move: the program the
+// text came from keeps it. Any other drag is left to go on.
+void answerDrag(QDropEvent *event, bool takes) {
+    if (takes) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
     } else {
@@ -675,15 +676,14 @@ void TStringGrid::dragEnterEvent(QDragEnterEvent *event) {
     }
 }
 
-void TStringGrid::dragMoveEvent(QDragMoveEvent *event) {
-    if (acceptsDrop(event)) {
-        // Copied, never moved: the program the text came from keeps it.
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-    } else {
-        event->ignore();
-    }
+} // namespace
+
+void TStringGrid::dragEnterEvent(QDragEnterEvent *event) {
+    // Entering over the space beyond the last cell still lets the drag move on to a cell.
+    answerDrag(event, offersDropOf(event));
 }
+
+void TStringGrid::dragMoveEvent(QDragMoveEvent *event) { answerDrag(event, acceptsDrop(event)); }
 
 void TStringGrid::dropEvent(QDropEvent *event) {
     if (!acceptsDrop(event)) {
