@@ -90,11 +90,17 @@ void readMatrix(SolverWindow &window) {
     for (std::int32_t r = 1; r <= n; ++r) {
         const std::int32_t columns = currentVarCount() + 1;
         window.matrRow(r - 1, columns, texts);
-        // The window may have computed anything; after the first cell of a row
-        // only conversions and storeRead run, and neither leaves a flag pending.
-        storeRead(WorkMatrix(r, 1), bitsOf(TextToReal(texts[0])));
-        for (std::int32_t c = 2; c <= columns; ++c)
-            storeRead(WorkMatrix(r, c), textToRealFieldsFlagsClear(texts[std::size_t(c - 1)]));
+        std::int32_t c = 1;
+        try {
+            // The window may have computed anything; after the first cell of a row
+            // only conversions and storeRead run, and neither leaves a flag pending.
+            storeRead(WorkMatrix(r, 1), bitsOf(TextToReal(texts[0])));
+            for (c = 2; c <= columns; ++c)
+                storeRead(WorkMatrix(r, c), textToRealFieldsFlagsClear(texts[std::size_t(c - 1)]));
+        } catch (...) {
+            window.matrCellFailed(c - 1, r - 1);
+            throw;
+        }
     }
 }
 

@@ -46,6 +46,11 @@ public:
         for (std::size_t c = 0; c < texts.size(); ++c) setStringGrid1Cell(int(c), row, std::string(texts[c]));
     }
 
+    // The forward pass could not read the Matr cell (col, row) (not a number,
+    // or beyond the largest double); called just before the failure leaves the
+    // command, so the window can show the user where it was.
+    virtual void matrCellFailed(int /*col*/, int /*row*/) {}
+
     // Appends a line to Memo1 by the memo's append rule.
     virtual void appendMemo1Line(const std::string &line) = 0;
 

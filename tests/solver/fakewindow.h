@@ -22,6 +22,8 @@ public:
     std::vector<std::string> memo;
     int boxes = 0;
     long cellReads = 0;
+    // The Matr cell (col, row) the forward pass last failed to read, if any.
+    std::pair<int, int> failedCell{-1, -1};
     // Runs while the zero-diagonal box is "open": other commands may run here.
     std::function<void()> onBox;
 
@@ -36,6 +38,7 @@ public:
         return it == matr.end() ? std::string() : it->second;
     }
     void setStringGrid1Cell(int col, int row, const std::string &text) override { grid[{col, row}] = text; }
+    void matrCellFailed(int col, int row) override { failedCell = {col, row}; }
     void appendMemo1Line(const std::string &line) override { memo.push_back(line); }
     void showZeroDiagonalBox() override {
         ++boxes;

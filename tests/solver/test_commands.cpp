@@ -386,6 +386,27 @@ TEST_F(Commands, ForwardPassFailuresLeaveTheDescribedState) {
     }
 }
 
+// The window learns which cell stopped the reading, and only for reading failures.
+TEST_F(Commands, ReadingFailuresNameTheirCell) {
+    const struct {
+        const char *name;
+        Rows typed;
+        std::pair<int, int> cell; // (col, row), or (-1, -1): none named
+    } rows[] = {
+        {"first cell", {{"x", "1", "3"}, {"1", "2", "3"}}, {0, 0}},
+        {"empty cell in the last row", {{"1", "1", "3"}, {"1", "2", ""}}, {2, 1}},
+        {"overflow in the middle", {{"1", "1", "3"}, {"1", "1E400", "3"}}, {1, 1}},
+        {"failure after reading", {{"0", "1", "2"}, {"1", "1", "3"}}, {-1, -1}},
+        {"no failure", {{"1", "1", "3"}, {"1", "2", "5"}}, {-1, -1}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeWindow w = freshWindowWith(row.typed);
+        run([&] { Button3Click(w); });
+        EXPECT_EQ(w.failedCell, row.cell);
+    }
+}
+
 TEST_F(Commands, LargestDoubleIsReadWithoutOverflow) {
     setSize(1);
     window.typeRows({{"1.7976931348623158e308", "-1.7976931348623158e308"}});
