@@ -4,9 +4,8 @@
 
 namespace gauss::cli {
 
-ConsoleWindow::ConsoleWindow(std::string edit1, const std::vector<SystemRow> &rows, CellSplit split, bool keepGrid,
-                             Warn warn)
-    : edit1_(std::move(edit1)), rows_(rows), split_(split), keepGrid_(keepGrid), warn_(std::move(warn)) {}
+ConsoleWindow::ConsoleWindow(std::string edit1, const std::vector<SystemRow> &rows, bool keepGrid, Warn warn)
+    : edit1_(std::move(edit1)), rows_(rows), keepGrid_(keepGrid), warn_(std::move(warn)) {}
 
 void ConsoleWindow::setStringGrid1ColCount(std::int32_t count) { gridCols_ = count < 1 ? 1 : count; }
 
@@ -14,7 +13,9 @@ void ConsoleWindow::setStringGrid1RowCount(std::int32_t count) { gridRows_ = cou
 
 const std::vector<std::string_view> &ConsoleWindow::cellsOfRow(int row) const {
     if (row != splitRow_) {
-        splitCells(rows_[std::size_t(row)].text, split_, rowCells_);
+        const SystemRow &source = rows_[std::size_t(row)];
+        splitCells(source.text, source.split, rowCells_);
+        rowHoldsMinus_ = source.text.find(kMinusSign.front()) != std::string::npos;
         splitRow_ = row;
     }
     return rowCells_;
@@ -24,7 +25,7 @@ std::string ConsoleWindow::matrCell(int col, int row) const {
     if (row < 0 || std::size_t(row) >= rows_.size()) return {};
     const auto &cells = cellsOfRow(row);
     if (col < 0 || std::size_t(col) >= cells.size()) return {};
-    return std::string(cells[std::size_t(col)]);
+    return cellText(cells[std::size_t(col)]);
 }
 
 void ConsoleWindow::matrRow(int row, int count, std::vector<std::string> &texts) const {
@@ -34,8 +35,9 @@ void ConsoleWindow::matrRow(int row, int count, std::vector<std::string> &texts)
     const auto &cells = inFile ? cellsOfRow(row) : none;
     // assign() keeps each string's buffer from the row before.
     for (std::size_t c = 0; c < std::size_t(count); ++c) {
-        if (c < cells.size()) texts[c].assign(cells[c]);
-        else texts[c].clear();
+        if (c >= cells.size()) texts[c].clear();
+        else if (rowHoldsMinus_) cellText(cells[c], texts[c]);
+        else texts[c].assign(cells[c]);
     }
 }
 
@@ -76,6 +78,11 @@ void ConsoleWindow::appendMemo1Line(const std::string &line) {
     memo_ += '\n';
 }
 
+void ConsoleWindow::matrCellFailed(int col, int row) {
+    failedCol_ = col;
+    failedRow_ = row;
+}
+
 void ConsoleWindow::showZeroDiagonalBox() { warn_(kZeroDiagonalText); }
 
 void ConsoleWindow::warnZeroDiagonal(std::int32_t k) {
@@ -91,6 +98,19 @@ void ConsoleWindow::appendStringGrid1Text(std::string &text) const {
         }
         text += '\n';
     }
+}
+
+std::string ConsoleWindow::valuesText() const {
+    // Memo1's lines run from x<n> down to x1; each value is what follows its "=".
+    std::vector<std::string_view> values;
+    for (std::string_view line : splitRows(memo_)) values.push_back(line.substr(line.find('=') + 1));
+    std::string text;
+    text.reserve(memo_.size());
+    for (auto value = values.rbegin(); value != values.rend(); ++value) {
+        text += *value;
+        text += '\n';
+    }
+    return text;
 }
 
 } // namespace gauss::cli

@@ -23,10 +23,10 @@ class ConsoleWindow : public SolverWindow {
 public:
     using Warn = std::function<void(const std::string &message)>;
 
-    // Matr holds the cells of rows, split by split; rows must outlive the
-    // window. StringGrid1 keeps its texts only when keepGrid says so. warn
-    // receives each warning.
-    ConsoleWindow(std::string edit1, const std::vector<SystemRow> &rows, CellSplit split, bool keepGrid, Warn warn);
+    // Matr holds the cells of rows, each split by its own rule, as cellText
+    // gives them; rows must outlive the window. StringGrid1 keeps its texts
+    // only when keepGrid says so. warn receives each warning.
+    ConsoleWindow(std::string edit1, const std::vector<SystemRow> &rows, bool keepGrid, Warn warn);
 
     std::string edit1Text() const override { return edit1_; }
     void setMatrColCount(std::int32_t) override {}
@@ -40,6 +40,7 @@ public:
     void matrRow(int row, int count, std::vector<std::string> &texts) const override;
     void setStringGrid1Row(int row, std::span<const std::string_view> texts) override;
     void appendMemo1Line(const std::string &line) override;
+    void matrCellFailed(int col, int row) override;
     void showZeroDiagonalBox() override;
     void warnZeroDiagonal(std::int32_t k) override;
 
@@ -47,6 +48,13 @@ public:
     void appendStringGrid1Text(std::string &text) const;
     // Memo1: one line each.
     const std::string &memo1Text() const { return memo_; }
+    // The values of Memo1's lines "x<i>=<value>", x1 first, one a line.
+    std::string valuesText() const;
+
+    // The Matr cell the forward pass could not read, column and row from 0;
+    // row -1 when none.
+    int failedCol() const noexcept { return failedCol_; }
+    int failedRow() const noexcept { return failedRow_; }
 
 private:
     std::string_view gridCell(int col, int row) const;
@@ -55,12 +63,13 @@ private:
 
     std::string edit1_;
     const std::vector<SystemRow> &rows_;
-    CellSplit split_;
     bool keepGrid_;
     Warn warn_;
     // The pass reads a row's cells one after another: the row last split.
     mutable int splitRow_ = -1;
     mutable std::vector<std::string_view> rowCells_;
+    mutable bool rowHoldsMinus_ = false; // a byte of U+2212 somewhere in it
+    int failedCol_ = -1, failedRow_ = -1;
     std::int32_t gridCols_ = 1, gridRows_ = 1;
     // StringGrid1's texts, all in one string: at 254 unknowns a string of
     // its own for each of 64,770 cells would cost more than reading them.

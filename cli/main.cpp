@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,20 +42,24 @@ void printHelp() {
         "Использование: gauss-solve [КЛЮЧ]... [ФАЙЛ]...\n"
         "Решает систему линейных уравнений методом Гаусса, как окно gauss, цифра в цифру.\n"
         "Строка ФАЙЛА — строка расширенной матрицы: n строк по n + 1 чисел, разделённых\n"
-        "табуляциями, точками с запятой или пробелами; пустые строки и строки,\n"
-        "начинающиеся с «#», пропускаются. Без ФАЙЛА или при ФАЙЛЕ «-» читается\n"
-        "стандартный ввод. Выводятся строки x<i>=<значение>, от xn до x1.\n"
+        "табуляциями, иначе точками с запятой, иначе пробелами (в каждой строке\n"
+        "по-своему); пустые строки и строки, начинающиеся с «#», пропускаются, первая\n"
+        "строка без чисел — заголовок, пропускается. Без ФАЙЛА или при ФАЙЛЕ «-»\n"
+        "читается стандартный ввод. Выводятся строки x<i>=<значение>, от xn до x1.\n"
         "\n"
         "      --triangular       вывести треугольную матрицу, пустую строку, затем корни\n"
         "      --only-triangular  только прямой ход: вывести треугольную матрицу\n"
+        "      --values           вместо строк x<i>=<значение> — одни значения, от x1 до xn,\n"
+        "                           по одному в строке\n"
         "      --separator=ЗНАК   десятичный разделитель «.» или «,» для чтения и вывода\n"
         "                           (по умолчанию — разделитель локали)\n"
         "      --help             показать эту справку и выйти\n"
         "      --version          показать версию и выйти\n"
         "\n"
         "Код возврата: 0 — решено; 1 — команда решателя завершилась ошибкой;\n"
-        "2 — неверные ключи или файл не является системой; 3 — файл не читается\n"
-        "или вывод не записывается. Для нескольких файлов — наибольший из кодов.\n",
+        "2 — неверные ключи или файл не является системой; 3 — файл не читается,\n"
+        "недостаточно памяти или вывод не записывается. Для нескольких файлов —\n"
+        "наибольший из кодов.\n",
         stdout);
 }
 
@@ -78,31 +83,6 @@ int usageError(const std::string &message) {
     return kBadInput;
 }
 
-// Reads one file into reader, stopping as soon as the reader has what it needs.
-// Returns 0, or the errno of a failed open or read.
-int readSystem(const std::string &path, SystemReader &reader) {
-    const bool standardInput = path == "-";
-    const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    std::vector<char> buffer(std::size_t(1) << 16);
-    int error = 0;
-    while (true) {
-        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            error = errno;
-            break;
-        }
-        if (got == 0) {
-            reader.finish();
-            break;
-        }
-        if (reader.feed(std::string_view(buffer.data(), std::size_t(got))) != SystemReader::Status::Reading) break;
-    }
-    if (!standardInput) ::close(fd);
-    return error;
-}
-
 // Writes a file's header and result to standard output, together, after the
 // solve. Returns 0 or the errno of the failure.
 int writeOut(const std::string &header, const std::string &text) {
@@ -116,7 +96,8 @@ int writeOut(const std::string &header, const std::string &text) {
 
 } // namespace
 
-int main(int argc, char **argv) {
+// Memory running out is caught with each file; this is the last net.
+int main(int argc, char **argv) try {
     // Before anything computes: every command relies on this mode.
     gauss::setFloatingPointMode();
     populateWorkMatrix();
@@ -126,13 +107,14 @@ int main(int argc, char **argv) {
     std::setlocale(LC_CTYPE, "");
     gauss::updateDecimalSeparatorFromLocale();
 
-    enum { kTriangular = 1000, kOnlyTriangular, kSeparator, kHelp, kVersion };
+    enum { kTriangular = 1000, kOnlyTriangular, kSeparator, kHelp, kVersion, kValues };
     static const option longOptions[] = {
         {"triangular", no_argument, nullptr, kTriangular},
         {"only-triangular", no_argument, nullptr, kOnlyTriangular},
         {"separator", required_argument, nullptr, kSeparator},
         {"help", no_argument, nullptr, kHelp},
         {"version", no_argument, nullptr, kVersion},
+        {"values", no_argument, nullptr, kValues},
         {nullptr, 0, nullptr, 0},
     };
     SolveOptions options;
@@ -156,6 +138,9 @@ int main(int argc, char **argv) {
                 return usageError(std::string("десятичный разделитель «") + optarg + "» не годится: нужна «.» или «,»");
             gauss::setDecimalSeparator(optarg[0]);
             break;
+        case kValues:
+            options.values = true;
+            break;
         case kHelp:
             printHelp();
             return std::fflush(stdout) == 0 ? kSolved : kUnreadable;
@@ -177,6 +162,9 @@ int main(int argc, char **argv) {
         }
     }
 
+    if (options.values && options.output == Output::OnlyTriangular)
+        return usageError("ключи --only-triangular и --values несовместимы");
+
     std::vector<std::string> files(argv + optind, argv + argc);
     if (files.empty()) files.emplace_back("-");
     options.nameEveryMessage = files.size() > 1;
@@ -188,8 +176,8 @@ int main(int argc, char **argv) {
         SystemReader reader;
         int status = kSolved;
         std::string out;
-        if (const int error = readSystem(file, reader); error != 0) {
-            writeError(file + ": " + std::strerror(error));
+        if (const int error = readSystemFile(file, reader); error != 0) {
+            writeError(readFailureText(file, error));
             status = kUnreadable;
         } else {
             status = solveSystem(reader, options, out, writeError);
@@ -204,4 +192,7 @@ int main(int argc, char **argv) {
         if (status > worst) worst = status;
     }
     return worst;
+} catch (const std::bad_alloc &) {
+    std::fputs("gauss-solve: недостаточно памяти\n", stderr);
+    return kUnreadable;
 }

@@ -1,83 +1,149 @@
 #include "cli/solve.h"
 
 #include "cli/consolewindow.h"
+#include "cli/messagetext.h"
 #include "cli/systemreader.h"
 #include "solver/commands.h"
 #include "solver/errors.h"
 #include "solver/state.h"
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
+#include <new>
+#include <optional>
 
 namespace gauss::cli {
 
 namespace {
 
-std::string lineMessage(const SolveOptions &options, std::int64_t line, const std::string &what) {
-    return options.name + ":" + std::to_string(line) + ": " + what;
+// The error box's text of a failure, for a terminal: a quoted text escaped
+// and cut, the full stop added by the box's rule.
+std::string boxText(std::string_view message) {
+    std::string text = safeMessage(message);
+    if (!message.empty() && takesFullStop(static_cast<unsigned char>(message.back()))) text += '.';
+    return text;
 }
 
-// Runs a command; a failure becomes the error box's message. Returns whether it completed.
+// Runs a command; returns the error box's text of its failure, or nothing
+// when it completed. Memory running out is no failure of the command.
 template <class Command>
-bool run(Command command, const std::string &prefix, const MessageSink &message) {
+std::optional<std::string> failureOf(Command command) {
     try {
         command();
-        return true;
+        return std::nullopt;
+    } catch (const std::bad_alloc &) {
+        throw;
     } catch (const Exception &failure) {
-        message(prefix + messageWithFullStop(failure.message()));
+        return boxText(failure.message());
     } catch (const std::exception &failure) {
-        message(prefix + messageWithFullStop(failure.what()));
+        return boxText(failure.what());
     }
-    return false;
 }
 
-} // namespace
-
-std::string numbersText(std::size_t count) {
-    const std::size_t tens = count % 100, ones = count % 10;
-    const char *noun = "чисел";
-    if (tens < 11 || tens > 14) {
-        if (ones == 1) noun = "число";
-        else if (ones >= 2 && ones <= 4) noun = "числа";
-    }
-    return std::to_string(count) + " " + noun;
+// "2 строки по 5 чисел, нужно 4 строки или по 3 числа в строке"
+std::string squareText(std::size_t rows, std::size_t cells) {
+    const auto rowsText = [](std::size_t count) {
+        return std::to_string(count) + " " + nounFor(count, "строка", "строки", "строк");
+    };
+    const auto byText = [](std::size_t count) {
+        return "по " + std::to_string(count) + " " + nounFor(count, "числу", "числа", "чисел");
+    };
+    std::string text = rowsText(rows) + " " + byText(cells) + ", нужно ";
+    if (cells >= 2 && cells - 1 <= std::size_t(kMaxVarCount)) text += rowsText(cells - 1) + " или ";
+    return text + byText(rows + 1) + " в строке";
 }
 
-int solveSystem(const SystemReader &reader, const SolveOptions &options, std::string &out, const MessageSink &message) {
-    const std::string prefix = options.nameEveryMessage ? options.name + ": " : std::string();
+int solveRead(const SystemReader &reader, const SolveOptions &options, std::string &out, const MessageSink &message) {
+    const std::string name = escaped(options.name);
+    const auto lineMessage = [&](std::int64_t line, const std::string &what) {
+        message(name + ":" + std::to_string(line) + ": " + what);
+    };
+    const std::string prefix = options.nameEveryMessage ? name + ": " : std::string();
+
+    if (reader.headerSkipped()) lineMessage(reader.headerLine(), "заголовок пропущен: " + quoted(reader.headerText()));
     if (reader.status() == SystemReader::Status::TooLong) {
-        message(lineMessage(options, reader.longLine(), "текст длиннее 64 МиБ"));
+        lineMessage(reader.longLine(), "строка длиннее 64 МиБ");
+        return kBadInput;
+    }
+    if (reader.status() == SystemReader::Status::TooMuch) {
+        lineMessage(reader.longLine(), "текст длиннее 64 МиБ, чтение остановлено");
         return kBadInput;
     }
 
     resetSolverState();
-    const std::size_t n = reader.rows().size();
+    const std::vector<SystemRow> &rows = reader.rows();
+    const std::size_t n = rows.size();
     if (n == 0) {
-        message(options.name + ": нет ни одной строки с числами");
+        message(name + ": нет ни одной строки с числами");
         return kBadInput;
     }
     // Reading stopped at the first row beyond the largest system; the size
     // command refuses that n as it refuses any larger one.
     if (reader.status() == SystemReader::Status::TooManyRows) {
-        ConsoleWindow window(std::to_string(n), reader.rows(), CellSplit::Blanks, false, message);
-        if (!run([&] { Button2Click(window); }, prefix, message)) return kCommandFailed;
+        ConsoleWindow window(std::to_string(n), rows, false, message);
+        if (const auto failure = failureOf([&] { Button2Click(window); })) {
+            message(prefix + *failure);
+            return kCommandFailed;
+        }
     }
 
-    const SystemShape shape = shapeOf(reader.rows());
+    const SystemShape shape = shapeOf(rows);
     if (shape.problem == SystemShape::Problem::Ragged) {
-        message(lineMessage(options, shape.line, numbersText(shape.found) + ", нужно " + std::to_string(shape.expected)));
+        lineMessage(shape.line, numbersText(shape.found) + ", а в строке " + std::to_string(shape.firstLine) + " — " +
+                                    std::to_string(shape.firstCount));
+        return kBadInput;
+    }
+    if (shape.problem == SystemShape::Problem::WrongSquare) {
+        message(name + ": " + squareText(shape.rowCount, shape.firstCount));
         return kBadInput;
     }
 
-    ConsoleWindow window(std::to_string(n), reader.rows(), shape.split, options.output != Output::Lines,
+    ConsoleWindow window(std::to_string(n), rows, options.output != Output::Lines,
                          [&](const std::string &warning) { message(prefix + warning); });
-    if (!run([&] { Button2Click(window); }, prefix, message)) return kCommandFailed;
-    if (!run([&] { Button3Click(window); }, prefix, message)) return kCommandFailed;
+    if (const auto failure = failureOf([&] { Button2Click(window); })) {
+        message(prefix + *failure);
+        return kCommandFailed;
+    }
+    if (const auto failure = failureOf([&] { Button3Click(window); })) {
+        // A cell it could not read is named by its line and place in the line.
+        const int row = window.failedRow();
+        if (row >= 0 && std::size_t(row) < rows.size())
+            lineMessage(rows[std::size_t(row)].line, "ячейка " + std::to_string(window.failedCol() + 1) + ": " + *failure);
+        else
+            message(prefix + *failure);
+        return kCommandFailed;
+    }
     if (options.output != Output::Lines) window.appendStringGrid1Text(out);
     if (options.output == Output::OnlyTriangular) return kSolved;
-    if (!run([&] { Button4Click(window); }, prefix, message)) return kCommandFailed;
+    if (const auto failure = failureOf([&] { Button4Click(window); })) {
+        message(prefix + *failure);
+        return kCommandFailed;
+    }
     if (options.output == Output::Triangular) out += '\n';
-    out += window.memo1Text();
+    out += options.values ? window.valuesText() : window.memo1Text();
     return kSolved;
+}
+
+} // namespace
+
+std::string numbersText(std::size_t count) {
+    return std::to_string(count) + " " + nounFor(count, "число", "числа", "чисел");
+}
+
+std::string readFailureText(const std::string &name, int error) {
+    return escaped(name) + ": " + (error == ENOMEM ? "недостаточно памяти" : std::strerror(error));
+}
+
+int solveSystem(const SystemReader &reader, const SolveOptions &options, std::string &out, const MessageSink &message) {
+    try {
+        return solveRead(reader, options, out, message);
+    } catch (const std::bad_alloc &) {
+        out.clear();
+        out.shrink_to_fit();
+        message(escaped(options.name) + ": недостаточно памяти");
+        return kUnreadable;
+    }
 }
 
 } // namespace gauss::cli

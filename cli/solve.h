@@ -31,6 +31,8 @@ struct SolveOptions {
     std::string name = "-";
     // Whether every message names the file (when several are solved).
     bool nameEveryMessage = false;
+    // The result as values alone, x1 first, one a line, instead of Memo1's lines.
+    bool values = false;
 };
 
 using MessageSink = std::function<void(const std::string &message)>;
@@ -39,8 +41,14 @@ using MessageSink = std::function<void(const std::string &message)>;
 // fresh solver state: the size command with Edit1 = n, then the forward and
 // back passes. Returns the exit status; out receives only what completed
 // passes show, whole; each message for standard error goes to message as it
-// arises, without the program's name.
+// arises, without the program's name, with every text from the file in it
+// escaped and cut for a terminal (messagetext.h). Memory running out is a
+// message "<name>: недостаточно памяти" and kUnreadable, nothing in out.
 int solveSystem(const SystemReader &reader, const SolveOptions &options, std::string &out, const MessageSink &message);
+
+// The message for a file that could not be read: its name, then the
+// system's text of error, or "недостаточно памяти" for ENOMEM.
+std::string readFailureText(const std::string &name, int error);
 
 // Returns "1 число", "2 числа", "5 чисел": count with the noun agreeing.
 std::string numbersText(std::size_t count);

@@ -2,6 +2,12 @@
 
 #include "solver/state.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <new>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace gauss::cli {
 
@@ -13,15 +19,35 @@ bool skipped(std::string_view line) {
     return text.empty() || text.front() == '#';
 }
 
+// A line at least this long moves into its row instead of being copied.
+constexpr std::size_t kMovedLine = std::size_t(1) << 20;
+
+// The room for the unfinished line: doubling, but never far beyond the bound,
+// where doubling once more would ask for twice the memory the bound allows.
+constexpr std::size_t kPendingRoom = kLongestText + (std::size_t(1) << 16);
+
 } // namespace
 
 SystemReader::Status SystemReader::feed(std::string_view bytes) {
     if (status_ != Status::Reading) return status_;
+    const std::size_t needed = pending_.size() + bytes.size();
+    if (needed > pending_.capacity())
+        pending_.reserve(std::max(needed, std::min(2 * pending_.capacity(), kPendingRoom)));
     pending_.append(bytes);
 
     // A CR at the very end may be the first half of a CR LF still to come.
     std::size_t end = pending_.size();
     if (end > 0 && pending_.back() == '\r') --end;
+    // A long first line, once its end has come, becomes its row whole.
+    if (scanned_ >= kMovedLine) {
+        const std::size_t found = std::string_view(pending_).substr(scanned_, end - scanned_).find_first_of("\r\n");
+        if (found != std::string_view::npos) {
+            takeLongLine(scanned_ + found);
+            if (status_ != Status::Reading) return status_;
+            end = pending_.size();
+            if (end > 0 && pending_.back() == '\r') --end;
+        }
+    }
     // Only the bytes not searched before, so a long line costs its length once.
     const std::size_t found = std::string_view(pending_).substr(scanned_, end - scanned_).find_last_of("\r\n");
     if (found != std::string_view::npos) {
@@ -40,10 +66,32 @@ SystemReader::Status SystemReader::feed(std::string_view bytes) {
 
 SystemReader::Status SystemReader::finish() {
     if (status_ != Status::Reading) return status_;
+    if (scanned_ >= kMovedLine) {
+        const std::size_t found = std::string_view(pending_).substr(scanned_).find_first_of("\r\n");
+        takeLongLine(found == std::string_view::npos ? pending_.size() : scanned_ + found);
+        if (status_ != Status::Reading) return status_;
+    }
     takeLines(pending_);
     pending_.clear();
     scanned_ = 0;
     return status_;
+}
+
+// The first line of pending_ ends at end (a line break, or the end of the
+// input): it leaves with the buffer, and the rest after its break stays.
+void SystemReader::takeLongLine(std::size_t end) {
+    std::string line = std::move(pending_);
+    std::size_t next = end;
+    if (next < line.size()) {
+        ++next;
+        if (line[end] == '\r' && next < line.size() && line[next] == '\n') ++next;
+    }
+    pending_.assign(line, next, std::string::npos);
+    line.resize(end);
+    if (!started_ && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
+    started_ = true;
+    scanned_ = 0;
+    takeLine(line, &line);
 }
 
 // complete ends with a line break, or is the end of the input.
@@ -62,51 +110,78 @@ void SystemReader::takeLines(std::string_view complete) {
     }
 }
 
-void SystemReader::takeLine(std::string_view line) {
+// owner, when given, is the string that line views whole; it may be moved from.
+void SystemReader::takeLine(std::string_view line, std::string *owner) {
     ++line_;
+    readBytes_ += line.size() + 1;
     if (line.size() > kLongestText) {
         status_ = Status::TooLong;
         longLine_ = line_;
         return;
     }
-    if (skipped(line)) return;
-    keptBytes_ += line.size();
-    if (keptBytes_ > kLongestText) {
-        status_ = Status::TooLong;
+    if (readBytes_ > kLongestText) {
+        status_ = Status::TooMuch;
         longLine_ = line_;
         return;
     }
-    rows_.push_back({line_, std::string(line)});
+    if (skipped(line)) return;
+    const auto text = [&] { return owner ? std::move(*owner) : std::string(line); };
+    if (rows_.empty() && headerLine_ == 0 && isHeaderRow(line)) {
+        headerLine_ = line_;
+        headerText_ = text();
+        return;
+    }
+    const CellSplit split = cellSplitOf(line);
+    rows_.push_back({line_, text(), split});
     if (rows_.size() > std::size_t(kMaxVarCount)) status_ = Status::TooManyRows;
+}
+
+int readSystemFile(const std::string &path, SystemReader &reader) {
+    const bool standardInput = path == "-";
+    const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int error = 0;
+    try {
+        std::vector<char> buffer(std::size_t(1) << 16);
+        while (true) {
+            const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                error = errno;
+                break;
+            }
+            if (got == 0) {
+                reader.finish();
+                break;
+            }
+            if (reader.feed(std::string_view(buffer.data(), std::size_t(got))) != SystemReader::Status::Reading) break;
+        }
+    } catch (const std::bad_alloc &) {
+        error = ENOMEM;
+    }
+    if (!standardInput) ::close(fd);
+    return error;
 }
 
 SystemShape shapeOf(const std::vector<SystemRow> &rows) {
     SystemShape shape;
+    shape.rowCount = rows.size();
     if (rows.empty()) {
         shape.problem = SystemShape::Problem::NoRows;
         return shape;
     }
-    // Tabs if any row holds one, else semicolons if any row holds one, else blanks.
+    shape.firstLine = rows.front().line;
+    shape.firstCount = countCells(rows.front().text, rows.front().split);
     for (const SystemRow &row : rows) {
-        const CellSplit own = cellSplitOf(row.text);
-        if (own == CellSplit::Tabs) {
-            shape.split = own;
-            break;
-        }
-        if (own == CellSplit::Semicolons) shape.split = own;
-    }
-
-    const std::size_t expected = rows.size() + 1;
-    for (const SystemRow &row : rows) {
-        const std::size_t found = countCells(row.text, shape.split);
-        if (found != expected) {
+        const std::size_t found = countCells(row.text, row.split);
+        if (found != shape.firstCount) {
             shape.problem = SystemShape::Problem::Ragged;
             shape.line = row.line;
             shape.found = found;
-            shape.expected = expected;
             return shape;
         }
     }
+    if (shape.firstCount != rows.size() + 1) shape.problem = SystemShape::Problem::WrongSquare;
     return shape;
 }
 

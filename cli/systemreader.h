@@ -1,5 +1,6 @@
 // Reads the augmented matrix of one system from a stream of bytes: one row
-// per line, cells by the block-text rules, blank lines and "#" lines skipped.
+// per line, cells by the block-text rules (each line by its own), blank lines
+// and "#" lines skipped, a first line without numbers taken as a header.
 #ifndef GAUSS_CLI_SYSTEMREADER_H
 #define GAUSS_CLI_SYSTEMREADER_H
 
@@ -13,25 +14,30 @@
 
 namespace gauss::cli {
 
-// No line, and no system's rows together, may be longer than this: a bound
-// for input without end (/dev/zero, a runaway pipe), far above any system.
+// No line, and no input read for one system, may be longer than this: a
+// bound for input without end (/dev/zero, a runaway pipe, "yes ''"), far
+// above any system.
 inline constexpr std::size_t kLongestText = std::size_t(64) << 20;
 
 // One row of the system as it stood in the file.
 struct SystemRow {
     std::int64_t line; // the physical line, from 1
     std::string text;  // the whole line, line break excluded
+    CellSplit split;   // the line's own split
 };
 
 // Collects the rows of a system from bytes fed in pieces of any size, with no
 // more than one row beyond the largest system kept, so that input of any
-// length is refused after reading only what the refusal needs.
+// length is refused after reading only what the refusal needs. A line that
+// spans many pieces is handed to its row without a copy: reading a file
+// costs about its size once.
 class SystemReader {
 public:
     enum class Status {
         Reading,     // more input is welcome
         TooManyRows, // a row beyond the largest system was seen; stop reading
-        TooLong,     // a line or the rows together passed kLongestText; stop reading
+        TooLong,     // one line passed kLongestText; stop reading
+        TooMuch,     // the input together passed kLongestText; stop reading
     };
 
     // Takes the next bytes; returns what to do next.
@@ -40,37 +46,60 @@ public:
     Status finish();
 
     Status status() const noexcept { return status_; }
-    // The rows kept so far, in file order.
+    // The rows kept so far, in file order, the header not among them.
     const std::vector<SystemRow> &rows() const noexcept { return rows_; }
-    // The line that passed kLongestText, when the status says TooLong.
+    // The line that passed the bound, when the status says TooLong or TooMuch.
     std::int64_t longLine() const noexcept { return longLine_; }
+
+    // Whether the first line that was not skipped was a header (isHeaderRow),
+    // kept out of rows(); its line, its first kHeaderKept bytes, its length.
+    bool headerSkipped() const noexcept { return headerLine_ != 0; }
+    std::int64_t headerLine() const noexcept { return headerLine_; }
+    const std::string &headerText() const noexcept { return headerText_; }
+    std::size_t headerLength() const noexcept { return headerLength_; }
+    static constexpr std::size_t kHeaderKept = 1024;
 
 private:
     void takeLines(std::string_view complete);
-    void takeLine(std::string_view line);
+    void takeLine(std::string_view line, std::string *owner = nullptr);
+    void takeLongLine(std::size_t end);
 
     std::string pending_; // the unfinished last line, perhaps with a CR whose LF may follow
     std::size_t scanned_ = 0;
     bool started_ = false;
     std::int64_t line_ = 0;
-    std::size_t keptBytes_ = 0;
+    std::size_t readBytes_ = 0; // of the lines taken, line breaks included
     std::int64_t longLine_ = 0;
+    std::int64_t headerLine_ = 0;
+    std::string headerText_;
+    std::size_t headerLength_ = 0;
     std::vector<SystemRow> rows_;
     Status status_ = Status::Reading;
 };
 
-// Whether the rows make a system, and how their cells split.
+// Reads the file at path ("-": standard input) into reader, stopping as soon
+// as the reader has what it needs. Returns 0, or the errno of a failed open
+// or read; ENOMEM when memory ran out, the reader then left as it stood.
+int readSystemFile(const std::string &path, SystemReader &reader);
+
+// Whether the rows make a system.
 struct SystemShape {
-    enum class Problem { None, NoRows, Ragged };
+    enum class Problem {
+        None,
+        NoRows,
+        Ragged,       // a row whose cell count differs from the first row's
+        WrongSquare,  // every row has the same count, but not one more than there are rows
+    };
     Problem problem = Problem::None;
-    CellSplit split = CellSplit::Blanks; // one split for the whole system
-    std::int64_t line = 0;               // the first ragged row's line
-    std::size_t found = 0;               // its number of cells
-    std::size_t expected = 0;            // n + 1
+    std::int64_t line = 0;       // Ragged: the first row that differs
+    std::size_t found = 0;       // Ragged: its count
+    std::int64_t firstLine = 0;  // the first row's line
+    std::size_t firstCount = 0;  // the first row's count; every row's when WrongSquare
+    std::size_t rowCount = 0;    // the number of rows
 };
 
-// Chooses the split for the whole system, as for a pasted block, and checks
-// that each of the n rows holds n + 1 cells.
+// Checks that the rows, each split by its own rule, all hold as many cells
+// as the first one, and that this is one more than the number of rows.
 SystemShape shapeOf(const std::vector<SystemRow> &rows);
 
 } // namespace gauss::cli

@@ -93,4 +93,92 @@ std::size_t countCells(std::string_view row, CellSplit split) noexcept {
     return count;
 }
 
+namespace {
+
+bool isDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+
+// Steps past a sign at i: '+', '-' or U+2212.
+void skipSign(std::string_view text, std::size_t &i) noexcept {
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    else if (text.substr(i).starts_with(kMinusSign)) i += kMinusSign.size();
+}
+
+} // namespace
+
+bool looksLikeNumber(std::string_view text) noexcept {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n && text[i] == ' ') ++i;
+    skipSign(text, i);
+    bool mantissa = false;
+    while (i < n && isDigit(text[i])) ++i, mantissa = true;
+    if (i < n && (text[i] == '.' || text[i] == ',')) {
+        ++i;
+        mantissa = true;
+        while (i < n && isDigit(text[i])) ++i;
+    }
+    if (!mantissa) return false;
+    if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+        ++i;
+        skipSign(text, i);
+        while (i < n && isDigit(text[i])) ++i;
+    }
+    while (i < n && text[i] == ' ') ++i;
+    return i == n;
+}
+
+// A text that looksLikeNumber can hold U+2212 only where a sign stands.
+bool holdsMinusSign(std::string_view cell) noexcept {
+    return cell.find(kMinusSign.front()) != std::string_view::npos && cell.find(kMinusSign) != std::string_view::npos &&
+           looksLikeNumber(cell);
+}
+
+void cellText(std::string_view cell, std::string &out) {
+    if (!holdsMinusSign(cell)) {
+        out.assign(cell);
+        return;
+    }
+    out.clear();
+    std::size_t start = 0;
+    for (std::size_t at; (at = cell.find(kMinusSign, start)) != std::string_view::npos; start = at + kMinusSign.size()) {
+        out.append(cell.substr(start, at - start));
+        out += '-';
+    }
+    out.append(cell.substr(start));
+}
+
+std::string cellText(std::string_view cell) {
+    std::string text;
+    cellText(cell, text);
+    return text;
+}
+
+bool isHeaderRow(std::string_view row) noexcept {
+    bool text = false, number = false;
+    forEachCell(row, cellSplitOf(row), [&](std::string_view cell) {
+        text = text || !cell.empty();
+        number = number || looksLikeNumber(cell);
+    });
+    return text && !number;
+}
+
+Block splitBlock(std::string_view text) {
+    Block block;
+    const std::vector<std::string_view> rows = splitRows(text);
+    std::size_t first = 0;
+    if (!rows.empty() && isHeaderRow(rows.front())) {
+        for (std::size_t r = 1; r < rows.size(); ++r) {
+            if (!trimBlanks(rows[r]).empty()) {
+                block.headerSkipped = true;
+                block.header = rows.front();
+                first = 1;
+                break;
+            }
+        }
+    }
+    block.rows.reserve(rows.size() - first);
+    for (std::size_t r = first; r < rows.size(); ++r) block.rows.push_back(splitCells(rows[r], cellSplitOf(rows[r])));
+    return block;
+}
+
 } // namespace gauss

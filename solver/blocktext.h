@@ -1,10 +1,19 @@
 // Blocks of cell texts as spreadsheets, text editors and PDF viewers copy
 // them: rows at line breaks, cells at tabs, semicolons or runs of blanks.
-// The window's paste and the command-line solver read blocks by these rules.
+// The window's paste and the command-line solver read blocks by these rules:
+// - each row splits by its own rule (cellSplitOf of that row), so that one
+//   stray tab or semicolon cannot change how the other rows split;
+// - a first row in which no cell looks like a number is a header, and is
+//   skipped (isHeaderRow; splitBlock does both);
+// - U+2212 MINUS SIGN, as PDFs and web pages write the minus, stands for
+//   '-' where a number's sign stands (cellText). The texts handed on hold the
+//   '-', so that they read, and fail, as if typed with it.
+// Nothing else of a cell text changes: it is read as typed.
 #ifndef GAUSS_SOLVER_BLOCKTEXT_H
 #define GAUSS_SOLVER_BLOCKTEXT_H
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,8 +33,8 @@ inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // either end.
 std::string_view trimBlanks(std::string_view s) noexcept;
 
-// Returns the split for a whole block: tabs when it holds a tab, otherwise
-// semicolons when it holds one, otherwise runs of blanks.
+// Returns the split for text: tabs when it holds a tab, otherwise semicolons
+// when it holds one, otherwise runs of blanks. Given one row, its own rule.
 CellSplit cellSplitOf(std::string_view text) noexcept;
 
 // Returns the rows of text, split at CR LF, LF or CR; one trailing line break
@@ -41,6 +50,45 @@ std::vector<std::string_view> splitCells(std::string_view row, CellSplit split);
 void splitCells(std::string_view row, CellSplit split, std::vector<std::string_view> &cells);
 // Returns how many cells splitCells finds, without keeping them.
 std::size_t countCells(std::string_view row, CellSplit split) noexcept;
+
+// U+2212 MINUS SIGN in UTF-8.
+inline constexpr std::string_view kMinusSign = "\xE2\x88\x92";
+
+// Returns whether text has the form of a real number: spaces, a sign, digits
+// with at most one decimal separator ('.' or ','; a digit or the separator
+// needed), an exponent letter with its sign and digits, spaces. Either
+// separator counts and the exponent's size does not matter: this says what
+// a text means to be, not whether it converts. '+', '-' and U+2212 sign.
+bool looksLikeNumber(std::string_view text) noexcept;
+
+// Returns whether cell holds a U+2212 that cellText turns into '-': as the
+// sign of a text that looksLikeNumber, or of its exponent. Cheap when the
+// cell holds no byte 0xE2.
+bool holdsMinusSign(std::string_view cell) noexcept;
+
+// Writes into out the text of cell as a number reader takes it: each U+2212
+// that holdsMinusSign means becomes '-'; any other text is copied unchanged.
+void cellText(std::string_view cell, std::string &out);
+std::string cellText(std::string_view cell);
+
+// Returns whether row, split by its own rule, is a header: some cell holds
+// text, and no cell looksLikeNumber ("x1 x2 x3 b", "a;;c"; not ";;").
+bool isHeaderRow(std::string_view row) noexcept;
+
+// A block split by the rules above, for a paste.
+struct Block {
+    // The rows, first to last, each split by its own rule; views into the
+    // text. Cells may still hold U+2212: pass each through cellText.
+    std::vector<std::vector<std::string_view>> rows;
+    // Whether the first row was a header, dropped from rows.
+    bool headerSkipped = false;
+    std::string_view header; // its text, when skipped
+};
+
+// Splits text into rows (splitRows) and each row into cells by its own rule;
+// a first row that isHeaderRow is dropped when another row follows it, so
+// that a single pasted word still lands as a cell.
+Block splitBlock(std::string_view text);
 
 } // namespace gauss
 

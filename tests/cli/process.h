@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +29,7 @@ inline constexpr const char *kGaussSolve = GAUSS_SOLVE_PATH;
 struct Outcome {
     std::string out, err;
     int status = -1; // the exit status, or 128 + signal
+    long peakKiB = 0; // the largest resident set the process reached
 };
 
 // A scratch directory for the files a test writes, removed with its contents.
@@ -59,9 +61,11 @@ private:
 };
 
 // Runs gauss-solve with args, input on standard input, and the environment
-// given (LC_ALL=C.UTF-8 unless the caller sets LC_ALL): output to stdoutPath when given.
+// given (LC_ALL=C.UTF-8 unless the caller sets LC_ALL): output to stdoutPath
+// when given; its address space limited to limitKiB when given (ulimit -v).
 inline Outcome runGaussSolve(const std::vector<std::string> &args, const std::string &input,
-                         const std::vector<std::string> &env = {}, const std::string &stdoutPath = {}) {
+                         const std::vector<std::string> &env = {}, const std::string &stdoutPath = {},
+                         long limitKiB = 0) {
     ScratchDir scratch;
     const std::string in = scratch.write("stdin", input);
     const std::string out = stdoutPath.empty() ? scratch.path() + "/stdout" : stdoutPath;
@@ -78,6 +82,8 @@ inline Outcome runGaussSolve(const std::vector<std::string> &args, const std::st
     environment.insert(environment.end(), env.begin(), env.end());
 
     std::vector<std::string> argvText = {kGaussSolve};
+    if (limitKiB > 0)
+        argvText = {"/bin/sh", "-c", "ulimit -v " + std::to_string(limitKiB) + " && exec \"$0\" \"$@\"", kGaussSolve};
     argvText.insert(argvText.end(), args.begin(), args.end());
     std::vector<char *> argv, envp;
     for (std::string &a : argvText) argv.push_back(a.data());
@@ -91,13 +97,15 @@ inline Outcome runGaussSolve(const std::vector<std::string> &args, const std::st
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, kGaussSolve, &actions, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) throw std::runtime_error("cannot start gauss-solve");
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {}
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0) {}
 
     Outcome run;
+    run.peakKiB = usage.ru_maxrss;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     if (stdoutPath.empty()) run.out = scratch.read("stdout");
     run.err = scratch.read("stderr");

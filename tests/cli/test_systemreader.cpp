@@ -37,14 +37,14 @@ TEST(SystemReader, RowsAndLinesWhateverThePieces) {
     } cases[] = {
         {"plain", "1 2\n3 4\n", {{1, "1 2"}, {2, "3 4"}}},
         {"no final break", "1 2\n3 4", {{1, "1 2"}, {2, "3 4"}}},
-        {"CR LF, CR, LF mixed", "a\r\nb\rc\nd\r", {{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}}},
-        {"CR CR is two breaks", "a\r\r\nb", {{1, "a"}, {3, "b"}}},
-        {"skipped lines keep their numbers", "# head\n\n \t\f\v\n  # note\nx\n", {{5, "x"}}},
+        {"CR LF, CR, LF mixed", "1\r\n2\r3\n4\r", {{1, "1"}, {2, "2"}, {3, "3"}, {4, "4"}}},
+        {"CR CR is two breaks", "1\r\r\n2", {{1, "1"}, {3, "2"}}},
+        {"skipped lines keep their numbers", "# head\n\n \t\f\v\n  # note\n5\n", {{5, "5"}}},
         {"a # after a cell is text", "1 # 2\n", {{1, "1 # 2"}}},
-        {"byte order mark at the start only", "\xEF\xBB\xBF# c\n\xEF\xBB\xBFx\n", {{2, "\xEF\xBB\xBFx"}}},
+        {"byte order mark at the start only", "\xEF\xBB\xBF# c\n\xEF\xBB\xBF" "5 6\n", {{2, "\xEF\xBB\xBF" "5 6"}}},
         {"byte order mark alone at the end", "1 2\n\xEF\xBB\xBF", {{1, "1 2"}, {2, "\xEF\xBB\xBF"}}}, // found by fuzz_system_reader
         {"byte order mark before a row", "\xEF\xBB\xBF" "1 2\n", {{1, "1 2"}}},
-        {"NUL and high bytes are text", std::string("\0\xFF\n", 3), {{1, std::string("\0\xFF", 2)}}},
+        {"NUL and high bytes are text", std::string("1 \0\xFF\n", 5), {{1, std::string("1 \0\xFF", 4)}}},
     };
     for (const Case &c : cases) {
         for (std::size_t piece : {std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(5), c.text.size() + 1}) {
@@ -90,36 +90,127 @@ TEST(SystemReader, StopsAtALineBeyondTheBound) {
     EXPECT_EQ(reader.feed("more\n"), SystemReader::Status::TooLong);
 }
 
-TEST(SystemReader, OneSplitForTheWholeSystem) {
+// A line that spans many pieces moves into its row; the lines around it,
+// the byte order mark and the line numbers stay as for short lines.
+TEST(SystemReader, LongLinesWhateverThePieces) {
+    const std::string longCell(3 << 20, '7');
+    struct Case {
+        const char *name;
+        std::string text;
+        std::vector<Row> rows;
+    } cases[] = {
+        {"long line, then more", "1 " + longCell + "\r\n3 4\n", {{1, "1 " + longCell}, {2, "3 4"}}},
+        {"long last line without a break", "# c\n1 " + longCell, {{2, "1 " + longCell}}},
+        {"byte order mark before a long line", "\xEF\xBB\xBF" + longCell + " 1\n", {{1, longCell + " 1"}}},
+        {"long comment skipped", "#" + longCell + "\n1 2\n", {{2, "1 2"}}},
+        {"long line after short ones, CR alone", "1 2\r" + longCell + "\r5 6", {{1, "1 2"}, {2, longCell}, {3, "5 6"}}},
+    };
+    for (const Case &c : cases) {
+        for (std::size_t piece : {std::size_t(4093), std::size_t(1) << 16, std::size_t(1) << 20, c.text.size()}) {
+            const std::vector<Row> rows = read(c.text, piece);
+            ASSERT_EQ(rows.size(), c.rows.size()) << c.name << ", pieces of " << piece;
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                EXPECT_EQ(rows[i].line, c.rows[i].line) << c.name << ", pieces of " << piece;
+                EXPECT_TRUE(rows[i].text == c.rows[i].text) << c.name << ", pieces of " << piece << ", row " << i;
+            }
+        }
+    }
+}
+
+// Blank and comment lines count towards the bound as any other.
+TEST(SystemReader, StopsWhenTheInputTogetherPassesTheBound) {
+    for (const std::string line : {"\n", "# c\r\n", "1 2\n"}) {
+        SystemReader reader;
+        const std::string piece = [&] {
+            std::string text;
+            while (text.size() < (1 << 16)) text += line;
+            return text;
+        }();
+        SystemReader::Status status = SystemReader::Status::Reading;
+        std::size_t fed = 0;
+        for (; status == SystemReader::Status::Reading; fed += piece.size()) {
+            ASSERT_LE(fed, kLongestText * 2);
+            status = reader.feed(piece);
+        }
+        if (line == "1 2\n") {
+            EXPECT_EQ(status, SystemReader::Status::TooManyRows);
+            continue;
+        }
+        EXPECT_EQ(status, SystemReader::Status::TooMuch) << line;
+        // A line break counts as one byte, CR LF too.
+        EXPECT_EQ(reader.longLine(), std::int64_t(kLongestText / (line.find_first_of("\r\n") + 1) + 1)) << line;
+    }
+}
+
+TEST(SystemReader, AFirstLineWithoutNumbersIsAHeader) {
+    struct Case {
+        const char *name;
+        std::string text;
+        std::int64_t headerLine; // 0: none
+        std::vector<Row> rows;
+    } cases[] = {
+        {"names", "x1 x2 b\n1 2 3\n", 1, {{2, "1 2 3"}}},
+        {"after comments and blanks", "# c\n\n x1;x2;b \n1;2;3\n", 3, {{4, "1;2;3"}}},
+        {"with an empty cell", "x1\t\tb\n1\t2\t3\n", 1, {{2, "1\t2\t3"}}},
+        {"alone", "a b c\n", 1, {}},
+        {"one number makes it data", "x1 2 b\n1 2 3\n", 0, {{1, "x1 2 b"}, {2, "1 2 3"}}},
+        {"a number with a comma", "a 2,5\n", 0, {{1, "a 2,5"}}},
+        {"a number with U+2212", "a \xE2\x88\x92" "5\n", 0, {{1, "a \xE2\x88\x92" "5"}}},
+        {"a lone separator is a number", "a .\n", 0, {{1, "a ."}}},
+        {"empty cells only: no header", ";;\n1;2\n", 0, {{1, ";;"}, {2, "1;2"}}},
+        {"only the first line", "1 2\nx y\n", 0, {{1, "1 2"}, {2, "x y"}}},
+        {"never twice", "a b\nc d\n1 2\n", 1, {{2, "c d"}, {3, "1 2"}}},
+    };
+    for (const Case &c : cases) {
+        SystemReader reader;
+        reader.feed(c.text);
+        reader.finish();
+        EXPECT_EQ(reader.headerSkipped(), c.headerLine != 0) << c.name;
+        EXPECT_EQ(reader.headerLine(), c.headerLine) << c.name;
+        std::vector<Row> rows;
+        for (const SystemRow &row : reader.rows()) rows.push_back({row.line, row.text});
+        EXPECT_EQ(rows, c.rows) << c.name;
+    }
+}
+
+TEST(SystemReader, EachLineSplitsByItsOwnRule) {
+    using P = SystemShape::Problem;
     struct Case {
         const char *name;
         std::vector<std::string> rows;
         std::vector<std::vector<std::string_view>> cells;
-        SystemShape::Problem problem = SystemShape::Problem::None;
+        P problem = P::None;
         std::int64_t line = 0;
-        std::size_t found = 0;
+        std::size_t found = 0, firstCount = 0;
     } cases[] = {
         {"runs of blanks", {"1  2 3", " 4 5\f\v6 "}, {{"1", "2", "3"}, {"4", "5", "6"}}},
-        {"a tab in a later row splits the first at tabs too", {"1  2 3", "4\t5\t6"}, {}, SystemShape::Problem::Ragged, 1, 1},
-        {"a tab in one row splits all at tabs", {"1\t2\t", "3 4\t5\t6"}, {{"1", "2", ""}, {"3 4", "5", "6"}}},
+        {"a tab in one line leaves the others", {"1  2 3", "4\t5\t6"}, {{"1", "2", "3"}, {"4", "5", "6"}}},
+        {"a stray tab splits its own line", {"1 2 3", "4 5\t6"}, {}, P::Ragged, 2, 2, 3},
         {"tabs keep empty cells", {"1\t\t3", " 4 \t5\t 6"}, {{"1", "", "3"}, {"4", "5", "6"}}},
-        {"semicolons", {"1;2;3", "4 ; 5 ;6"}, {{"1", "2", "3"}, {"4", "5", "6"}}},
-        {"semicolons in one row only", {"1;2;3", "4 5 6"}, {}, SystemShape::Problem::Ragged, 2, 1},
-        {"no rows", {}, {}, SystemShape::Problem::NoRows},
+        {"semicolons, blanks and tabs mixed", {"1;2;3", "4 5 6"}, {{"1", "2", "3"}, {"4", "5", "6"}}},
+        {"a semicolon where a blank was meant", {"1;2 3", "4 5 6"}, {}, P::Ragged, 2, 3, 2},
+        {"the first line sets the count", {"1 2 3", "4 5 6 7", "8 9"}, {}, P::Ragged, 2, 4, 3},
+        {"a junk last line", {"1 1 6", "1 2 11", "end"}, {}, P::Ragged, 3, 1, 3},
+        {"one row too many", {"1 2", "3 4"}, {}, P::WrongSquare, 0, 0, 2},
+        {"one row too few", {"1 2 3 4", "5 6 7 8"}, {}, P::WrongSquare, 0, 0, 4},
+        {"no rows", {}, {}, P::NoRows},
     };
     for (const Case &c : cases) {
         std::vector<SystemRow> rows;
-        for (std::size_t i = 0; i < c.rows.size(); ++i) rows.push_back({std::int64_t(i) + 1, c.rows[i]});
+        for (std::size_t i = 0; i < c.rows.size(); ++i)
+            rows.push_back({std::int64_t(i) + 1, c.rows[i], cellSplitOf(c.rows[i])});
         const SystemShape shape = shapeOf(rows);
         EXPECT_EQ(shape.problem, c.problem) << c.name;
-        if (c.problem == SystemShape::Problem::None) {
+        EXPECT_EQ(shape.rowCount, c.rows.size()) << c.name;
+        if (c.problem == P::None) {
             std::vector<std::vector<std::string_view>> cells;
-            for (const SystemRow &row : rows) cells.push_back(splitCells(row.text, shape.split));
+            for (const SystemRow &row : rows) cells.push_back(splitCells(row.text, row.split));
             EXPECT_EQ(cells, c.cells) << c.name;
-        } else if (c.problem == SystemShape::Problem::Ragged) {
+        } else if (c.problem != P::NoRows) {
             EXPECT_EQ(shape.line, c.line) << c.name;
             EXPECT_EQ(shape.found, c.found) << c.name;
-            EXPECT_EQ(shape.expected, c.rows.size() + 1) << c.name;
+            EXPECT_EQ(shape.firstLine, 1) << c.name;
+            EXPECT_EQ(shape.firstCount, c.firstCount) << c.name;
         }
     }
 }
