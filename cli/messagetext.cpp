@@ -107,7 +107,7 @@ const char *nounFor(std::size_t count, const char *one, const char *few, const c
     return many;
 }
 
-std::string quoted(std::string_view text) {
+std::string quoteForMessage(std::string_view text) {
     std::string out = "'";
     // Counting the units of a long text costs one pass; a short one needs none.
     const std::size_t units = text.size() <= kQuotedCharacters ? kQuotedCharacters : unitCount(text);
@@ -128,7 +128,7 @@ std::string safeMessage(std::string_view message) {
     static constexpr std::string_view kQuoteEnd = "' is not a valid ";
     const std::size_t end = message.rfind(kQuoteEnd);
     if (!message.starts_with('\'') || end == std::string_view::npos || end == 0) return escaped(message);
-    return quoted(message.substr(1, end - 1)) + escaped(message.substr(end + 1));
+    return quoteForMessage(message.substr(1, end - 1)) + escaped(message.substr(end + 1));
 }
 
 } // namespace gauss::cli

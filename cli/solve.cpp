@@ -61,7 +61,7 @@ int solveRead(const SystemReader &reader, const SolveOptions &options, std::stri
     };
     const std::string prefix = options.nameEveryMessage ? name + ": " : std::string();
 
-    if (reader.headerSkipped()) lineMessage(reader.headerLine(), "заголовок пропущен: " + quoted(reader.headerText()));
+    if (reader.headerSkipped()) lineMessage(reader.headerLine(), "заголовок пропущен: " + quoteForMessage(reader.headerText()));
     if (reader.status() == SystemReader::Status::TooLong) {
         lineMessage(reader.longLine(), "строка длиннее 64 МиБ");
         return kBadInput;

@@ -162,8 +162,8 @@ bool isHeaderRow(std::string_view row) noexcept {
     return text && !number;
 }
 
-Block splitBlock(std::string_view text) {
-    Block block;
+BlockCells splitBlock(std::string_view text) {
+    BlockCells block;
     const std::vector<std::string_view> rows = splitRows(text);
     std::size_t first = 0;
     if (!rows.empty() && isHeaderRow(rows.front())) {

@@ -76,7 +76,7 @@ std::string cellText(std::string_view cell);
 bool isHeaderRow(std::string_view row) noexcept;
 
 // A block split by the rules above, for a paste.
-struct Block {
+struct BlockCells {
     // The rows, first to last, each split by its own rule; views into the
     // text. Cells may still hold U+2212: pass each through cellText.
     std::vector<std::vector<std::string_view>> rows;
@@ -88,7 +88,7 @@ struct Block {
 // Splits text into rows (splitRows) and each row into cells by its own rule;
 // a first row that isHeaderRow is dropped when another row follows it, so
 // that a single pasted word still lands as a cell.
-Block splitBlock(std::string_view text);
+BlockCells splitBlock(std::string_view text);
 
 } // namespace gauss
 

@@ -134,6 +134,140 @@ TEST(GaussSolve, MalformedInput) {
     EXPECT_TRUE(run.status == 1 || run.status == 2) << run.status;
 }
 
+// Each line split by its own rule, a header skipped, U+2212 read as a minus;
+// texts in messages escaped and cut, so that what the terminal shows is
+// what the file holds.
+TEST(GaussSolve, ReadsEachLineAsItStands) {
+    const std::string m = "\xE2\x88\x92";
+    const std::string longHeader = std::string(100, 'x') + " y";
+    const Case cases[] = {
+        // separators
+        {"a stray tab on one line", {}, "1 1 1 6\n1\t2\t2\t11\n1 2 3 14\n", kThreeLines, "", 0},
+        {"semicolons on one line", {}, "1;1;1;6\n1 2 2 11\n1 2 3 14\n", kThreeLines, "", 0},
+        {"a tab inside a blank-split line", {}, "1 1 1 6\n1 2 2\t11\n1 2 3 14\n", "", "gauss-solve: -:2: 2 числа, а в строке 1 — 4\n", 2},
+        // headers
+        {"header", {}, "x1 x2 x3 b\n" + std::string(kThree), kThreeLines, "gauss-solve: -:1: заголовок пропущен: 'x1 x2 x3 b'\n", 0},
+        {"header after a comment", {}, "# system\nx1;x2;x3;b\n1;1;1;6\n1;2;2;11\n1;2;3;14\n", kThreeLines,
+         "gauss-solve: -:2: заголовок пропущен: 'x1;x2;x3;b'\n", 0},
+        {"header with a tab and an escape", {}, "x1\x1B[31m\tb\n2\t5\n", "x1=2.5\n",
+         "gauss-solve: -:1: заголовок пропущен: 'x1\\x1B[31m\\x09b'\n", 0},
+        {"header alone", {}, "a b\n", "", "gauss-solve: -:1: заголовок пропущен: 'a b'\ngauss-solve: -: нет ни одной строки с числами\n", 2},
+        {"a long header cut", {}, longHeader + "\n2 5\n", "x1=2.5\n",
+         "gauss-solve: -:1: заголовок пропущен: '" + std::string(48, 'x') + "…' (102 символа)\n", 0},
+        // counts
+        {"a junk last line", {}, std::string(kThree) + "end\n", "", "gauss-solve: -:4: 1 число, а в строке 1 — 4\n", 2},
+        {"header and a junk last line", {}, "x1 x2 x3 b\n" + std::string(kThree) + "конец\n", "",
+         "gauss-solve: -:1: заголовок пропущен: 'x1 x2 x3 b'\ngauss-solve: -:5: 1 число, а в строке 2 — 4\n", 2},
+        {"a row too many", {}, "1 1 6\n1 2 11\n1 2 3\n", "", "gauss-solve: -: 3 строки по 3 числа, нужно 2 строки или по 4 числа в строке\n", 2},
+        // invisible and control characters
+        {"byte order mark on line 2", {}, "1 1 1 6\n\xEF\xBB\xBF" "1 2 2 11\n1 2 3 14\n", "",
+         "gauss-solve: -:2: ячейка 1: '\\uFEFF1' is not a valid floating point value.\n", 1},
+        {"zero-width space", {}, "1 1 1 6\n1 2 2\xE2\x80\x8B 11\n1 2 3 14\n", "",
+         "gauss-solve: -:2: ячейка 3: '2\\u200B' is not a valid floating point value.\n", 1},
+        {"no-break space in a cell", {}, "2\xC2\xA0 5\n", "", "gauss-solve: -:1: ячейка 1: '2\\u00A0' is not a valid floating point value.\n", 1},
+        {"no-break space between cells", {}, "1 1 1 6\n1 2\xC2\xA0" "2 11\n1 2 3 14\n", "", "gauss-solve: -:2: 3 числа, а в строке 1 — 4\n", 2},
+        {"terminal escape", {}, "1 \x1B[2J5\n", "", "gauss-solve: -:1: ячейка 2: '\\x1B[2J5' is not a valid floating point value.\n", 1},
+        {"C1 control", {}, "1 \xC2\x9B" "5\n", "", "gauss-solve: -:1: ячейка 2: '\\u009B5' is not a valid floating point value.\n", 1},
+        {"a byte outside UTF-8", {}, "1 \x9B" "5\n", "", "gauss-solve: -:1: ячейка 2: '\\x9B5' is not a valid floating point value.\n", 1},
+        {"direction override", {}, "1 \xE2\x80\xAE" "5\n", "", "gauss-solve: -:1: ячейка 2: '\\u202E5' is not a valid floating point value.\n", 1},
+        {"a backslash", {}, "1 \\x1B\n", "", "gauss-solve: -:1: ячейка 2: '\\\\x1B' is not a valid floating point value.\n", 1},
+        // minus signs
+        {"U+2212 as signs", {}, m + "2 " + m + "5\n", "x1=2.5\n", "", 0},
+        {"U+2212 in an exponent", {}, "1 1E" + m + "1\n", "x1=0.1\n", "", 0},
+        {"U+2212 where no sign stands", {}, "1 1" + m + "1\n", "", "gauss-solve: -:1: ячейка 2: '1" + m + "1' is not a valid floating point value.\n", 1},
+        {"a minus sign, then a bad separator", {}, m + "1,5 1\n", "", "gauss-solve: -:1: ячейка 1: '-1,5' is not a valid floating point value.\n", 1},
+        // where a number failed
+        {"the typo of a 3 x 4 system", {}, "1 1 1 6\n1 2 2 11\n\n1 2 1,2.3 14\n", "",
+         "gauss-solve: -:4: ячейка 3: '1,2.3' is not a valid floating point value.\n", 1},
+    };
+    for (const Case &c : cases) expectRun(c, runGaussSolve(c.args, c.input, c.env));
+
+    // A file's name is escaped too, and named with the line of its failure.
+    ScratchDir dir;
+    const std::string odd = dir.write("a\x1B[2Jb.txt", "1 x\n");
+    expectRun({"file name", {odd}, "", "", "gauss-solve: " + dir.path() + "/a\\x1B[2Jb.txt:1: ячейка 2: 'x' is not a valid floating point value.\n", 1},
+              runGaussSolve({odd}, ""));
+}
+
+TEST(GaussSolve, ValuesAlone) {
+    const Case cases[] = {
+        {"x1 first", {"--values"}, kThree, "1\n2\n3\n", "", 0},
+        {"texts as the window's", {"--values"}, "3 1 1\n1 3 1\n", "0.25\n0.25\n", "", 0},
+        {"in the locale's separator", {"--values"}, "2 5\n", "2,5\n", "", 0, {"LC_ALL=ru_RU.UTF-8"}},
+        {"after the triangular matrix", {"--values", "--triangular"}, "2 5\n", "1\t2.5\n\n2.5\n", "", 0},
+        {"nothing of a failure", {"--values"}, "0 1 2\n1 1 3\n", "",
+         "gauss-solve: Неверно заданна матрица, строка 1\ngauss-solve: Floating point division by zero.\n", 1},
+        {"not with the forward pass alone", {"--only-triangular", "--values"}, kThree, "",
+         "gauss-solve: ключи --only-triangular и --values несовместимы\n"
+         "Попробуйте «gauss-solve --help» для получения более подробного описания.\n", 2},
+    };
+    for (const Case &c : cases) expectRun(c, runGaussSolve(c.args, c.input, c.env));
+}
+
+// Memory running out ends one file, with a message and status 3; the files
+// after it are solved; the status is the worst of all. Whatever the limit,
+// never an abort.
+TEST(GaussSolve, MemoryRunsOutForOneFileOnly) {
+    ScratchDir dir;
+    const std::string three = dir.write("three.txt", kThree);
+    const std::string bad = dir.write("bad.txt", "1 x\n");
+    const std::string big = dir.write("big.txt", "1 " + std::string(60'000'000, '7') + "\n");
+    const std::string threeOut = "==> " + three + " <==\n" + kThreeLines;
+    struct LimitCase {
+        long limitKiB; // 0: none
+        std::vector<std::string> files;
+        int status;                     // -1: as the messages say
+        std::vector<std::string> errs;  // each file's message, or alternatives "a|b"
+    } cases[] = {
+        {0, {big, three}, 1, {big + ":1: ячейка 2: '" + std::string(48, '7') + "…' (60000000 символов) is not a valid floating point value."}},
+        {0, {"/dev/zero", three}, 2, {"/dev/zero:1: строка длиннее 64 МиБ"}},
+        {200000, {"/dev/zero", three}, -1, {"/dev/zero: недостаточно памяти|/dev/zero:1: строка длиннее 64 МиБ"}},
+        {100000, {"/dev/zero", three, bad}, 3, {"/dev/zero: недостаточно памяти", bad + ":1: ячейка 2: 'x' is not a valid floating point value."}},
+        {100000, {big, three, "/dev/zero", three}, 3, {big + ": недостаточно памяти", "/dev/zero: недостаточно памяти"}},
+        {60000, {three, big, three}, 3, {big + ": недостаточно памяти"}},
+    };
+    for (const LimitCase &c : cases) {
+        const std::string name = "limit " + std::to_string(c.limitKiB) + ", " + std::to_string(c.files.size()) + " files";
+        const Outcome run = runGaussSolve(c.files, "", {}, {}, c.limitKiB);
+        std::string out;
+        for (const std::string &file : c.files)
+            if (file == three) out += (out.empty() ? "" : "\n") + threeOut;
+        EXPECT_EQ(run.out, out) << name;
+        // One message a line, in file order; each one of its alternatives.
+        std::size_t at = 0;
+        int worst = 0;
+        for (const std::string &alternatives : c.errs) {
+            bool matched = false;
+            for (std::size_t from = 0; from <= alternatives.size() && !matched;) {
+                const std::size_t bar = std::min(alternatives.find('|', from), alternatives.size());
+                const std::string line = "gauss-solve: " + alternatives.substr(from, bar - from) + "\n";
+                if (run.err.compare(at, line.size(), line) == 0) {
+                    matched = true;
+                    at += line.size();
+                    worst = std::max(worst, line.find("памяти") != std::string::npos ? 3 : line.find("64 МиБ") != std::string::npos ? 2 : 1);
+                }
+                from = bar + 1;
+            }
+            EXPECT_TRUE(matched) << name << ": " << alternatives << "\nin: " << run.err.substr(0, 400);
+        }
+        EXPECT_EQ(at, run.err.size()) << name << ": " << run.err.substr(0, 400);
+        EXPECT_EQ(run.status, c.status < 0 ? worst : c.status) << name;
+    }
+}
+
+// Reading, solving and the message of a 60 MB cell together stay within
+// three times the file and 20 MiB.
+TEST(GaussSolve, PeakMemoryOfAHugeCell) {
+    ScratchDir dir;
+    for (const std::string &cell : {std::string(60'000'000, '7'), std::string(60'000'000, 'x')}) {
+        const std::string file = dir.write("big.txt", "1 " + cell);
+        const Outcome run = runGaussSolve({file}, "");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_LT(run.err.size(), 200u);
+        EXPECT_LE(run.peakKiB, 3 * long(cell.size() + 2) / 1024 + 20 * 1024) << cell.substr(0, 1);
+    }
+}
+
 // A million rows are refused after the first 255, without reading the rest.
 TEST(GaussSolve, MillionRowsAreRefused) {
     std::string rows;
@@ -196,7 +330,7 @@ TEST(GaussSolve, Usage) {
 
     const Outcome help = runGaussSolve({"--help"}, "");
     EXPECT_TRUE(help.out.starts_with("Использование: gauss-solve [КЛЮЧ]... [ФАЙЛ]...\n")) << help.out;
-    for (const char *option : {"--triangular", "--only-triangular", "--separator=", "--help", "--version", "Код возврата"})
+    for (const char *option : {"--triangular", "--only-triangular", "--values", "--separator=", "--help", "--version", "Код возврата"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(help.status, 0);

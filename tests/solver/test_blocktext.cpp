@@ -73,5 +73,85 @@ TEST(BlockText, LargeBlockSplitsInOneSweep) {
     EXPECT_EQ(block[253][254], "253254");
 }
 
+// What the number reader is given for a cell: U+2212 becomes '-' where a
+// sign stands in a text shaped as a number, and nowhere else.
+TEST(BlockText, MinusSignWhereASignStands) {
+    const std::string m = "\xE2\x88\x92";
+    struct MinusCase {
+        std::string cell, text;
+        bool number;
+    } cases[] = {
+        // cell               given to the reader   looks like a number
+        {m + "5",             "-5",                 true},
+        {m + "2.5",           "-2.5",               true},
+        {m + ",5",            "-,5",                true},
+        {m + ".",             "-.",                 true},
+        {"1E" + m + "3",      "1E-3",               true},
+        {m + "1e" + m + "3",  "-1e-3",              true},
+        {".5E" + m,           ".5E-",               true},
+        {"  " + m + "5  ",    "  -5  ",             true},
+        {"-5",                "-5",                 true},
+        {"+5",                "+5",                 true},
+        // Not where a sign stands: kept, so the message quotes it as it was.
+        {m,                   m,                    false},
+        {m + m + "5",         m + m + "5",          false},
+        {"1" + m + "2",       "1" + m + "2",        false},
+        {"5" + m,             "5" + m,              false},
+        {"E" + m + "5",       "E" + m + "5",        false},
+        {m + "E5",            m + "E5",             false},
+        {m + " 5",            m + " 5",             false},
+        {m + "x",             m + "x",              false},
+        {"\xE2\x88" "5",     "\xE2\x88" "5",       false}, // cut short
+        {"\xE2\x80\x93" "5", "\xE2\x80\x93" "5",   false}, // en dash
+        {"5",                 "5",                  true},
+        {"",                  "",                   false},
+        {"1.5.3",             "1.5.3",              false},
+        {"1,5",               "1,5",                true},
+        {"1,",                "1,",                 true},
+        {"1e+",               "1e+",                true},
+        {"INF",               "INF",                false},
+    };
+    for (const MinusCase &c : cases) {
+        EXPECT_EQ(cellText(c.cell), c.text) << c.cell;
+        EXPECT_EQ(looksLikeNumber(c.cell), c.number) << c.cell;
+        EXPECT_EQ(holdsMinusSign(c.cell), c.text != c.cell) << c.cell;
+        std::string reused = "left over, longer than any case";
+        cellText(c.cell, reused);
+        EXPECT_EQ(reused, c.text) << c.cell;
+    }
+}
+
+// Each row by its own rule; a first row without numbers dropped as a header.
+TEST(BlockText, SplitsABlockRowByRow) {
+    struct BlockCase {
+        const char *name;
+        std::string text;
+        Block expected;
+        bool header;
+    } cases[] = {
+        {"a stray tab splits its own row only", "1 2 3\n4 5\t6\n7;8 9",
+         {{"1", "2", "3"}, {"4 5", "6"}, {"7", "8 9"}}, false},
+        {"header", "x1 x2 b\n1 2 3\n", {{"1", "2", "3"}}, true},
+        {"header by semicolons", "x1;x2;b\r\n1;2;3", {{"1", "2", "3"}}, true},
+        {"header of one word", "total\n1 2", {{"1", "2"}}, true},
+        {"one word alone is a cell", "abc", {{"abc"}}, false},
+        {"one word before blank rows only", "abc\n\n  \n", {{"abc"}, {}, {}}, false},
+        {"a number makes the first row data", "x 1\n2 3", {{"x", "1"}, {"2", "3"}}, false},
+        {"U+2212 is a number", "a \xE2\x88\x92" "1\n2 3", {{"a", "\xE2\x88\x92" "1"}, {"2", "3"}}, false},
+        {"empty cells are no header", ";\n1;2", {{"", ""}, {"1", "2"}}, false},
+        {"only the first row", "1 2\na b", {{"1", "2"}, {"a", "b"}}, false},
+        {"blank first row, then words", "\na b\n1 2", {{}, {"a", "b"}, {"1", "2"}}, false},
+        {"empty", "", {}, false},
+    };
+    for (const BlockCase &c : cases) {
+        const BlockCells block = splitBlock(c.text);
+        Block found;
+        for (const auto &row : block.rows) found.emplace_back(row.begin(), row.end());
+        EXPECT_EQ(found, c.expected) << c.name;
+        EXPECT_EQ(block.headerSkipped, c.header) << c.name;
+        if (c.header) EXPECT_EQ(block.header, c.text.substr(0, c.text.find_first_of("\r\n"))) << c.name;
+    }
+}
+
 } // namespace
 } // namespace gauss
