@@ -1,4 +1,5 @@
 // gauss-solve: the solver of the window, from files or standard input.
+#include "cli/messagetext.h"
 #include "cli/solve.h"
 #include "cli/systemreader.h"
 #include "solver/fpmode.h"
@@ -78,7 +79,7 @@ void populateWorkMatrix() {
 }
 
 int usageError(const std::string &message) {
-    writeError(message);
+    writeError(escaped(message)); // it may quote an argument
     std::fprintf(stderr, "Попробуйте «%s --help» для получения более подробного описания.\n", kProgram);
     return kBadInput;
 }

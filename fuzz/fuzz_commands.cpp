@@ -215,13 +215,12 @@ private:
         window_.matr.set(col & 0x80 ? col & 0x7F : col % 8, row & 0x80 ? row & 0x7F : row % 8, cellText());
     }
 
-    // Types the whole current area, so that whole systems get solved. Above
-    // kCheapFill unknowns only ones are typed: the pass reads every cell and
-    // then stops at the zero pivot of row 2, instead of costing n^3.
-    static constexpr std::int32_t kCheapFill = 48;
+    // Types the whole current area, so that whole systems get solved, of
+    // any size and with values of every kind: small integers (zero pivots
+    // among them), the cell texts above, a dominant diagonal that the pass
+    // runs through to the end, one text everywhere.
     void fillArea() {
-        const std::uint8_t chosen = in_.byte() % 4;
-        const std::uint8_t style = VarCount > kCheapFill ? 4 : chosen;
+        const std::uint8_t style = in_.byte() % 4;
         std::uint32_t seed = in_.byte() * 2654435761u + 1;
         const std::int32_t n = VarCount;
         if (n < 1) return;
@@ -234,7 +233,6 @@ private:
                 case 1: text = kCellTexts[next() % count(kCellTexts)]; break;
                 case 2: text = r == c ? std::to_string(n + 1) : std::to_string(static_cast<int>(next() % 3)); break;
                 case 3: text = kCellTexts[seed % count(kCellTexts)]; break;
-                default: text = "1"; break;
                 }
                 if (decimalSeparator() == ',')
                     for (char &ch : text)
@@ -243,8 +241,23 @@ private:
             }
     }
 
+    // A pass costs about n^3 steps: an input may spend this many on passes,
+    // a few at the largest size, before the rest are skipped. Small systems
+    // cost next to nothing and are never skipped.
+    static constexpr double kPassWork = 3.0 * 254 * 254 * 254;
+    static constexpr std::int32_t kFreeSize = 48;
+    bool affordable(Command command) {
+        const double n = VarCount;
+        if (command == Command::Size || n <= kFreeSize) return true;
+        const double cost = command == Command::Forward ? n * n * n : n * n;
+        if (cost > passWork_) return false;
+        passWork_ -= cost;
+        return true;
+    }
+
     void run(Command command) {
         --budget_;
+        if (!affordable(command)) return;
         const long commandsBefore = commandsRun_++;
         // Frames live in static storage: fresh 512 KiB snapshots for every
         // command would make the page faults outweigh the commands.
@@ -400,6 +413,7 @@ private:
     std::int32_t expectedVarCount_ = 0;
     int depth_ = 0;
     int budget_ = 32;
+    double passWork_ = kPassWork;
     long commandsRun_ = 0;
 };
 

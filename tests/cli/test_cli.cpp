@@ -315,6 +315,7 @@ TEST(GaussSolve, Usage) {
         {"unknown option", {"--verbose"}, kThree, "", "gauss-solve: неизвестный ключ «--verbose»\n" + tryHelp, 2},
         {"unknown option after a file", {"-", "--verbose"}, kThree, "", "gauss-solve: неизвестный ключ «--verbose»\n" + tryHelp, 2},
         {"unknown short option", {"-t"}, kThree, "", "gauss-solve: неизвестный ключ «-t»\n" + tryHelp, 2},
+        {"unknown option quoted escaped", {"--\x1B[2J"}, kThree, "", "gauss-solve: неизвестный ключ «--\\x1B[2J»\n" + tryHelp, 2},
         {"separator neither point nor comma", {"--separator=;"}, kThree, "",
          "gauss-solve: десятичный разделитель «;» не годится: нужна «.» или «,»\n" + tryHelp, 2},
         {"separator without a value", {"--separator"}, kThree, "",
