@@ -94,6 +94,35 @@ Shown throughTheWindow(const Cells &cells) {
     return shown;
 }
 
+// gauss-solve names the line and cell of a number it could not read, which
+// the window shows by making that cell current: the place is checked against
+// the cell the message quotes, and taken out.
+std::string withoutPlace(std::string err, const Cells &cells) {
+    const std::string start = "gauss-solve: -:";
+    const std::size_t from = err.find(start);
+    if (from == std::string::npos) return err;
+    std::size_t at = from + start.size();
+    const auto number = [&] {
+        std::size_t value = 0;
+        while (at < err.size() && err[at] >= '0' && err[at] <= '9') value = value * 10 + std::size_t(err[at++] - '0');
+        return value;
+    };
+    const std::size_t line = number();
+    const std::string mark = ": ячейка ";
+    if (err.compare(at, mark.size(), mark) != 0) return err;
+    at += mark.size();
+    const std::size_t cell = number();
+    if (err.compare(at, 2, ": ") != 0) return err;
+    at += 2;
+    const bool inside = line >= 1 && line <= cells.size() && cell >= 1 && cell <= cells.size() + 1;
+    EXPECT_TRUE(inside) << err;
+    if (inside && err.compare(at, 1, "'") == 0) {
+        const std::string text = "'" + cells[line - 1][cell - 1] + "'";
+        EXPECT_EQ(err.compare(at, text.size(), text), 0) << err;
+    }
+    return err.erase(from + start.size() - 2, at - (from + start.size() - 2));
+}
+
 // The window cannot say which row a box was for: only how many boxes came.
 std::string withoutRows(std::string err) {
     const std::string mark = "Неверно заданна матрица, строка ";
@@ -119,7 +148,7 @@ TEST(SameAsWindow, RandomSystems) {
         const testing::Outcome cli = testing::runGaussSolve({"--triangular"}, file);
         SCOPED_TRACE(file);
         EXPECT_EQ(cli.out, window.out);
-        EXPECT_EQ(withoutRows(cli.err), window.err);
+        EXPECT_EQ(withoutPlace(withoutRows(cli.err), cells), window.err);
         EXPECT_EQ(cli.status, window.status);
         solved += cli.status == 0;
         failed += cli.status == 1;

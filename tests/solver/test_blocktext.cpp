@@ -149,7 +149,9 @@ TEST(BlockText, SplitsABlockRowByRow) {
         for (const auto &row : block.rows) found.emplace_back(row.begin(), row.end());
         EXPECT_EQ(found, c.expected) << c.name;
         EXPECT_EQ(block.headerSkipped, c.header) << c.name;
-        if (c.header) EXPECT_EQ(block.header, c.text.substr(0, c.text.find_first_of("\r\n"))) << c.name;
+        if (c.header) {
+            EXPECT_EQ(block.header, c.text.substr(0, c.text.find_first_of("\r\n"))) << c.name;
+        }
     }
 }
 
