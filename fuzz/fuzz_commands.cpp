@@ -242,9 +242,9 @@ private:
     }
 
     // A pass costs about n^3 steps: an input may spend this many on passes,
-    // a few at the largest size, before the rest are skipped. Small systems
-    // cost next to nothing and are never skipped.
-    static constexpr double kPassWork = 3.0 * 254 * 254 * 254;
+    // one forward pass at the largest size or eight at half of it, before the
+    // rest are skipped. Small systems cost next to nothing and are never skipped.
+    static constexpr double kPassWork = 1.0 * 254 * 254 * 254 + 2 * 254 * 254;
     static constexpr std::int32_t kFreeSize = 48;
     bool affordable(Command command) {
         const double n = VarCount;

@@ -86,7 +86,7 @@ struct BlockCells {
 };
 
 // Splits text into rows (splitRows) and each row into cells by its own rule;
-// a first row that isHeaderRow is dropped when another row follows it, so
+// a first row that isHeaderRow is dropped when a later row is not blank, so
 // that a single pasted word still lands as a cell.
 BlockCells splitBlock(std::string_view text);
 
