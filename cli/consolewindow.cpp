@@ -4,26 +4,29 @@
 
 namespace gauss::cli {
 
-ConsoleWindow::ConsoleWindow(std::string edit1, const std::vector<SystemRow> &rows, bool keepGrid, Warn warn)
-    : edit1_(std::move(edit1)), rows_(rows), keepGrid_(keepGrid), warn_(std::move(warn)) {}
+ConsoleWindow::ConsoleWindow(std::string edit1, const std::vector<SystemRow> &rows, std::span<const std::string_view> cells,
+                             bool keepGrid, Warn warn)
+    : edit1_(std::move(edit1)), rows_(rows), cells_(cells), rowCellCount_(rows.empty() ? 0 : cells.size() / rows.size()),
+      keepGrid_(keepGrid), warn_(std::move(warn)) {}
 
 void ConsoleWindow::setStringGrid1ColCount(std::int32_t count) { gridCols_ = count < 1 ? 1 : count; }
 
 void ConsoleWindow::setStringGrid1RowCount(std::int32_t count) { gridRows_ = count < 1 ? 1 : count; }
 
-const std::vector<std::string_view> &ConsoleWindow::cellsOfRow(int row) const {
+std::span<const std::string_view> ConsoleWindow::cellsOfRow(int row) const {
     if (row != splitRow_) {
         const SystemRow &source = rows_[std::size_t(row)];
-        splitCells(source.text, source.split, rowCells_);
+        if (cells_.empty()) splitCells(source.text, source.split, rowCells_);
         rowHoldsMinus_ = source.text.find(kMinusSign.front()) != std::string::npos;
         splitRow_ = row;
     }
+    if (!cells_.empty()) return cells_.subspan(std::size_t(row) * rowCellCount_, rowCellCount_);
     return rowCells_;
 }
 
 std::string ConsoleWindow::matrCell(int col, int row) const {
     if (row < 0 || std::size_t(row) >= rows_.size()) return {};
-    const auto &cells = cellsOfRow(row);
+    const auto cells = cellsOfRow(row);
     if (col < 0 || std::size_t(col) >= cells.size()) return {};
     return cellText(cells[std::size_t(col)]);
 }
@@ -31,8 +34,7 @@ std::string ConsoleWindow::matrCell(int col, int row) const {
 void ConsoleWindow::matrRow(int row, int count, std::vector<std::string> &texts) const {
     if (texts.size() < std::size_t(count)) texts.resize(std::size_t(count));
     const bool inFile = row >= 0 && std::size_t(row) < rows_.size();
-    const std::vector<std::string_view> none;
-    const auto &cells = inFile ? cellsOfRow(row) : none;
+    const auto cells = inFile ? cellsOfRow(row) : std::span<const std::string_view>();
     // assign() keeps each string's buffer from the row before.
     for (std::size_t c = 0; c < std::size_t(count); ++c) {
         if (c >= cells.size()) texts[c].clear();

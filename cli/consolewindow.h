@@ -24,9 +24,12 @@ public:
     using Warn = std::function<void(const std::string &message)>;
 
     // Matr holds the cells of rows, each split by its own rule, as cellText
-    // gives them; rows must outlive the window. StringGrid1 keeps its texts
-    // only when keepGrid says so. warn receives each warning.
-    ConsoleWindow(std::string edit1, const std::vector<SystemRow> &rows, bool keepGrid, Warn warn);
+    // gives them; rows must outlive the window. cells, when not empty, holds
+    // them already split, the same count for each row (shapeOf), and must
+    // outlive the window too. StringGrid1 keeps its texts only when keepGrid
+    // says so. warn receives each warning.
+    ConsoleWindow(std::string edit1, const std::vector<SystemRow> &rows, std::span<const std::string_view> cells,
+                  bool keepGrid, Warn warn);
 
     std::string edit1Text() const override { return edit1_; }
     void setMatrColCount(std::int32_t) override {}
@@ -58,11 +61,13 @@ public:
 
 private:
     std::string_view gridCell(int col, int row) const;
-    const std::vector<std::string_view> &cellsOfRow(int row) const;
+    std::span<const std::string_view> cellsOfRow(int row) const;
     void storeGridCell(int col, int row, std::string_view text);
 
     std::string edit1_;
     const std::vector<SystemRow> &rows_;
+    std::span<const std::string_view> cells_;
+    std::size_t rowCellCount_ = 0; // of each row in cells_
     bool keepGrid_;
     Warn warn_;
     // The pass reads a row's cells one after another: the row last split.

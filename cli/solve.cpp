@@ -81,14 +81,15 @@ int solveRead(const SystemReader &reader, const SolveOptions &options, std::stri
     // Reading stopped at the first row beyond the largest system; the size
     // command refuses that n as it refuses any larger one.
     if (reader.status() == SystemReader::Status::TooManyRows) {
-        ConsoleWindow window(std::to_string(n), rows, false, message);
+        ConsoleWindow window(std::to_string(n), rows, {}, false, message);
         if (const auto failure = failureOf([&] { Button2Click(window); })) {
             message(prefix + *failure);
             return kCommandFailed;
         }
     }
 
-    const SystemShape shape = shapeOf(rows);
+    std::vector<std::string_view> cells;
+    const SystemShape shape = shapeOf(rows, &cells);
     if (shape.problem == SystemShape::Problem::Ragged) {
         lineMessage(shape.line, numbersText(shape.found) + ", а в строке " + std::to_string(shape.firstLine) + " — " +
                                     std::to_string(shape.firstCount));
@@ -99,7 +100,7 @@ int solveRead(const SystemReader &reader, const SolveOptions &options, std::stri
         return kBadInput;
     }
 
-    ConsoleWindow window(std::to_string(n), rows, options.output != Output::Lines,
+    ConsoleWindow window(std::to_string(n), rows, cells, options.output != Output::Lines,
                          [&](const std::string &warning) { message(prefix + warning); });
     if (const auto failure = failureOf([&] { Button2Click(window); })) {
         message(prefix + *failure);

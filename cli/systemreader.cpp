@@ -163,25 +163,40 @@ int readSystemFile(const std::string &path, SystemReader &reader) {
     return error;
 }
 
-SystemShape shapeOf(const std::vector<SystemRow> &rows) {
+SystemShape shapeOf(const std::vector<SystemRow> &rows, std::vector<std::string_view> *cells) {
     SystemShape shape;
     shape.rowCount = rows.size();
+    if (cells) cells->clear();
     if (rows.empty()) {
         shape.problem = SystemShape::Problem::NoRows;
         return shape;
     }
+    const std::size_t expected = rows.size() + 1;
+    if (cells) cells->reserve(rows.size() * expected);
+    // Split once while the counts can still make a system; count only, past that.
+    bool splitting = cells != nullptr;
+    const auto cellCount = [&](const SystemRow &row) {
+        if (splitting) {
+            const std::size_t found = appendCells(row.text, row.split, *cells, expected);
+            if (found <= expected) return found;
+            splitting = false;
+        }
+        return countCells(row.text, row.split);
+    };
     shape.firstLine = rows.front().line;
-    shape.firstCount = countCells(rows.front().text, rows.front().split);
-    for (const SystemRow &row : rows) {
-        const std::size_t found = countCells(row.text, row.split);
+    shape.firstCount = cellCount(rows.front());
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        const std::size_t found = cellCount(rows[r]);
         if (found != shape.firstCount) {
             shape.problem = SystemShape::Problem::Ragged;
-            shape.line = row.line;
+            shape.line = rows[r].line;
             shape.found = found;
-            return shape;
+            break;
         }
     }
-    if (shape.firstCount != rows.size() + 1) shape.problem = SystemShape::Problem::WrongSquare;
+    if (shape.problem == SystemShape::Problem::None && shape.firstCount != expected)
+        shape.problem = SystemShape::Problem::WrongSquare;
+    if (cells && shape.problem != SystemShape::Problem::None) cells->clear();
     return shape;
 }
 

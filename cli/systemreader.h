@@ -99,8 +99,11 @@ struct SystemShape {
 };
 
 // Checks that the rows, each split by its own rule, all hold as many cells
-// as the first one, and that this is one more than the number of rows.
-SystemShape shapeOf(const std::vector<SystemRow> &rows);
+// as the first one, and that this is one more than the number of rows. When
+// cells is given and the rows make a system, it receives the cells of every
+// row in order, n + 1 a row: one split serves the check and the pass. It
+// never holds more than that many, whatever the rows hold.
+SystemShape shapeOf(const std::vector<SystemRow> &rows, std::vector<std::string_view> *cells = nullptr);
 
 } // namespace gauss::cli
 

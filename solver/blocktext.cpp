@@ -46,8 +46,8 @@ std::vector<std::string_view> splitRows(std::string_view text) {
 
 namespace {
 
-// Calls take(cell) for each cell of row, in order: the one definition of a cell
-// that splitting and counting share.
+// Calls take(cell) for each cell of row, in order, while it returns true: the
+// one definition of a cell that splitting and counting share.
 template <class Take>
 void forEachCell(std::string_view row, CellSplit split, Take take) {
     if (trimBlanks(row).empty()) return;
@@ -59,7 +59,7 @@ void forEachCell(std::string_view row, CellSplit split, Take take) {
             if (i == row.size()) break;
             const std::size_t start = i;
             while (i < row.size() && !isBlank(row[i])) ++i;
-            take(row.substr(start, i - start));
+            if (!take(row.substr(start, i - start))) return;
         }
         return;
     }
@@ -68,8 +68,9 @@ void forEachCell(std::string_view row, CellSplit split, Take take) {
     std::size_t start = 0;
     while (true) {
         const std::size_t end = row.find(separator, start);
-        take(trimBlanks(row.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start)));
-        if (end == std::string_view::npos) break;
+        if (!take(trimBlanks(row.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start))) ||
+            end == std::string_view::npos)
+            break;
         start = end + 1;
     }
 }
@@ -84,12 +85,29 @@ std::vector<std::string_view> splitCells(std::string_view row, CellSplit split) 
 
 void splitCells(std::string_view row, CellSplit split, std::vector<std::string_view> &cells) {
     cells.clear();
-    forEachCell(row, split, [&](std::string_view cell) { cells.push_back(cell); });
+    forEachCell(row, split, [&](std::string_view cell) {
+        cells.push_back(cell);
+        return true;
+    });
+}
+
+std::size_t appendCells(std::string_view row, CellSplit split, std::vector<std::string_view> &cells, std::size_t limit) {
+    std::size_t count = 0;
+    forEachCell(row, split, [&](std::string_view cell) {
+        if (count == limit) {
+            ++count;
+            return false;
+        }
+        cells.push_back(cell);
+        ++count;
+        return true;
+    });
+    return count;
 }
 
 std::size_t countCells(std::string_view row, CellSplit split) noexcept {
     std::size_t count = 0;
-    forEachCell(row, split, [&](std::string_view) { ++count; });
+    forEachCell(row, split, [&](std::string_view) { return ++count != 0; });
     return count;
 }
 
@@ -158,6 +176,7 @@ bool isHeaderRow(std::string_view row) noexcept {
     forEachCell(row, cellSplitOf(row), [&](std::string_view cell) {
         text = text || !cell.empty();
         number = number || looksLikeNumber(cell);
+        return !number;
     });
     return text && !number;
 }

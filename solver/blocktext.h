@@ -48,6 +48,9 @@ std::vector<std::string_view> splitRows(std::string_view text);
 std::vector<std::string_view> splitCells(std::string_view row, CellSplit split);
 // The same into cells, whose storage a caller splitting row after row keeps.
 void splitCells(std::string_view row, CellSplit split, std::vector<std::string_view> &cells);
+// Appends the cells of row to cells, at most limit of them; returns how many
+// the row has when that is limit or less, else limit + 1.
+std::size_t appendCells(std::string_view row, CellSplit split, std::vector<std::string_view> &cells, std::size_t limit);
 // Returns how many cells splitCells finds, without keeping them.
 std::size_t countCells(std::string_view row, CellSplit split) noexcept;
 

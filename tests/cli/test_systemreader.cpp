@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace gauss::cli {
@@ -193,20 +194,32 @@ TEST(SystemReader, EachLineSplitsByItsOwnRule) {
         {"a junk last line", {"1 1 6", "1 2 11", "end"}, {}, P::Ragged, 3, 1, 3},
         {"one row too many", {"1 2", "3 4"}, {}, P::WrongSquare, 0, 0, 2},
         {"one row too few", {"1 2 3 4", "5 6 7 8"}, {}, P::WrongSquare, 0, 0, 4},
+        {"wide rows counted past the split", {"1 2 3 4 5", "1 2 3 4 5 6 7 8"}, {}, P::Ragged, 2, 8, 5},
+        {"a wide row after a good one", {"1 2 3", "1 2 3 4 5 6 7 8"}, {}, P::Ragged, 2, 8, 3},
         {"no rows", {}, {}, P::NoRows},
     };
     for (const Case &c : cases) {
         std::vector<SystemRow> rows;
         for (std::size_t i = 0; i < c.rows.size(); ++i)
             rows.push_back({std::int64_t(i) + 1, c.rows[i], cellSplitOf(c.rows[i])});
-        const SystemShape shape = shapeOf(rows);
+        std::vector<std::string_view> flat{"left over"};
+        const SystemShape shape = shapeOf(rows, &flat);
+        const SystemShape counted = shapeOf(rows);
         EXPECT_EQ(shape.problem, c.problem) << c.name;
         EXPECT_EQ(shape.rowCount, c.rows.size()) << c.name;
+        EXPECT_EQ(std::tie(counted.problem, counted.line, counted.found, counted.firstLine, counted.firstCount, counted.rowCount),
+                  std::tie(shape.problem, shape.line, shape.found, shape.firstLine, shape.firstCount, shape.rowCount)) << c.name;
         if (c.problem == P::None) {
             std::vector<std::vector<std::string_view>> cells;
             for (const SystemRow &row : rows) cells.push_back(splitCells(row.text, row.split));
             EXPECT_EQ(cells, c.cells) << c.name;
-        } else if (c.problem != P::NoRows) {
+            std::vector<std::string_view> joined;
+            for (const auto &row : c.cells) joined.insert(joined.end(), row.begin(), row.end());
+            EXPECT_EQ(flat, joined) << c.name;
+        } else {
+            EXPECT_TRUE(flat.empty()) << c.name;
+        }
+        if (c.problem == P::Ragged || c.problem == P::WrongSquare) {
             EXPECT_EQ(shape.line, c.line) << c.name;
             EXPECT_EQ(shape.found, c.found) << c.name;
             EXPECT_EQ(shape.firstLine, 1) << c.name;
