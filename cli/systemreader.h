@@ -52,12 +52,10 @@ public:
     std::int64_t longLine() const noexcept { return longLine_; }
 
     // Whether the first line that was not skipped was a header (isHeaderRow),
-    // kept out of rows(); its line, its first kHeaderKept bytes, its length.
+    // kept out of rows(); its line and its text.
     bool headerSkipped() const noexcept { return headerLine_ != 0; }
     std::int64_t headerLine() const noexcept { return headerLine_; }
     const std::string &headerText() const noexcept { return headerText_; }
-    std::size_t headerLength() const noexcept { return headerLength_; }
-    static constexpr std::size_t kHeaderKept = 1024;
 
 private:
     void takeLines(std::string_view complete);
@@ -72,7 +70,6 @@ private:
     std::int64_t longLine_ = 0;
     std::int64_t headerLine_ = 0;
     std::string headerText_;
-    std::size_t headerLength_ = 0;
     std::vector<SystemRow> rows_;
     Status status_ = Status::Reading;
 };
