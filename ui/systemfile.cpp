@@ -21,11 +21,13 @@ FileText readTextFile(const QString &path, qint64 limit) {
     };
     const QFileInfo info(path);
     if (info.isDir()) return failed(QStringLiteral("это папка."));
+    // A device or a pipe may never end, or never start: only plain files are read.
+    if (info.exists() && !info.isFile()) return failed(QStringLiteral("это не обычный файл."));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return failed(file.errorString() + QLatin1Char('.'));
     const QString tooLong = QStringLiteral("он длиннее %1 МБ.").arg(limit / (1024 * 1024));
-    // The size first, so that a huge file is not read at all; a device or pipe
-    // reports none, and is read only one byte past the limit.
+    // The size first, so that a huge file is not read at all; one that grows
+    // meanwhile is read only one byte past the limit.
     if (file.size() > limit) return failed(tooLong);
     const QByteArray bytes = file.read(limit + 1);
     if (file.error() != QFileDevice::NoError) return failed(file.errorString() + QLatin1Char('.'));
