@@ -33,6 +33,8 @@ namespace gauss {
 namespace {
 
 constexpr int kDragScrollMs = 60; // one cell per tick while a drag is held outside
+// A longer text pasted into the editor goes in without the editor's undo.
+constexpr qsizetype kLongestUndoablePaste = 64 * 1024;
 
 // A key that types into the cell: printable text without Ctrl, Alt or Meta.
 bool typesText(const QKeyEvent *event) {
@@ -617,6 +619,17 @@ bool TStringGrid::pasteFromEditor(QLineEdit *editor) {
     const qsizetype length = editor->text().size() - editor->selectedText().size() + text.size();
     if (length > pasteLimits_.longestCell) {
         emit pasteRefused(PasteRefusal::CellTooLong, QSize(at.x() + 1, at.y() + 1));
+        return true;
+    }
+    if (text.size() > kLongestUndoablePaste) {
+        // The line edit keeps an undo step per character pasted: a megabyte
+        // would cost a second and tens of megabytes. Inserted at once instead,
+        // which its undo does not reach.
+        const int start = editor->hasSelectedText() ? editor->selectionStart() : editor->cursorPosition();
+        QString joined = editor->text();
+        joined.replace(start, editor->selectedText().size(), text);
+        editor->setText(joined);
+        editor->setCursorPosition(int(start + text.size()));
         return true;
     }
     return false;
