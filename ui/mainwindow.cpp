@@ -45,17 +45,17 @@ const QString kCaption = QStringLiteral("Системы линейных ура�
 // The largest block a paste fills: the largest system the passes solve, 254
 // equations of 255 columns each. A cell takes up to a megabyte of text: the
 // forward pass reads it, and the error box quotes it, within half a second.
-const PasteLimits kPasteLimits{QSize(255, 254), 1'000'000};
+constexpr PasteLimits kPasteLimits{255, 254, 1'000'000};
 
 QString pasteRefusalText(PasteRefusal why, QSize size) {
     const QString largest = QStringLiteral("Наибольший блок — %1 строки × %2 столбцов, считая от первой ячейки таблицы.")
-                                .arg(kPasteLimits.block.height())
-                                .arg(kPasteLimits.block.width());
+                                .arg(kPasteLimits.rows)
+                                .arg(kPasteLimits.cols);
     if (why == PasteRefusal::NoText)
         return QStringLiteral("Вставка не выполнена: в буфере обмена нет текста для вставки. ") + largest;
     if (why == PasteRefusal::CellTooLong)
         return QStringLiteral("Вставка не выполнена: в ячейке может быть не больше %1 знаков, а текст для неё длиннее.")
-            .arg(QLocale(QLocale::Russian).toString(kPasteLimits.longestCell));
+            .arg(QLocale(QLocale::Russian).toString(qint64(kPasteLimits.longestCell)));
     return QStringLiteral("Вставка не выполнена: блок из буфера обмена, вставленный от текущей ячейки, "
                           "занял бы строк: %1, столбцов: %2. ")
                .arg(size.height())

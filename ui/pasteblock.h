@@ -1,12 +1,10 @@
 // Planning a paste: which text lands in which cell, or why nothing does.
-// A plain function of the text, where it goes and the limits; the grid
-// only carries the plan out.
+// A plain function of the text, where it goes and the limits, in plain C++:
+// the grid only carries the plan out, and a fuzzer runs it without Qt.
 #ifndef GAUSS_UI_PASTEBLOCK_H
 #define GAUSS_UI_PASTEBLOCK_H
 
-#include <QPoint>
-#include <QSize>
-
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -21,34 +19,41 @@ enum class PasteRefusal {
 };
 
 struct PasteLimits {
-    QSize block;                  // the largest block, counted from column and row 0
-    qsizetype longestCell = 0;    // in UTF-16 characters, as a QString counts them
+    // The largest block, counted from column and row 0; 0: no paste.
+    int cols = 0;
+    int rows = 0;
+    // The longest cell text, in UTF-16 characters as a QString counts them.
+    std::int64_t longestCell = 0;
 };
 
 struct PastePlan {
     PasteRefusal refusal = PasteRefusal::None;
     // The block's columns and rows: the longest row sets the width, the last
     // row with a cell the height.
-    QSize size;
-    // How far the block reaches, counted from column and row 0 (at + size);
-    // for a refused block as far as it would have reached.
-    QSize reach;
-    // Pasted: size.width() x size.height() texts, row by row, views into the
-    // planned text; a short row's missing cells are "", so the block lands
-    // whole. Refused as CellTooLong: empty.
+    std::int64_t cols = 0;
+    std::int64_t rows = 0;
+    // How far the block reaches, counted from column and row 0 (its top-left
+    // cell plus its size); for a refused block as far as it would have reached.
+    std::int64_t reachCols = 0;
+    std::int64_t reachRows = 0;
+    // Pasted: cols x rows texts, row by row, views into the planned text; a
+    // short row's missing cells are "", so that the block lands whole.
+    // Refused: empty.
     std::vector<std::string_view> cells;
-    // CellTooLong: that cell's length and its (col, row) in the block.
-    qsizetype longCellLength = 0;
-    QPoint longCell;
+    // CellTooLong: that cell's length, and its column and row in the block.
+    std::int64_t longCellLength = 0;
+    std::int64_t longCellCol = 0;
+    std::int64_t longCellRow = 0;
 };
 
-// Plans pasting text, valid UTF-8 (as QString::toUtf8 gives it), with its top-left cell at at = (col, row). Rows
-// and cells as solver/blocktext splits them; every check runs before
-// anything is kept, and costs no more than one pass over the text.
-PastePlan planPaste(std::string_view text, QPoint at, const PasteLimits &limits);
+// Plans pasting text, valid UTF-8 (as QString::toUtf8 gives it), with its
+// top-left cell at (col, row), both from 0. Rows and cells as
+// solver/blocktext splits them; every check runs before anything is kept,
+// and costs no more than one pass over the text.
+PastePlan planPaste(std::string_view text, int col, int row, const PasteLimits &limits);
 
 // How many UTF-16 characters QString::fromUtf8 makes of text, valid UTF-8.
-qsizetype utf16Length(std::string_view text);
+std::int64_t utf16Length(std::string_view text);
 
 } // namespace gauss
 

@@ -36,6 +36,12 @@ constexpr int kDragScrollMs = 60; // one cell per tick while a drag is held outs
 // A longer text pasted into the editor goes in without the editor's undo.
 constexpr qsizetype kLongestUndoablePaste = 64 * 1024;
 
+// How far a planned block reaches, for the signals.
+QSize reachOf(const PastePlan &plan) {
+    const auto limit = [](std::int64_t n) { return int(std::min<std::int64_t>(n, std::numeric_limits<int>::max())); };
+    return QSize(limit(plan.reachCols), limit(plan.reachRows));
+}
+
 // A key that types into the cell: printable text without Ctrl, Alt or Meta.
 bool typesText(const QKeyEvent *event) {
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
@@ -552,7 +558,7 @@ void TStringGrid::setPasteLimits(const PasteLimits &limits) {
 }
 
 bool TStringGrid::offersPaste() const {
-    return isEditable() && !pasteLimits_.block.isEmpty();
+    return isEditable() && pasteLimits_.cols > 0 && pasteLimits_.rows > 0;
 }
 
 bool TStringGrid::pasteText(const QString &text) {
@@ -565,14 +571,14 @@ bool TStringGrid::pasteText(const QString &text, QPoint at) {
     // Every check comes before anything is stored, and none costs more than a
     // pass over the text: a refused megabyte must not keep the user waiting.
     const QByteArray utf8 = text.toUtf8();
-    const PastePlan plan = planPaste(std::string_view(utf8.constData(), std::size_t(utf8.size())), at, pasteLimits_);
+    const PastePlan plan = planPaste(std::string_view(utf8.constData(), std::size_t(utf8.size())), at.x(), at.y(), pasteLimits_);
     if (plan.refusal != PasteRefusal::None) {
-        emit pasteRefused(plan.refusal, plan.reach);
+        emit pasteRefused(plan.refusal, reachOf(plan));
         return false;
     }
 
     closeOpenEditor();
-    const int cols = plan.size.width();
+    const int cols = int(plan.cols);
     std::vector<StringGridModel::CellText> texts;
     texts.reserve(plan.cells.size());
     for (std::size_t i = 0; i < plan.cells.size(); ++i) {
@@ -590,12 +596,13 @@ bool TStringGrid::pasteText(const QString &text, QPoint at) {
 
     // The block becomes the selection, as far as the counts show it, with the
     // current cell at its top-left.
-    const QPoint end(std::min(plan.reach.width(), colCount()) - 1, std::min(plan.reach.height(), rowCount()) - 1);
+    const QSize reach = reachOf(plan);
+    const QPoint end(std::min(reach.width(), colCount()) - 1, std::min(reach.height(), rowCount()) - 1);
     anchor_ = end;
     selectionModel()->setCurrentIndex(indexOf(at.x(), at.y()), QItemSelectionModel::NoUpdate);
     selectionModel()->select(QItemSelection(indexOf(at.x(), at.y()), indexOf(end.x(), end.y())),
                              QItemSelectionModel::ClearAndSelect);
-    if (plan.reach.width() > colCount() || plan.reach.height() > rowCount()) emit pasteReachesBeyond(plan.reach);
+    if (reach.width() > colCount() || reach.height() > rowCount()) emit pasteReachesBeyond(reach);
     return true;
 }
 
@@ -604,11 +611,11 @@ bool TStringGrid::pasteFromEditor(QLineEdit *editor) {
     const QString text = QGuiApplication::clipboard()->text();
     const QByteArray utf8 = text.toUtf8();
     const QPoint at = currentCell();
-    const PastePlan plan = planPaste(std::string_view(utf8.constData(), std::size_t(utf8.size())), at, pasteLimits_);
-    if (plan.size.width() * qint64(plan.size.height()) > 1) {
+    const PastePlan plan = planPaste(std::string_view(utf8.constData(), std::size_t(utf8.size())), at.x(), at.y(), pasteLimits_);
+    if (plan.cols * plan.rows > 1) {
         // A block: the editor closes, keeping what was typed, and the block lands at its cell.
         if (plan.refusal != PasteRefusal::None) {
-            emit pasteRefused(plan.refusal, plan.reach);
+            emit pasteRefused(plan.refusal, reachOf(plan));
             return true;
         }
         closeEditor(editor, QAbstractItemDelegate::NoHint);

@@ -175,7 +175,7 @@ private:
     bool dragging_ = false;    // a left-button drag is selecting a block
     QPoint dragPos_;           // last mouse position of that drag, viewport coordinates
     QBasicTimer dragScroll_;   // keeps extending while the mouse is held outside
-    PasteLimits pasteLimits_;  // an empty block: no paste
+    PasteLimits pasteLimits_;  // no columns or rows: no paste
     QList<QPointer<QAction>> contextActions_;
     std::unique_ptr<PasteUndo> undo_;
 };

@@ -2,7 +2,12 @@
 // block is refused.
 #include "ui/pasteblock.h"
 
+#include <QString>
+
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
 
 #include <string>
 #include <vector>
@@ -10,14 +15,20 @@
 namespace gauss {
 namespace {
 
-const PasteLimits kLimits{QSize(255, 254), 1'000'000};
+constexpr PasteLimits kLimits{255, 254, 1'000'000};
+
+struct Reach {
+    std::int64_t cols, rows;
+    bool operator==(const Reach &) const = default;
+};
+std::ostream &operator<<(std::ostream &out, const Reach &r) { return out << r.cols << " x " << r.rows; }
+Reach reachOf(const PastePlan &plan) { return {plan.reachCols, plan.reachRows}; }
 
 using Block = std::vector<std::vector<std::string>>;
 
 Block blockOf(const PastePlan &plan) {
-    Block block(std::size_t(plan.size.height()));
-    for (std::size_t i = 0; i < plan.cells.size(); ++i)
-        block[i / std::size_t(plan.size.width())].emplace_back(plan.cells[i]);
+    Block block(std::size_t(plan.rows));
+    for (std::size_t i = 0; i < plan.cells.size(); ++i) block[i / std::size_t(plan.cols)].emplace_back(plan.cells[i]);
     return block;
 }
 
@@ -43,11 +54,12 @@ TEST(PasteBlockTest, TextsLandAsARectangleShortRowsFilledWithEmptyCells) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const PastePlan plan = planPaste(c.text, QPoint(3, 2), kLimits);
+        const PastePlan plan = planPaste(c.text, 3, 2, kLimits);
         ASSERT_EQ(plan.refusal, PasteRefusal::None);
         EXPECT_EQ(blockOf(plan), c.cells);
-        EXPECT_EQ(plan.size, QSize(int(c.cells[0].size()), int(c.cells.size())));
-        EXPECT_EQ(plan.reach, QSize(3, 2) + plan.size);
+        EXPECT_EQ(plan.cols, std::int64_t(c.cells[0].size()));
+        EXPECT_EQ(plan.rows, std::int64_t(c.cells.size()));
+        EXPECT_EQ(reachOf(plan), (Reach{3 + plan.cols, 2 + plan.rows}));
     }
 }
 
@@ -69,35 +81,36 @@ TEST(PasteBlockTest, RefusalsSayWhyAndHowFarTheBlockWouldReach) {
     const struct {
         const char *name;
         std::string text;
-        QPoint at;
+        int col, row;
         PasteRefusal why;
-        QSize reach;
+        Reach reach;
     } cases[] = {
-        {"empty", "", {0, 0}, PasteRefusal::NoText, {}},
-        {"only blanks and breaks", " \t\n\r\n  \n", {0, 0}, PasteRefusal::NoText, {}},
-        {"256 columns", [] { std::string s; for (int i = 0; i < 255; ++i) s += "1;"; return s + "1"; }(), {0, 0},
+        {"empty", "", 0, 0, PasteRefusal::NoText, {0, 0}},
+        {"only blanks and breaks", " \t\n\r\n  \n", 0, 0, PasteRefusal::NoText, {0, 0}},
+        {"256 columns", [] { std::string s; for (int i = 0; i < 255; ++i) s += "1;"; return s + "1"; }(), 0, 0,
          PasteRefusal::TooLarge, {256, 1}},
-        {"255 rows", [] { std::string s; for (int i = 0; i < 255; ++i) s += "1\n"; return s; }(), {0, 0},
+        {"255 rows", [] { std::string s; for (int i = 0; i < 255; ++i) s += "1\n"; return s; }(), 0, 0,
          PasteRefusal::TooLarge, {1, 255}},
         {"254 columns from column 2", [] { std::string s; for (int i = 0; i < 254; ++i) s += "1 "; return s; }(),
-         {2, 0}, PasteRefusal::TooLarge, {256, 1}},
-        {"a million rows", million, {0, 0}, PasteRefusal::TooLarge, {1, 1'000'000}},
-        {"a cell of 1 000 001 characters", longest + "1", {0, 0}, PasteRefusal::CellTooLong, {1, 1}},
-        {"1 000 000 minus signs in 3 000 000 bytes fit", minuses, {0, 0}, PasteRefusal::None, {1, 1}},
-        {"500 001 surrogate pairs do not", pairs, {0, 0}, PasteRefusal::CellTooLong, {1, 1}},
-        {"a long cell after short ones", "1 2\n3 " + longest + "4", {4, 4}, PasteRefusal::CellTooLong, {6, 6}},
+         2, 0, PasteRefusal::TooLarge, {256, 1}},
+        {"a million rows", million, 0, 0, PasteRefusal::TooLarge, {1, 1'000'000}},
+        {"a cell of 1 000 001 characters", longest + "1", 0, 0, PasteRefusal::CellTooLong, {1, 1}},
+        {"1 000 000 minus signs in 3 000 000 bytes fit", minuses, 0, 0, PasteRefusal::None, {1, 1}},
+        {"500 001 surrogate pairs do not", pairs, 0, 0, PasteRefusal::CellTooLong, {1, 1}},
+        {"a long cell after short ones", "1 2\n3 " + longest + "4", 4, 4, PasteRefusal::CellTooLong, {6, 6}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const PastePlan plan = planPaste(c.text, c.at, kLimits);
+        const PastePlan plan = planPaste(c.text, c.col, c.row, kLimits);
         EXPECT_EQ(plan.refusal, c.why);
-        EXPECT_EQ(plan.reach, c.reach);
+        EXPECT_EQ(reachOf(plan), c.reach);
         if (c.why != PasteRefusal::None) EXPECT_TRUE(plan.cells.empty());
     }
-    const PastePlan longCell = planPaste("1 2\n3 " + longest + "4", QPoint(4, 4), kLimits);
-    EXPECT_EQ(longCell.longCell, QPoint(1, 1));
+    const PastePlan longCell = planPaste("1 2\n3 " + longest + "4", 4, 4, kLimits);
+    EXPECT_EQ(longCell.longCellCol, 1);
+    EXPECT_EQ(longCell.longCellRow, 1);
     EXPECT_EQ(longCell.longCellLength, 1'000'001);
-    EXPECT_EQ(planPaste(longest, QPoint(0, 0), kLimits).refusal, PasteRefusal::None);
+    EXPECT_EQ(planPaste(longest, 0, 0, kLimits).refusal, PasteRefusal::None);
 }
 
 TEST(PasteBlockTest, LargestBlockFitsFromTheFirstCellOnly) {
@@ -106,11 +119,11 @@ TEST(PasteBlockTest, LargestBlockFitsFromTheFirstCellOnly) {
         for (int c = 0; c < 255; ++c) text += c ? "\t1" : "1";
         text += '\n';
     }
-    const PastePlan fits = planPaste(text, QPoint(0, 0), kLimits);
+    const PastePlan fits = planPaste(text, 0, 0, kLimits);
     EXPECT_EQ(fits.refusal, PasteRefusal::None);
     EXPECT_EQ(fits.cells.size(), 254u * 255u);
-    EXPECT_EQ(planPaste(text, QPoint(1, 0), kLimits).refusal, PasteRefusal::TooLarge);
-    EXPECT_EQ(planPaste(text, QPoint(0, 1), kLimits).refusal, PasteRefusal::TooLarge);
+    EXPECT_EQ(planPaste(text, 1, 0, kLimits).refusal, PasteRefusal::TooLarge);
+    EXPECT_EQ(planPaste(text, 0, 1, kLimits).refusal, PasteRefusal::TooLarge);
 }
 
 TEST(PasteBlockTest, Utf16LengthCountsAsQStringDoes) {
