@@ -79,14 +79,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (plan.reachCols != col + cols || plan.reachRows != row + plan.rows) fail("reach", text);
     const bool tooLarge = plan.reachCols > limits.cols || plan.reachRows > limits.rows;
     if (tooLarge) {
-        if (plan.refusal != PasteRefusal::TooLarge || !plan.cells.empty()) fail("too large a block not refused", text);
+        if (plan.refusal != PasteRefusal::TooLarge || !plan.rowCells.empty()) fail("too large a block not refused", text);
         return 0;
     }
     // Invalid UTF-8, which a QString never gives, may or may not be counted
     // long: only the cell named must be.
     const bool valid = decodedLength(text) >= 0;
     if (tooLong || (!valid && plan.refusal == PasteRefusal::CellTooLong)) {
-        if (plan.refusal != PasteRefusal::CellTooLong || !plan.cells.empty()) fail("too long a cell not refused", text);
+        if (plan.refusal != PasteRefusal::CellTooLong || !plan.rowCells.empty()) fail("too long a cell not refused", text);
         const auto &r = rows.at(std::size_t(plan.longCellRow));
         if (utf16Length(r.at(std::size_t(plan.longCellCol))) != plan.longCellLength ||
             plan.longCellLength <= limits.longestCell)
@@ -94,10 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
     if (plan.refusal != PasteRefusal::None) fail("a block that fits refused", text);
-    if (plan.cells.size() != std::size_t(cols) * rows.size()) fail("not a rectangle", text);
     for (std::size_t r = 0; r < rows.size(); ++r) {
         for (std::size_t c = 0; c < std::size_t(cols); ++c) {
-            const std::string_view cell = plan.cells[r * std::size_t(cols) + c];
+            const std::string_view cell = plan.cell(std::int64_t(c), std::int64_t(r));
             const std::string_view want = c < rows[r].size() ? rows[r][c] : std::string_view();
             if (cell != want) fail("a cell's text", cell);
             if (!cell.empty() && (cell.data() < text.data() || cell.data() + cell.size() > text.data() + text.size()))

@@ -19,54 +19,35 @@ std::int64_t utf16Length(std::string_view text) {
 
 PastePlan planPaste(std::string_view text, int col, int row, const PasteLimits &limits) {
     PastePlan plan;
-    const std::int64_t roomCols = std::int64_t(limits.cols) - col;
-    const std::int64_t roomRows = std::int64_t(limits.rows) - row;
-
-    // Each row split once, all its cells kept in one array: a refused block of
-    // a million rows costs two arrays, not a million.
-    std::vector<std::string_view> found;
-    std::vector<std::size_t> rowEnds; // row r's cells: found[rowEnds[r - 1] .. rowEnds[r])
-    std::vector<std::string_view> rowCells;
-    for (std::string_view line : splitRows(text)) {
-        splitCells(line, cellSplitOf(line), rowCells);
-        found.insert(found.end(), rowCells.begin(), rowCells.end());
-        rowEnds.push_back(found.size());
-    }
-    const auto rowBegin = [&](std::size_t r) { return r == 0 ? std::size_t(0) : rowEnds[r - 1]; };
+    for (std::string_view line : splitRows(text)) plan.rowCells.push_back(splitCells(line, cellSplitOf(line)));
     // The block ends at its last row with a cell; an empty row before it still takes its place.
-    while (!rowEnds.empty() && rowEnds.back() == rowBegin(rowEnds.size() - 1)) rowEnds.pop_back();
-    if (rowEnds.empty()) {
+    while (!plan.rowCells.empty() && plan.rowCells.back().empty()) plan.rowCells.pop_back();
+    if (plan.rowCells.empty()) {
         plan.refusal = PasteRefusal::NoText;
         return plan;
     }
-    plan.rows = std::int64_t(rowEnds.size());
-    for (std::size_t r = 0; r < rowEnds.size(); ++r)
-        plan.cols = std::max(plan.cols, std::int64_t(rowEnds[r] - rowBegin(r)));
+    plan.rows = std::int64_t(plan.rowCells.size());
+    for (const auto &cells : plan.rowCells) plan.cols = std::max(plan.cols, std::int64_t(cells.size()));
     plan.reachCols = col + plan.cols;
     plan.reachRows = row + plan.rows;
-    if (plan.rows > roomRows || plan.cols > roomCols) {
+    if (plan.reachCols > limits.cols || plan.reachRows > limits.rows) {
         plan.refusal = PasteRefusal::TooLarge;
+        plan.rowCells.clear();
         return plan;
     }
-
-    plan.cells.assign(std::size_t(plan.cols * plan.rows), std::string_view());
-    for (std::size_t r = 0; r < rowEnds.size(); ++r) {
-        for (std::size_t i = rowBegin(r); i < rowEnds[r]; ++i) {
-            const std::string_view cell = found[i];
-            const std::size_t c = i - rowBegin(r);
+    for (std::size_t r = 0; r < plan.rowCells.size(); ++r) {
+        for (std::size_t c = 0; c < plan.rowCells[r].size(); ++c) {
+            const std::string_view cell = plan.rowCells[r][c];
             // A UTF-16 character takes at least one byte: shorter texts need no count.
-            if (std::int64_t(cell.size()) > limits.longestCell) {
-                const std::int64_t length = utf16Length(cell);
-                if (length > limits.longestCell) {
-                    plan.refusal = PasteRefusal::CellTooLong;
-                    plan.longCellLength = length;
-                    plan.longCellCol = std::int64_t(c);
-                    plan.longCellRow = std::int64_t(r);
-                    plan.cells.clear();
-                    return plan;
-                }
-            }
-            plan.cells[r * std::size_t(plan.cols) + c] = cell;
+            if (std::int64_t(cell.size()) <= limits.longestCell) continue;
+            const std::int64_t length = utf16Length(cell);
+            if (length <= limits.longestCell) continue;
+            plan.refusal = PasteRefusal::CellTooLong;
+            plan.longCellLength = length;
+            plan.longCellCol = std::int64_t(c);
+            plan.longCellRow = std::int64_t(r);
+            plan.rowCells.clear();
+            return plan;
         }
     }
     return plan;

@@ -36,10 +36,14 @@ struct PastePlan {
     // cell plus its size); for a refused block as far as it would have reached.
     std::int64_t reachCols = 0;
     std::int64_t reachRows = 0;
-    // Pasted: cols x rows texts, row by row, views into the planned text; a
-    // short row's missing cells are "", so that the block lands whole.
-    // Refused: empty.
-    std::vector<std::string_view> cells;
+    // Pasted: each row's cells, views into the planned text. Refused: none.
+    std::vector<std::vector<std::string_view>> rowCells;
+    // The text that lands in (col, row) of the block: "" for a cell a short
+    // row lacks, so that the block lands whole, cols x rows.
+    std::string_view cell(std::int64_t col, std::int64_t row) const {
+        const std::vector<std::string_view> &cells = rowCells[std::size_t(row)];
+        return std::size_t(col) < cells.size() ? cells[std::size_t(col)] : std::string_view();
+    }
     // CellTooLong: that cell's length, and its column and row in the block.
     std::int64_t longCellLength = 0;
     std::int64_t longCellCol = 0;

@@ -578,13 +578,13 @@ bool TStringGrid::pasteText(const QString &text, QPoint at) {
     }
 
     closeOpenEditor();
-    const int cols = int(plan.cols);
     std::vector<StringGridModel::CellText> texts;
-    texts.reserve(plan.cells.size());
-    for (std::size_t i = 0; i < plan.cells.size(); ++i) {
-        const std::string_view t = plan.cells[i];
-        texts.push_back({at.x() + int(i % std::size_t(cols)), at.y() + int(i / std::size_t(cols)),
-                         QString::fromUtf8(t.data(), qsizetype(t.size()))});
+    texts.reserve(std::size_t(plan.cols * plan.rows));
+    for (int r = 0; r < int(plan.rows); ++r) {
+        for (int c = 0; c < int(plan.cols); ++c) {
+            const std::string_view t = plan.cell(c, r);
+            texts.push_back({at.x() + c, at.y() + r, QString::fromUtf8(t.data(), qsizetype(t.size()))});
+        }
     }
 
     auto undo = std::make_unique<PasteUndo>();

@@ -28,7 +28,8 @@ using Block = std::vector<std::vector<std::string>>;
 
 Block blockOf(const PastePlan &plan) {
     Block block(std::size_t(plan.rows));
-    for (std::size_t i = 0; i < plan.cells.size(); ++i) block[i / std::size_t(plan.cols)].emplace_back(plan.cells[i]);
+    for (std::int64_t r = 0; r < plan.rows; ++r)
+        for (std::int64_t c = 0; c < plan.cols; ++c) block[std::size_t(r)].emplace_back(plan.cell(c, r));
     return block;
 }
 
@@ -104,7 +105,7 @@ TEST(PasteBlockTest, RefusalsSayWhyAndHowFarTheBlockWouldReach) {
         const PastePlan plan = planPaste(c.text, c.col, c.row, kLimits);
         EXPECT_EQ(plan.refusal, c.why);
         EXPECT_EQ(reachOf(plan), c.reach);
-        if (c.why != PasteRefusal::None) EXPECT_TRUE(plan.cells.empty());
+        if (c.why != PasteRefusal::None) EXPECT_TRUE(plan.rowCells.empty());
     }
     const PastePlan longCell = planPaste("1 2\n3 " + longest + "4", 4, 4, kLimits);
     EXPECT_EQ(longCell.longCellCol, 1);
@@ -121,7 +122,8 @@ TEST(PasteBlockTest, LargestBlockFitsFromTheFirstCellOnly) {
     }
     const PastePlan fits = planPaste(text, 0, 0, kLimits);
     EXPECT_EQ(fits.refusal, PasteRefusal::None);
-    EXPECT_EQ(fits.cells.size(), 254u * 255u);
+    EXPECT_EQ(fits.cols * fits.rows, 254 * 255);
+    EXPECT_EQ(fits.cell(254, 253), "1");
     EXPECT_EQ(planPaste(text, 1, 0, kLimits).refusal, PasteRefusal::TooLarge);
     EXPECT_EQ(planPaste(text, 0, 1, kLimits).refusal, PasteRefusal::TooLarge);
 }
