@@ -205,6 +205,12 @@ void StringGridModel::setRowTexts(int row, std::span<const std::string_view> tex
     if (row < 0) return;
     const int count = int(texts.size());
     int first = count, last = -1; // changed columns inside the counts
+    // A pass writes a whole row, most often into a row never written: one
+    // allocation for it rather than one at each doubling.
+    if (row < kDenseLimit && std::any_of(texts.begin(), texts.end(), [](std::string_view t) { return !t.empty(); })) {
+        if (std::size_t(row) >= dense_.size()) dense_.resize(std::size_t(row) + 1);
+        dense_[std::size_t(row)].reserve(std::size_t(std::min(count, kDenseLimit)));
+    }
     for (int col = 0; col < count; ++col) {
         const std::string_view text = texts[std::size_t(col)];
         if (!store(col, row, text.empty(), [text](QString &stored) { return assignUtf8(stored, text); })) continue;
