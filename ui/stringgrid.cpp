@@ -645,8 +645,10 @@ bool TStringGrid::pasteFromEditor(QLineEdit *editor) {
 void TStringGrid::showEditorMenu(QLineEdit *editor, QPoint globalPos) {
     // The editor's own menu, its paste by the rules of Ctrl+V.
     QMenu *menu = editor->createStandardContextMenu();
+    // Qt names the action from 6.5 on; before, only its text ends with the paste key.
+    const QString pasteKey = QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
     for (QAction *action : menu->actions()) {
-        if (action->objectName() != QLatin1String("edit-paste")) continue;
+        if (action->objectName() != QLatin1String("edit-paste") && !action->text().endsWith(pasteKey)) continue;
         disconnect(action, &QAction::triggered, nullptr, nullptr);
         connect(action, &QAction::triggered, editor, [this, editor = QPointer<QLineEdit>(editor)] {
             if (editor && !pasteFromEditor(editor)) editor->paste();

@@ -405,6 +405,40 @@ TEST_F(PasteTest, WithTheEditorOpenABlockPastesAtItsCellOneCellIsTheEditorsOwn) 
     }
 }
 
+TEST_F(PasteTest, EditorsOwnMenuPastesByTheSameRules) {
+    form->Matr->setCell(0, 0, QStringLiteral("old"));
+    QTest::keyClick(form->Matr, Qt::Key_F2);
+    QLineEdit *editor = form->Matr->editor();
+    ASSERT_NE(editor, nullptr);
+    const auto pasteFromMenu = [&] {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), editor->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(editor, &event);
+        settle();
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu) return false;
+        const QString pasteKey = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+        for (QAction *a : menu->actions())
+            if (a->text().endsWith(QLatin1Char('\t') + pasteKey)) a->trigger();
+        menu->close();
+        settle();
+        return true;
+    };
+    QGuiApplication::clipboard()->setText(QStringLiteral("5"));
+    settle();
+    ASSERT_TRUE(pasteFromMenu());
+    EXPECT_EQ(form->Matr->cell(0, 0), QStringLiteral("old5"));
+    EXPECT_NE(form->Matr->editor(), nullptr);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("1\t2"));
+    settle();
+    ASSERT_TRUE(pasteFromMenu());
+    EXPECT_EQ(form->Matr->editor(), nullptr);
+    EXPECT_EQ(form->Matr->cell(0, 0), QStringLiteral("1"));
+    EXPECT_EQ(form->Matr->cell(1, 0), QStringLiteral("2"));
+    form->Matr->undoPaste();
+    EXPECT_EQ(form->Matr->cell(0, 0), QStringLiteral("old5"));
+}
+
 TEST_F(PasteTest, TextsUpToTheCellLimitAreTakenLongerOnesRefusedWithTheLimitSaid) {
     const QString longest = QStringLiteral("1").repeated(1'000'000);
     const QString tooLong = longest + QLatin1Char('2');
