@@ -12,14 +12,18 @@
 #include "ui/messagebox.h"
 #include "ui/stringgrid.h"
 #include "ui/stringgridmodel.h"
+#include "ui/systemfile.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QEventLoop>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -39,15 +43,19 @@ namespace {
 const QString kCaption = QStringLiteral("Системы линейных уравнений");
 
 // The largest block a paste fills: the largest system the passes solve, 254
-// equations of 255 columns each.
-constexpr QSize kPasteLimits(255, 254);
+// equations of 255 columns each. A cell takes up to a megabyte of text: the
+// forward pass reads it, and the error box quotes it, within half a second.
+constexpr PasteLimits kPasteLimits{255, 254, 1'000'000};
 
-QString pasteRefusalText(TStringGrid::PasteRefusal why, QSize size) {
+QString pasteRefusalText(PasteRefusal why, QSize size) {
     const QString largest = QStringLiteral("Наибольший блок — %1 строки × %2 столбцов, считая от первой ячейки таблицы.")
-                                .arg(kPasteLimits.height())
-                                .arg(kPasteLimits.width());
-    if (why == TStringGrid::PasteRefusal::NoText)
+                                .arg(kPasteLimits.rows)
+                                .arg(kPasteLimits.cols);
+    if (why == PasteRefusal::NoText)
         return QStringLiteral("Вставка не выполнена: в буфере обмена нет текста для вставки. ") + largest;
+    if (why == PasteRefusal::CellTooLong)
+        return QStringLiteral("Вставка не выполнена: в ячейке может быть не больше %1 знаков, а текст для неё длиннее.")
+            .arg(QLocale(QLocale::Russian).toString(qint64(kPasteLimits.longestCell)));
     return QStringLiteral("Вставка не выполнена: блок из буфера обмена, вставленный от текущей ячейки, "
                           "занял бы строк: %1, столбцов: %2. ")
                .arg(size.height())
@@ -255,18 +263,60 @@ void TForm1::createControls() {
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
 
-    // A block larger than the grid: one press of "Установить" shows all of it.
-    connect(Matr, &TStringGrid::pasteReachesBeyond, this, [this](int rowCount) {
+    // A block larger than the grid: one press of "Установить" shows all of it,
+    // its last row and its last column (the free terms' column is n + 1), and
+    // never fewer rows than are shown now.
+    connect(Matr, &TStringGrid::pasteReachesBeyond, this, [this](QSize reach) {
         Matr->addToPasteUndo([edit = QPointer<QLineEdit>(Edit1), text = Edit1->text()] {
             if (edit) edit->setText(text);
         });
-        Edit1->setText(QString::number(rowCount));
+        Edit1->setText(QString::number(std::max({Matr->rowCount(), reach.height(), reach.width() - 1})));
         Edit1->selectAll();
     });
     // Queued: a refused drop shows its box after the drag has ended.
     connect(Matr, &TStringGrid::pasteRefused, this,
-            [this](TStringGrid::PasteRefusal why, QSize size) { reportFailure(this, pasteRefusalText(why, size)); },
+            [this](PasteRefusal why, QSize size) { reportFailure(this, pasteRefusalText(why, size)); },
             Qt::QueuedConnection);
+    createFileActions();
+}
+
+void TForm1::createFileActions() {
+    chooseFile_ = [](QWidget *parent, bool save) {
+        const QString filter = QStringLiteral("Текстовые файлы (*.txt *.csv *.tsv);;Все файлы (*)");
+        if (save)
+            return QFileDialog::getSaveFileName(parent, QStringLiteral("Сохранить систему"), QStringLiteral("система.txt"), filter);
+        return QFileDialog::getOpenFileName(parent, QStringLiteral("Открыть систему"), QString(), filter);
+    };
+    openFileAction = new QAction(QIcon::fromTheme(QStringLiteral("document-open")), QStringLiteral("Открыть…"), this);
+    openFileAction->setObjectName(QStringLiteral("openFileAction"));
+    connect(openFileAction, &QAction::triggered, this, [this] {
+        if (const QString path = chooseFile_(this, false); !path.isEmpty()) openSystemFile(path);
+    });
+    saveSystemAction = new QAction(QIcon::fromTheme(QStringLiteral("document-save-as")), QStringLiteral("Сохранить систему…"), this);
+    saveSystemAction->setObjectName(QStringLiteral("saveSystemAction"));
+    connect(saveSystemAction, &QAction::triggered, this, [this] {
+        if (const QString path = chooseFile_(this, true); !path.isEmpty()) saveSystemFile(path);
+    });
+    Matr->addContextAction(openFileAction);
+    Matr->addContextAction(saveSystemAction);
+    // Queued, as refusals are: a box is shown after the drag has ended.
+    connect(Matr, &TStringGrid::fileDropped, this, &TForm1::openSystemFile, Qt::QueuedConnection);
+}
+
+void TForm1::openSystemFile(const QString &path) {
+    const FileText file = readTextFile(path);
+    if (!file.error.isEmpty()) {
+        reportFailure(this, file.error);
+        return;
+    }
+    Matr->pasteText(file.text, QPoint(0, 0));
+}
+
+void TForm1::saveSystemFile(const QString &path) {
+    QString error;
+    const QString text = gridFileText(*Matr, &error);
+    if (error.isEmpty()) error = writeTextFile(path, text);
+    if (!error.isEmpty()) reportFailure(this, error);
 }
 
 void TForm1::Button2Click() {
@@ -274,8 +324,17 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Button3Click() {
+    failedCell_.reset();
     runHandler(this, [this] { gauss::Button3Click(*this); });
+    // The error box has closed: the cell it spoke of is where the user goes next.
+    if (const std::optional<QPoint> cell = std::exchange(failedCell_, std::nullopt)) {
+        Matr->setCurrentCell(cell->x(), cell->y());
+        Matr->scrollTo(Matr->currentIndex());
+        Matr->setFocus(Qt::OtherFocusReason);
+    }
 }
+
+void TForm1::matrCellFailed(int col, int row) { failedCell_ = QPoint(col, row); }
 
 void TForm1::Button4Click() {
     runHandler(this, [this] { gauss::Button4Click(*this); });

@@ -6,9 +6,14 @@
 #include "solver/window.h"
 
 #include <QList>
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+
+class QAction;
 class QLabel;
 class QLineEdit;
 class QMessageBox;
@@ -53,6 +58,18 @@ public:
     void Button3Click();
     void Button4Click();
 
+    // Matr's «Открыть…»: the file's text pasted as a block at the top-left
+    // cell, with the paste's undo. «Сохранить систему…»: Matr's cells inside
+    // its counts as tab-separated text. A failure shows a box and changes nothing.
+    void openSystemFile(const QString &path);
+    void saveSystemFile(const QString &path);
+    // Asks which file to open (save false) or to save to; "" when cancelled.
+    // A file dialog unless replaced, as tests do.
+    using FileChooser = std::function<QString(QWidget *parent, bool save)>;
+    void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
+    QAction *openFileAction = nullptr;
+    QAction *saveSystemAction = nullptr;
+
     // The fixed-size surface that holds the controls, inside the window's scroll area.
     QWidget *canvas() const { return canvas_; }
     QScrollArea *scrollArea() const { return scrollArea_; }
@@ -67,6 +84,7 @@ public:
     void setStringGrid1Cell(int col, int row, const std::string &text) override;
     void matrRow(int row, int count, std::vector<std::string> &texts) const override;
     void setStringGrid1Row(int row, std::span<const std::string_view> texts) override;
+    void matrCellFailed(int col, int row) override;
     void appendMemo1Line(const std::string &line) override;
     void showZeroDiagonalBox() override;
 
@@ -80,6 +98,7 @@ protected:
 
 private:
     void createControls();
+    void createFileActions();
     void fitOuterSize();
 
     QScrollArea *scrollArea_ = nullptr;
@@ -88,6 +107,8 @@ private:
     QList<QPointer<QMessageBox>> openBoxes_;
     bool hasClosed_ = false; // no zero-diagonal box from now on
     bool outerSizeFitted_ = false;
+    std::optional<QPoint> failedCell_; // the Matr cell the forward pass could not read
+    FileChooser chooseFile_;
 };
 
 // The one main window, set by the program's start-up while the window lives.

@@ -19,9 +19,11 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QUrl>
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -31,6 +33,14 @@ namespace gauss {
 namespace {
 
 constexpr int kDragScrollMs = 60; // one cell per tick while a drag is held outside
+// A longer text pasted into the editor goes in without the editor's undo.
+constexpr qsizetype kLongestUndoablePaste = 64 * 1024;
+
+// How far a planned block reaches, for the signals.
+QSize reachOf(const PastePlan &plan) {
+    const auto limit = [](std::int64_t n) { return int(std::min<std::int64_t>(n, std::numeric_limits<int>::max())); };
+    return QSize(limit(plan.reachCols), limit(plan.reachRows));
+}
 
 // A key that types into the cell: printable text without Ctrl, Alt or Meta.
 bool typesText(const QKeyEvent *event) {
@@ -227,6 +237,8 @@ void TStringGrid::adoptEditor(QLineEdit *editor, const QModelIndex &index) {
     const int col = index.column();
     const int row = index.row();
     connect(editor, &QLineEdit::textChanged, this, [this, col, row](const QString &text) { storeTyped(col, row, text); });
+    // Past the paste limit a text is refused, not taken slowly: typing stops there too.
+    if (offersPaste()) editor->setMaxLength(int(std::min<qsizetype>(pasteLimits_.longestCell, std::numeric_limits<int>::max())));
     editor->installEventFilter(this);
     editor_ = editor;
 }
@@ -248,6 +260,7 @@ bool TStringGrid::handleEditorEvent(QLineEdit *editor, QEvent *event) {
         return false;
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
+        if (key->matches(QKeySequence::Paste)) return pasteFromEditor(editor);
         switch (key->key()) {
         case Qt::Key_Escape:
             // Neither closes nor restores: the cell already holds what was typed.
@@ -282,6 +295,10 @@ bool TStringGrid::handleEditorEvent(QLineEdit *editor, QEvent *event) {
             return false;
         }
     }
+    case QEvent::ContextMenu:
+        if (!offersPaste()) return false;
+        showEditorMenu(editor, static_cast<QContextMenuEvent *>(event)->globalPos());
+        return true;
     case QEvent::FocusOut: {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         // Switching to another window or opening the editor's context menu keeps editing open.
@@ -298,20 +315,28 @@ bool TStringGrid::handleEditorEvent(QLineEdit *editor, QEvent *event) {
 }
 
 void TStringGrid::keyPressEvent(QKeyEvent *event) {
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    // A caret key the editor passed on (at either end of its text) still belongs to the text.
-    if (editor() && !(modifiers & (Qt::AltModifier | Qt::MetaModifier))) {
-        switch (event->key()) {
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-            event->accept();
-            return;
-        default:
-            break;
-        }
+    if (keepCaretKeyInEditor(event) || moveByKey(event) || editByKey(event) || runShortcutKey(event)) {
+        event->accept();
+        return;
     }
+    event->ignore();
+}
+
+bool TStringGrid::keepCaretKeyInEditor(const QKeyEvent *event) {
+    // A caret key the editor passed on (at either end of its text) still belongs to the text.
+    if (!editor() || (event->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) return false;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TStringGrid::moveByKey(const QKeyEvent *event) {
     CursorAction action;
     switch (event->key()) {
     case Qt::Key_Up: action = MoveUp; break;
@@ -322,60 +347,58 @@ void TStringGrid::keyPressEvent(QKeyEvent *event) {
     case Qt::Key_PageDown: action = MovePageDown; break;
     case Qt::Key_Home: action = MoveHome; break;
     case Qt::Key_End: action = MoveEnd; break;
-    default:
-        if (isEditable()) {
-            switch (event->key()) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                openEditor(EditStart::SelectAll);
-                event->accept();
-                return;
-            case Qt::Key_F2:
-                openEditor(EditStart::CaretAtEnd);
-                event->accept();
-                return;
-            default:
-                break;
-            }
-            if (event->key() == Qt::Key_Backspace || typesText(event)) {
-                // The whole text is selected, so the key replaces it (or Backspace empties it).
-                if (openEditor(EditStart::SelectAll)) QCoreApplication::sendEvent(editor_, event);
-                event->accept();
-                return;
-            }
-        } else if (typesText(event)) {
-            event->accept(); // no editor and no jumping to a cell by its first letters
-            return;
-        }
-        // Paste and its undo only where the grid takes pastes, and not while the
-        // editor is open: there the keys are the line edit's own.
-        const struct {
-            QKeySequence::StandardKey key;
-            bool pastes;
-            void (TStringGrid::*run)();
-        } shortcuts[] = {
-            {QKeySequence::Copy, false, &TStringGrid::copy},
-            {QKeySequence::SelectAll, false, &TStringGrid::selectAll},
-            {QKeySequence::Paste, true, &TStringGrid::paste},
-            {QKeySequence::Undo, true, &TStringGrid::undoPaste},
-        };
-        const bool pasting = offersPaste() && !editor();
-        for (const auto &shortcut : shortcuts) {
-            if ((pasting || !shortcut.pastes) && event->matches(shortcut.key)) {
-                (this->*shortcut.run)();
-                event->accept();
-                return;
-            }
-        }
-        event->ignore();
-        return;
+    default: return false;
     }
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
     moveCurrent(moveCursor(action, modifiers), modifiers & Qt::ShiftModifier);
     // These keys bring the current cell back into view even where it stays
     // put, for instance after the scroll bar moved it out.
     if (action == MoveHome || action == MoveEnd || action == MovePageUp || action == MovePageDown)
         scrollTo(currentIndex());
-    event->accept();
+    return true;
+}
+
+bool TStringGrid::editByKey(QKeyEvent *event) {
+    // Not editable: typing does nothing, and no jumping to a cell by its first letters.
+    if (!isEditable()) return typesText(event);
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        openEditor(EditStart::SelectAll);
+        return true;
+    case Qt::Key_F2:
+        openEditor(EditStart::CaretAtEnd);
+        return true;
+    default:
+        break;
+    }
+    if (event->key() != Qt::Key_Backspace && !typesText(event)) return false;
+    // The whole text is selected, so the key replaces it (or Backspace empties it).
+    if (openEditor(EditStart::SelectAll)) QCoreApplication::sendEvent(editor_, event);
+    return true;
+}
+
+bool TStringGrid::runShortcutKey(const QKeyEvent *event) {
+    // Paste and its undo only where the grid takes pastes, and not while the
+    // editor is open: there the keys are the line edit's own.
+    const struct {
+        QKeySequence::StandardKey key;
+        bool pastes;
+        void (TStringGrid::*run)();
+    } shortcuts[] = {
+        {QKeySequence::Copy, false, &TStringGrid::copy},
+        {QKeySequence::SelectAll, false, &TStringGrid::selectAll},
+        {QKeySequence::Paste, true, &TStringGrid::paste},
+        {QKeySequence::Undo, true, &TStringGrid::undoPaste},
+    };
+    const bool pasting = offersPaste() && !editor();
+    for (const auto &shortcut : shortcuts) {
+        if ((pasting || !shortcut.pastes) && event->matches(shortcut.key)) {
+            (this->*shortcut.run)();
+            return true;
+        }
+    }
+    return false;
 }
 
 namespace {
@@ -529,70 +552,110 @@ void TStringGrid::selectAll() {
     selectionModel()->select(QItemSelection(indexOf(0, 0), last), QItemSelectionModel::ClearAndSelect);
 }
 
-void TStringGrid::setPasteLimits(QSize limits) {
+void TStringGrid::setPasteLimits(const PasteLimits &limits) {
     pasteLimits_ = limits;
     viewport()->setAcceptDrops(offersPaste());
 }
 
 bool TStringGrid::offersPaste() const {
-    return isEditable() && !pasteLimits_.isEmpty();
+    return isEditable() && pasteLimits_.cols > 0 && pasteLimits_.rows > 0;
 }
 
 bool TStringGrid::pasteText(const QString &text) {
-    if (!offersPaste()) return false;
-    const QPoint at = currentCell();
-    const qsizetype roomCols = qsizetype(pasteLimits_.width()) - at.x();
-    const qsizetype roomRows = qsizetype(pasteLimits_.height()) - at.y();
+    return pasteText(text, currentCell());
+}
+
+bool TStringGrid::pasteText(const QString &text, QPoint at) {
+    if (!offersPaste() || !indexOf(at.x(), at.y()).isValid()) return false;
 
     // Every check comes before anything is stored, and none costs more than a
     // pass over the text: a refused megabyte must not keep the user waiting.
     const QByteArray utf8 = text.toUtf8();
-    const std::string_view all(utf8.constData(), std::size_t(utf8.size()));
-    const CellSplit split = cellSplitOf(all);
-    std::vector<std::vector<std::string_view>> cells;
-    for (std::string_view line : splitRows(all)) cells.push_back(splitCells(line, split));
-    // The block ends at its last row with a cell; an empty row before it still takes its place.
-    while (!cells.empty() && cells.back().empty()) cells.pop_back();
-    const std::size_t rows = cells.size();
-    if (rows == 0) {
-        emit pasteRefused(PasteRefusal::NoText, QSize());
-        return false;
-    }
-    qsizetype cols = 0;
-    for (const auto &row : cells) cols = std::max(cols, qsizetype(row.size()));
-    if (qsizetype(rows) > roomRows || cols > roomCols) {
-        const auto limit = [](qsizetype n) { return int(std::min<qsizetype>(n, std::numeric_limits<int>::max())); };
-        emit pasteRefused(PasteRefusal::TooLarge, QSize(limit(at.x() + cols), limit(at.y() + qsizetype(rows))));
+    const PastePlan plan = planPaste(std::string_view(utf8.constData(), std::size_t(utf8.size())), at.x(), at.y(), pasteLimits_);
+    if (plan.refusal != PasteRefusal::None) {
+        emit pasteRefused(plan.refusal, reachOf(plan));
         return false;
     }
 
     closeOpenEditor();
     std::vector<StringGridModel::CellText> texts;
-    texts.reserve(std::size_t(rows) * std::size_t(cols));
-    for (std::size_t r = 0; r < rows; ++r) {
-        for (std::size_t c = 0; c < cells[r].size(); ++c) {
-            const std::string_view t = cells[r][c];
-            texts.push_back({at.x() + int(c), at.y() + int(r), QString::fromUtf8(t.data(), qsizetype(t.size()))});
+    texts.reserve(std::size_t(plan.cols * plan.rows));
+    for (int r = 0; r < int(plan.rows); ++r) {
+        for (int c = 0; c < int(plan.cols); ++c) {
+            const std::string_view t = plan.cell(c, r);
+            texts.push_back({at.x() + c, at.y() + r, QString::fromUtf8(t.data(), qsizetype(t.size()))});
         }
     }
-    cells = {};
 
     auto undo = std::make_unique<PasteUndo>();
     undo->anchor = anchor_;
-    undo->current = at;
-    undo->selection = selectedBlock(selectionModel(), at);
+    undo->current = currentCell();
+    undo->selection = selectedBlock(selectionModel(), undo->current);
     undo->texts = model_->setCells(std::move(texts));
     undo_ = std::move(undo);
 
-    // The block becomes the selection, as far as the counts show it; the
-    // current cell stays at its top-left.
-    const QPoint end(std::min(at.x() + int(cols), colCount()) - 1, std::min(at.y() + int(rows), rowCount()) - 1);
+    // The block becomes the selection, as far as the counts show it, with the
+    // current cell at its top-left.
+    const QSize reach = reachOf(plan);
+    const QPoint end(std::min(reach.width(), colCount()) - 1, std::min(reach.height(), rowCount()) - 1);
     anchor_ = end;
+    selectionModel()->setCurrentIndex(indexOf(at.x(), at.y()), QItemSelectionModel::NoUpdate);
     selectionModel()->select(QItemSelection(indexOf(at.x(), at.y()), indexOf(end.x(), end.y())),
                              QItemSelectionModel::ClearAndSelect);
-    if (at.x() + cols > colCount() || at.y() + qsizetype(rows) > rowCount())
-        emit pasteReachesBeyond(at.y() + int(rows));
+    if (reach.width() > colCount() || reach.height() > rowCount()) emit pasteReachesBeyond(reach);
     return true;
+}
+
+bool TStringGrid::pasteFromEditor(QLineEdit *editor) {
+    if (!offersPaste()) return false;
+    const QString text = QGuiApplication::clipboard()->text();
+    const QByteArray utf8 = text.toUtf8();
+    const QPoint at = currentCell();
+    const PastePlan plan = planPaste(std::string_view(utf8.constData(), std::size_t(utf8.size())), at.x(), at.y(), pasteLimits_);
+    if (plan.cols * plan.rows > 1) {
+        // A block: the editor closes, keeping what was typed, and the block lands at its cell.
+        if (plan.refusal != PasteRefusal::None) {
+            emit pasteRefused(plan.refusal, reachOf(plan));
+            return true;
+        }
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+        pasteText(text, at);
+        return true;
+    }
+    // One cell or none: the editor's own paste, unless the cell would grow past its limit.
+    const qsizetype length = editor->text().size() - editor->selectedText().size() + text.size();
+    if (length > pasteLimits_.longestCell) {
+        emit pasteRefused(PasteRefusal::CellTooLong, QSize(at.x() + 1, at.y() + 1));
+        return true;
+    }
+    if (text.size() > kLongestUndoablePaste) {
+        // The line edit keeps an undo step per character pasted: a megabyte
+        // would cost a second and tens of megabytes. Inserted at once instead,
+        // which its undo does not reach.
+        const int start = editor->hasSelectedText() ? editor->selectionStart() : editor->cursorPosition();
+        QString joined = editor->text();
+        joined.replace(start, editor->selectedText().size(), text);
+        editor->setText(joined);
+        editor->setCursorPosition(int(start + text.size()));
+        return true;
+    }
+    return false;
+}
+
+void TStringGrid::showEditorMenu(QLineEdit *editor, QPoint globalPos) {
+    // The editor's own menu, its paste by the rules of Ctrl+V.
+    QMenu *menu = editor->createStandardContextMenu();
+    // Qt names the action from 6.5 on; before, only its text ends with the paste key.
+    const QString pasteKey = QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    for (QAction *action : menu->actions()) {
+        if (action->objectName() != QLatin1String("edit-paste") && !action->text().endsWith(pasteKey)) continue;
+        disconnect(action, &QAction::triggered, nullptr, nullptr);
+        connect(action, &QAction::triggered, editor, [this, editor = QPointer<QLineEdit>(editor)] {
+            if (editor && !pasteFromEditor(editor)) editor->paste();
+        });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPos);
 }
 
 void TStringGrid::addToPasteUndo(std::function<void()> restore) {
@@ -638,7 +701,17 @@ QMenu *TStringGrid::createContextMenu() {
     menu->addSeparator();
     connect(add("selectAllAction", "edit-select-all", QStringLiteral("Выделить всё"), QKeySequence::SelectAll),
             &QAction::triggered, this, &TStringGrid::selectAll);
+    bool separated = false;
+    for (const QPointer<QAction> &action : std::as_const(contextActions_)) {
+        if (!action) continue;
+        if (!std::exchange(separated, true)) menu->addSeparator();
+        menu->addAction(action);
+    }
     return menu;
+}
+
+void TStringGrid::addContextAction(QAction *action) {
+    contextActions_.append(action);
 }
 
 void TStringGrid::contextMenuEvent(QContextMenuEvent *event) {
@@ -655,8 +728,16 @@ void TStringGrid::contextMenuEvent(QContextMenuEvent *event) {
     event->accept();
 }
 
+std::optional<QString> TStringGrid::droppedFile(const QDropEvent *event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile()) return std::nullopt;
+    return urls.front().toLocalFile();
+}
+
 bool TStringGrid::offersDropOf(const QDropEvent *event) const {
-    return offersPaste() && event->mimeData()->hasText() && (event->possibleActions() & Qt::CopyAction);
+    // A file manager's drag carries the file's name as text too: a file is taken as a file.
+    const bool carries = droppedFile(event) || (event->mimeData()->hasText() && !event->mimeData()->hasUrls());
+    return offersPaste() && carries && (event->possibleActions() & Qt::CopyAction);
 }
 
 bool TStringGrid::acceptsDrop(QDropEvent *event) const {
@@ -693,6 +774,10 @@ void TStringGrid::dropEvent(QDropEvent *event) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
     closeOpenEditor();
+    if (const std::optional<QString> file = droppedFile(event)) {
+        emit fileDropped(*file);
+        return;
+    }
     moveCurrent(indexAt(event->position().toPoint()), false);
     pasteText(event->mimeData()->text());
 }

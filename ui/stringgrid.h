@@ -4,7 +4,10 @@
 #ifndef GAUSS_UI_STRINGGRID_H
 #define GAUSS_UI_STRINGGRID_H
 
+#include "ui/pasteblock.h"
+
 #include <QBasicTimer>
+#include <QList>
 #include <QPoint>
 #include <QPointer>
 #include <QSize>
@@ -12,7 +15,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
+class QAction;
 class QLineEdit;
 class QMenu;
 
@@ -71,23 +76,21 @@ public:
     // breaks: what Ctrl+C puts on the clipboard.
     QString selectedText() const;
 
-    // Why a paste changed nothing.
-    enum class PasteRefusal {
-        NoText,   // no cell in the text
-        TooLarge, // the block would reach past the paste limits
-    };
-
-    // The largest block a paste may fill, counted from column and row 0. An
-    // editable grid with limits offers paste, undo of a paste and drops of text.
-    void setPasteLimits(QSize limits);
+    // The largest block a paste may fill, counted from column and row 0, and
+    // the longest text a cell takes from a paste or its editor. An editable
+    // grid with limits offers paste, undo of a paste and drops of text.
+    void setPasteLimits(const PasteLimits &limits);
+    const PasteLimits &pasteLimits() const { return pasteLimits_; }
     bool offersPaste() const;
 
-    // Pastes text as a block whose top-left cell is the current cell: rows at
-    // line breaks, cells at tabs, semicolons or runs of blanks, texts as they
-    // are. Cells outside the counts are stored too; the block, clipped to the
-    // counts, becomes the selection. Returns false and changes nothing when
-    // refused or when the grid offers no paste.
+    // Pastes text as a block whose top-left cell is the current cell (or at):
+    // rows at line breaks, cells at tabs, semicolons or runs of blanks, texts
+    // as they are, a short row's missing cells emptied. Cells outside the
+    // counts are stored too; the block, clipped to the counts, becomes the
+    // selection and at the current cell. Returns false and changes nothing
+    // when refused or when the grid offers no paste.
     bool pasteText(const QString &text);
+    bool pasteText(const QString &text, QPoint at);
     bool canUndoPaste() const { return bool(undo_); }
     // Restores the cells, the selection and whatever was added with
     // addToPasteUndo() as they were before the last paste. One level.
@@ -95,9 +98,10 @@ public:
     // While pasteReachesBeyond is being handled: restore is run on undo.
     void addToPasteUndo(std::function<void()> restore);
 
-    // The grid's own menu: copy, paste and its undo where offered, select all.
-    // The caller owns it.
+    // The grid's own menu: copy, paste and its undo where offered, select all,
+    // then the actions added here. The caller owns the menu, not the actions.
     QMenu *createContextMenu();
+    void addContextAction(QAction *action);
 
 public slots:
     void copy();
@@ -105,11 +109,13 @@ public slots:
     void selectAll() override;
 
 signals:
-    // A pasted block reaches past the column or row count; rowCount counts
-    // its rows from row 0.
-    void pasteReachesBeyond(int rowCount);
-    // size: the block's columns and rows counted from column and row 0.
-    void pasteRefused(gauss::TStringGrid::PasteRefusal why, QSize size);
+    // A pasted block reaches past the column or row count; reach counts its
+    // columns and rows from column and row 0.
+    void pasteReachesBeyond(QSize reach);
+    // reach: as far as the block would have reached, counted from column and row 0.
+    void pasteRefused(gauss::PasteRefusal why, QSize reach);
+    // A file from a file manager was dropped onto a cell; the grid does not read it.
+    void fileDropped(const QString &path);
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -142,6 +148,15 @@ private:
     void adoptEditor(QLineEdit *editor, const QModelIndex &index);
     // Key and focus events of the open editor; true when consumed.
     bool handleEditorEvent(QLineEdit *editor, QEvent *event);
+    // Ctrl+V in the editor: true when the grid took the paste (a block of
+    // several cells, or a refusal); false leaves it to the editor.
+    bool pasteFromEditor(QLineEdit *editor);
+    void showEditorMenu(QLineEdit *editor, QPoint globalPos);
+    // The parts of keyPressEvent; each returns whether it took the key.
+    bool keepCaretKeyInEditor(const QKeyEvent *event);
+    bool moveByKey(const QKeyEvent *event);
+    bool editByKey(QKeyEvent *event);
+    bool runShortcutKey(const QKeyEvent *event);
     void dragSelectTo(QPoint viewportPos);
     void alignToWholeCells();
     // The editor stores a keystroke: typing ends the chance to undo a paste.
@@ -149,6 +164,8 @@ private:
     // Text that may be dropped here, as a copy; acceptsDrop adds: onto a cell.
     bool offersDropOf(const QDropEvent *event) const;
     bool acceptsDrop(QDropEvent *event) const;
+    // The local file a drop carries, if it carries exactly one.
+    static std::optional<QString> droppedFile(const QDropEvent *event);
 
     struct PasteUndo;
 
@@ -158,7 +175,8 @@ private:
     bool dragging_ = false;    // a left-button drag is selecting a block
     QPoint dragPos_;           // last mouse position of that drag, viewport coordinates
     QBasicTimer dragScroll_;   // keeps extending while the mouse is held outside
-    QSize pasteLimits_;        // empty: no paste
+    PasteLimits pasteLimits_;  // no columns or rows: no paste
+    QList<QPointer<QAction>> contextActions_;
     std::unique_ptr<PasteUndo> undo_;
 };
 

@@ -90,6 +90,38 @@ const QString *StringGridModel::find(int col, int row) const {
     return it == sparse_.cend() ? nullptr : &*it;
 }
 
+// The storage rule, in one place for every writer: cells a system can use
+// live in the plain array, grown only to take a text that is not empty; the
+// rest live in the hash, which keeps no empty text. assign(stored) puts the
+// new text into the cell's stored text and returns whether it changed.
+template <class Assign>
+bool StringGridModel::store(int col, int row, bool emptyText, Assign &&assign) {
+    if (col < kDenseLimit && row < kDenseLimit) {
+        if (std::size_t(row) >= dense_.size()) {
+            if (emptyText) return false; // never written: already ""
+            dense_.resize(std::size_t(row) + 1);
+        }
+        std::vector<QString> &cells = dense_[std::size_t(row)];
+        if (std::size_t(col) >= cells.size()) {
+            if (emptyText) return false;
+            cells.resize(std::size_t(col) + 1);
+        }
+        return assign(cells[std::size_t(col)]);
+    }
+    const quint64 k = key(col, row);
+    const auto it = sparse_.find(k);
+    if (it == sparse_.end()) {
+        if (emptyText) return false;
+        QString stored;
+        if (!assign(stored)) return false;
+        sparse_.insert(k, std::move(stored));
+        return true;
+    }
+    if (!assign(*it)) return false;
+    if (it->isEmpty()) sparse_.erase(it);
+    return true;
+}
+
 QString StringGridModel::cell(int col, int row) const {
     if (col < 0 || row < 0) return QString();
     const QString *text = find(col, row);
@@ -173,26 +205,15 @@ void StringGridModel::setRowTexts(int row, std::span<const std::string_view> tex
     if (row < 0) return;
     const int count = int(texts.size());
     int first = count, last = -1; // changed columns inside the counts
+    // A pass writes a whole row, most often into a row never written: one
+    // allocation for it rather than one at each doubling.
+    if (row < kDenseLimit && std::any_of(texts.begin(), texts.end(), [](std::string_view t) { return !t.empty(); })) {
+        if (std::size_t(row) >= dense_.size()) dense_.resize(std::size_t(row) + 1);
+        dense_[std::size_t(row)].reserve(std::size_t(std::min(count, kDenseLimit)));
+    }
     for (int col = 0; col < count; ++col) {
         const std::string_view text = texts[std::size_t(col)];
-        if (col < kDenseLimit && row < kDenseLimit) {
-            if (std::size_t(row) >= dense_.size()) {
-                if (text.empty()) continue;
-                dense_.resize(row + 1);
-            }
-            std::vector<QString> &cells = dense_[row];
-            if (std::size_t(col) >= cells.size()) {
-                if (text.empty()) continue;
-                cells.resize(col + 1);
-            }
-            if (!assignUtf8(cells[col], text)) continue;
-        } else {
-            const QString converted = QString::fromUtf8(text.data(), qsizetype(text.size()));
-            const QString *old = find(col, row);
-            if (old ? *old == converted : converted.isEmpty()) continue;
-            if (converted.isEmpty()) sparse_.remove(key(col, row));
-            else sparse_.insert(key(col, row), converted);
-        }
+        if (!store(col, row, text.empty(), [text](QString &stored) { return assignUtf8(stored, text); })) continue;
         if (col < cols_ && row < rows_) {
             first = std::min(first, col);
             last = col;
@@ -203,20 +224,13 @@ void StringGridModel::setRowTexts(int row, std::span<const std::string_view> tex
 
 void StringGridModel::setCell(int col, int row, const QString &text) {
     if (col < 0 || row < 0) return;
-    const QString *old = find(col, row);
     // The editor stores every keystroke; an unchanged text must not bounce back to it.
-    if (old ? *old == text : text.isEmpty()) return;
-    if (col < kDenseLimit && row < kDenseLimit) {
-        if (std::size_t(row) >= dense_.size()) dense_.resize(row + 1);
-        std::vector<QString> &cells = dense_[row];
-        if (std::size_t(col) >= cells.size()) cells.resize(col + 1);
-        cells[col] = text;
-    } else if (text.isEmpty()) {
-        sparse_.remove(key(col, row));
-    } else {
-        sparse_.insert(key(col, row), text);
-    }
-    if (col < cols_ && row < rows_) {
+    const bool changed = store(col, row, text.isEmpty(), [&text](QString &stored) {
+        if (stored == text) return false;
+        stored = text;
+        return true;
+    });
+    if (changed && col < cols_ && row < rows_) {
         const QModelIndex i = index(row, col);
         emit dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
     }
@@ -230,27 +244,12 @@ std::vector<StringGridModel::CellText> StringGridModel::setCells(std::vector<Cel
     // the block rather than one per cell.
     for (CellText &c : cells) {
         if (c.col < 0 || c.row < 0) continue;
-        if (c.col < kDenseLimit && c.row < kDenseLimit) {
-            if (std::size_t(c.row) >= dense_.size()) {
-                if (c.text.isEmpty()) continue;
-                dense_.resize(c.row + 1);
-            }
-            std::vector<QString> &row = dense_[c.row];
-            if (std::size_t(c.col) >= row.size()) {
-                if (c.text.isEmpty()) continue;
-                row.resize(c.col + 1);
-            }
-            QString &stored = row[c.col];
-            if (stored == c.text) continue;
+        const bool changed = store(c.col, c.row, c.text.isEmpty(), [&c](QString &stored) {
+            if (stored == c.text) return false;
             std::swap(stored, c.text); // c now holds the earlier text
-        } else {
-            const quint64 k = key(c.col, c.row);
-            QString old = sparse_.value(k);
-            if (old == c.text) continue;
-            if (c.text.isEmpty()) sparse_.remove(k);
-            else sparse_.insert(k, c.text);
-            c.text = std::move(old);
-        }
+            return true;
+        });
+        if (!changed) continue;
         left = std::min(left, c.col);
         top = std::min(top, c.row);
         right = std::max(right, c.col);

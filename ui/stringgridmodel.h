@@ -66,6 +66,9 @@ private:
     static quint64 key(int col, int row);
     // Returns the stored text, or nullptr where none was ever stored.
     const QString *find(int col, int row) const;
+    // Writes one cell by the storage rule; returns whether its text changed.
+    template <class Assign>
+    bool store(int col, int row, bool emptyText, Assign &&assign);
 
     // The cells a system can use sit in rows of a plain array, which a whole
     // forward pass reads and writes without hashing; anything further out,

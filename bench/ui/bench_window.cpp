@@ -2,6 +2,7 @@
 // platform unless another is asked for: what the user waits for at the
 // largest size. Goal: a paste of the largest block takes at most as long as
 // a forward pass over it.
+#include "app/errorbox.h"
 #include "app/startup.h"
 #include "bench/support/benchwindow.h"
 #include "bench/support/numbertexts.h"
@@ -10,17 +11,24 @@
 #include "solver/numtext.h"
 #include "solver/state.h"
 #include "ui/mainwindow.h"
+#include "ui/failure.h"
 #include "ui/stringgrid.h"
 
+#include <QAbstractButton>
 #include <QApplication>
-#include <QString>
+#include <QClipboard>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QString>
+#include <QKeyEvent>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,6 +97,112 @@ void BM_WindowPaste(benchmark::State &state) {
     state.counters["cells"] = double(n) * (n + 1);
 }
 BENCHMARK(BM_WindowPaste)->Arg(254)->Unit(benchmark::kMillisecond);
+
+// The first forward pass after a paste of the largest block: every cell of
+// Matr freshly pasted, StringGrid1 not yet holding the triangular texts.
+// Goal: at most 1.5 times the steady BM_WindowForwardPass.
+void BM_WindowFirstForwardPass(benchmark::State &state) {
+    const int n = int(state.range(0));
+    setFloatingPointMode();
+    setDecimalSeparator('.');
+    const QString block = pasteBlock(n);
+    for (auto _ : state) {
+        state.PauseTiming();
+        resetSolverState();
+        auto form = std::make_unique<TForm1>();
+        form->show();
+        form->Matr->pasteText(block);
+        form->Button2Click();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        form->Button3Click();
+        QApplication::processEvents();
+        state.PauseTiming();
+        form.reset();
+        state.ResumeTiming();
+    }
+    state.counters["cells"] = double(n) * (n + 1);
+}
+BENCHMARK(BM_WindowFirstForwardPass)->Arg(254)->Unit(benchmark::kMillisecond);
+
+// One cell of the longest text a cell takes (range(0) characters, not a
+// number), through each thing the user does with it. Goal: 0.5 s each, and a
+// peak at most 50 MiB above the window's usual one (run alone for the peak).
+void pressKey(QWidget *target, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+enum LargeCellAction { PasteIntoGrid, PasteIntoEditor, ForwardPass, ErrorBoxDetails };
+
+void BM_WindowLargeCell(benchmark::State &state) {
+    const qsizetype length = state.range(0);
+    const auto action = LargeCellAction(state.range(1));
+    setFloatingPointMode();
+    setDecimalSeparator('.');
+    const QString text = QStringLiteral("1,2.3").repeated(length / 5);
+    QGuiApplication::clipboard()->setText(text);
+    QString message; // what the forward pass reports
+    const FailureReporter previous = setFailureReporter([&](QWidget *, const QString &m) { message = m; });
+    for (auto _ : state) {
+        state.PauseTiming();
+        resetSolverState();
+        auto form = std::make_unique<TForm1>();
+        form->show();
+        form->Edit1->setText(QStringLiteral("1"));
+        form->Button2Click();
+        form->Matr->setCell(1, 0, QStringLiteral("1"));
+        if (action == ForwardPass || action == ErrorBoxDetails) form->Matr->setCell(0, 0, text);
+        if (action == ErrorBoxDetails) form->Button3Click();
+        if (action == PasteIntoEditor) {
+            pressKey(form->Matr, Qt::Key_F2, Qt::NoModifier);
+            form->Matr->editor()->selectAll();
+        }
+        QApplication::processEvents();
+        state.ResumeTiming();
+        switch (action) {
+        case PasteIntoGrid:
+            form->Matr->paste();
+            break;
+        case PasteIntoEditor:
+            pressKey(form->Matr->editor(), Qt::Key_V, Qt::ControlModifier);
+            break;
+        case ForwardPass:
+            form->Button3Click();
+            break;
+        case ErrorBoxDetails:
+            // The box as the program shows it, its details opened, then closed.
+            QTimer::singleShot(0, [] {
+                for (QWidget *w : QApplication::topLevelWidgets()) {
+                    auto *box = qobject_cast<QMessageBox *>(w);
+                    if (!box || !box->isVisible()) continue;
+                    for (QAbstractButton *b : box->buttons())
+                        if (box->buttonRole(b) == QMessageBox::ActionRole) b->click();
+                    QApplication::processEvents();
+                    box->done(QMessageBox::Ok);
+                }
+            });
+            showErrorBox(form.get(), QStringLiteral("gauss"), message);
+            break;
+        }
+        QApplication::processEvents();
+        state.PauseTiming();
+        if (action == PasteIntoGrid || action == PasteIntoEditor) {
+            if (form->Matr->cell(0, 0).size() != text.size()) state.SkipWithError("the text did not land");
+        } else if (message.size() < text.size()) {
+            state.SkipWithError("the message does not quote the text");
+        }
+        form.reset();
+        state.ResumeTiming();
+    }
+    setFailureReporter(previous);
+    state.counters["peak_MiB"] = peakMemoryMiB();
+}
+BENCHMARK(BM_WindowLargeCell)
+    ->ArgsProduct({{1'000'000}, {PasteIntoGrid, PasteIntoEditor, ForwardPass, ErrorBoxDetails}})
+    ->Unit(benchmark::kMillisecond);
 
 // The program's whole memory after a forward and a back pass at the largest size.
 void BM_WindowPeakMemory(benchmark::State &state) {

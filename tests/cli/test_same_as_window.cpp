@@ -161,5 +161,33 @@ TEST(SameAsWindow, RandomSystems) {
     EXPECT_GT(warned, 5);
 }
 
+// «Сохранить систему…» writes what gauss-solve reads: in a comma locale the
+// saved cells keep their commas, and gauss-solve solves them as the window does.
+TEST(SameAsWindow, SavedSystemIsSolvedByGaussSolveAsInTheWindow) {
+    testing::ScratchDir scratch;
+    const std::string path = scratch.path() + "/system.txt";
+    setDecimalSeparator(',');
+    testing::FailureRecorder failures;
+    const Cells cells = {{"2", "1,5", "-1", "8"}, {"-3", "-1", "2,25", "-11"}, {"-2", "1", "2", "-3e-1"}};
+    const std::unique_ptr<TForm1> form = testing::freshWindowWith(cells);
+    form->saveSystemFile(QString::fromStdString(path));
+    form->Button3Click();
+    form->Button4Click();
+    setDecimalSeparator('.');
+    ASSERT_TRUE(failures.messages.isEmpty()) << failures.messages.join(QLatin1Char('\n')).toStdString();
+
+    const testing::Outcome cli = testing::runGaussSolve({"--triangular", path}, "", {"LC_ALL=ru_RU.UTF-8"});
+    ASSERT_EQ(cli.status, 0) << cli.err;
+    std::string shown;
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c <= 3; ++c) shown += (c ? "\t" : "") + form->StringGrid1->cell(c, r).toStdString();
+        shown += "\n";
+    }
+    shown += "\n" + form->Memo1->toPlainText().toStdString();
+    if (!shown.ends_with('\n')) shown += "\n";
+    EXPECT_EQ(cli.out, shown);
+    EXPECT_NE(shown.find(','), std::string::npos); // the comma locale's numbers
+}
+
 } // namespace
 } // namespace gauss

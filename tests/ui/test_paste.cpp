@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -70,41 +72,99 @@ protected:
 
 // ---- What lands where --------------------------------------------------
 
-struct PasteCase {
-    const char *name;
-    const char *text;
-    std::vector<std::vector<const char *>> cells; // from (0, 0), row by row; nullptr: left as it was
-    const char *edit1;
-};
-
-TEST_F(PasteTest, ClipboardTextsBecomeCellTextsAndTheRowCountInEdit1) {
-    const PasteCase cases[] = {
-        // name                      text                              cells                                     Edit1
-        {"tabs",                     "1\t2\t3\n4\t5\t6",               {{"1", "2", "3"}, {"4", "5", "6"}},       "2"},
-        {"semicolons, CR LF",        "1;2;3\r\n4;5;6\r\n",             {{"1", "2", "3"}, {"4", "5", "6"}},       "2"},
-        {"runs of blanks",           "  1   -2.5e3 \n 3 4",            {{"1", "-2.5e3"}, {"3", "4"}},             "2"},
-        {"comma decimals, tabs",     "1,5\t-2,25\n3,5\t4",             {{"1,5", "-2,25"}, {"3,5", "4"}},          "2"},
-        {"comma decimals, semis",    "1,5; 2,5\n3;4,75",               {{"1,5", "2,5"}, {"3", "4,75"}},           "2"},
-        {"ragged rows",              "1\t2\t3\n4\n5\t6",               {{"1", "2", "3"}, {"4", nullptr, nullptr}, {"5", "6", nullptr}}, "3"},
-        {"empty cells between tabs", "1\t\t3\n\t5\t",                  {{"1", "", "3"}, {"", "5", ""}},           "2"},
-        {"empty row keeps its place","1 2\n\n3 4",                     {{"1", "2"}, {nullptr, nullptr}, {"3", "4"}}, "3"},
-        {"blank rows at the end",    "1 2\n\n  \n",                    {{"1", "2"}, {nullptr, nullptr}},          "1"},
-        {"one cell",                 "7\n",                            {{"7"}},                                   ""},
-        {"not numbers as they are",  "abc;$1F;1e",                     {{"abc", "$1F", "1e"}},                    "1"},
+TEST_F(PasteTest, BlockLandsWholeOverAnyEarlierContentsAndUndoBringsThemBack) {
+    // Over an earlier system, the cells of a short row up to the block's
+    // width are emptied, never left stale: the forward pass then names them.
+    const struct {
+        const char *name;
+        const char *text;
+        std::vector<std::vector<const char *>> cells; // from (0, 0), row by row, what the block writes
+    } shapes[] = {
+        {"tabs", "1\t2\t3\n4\t5\t6", {{"1", "2", "3"}, {"4", "5", "6"}}},
+        {"semicolons, CR LF", "1;2;3\r\n4;5;6\r\n", {{"1", "2", "3"}, {"4", "5", "6"}}},
+        {"row 2 one number short", "2 1 -1 8\n-3 -1 2\n-2 1 2 -3", {{"2", "1", "-1", "8"}, {"-3", "-1", "2", ""}, {"-2", "1", "2", "-3"}}},
+        {"ragged rows", "1\t2\t3\n4\n5\t6", {{"1", "2", "3"}, {"4", "", ""}, {"5", "6", ""}}},
+        {"empty row in the middle", "1 2\n\n3 4", {{"1", "2"}, {"", ""}, {"3", "4"}}},
+        {"blank rows at the end", "1 2\n\n  \n", {{"1", "2"}}},
+        {"one cell", "7\n", {{"7"}}},
     };
-    for (const PasteCase &c : cases) {
+    const struct {
+        const char *name;
+        std::function<QString(int, int)> text; // the earlier text of (col, row)
+    } earlier[] = {
+        {"empty grid", [](int, int) { return QString(); }},
+        {"earlier system", [](int col, int row) { return QString::number(10 * row + col + 11); }},
+        {"typed text", [](int, int) { return kUntouched; }},
+    };
+    for (const auto &before : earlier) {
+        for (const auto &shape : shapes) {
+            SCOPED_TRACE(std::string(before.name) + ", " + shape.name);
+            SetUp();
+            setSize(4);
+            for (int r = 0; r < 5; ++r)
+                for (int c = 0; c < 5; ++c) form->Matr->setCell(c, r, before.text(c, r));
+            pasteWith(QString::fromUtf8(shape.text));
+            for (int r = 0; r < 5; ++r) {
+                for (int c = 0; c < 5; ++c) {
+                    const bool inBlock = r < int(shape.cells.size()) && c < int(shape.cells[0].size());
+                    EXPECT_EQ(form->Matr->cell(c, r), inBlock ? QString::fromUtf8(shape.cells[r][c]) : before.text(c, r))
+                        << c << "," << r;
+                }
+            }
+            EXPECT_TRUE(failures.messages.isEmpty()) << qPrintable(failures.messages.join(QLatin1Char('\n')));
+            QTest::keyClick(form->Matr, Qt::Key_Z, Qt::ControlModifier);
+            for (int r = 0; r < 5; ++r)
+                for (int c = 0; c < 5; ++c) EXPECT_EQ(form->Matr->cell(c, r), before.text(c, r)) << "undone " << c << "," << r;
+        }
+    }
+}
+
+TEST_F(PasteTest, ShortRowOverAnEarlierSystemIsReportedNotSolvedWithItsStaleCell) {
+    setSize(3);
+    testing::typeRows(*form->Matr, testing::Rows{{"1", "1", "1", "6"}, {"1", "2", "2", "11"}, {"1", "2", "3", "14"}});
+    pasteWith(QStringLiteral("2\t1\t-1\t8\n-3\t-1\t2\n-2\t1\t2\t-3"));
+    form->Button3Click();
+    ASSERT_EQ(failures.messages.size(), 1);
+    EXPECT_EQ(failures.messages[0], QStringLiteral("'' is not a valid floating point value"));
+    EXPECT_EQ(form->Matr->currentCell(), QPoint(3, 1)); // the emptied cell
+}
+
+TEST_F(PasteTest, Edit1AfterABlockBeyondTheCountsShowsAllOfItNeverFewerRowsThanNow) {
+    const struct {
+        const char *name;
+        int n;         // the size set before, 0: never set (a 1 x 1 grid)
+        QPoint at;     // (col, row)
+        QSize block;   // columns, rows
+        const char *edit1; // "": left as it was
+    } cases[] = {
+        {"fits", 3, {0, 0}, {4, 3}, ""},
+        {"rows beyond", 3, {0, 1}, {4, 4}, "5"},
+        {"wide block at column 2, row 2 of 6 unknowns", 6, {1, 1}, {9, 2}, "9"},
+        {"one column beyond: still n", 3, {0, 0}, {5, 2}, "4"},
+        {"narrow but tall", 2, {2, 0}, {1, 7}, "7"},
+        {"wide and short never shrinks n", 5, {5, 4}, {2, 1}, "6"},
+        {"into a fresh 1 x 1 grid", 0, {0, 0}, {4, 3}, "3"},
+        {"a row into a fresh grid", 0, {0, 0}, {3, 1}, "2"},
+        {"the largest block", 2, {0, 0}, {255, 254}, "254"},
+    };
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        fill(4, 4, kUntouched);
-        pasteWith(QString::fromUtf8(c.text));
-        for (int r = 0; r < 4; ++r) {
-            for (int col = 0; col < 4; ++col) {
-                const char *want = r < int(c.cells.size()) && col < int(c.cells[r].size()) ? c.cells[r][col] : nullptr;
-                EXPECT_EQ(form->Matr->cell(col, r), want ? QString::fromUtf8(want) : kUntouched) << col << "," << r;
-            }
+        if (c.n > 0) setSize(c.n);
+        form->Edit1->setText(QStringLiteral("before"));
+        form->Matr->setCurrentCell(c.at.x(), c.at.y());
+        QString text;
+        for (int r = 0; r < c.block.height(); ++r)
+            text += QStringLiteral("1 ").repeated(c.block.width()) + QLatin1Char('\n');
+        pasteWith(text);
+        ASSERT_TRUE(failures.messages.isEmpty()) << qPrintable(failures.messages.join(QLatin1Char('\n')));
+        EXPECT_EQ(form->Edit1->text(), *c.edit1 ? QString::fromUtf8(c.edit1) : QStringLiteral("before"));
+        // One press of «Установить» shows the whole block.
+        if (*c.edit1) {
+            form->Button2Click();
+            EXPECT_GE(form->Matr->colCount(), c.at.x() + c.block.width());
+            EXPECT_GE(form->Matr->rowCount(), c.at.y() + c.block.height());
         }
-        EXPECT_EQ(form->Edit1->text(), QString::fromUtf8(c.edit1));
-        EXPECT_TRUE(failures.messages.isEmpty()) << qPrintable(failures.messages.join(QLatin1Char('\n')));
     }
 }
 
@@ -130,6 +190,7 @@ TEST_F(PasteTest, BlockBeyondTheCountsIsStoredSelectedAsFarAsShownAndSizedInEdit
     pasteWith(QStringLiteral("1 2 3 4\n5 6 7 8\n9"));
     EXPECT_EQ(form->Edit1->text(), QStringLiteral("4"));
     EXPECT_EQ(form->Edit1->selectedText(), QStringLiteral("4"));
+    EXPECT_EQ(form->Matr->cell(2, 3), QString()); // the short last row, emptied to the block's width
     EXPECT_EQ(form->Matr->colCount(), 3); // nothing but Edit1 changes
     EXPECT_EQ(form->Matr->rowCount(), 2);
     EXPECT_EQ(selection(), QRect(1, 1, 2, 1));
@@ -294,17 +355,141 @@ TEST_F(PasteTest, TypingIntoACellEndsTheUndoOpeningTheEditorAloneDoesNot) {
     EXPECT_EQ(form->Matr->cell(0, 0), QStringLiteral("5"));
 }
 
-TEST_F(PasteTest, WithTheEditorOpenPasteAndUndoStayTheLineEdits) {
+TEST_F(PasteTest, WithTheEditorOpenABlockPastesAtItsCellOneCellIsTheEditorsOwn) {
+    const struct {
+        const char *name;
+        QString clipboard;
+        const char *cell00;     // after the paste, while the editor is or was open
+        const char *cell10;
+        bool editorOpen;        // after the paste
+        bool undoesAsAPaste;
+    } cases[] = {
+        {"one number", QStringLiteral("5"), "ol5d", nullptr, true, false},
+        {"one number and a line break", QStringLiteral("5\n"), nullptr, nullptr, true, false},
+        {"nothing but blanks", QStringLiteral("  "), "ol  d", nullptr, true, false},
+        {"two cells by tab", QStringLiteral("1\t2"), "1", "2", false, true},
+        {"two cells by blanks", QStringLiteral("1 2"), "1", "2", false, true},
+        {"a block", QStringLiteral("1\t2\n3"), "1", "2", false, true},
+    };
+    for (const QKeyCombination keys : {QKeyCombination(Qt::ControlModifier, Qt::Key_V),
+                                       QKeyCombination(Qt::ShiftModifier, Qt::Key_Insert)}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            SetUp();
+            form->Matr->setCell(0, 0, QStringLiteral("old"));
+            form->Matr->setCell(1, 0, kUntouched);
+            // A click on the current cell opens its editor, the caret where clicked.
+            const QRect cell = form->Matr->visualRect(form->Matr->model()->index(0, 0));
+            QTest::mouseClick(form->Matr->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+            ASSERT_NE(form->Matr->editor(), nullptr);
+            form->Matr->editor()->setCursorPosition(2);
+            QGuiApplication::clipboard()->setText(c.clipboard);
+            settle();
+            QTest::keyClick(form->Matr->editor(), keys.key(), keys.keyboardModifiers());
+            settle();
+            EXPECT_EQ(form->Matr->editor() != nullptr, c.editorOpen);
+            if (c.cell00) EXPECT_EQ(form->Matr->cell(0, 0), QString::fromUtf8(c.cell00));
+            EXPECT_EQ(form->Matr->cell(1, 0), c.cell10 ? QString::fromUtf8(c.cell10) : kUntouched);
+            EXPECT_EQ(form->Matr->canUndoPaste(), c.undoesAsAPaste);
+            EXPECT_TRUE(failures.messages.isEmpty());
+            if (c.undoesAsAPaste) {
+                QTest::keyClick(form->Matr, Qt::Key_Z, Qt::ControlModifier);
+                EXPECT_EQ(form->Matr->cell(0, 0), QStringLiteral("old"));
+                EXPECT_EQ(form->Matr->cell(1, 0), kUntouched);
+            } else {
+                // The line edit's own undo.
+                QTest::keyClick(form->Matr->editor(), Qt::Key_Z, Qt::ControlModifier);
+                EXPECT_EQ(form->Matr->cell(0, 0), QStringLiteral("old"));
+            }
+        }
+    }
+}
+
+TEST_F(PasteTest, EditorsOwnMenuPastesByTheSameRules) {
     form->Matr->setCell(0, 0, QStringLiteral("old"));
     QTest::keyClick(form->Matr, Qt::Key_F2);
-    ASSERT_NE(form->Matr->editor(), nullptr);
-    QGuiApplication::clipboard()->setText(QStringLiteral("1\t2\n3"));
-    QTest::keyClick(form->Matr->editor(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(form->Matr->cell(1, 0), QString());
-    EXPECT_TRUE(form->Matr->cell(0, 0).startsWith(QStringLiteral("old1")));
-    EXPECT_FALSE(form->Matr->canUndoPaste());
-    QTest::keyClick(form->Matr->editor(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(form->Matr->cell(0, 0), QStringLiteral("old"));
+    QLineEdit *editor = form->Matr->editor();
+    ASSERT_NE(editor, nullptr);
+    const auto pasteFromMenu = [&] {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), editor->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(editor, &event);
+        settle();
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu) return false;
+        const QString pasteKey = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+        for (QAction *a : menu->actions())
+            if (a->text().endsWith(QLatin1Char('\t') + pasteKey)) a->trigger();
+        menu->close();
+        settle();
+        return true;
+    };
+    QGuiApplication::clipboard()->setText(QStringLiteral("5"));
+    settle();
+    ASSERT_TRUE(pasteFromMenu());
+    EXPECT_EQ(form->Matr->cell(0, 0), QStringLiteral("old5"));
+    EXPECT_NE(form->Matr->editor(), nullptr);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("1\t2"));
+    settle();
+    ASSERT_TRUE(pasteFromMenu());
+    EXPECT_EQ(form->Matr->editor(), nullptr);
+    EXPECT_EQ(form->Matr->cell(0, 0), QStringLiteral("1"));
+    EXPECT_EQ(form->Matr->cell(1, 0), QStringLiteral("2"));
+    form->Matr->undoPaste();
+    EXPECT_EQ(form->Matr->cell(0, 0), QStringLiteral("old5"));
+}
+
+TEST_F(PasteTest, TextsUpToTheCellLimitAreTakenLongerOnesRefusedWithTheLimitSaid) {
+    const QString longest = QStringLiteral("1").repeated(1'000'000);
+    const QString tooLong = longest + QLatin1Char('2');
+    const auto openEditor = [&] {
+        QTest::keyClick(form->Matr, Qt::Key_F2);
+        return form->Matr->editor();
+    };
+    const struct {
+        const char *name;
+        std::function<void(const QString &)> act;
+    } actions[] = {
+        {"Ctrl+V into the grid", [&](const QString &text) { pasteWith(text); }},
+        {"a block into the grid", [&](const QString &text) { pasteWith(QStringLiteral("1\t") + text); }},
+        {"Ctrl+V into the open editor", [&](const QString &text) {
+             QGuiApplication::clipboard()->setText(text);
+             settle();
+             QLineEdit *editor = openEditor();
+             ASSERT_NE(editor, nullptr);
+             editor->selectAll();
+             QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+             settle();
+         }},
+        {"a drop", [&](const QString &text) {
+             const QPoint at = form->Matr->visualRect(form->Matr->model()->index(0, 0)).center();
+             QMimeData mime;
+             mime.setText(text);
+             QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(form->Matr->viewport(), &enter);
+             QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(form->Matr->viewport(), &drop);
+             settle();
+         }},
+    };
+    for (const auto &action : actions) {
+        SCOPED_TRACE(action.name);
+        SetUp();
+        action.act(longest);
+        EXPECT_TRUE(failures.messages.isEmpty());
+        EXPECT_TRUE(form->Matr->cell(0, 0) == longest || form->Matr->cell(1, 0) == longest);
+
+        SetUp();
+        form->Matr->setCell(0, 0, kUntouched);
+        action.act(tooLong);
+        ASSERT_EQ(failures.messages.size(), 1);
+        EXPECT_TRUE(failures.messages[0].contains(QStringLiteral("не больше 1 000 000 знаков")) ||
+                    failures.messages[0].contains(QStringLiteral("не больше 1\u00A0000\u00A0000 знаков")))
+            << qPrintable(failures.messages[0]);
+        EXPECT_EQ(form->Matr->cell(0, 0), kUntouched);
+        EXPECT_EQ(form->Matr->cell(1, 0), QString());
+        failures.clear();
+    }
 }
 
 // ---- Paste then solve ----------------------------------------------------

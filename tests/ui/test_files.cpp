@@ -1,0 +1,257 @@
+// Systems to and from files in the window (Matr's «Открыть…», «Сохранить
+// систему…», a file dropped from a file manager), and the cell a failed
+// forward pass could not read.
+#include "ui/mainwindow.h"
+
+#include "solver/state.h"
+#include "tests/ui/support.h"
+#include "ui/button.h"
+#include "ui/stringgrid.h"
+#include "ui/systemfile.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace gauss {
+namespace {
+
+using testing::FailureRecorder;
+
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetSolverState();
+        form = std::make_unique<TForm1>();
+        ASSERT_TRUE(testing::showActive(*form));
+        ASSERT_TRUE(dir.isValid());
+        form->setFileChooser([this](QWidget *, bool save) {
+            ++asked;
+            return save ? saveTo : openFrom;
+        });
+    }
+
+    QString write(const QString &name, const QByteArray &bytes) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+
+    QAction *menuAction(const char *name) {
+        menu.reset(form->Matr->createContextMenu());
+        for (QAction *a : menu->actions())
+            if (a->objectName() == QLatin1String(name)) return a;
+        return nullptr;
+    }
+
+    void setSize(int n) {
+        form->Edit1->setText(QString::number(n));
+        form->Button2Click();
+    }
+
+    QTemporaryDir dir;
+    FailureRecorder failures;
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<QMenu> menu;
+    QString openFrom, saveTo;
+    int asked = 0;
+};
+
+TEST_F(FilesTest, MatrMenuOffersOpenAndSaveAfterItsOwnItems) {
+    std::unique_ptr<QMenu> m(form->Matr->createContextMenu());
+    QStringList texts;
+    for (QAction *a : m->actions()) texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(texts, QStringList({QStringLiteral("Копировать"), QStringLiteral("Вставить"), QStringLiteral("Отменить вставку"),
+                                  QStringLiteral("-"), QStringLiteral("Выделить всё"), QStringLiteral("-"),
+                                  QStringLiteral("Открыть…"), QStringLiteral("Сохранить систему…")}));
+    std::unique_ptr<QMenu> other(form->StringGrid1->createContextMenu());
+    for (QAction *a : other->actions()) EXPECT_NE(a->text(), QStringLiteral("Открыть…"));
+}
+
+TEST_F(FilesTest, SavedSystemOpensAgainAsItWasWithTheCurrentSeparator) {
+    setSize(3);
+    const testing::Rows rows = {{"2", "1", "-1", "8"}, {"-3", "-1,5", "2", "-11"}, {"-2", "1", "2", "-3,25e1"}};
+    testing::typeRows(*form->Matr, rows);
+    form->Matr->setCell(4, 0, QStringLiteral("hidden")); // outside the counts: not saved
+    saveTo = dir.filePath(QStringLiteral("система.txt"));
+    menuAction("saveSystemAction")->trigger();
+    EXPECT_EQ(asked, 1);
+    ASSERT_TRUE(failures.messages.isEmpty()) << qPrintable(failures.messages.join(QLatin1Char('\n')));
+    QFile saved(saveTo);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(saved.readAll()), QStringLiteral("2\t1\t-1\t8\n-3\t-1,5\t2\t-11\n-2\t1\t2\t-3,25e1\n"));
+
+    // Into a fresh window, the current cell elsewhere: the block lands at the top-left cell.
+    menu.reset(); // Matr's child
+    form = std::make_unique<TForm1>();
+    form->setFileChooser([&](QWidget *, bool) { return saveTo; });
+    setSize(3);
+    form->Matr->setCurrentCell(2, 2);
+    form->Matr->setCell(0, 0, QStringLiteral("old"));
+    menuAction("openFileAction")->trigger();
+    EXPECT_EQ(testing::gridTexts(*form->Matr, 4, 3), testing::gridTexts(*testing::freshWindowWith(rows)->Matr, 4, 3));
+    EXPECT_EQ(form->Matr->currentCell(), QPoint(0, 0));
+    form->Matr->undoPaste();
+    EXPECT_EQ(form->Matr->cell(0, 0), QStringLiteral("old"));
+    EXPECT_EQ(form->Matr->cell(1, 0), QString());
+}
+
+TEST_F(FilesTest, OpenedFileLargerThanTheGridSetsTheSizeField) {
+    openFrom = write(QStringLiteral("sys.csv"), "x1;x2;b\n1;2;3\n4;5;6\n");
+    menuAction("openFileAction")->trigger();
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("3"));
+    EXPECT_EQ(form->Matr->cell(2, 2), QStringLiteral("6"));
+}
+
+TEST_F(FilesTest, CancelledDialogsChangeNothing) {
+    form->Matr->setCell(0, 0, QStringLiteral("kept"));
+    menuAction("openFileAction")->trigger();
+    menuAction("saveSystemAction")->trigger();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(form->Matr->cell(0, 0), QStringLiteral("kept"));
+    EXPECT_FALSE(form->Matr->canUndoPaste());
+    EXPECT_TRUE(failures.messages.isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+}
+
+TEST_F(FilesTest, FilesThatAreNotSystemsGiveABoxAndChangeNothing) {
+    QByteArray tooLong(kLongestSystemFile + 1, '1');
+    const struct {
+        const char *name;
+        QString path;
+        const char *says;
+    } cases[] = {
+        {"missing", dir.filePath(QStringLiteral("missing.txt")), "не открыт"},
+        {"a folder", dir.path(), "это папка"},
+        {"a NUL byte", write(QStringLiteral("nul.txt"), QByteArray("1 2\n3\0 4\n", 9)), "не текст в кодировке UTF-8"},
+        {"not UTF-8 (Windows-1251)", write(QStringLiteral("cp1251.txt"), "\xF5\x31 2\n"), "не текст в кодировке UTF-8"},
+        {"an image", write(QStringLiteral("x.png"), QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)), "не текст"},
+        {"longer than 16 MB", write(QStringLiteral("big.txt"), tooLong), "длиннее 16 МБ"},
+        {"a device without end", QStringLiteral("/dev/zero"), "это не обычный файл"},
+        {"an empty file", write(QStringLiteral("empty.txt"), ""), "нет текста"},
+        {"a cell over the limit", write(QStringLiteral("cell.txt"), QByteArray(1'000'001, '7')), "не больше"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        form->Matr->setCell(0, 0, QStringLiteral("kept"));
+        form->Edit1->setText(QStringLiteral("1"));
+        openFrom = c.path;
+        menuAction("openFileAction")->trigger();
+        testing::settle(); // refusals of the paste itself are queued
+        ASSERT_EQ(failures.messages.size(), 1);
+        EXPECT_TRUE(failures.messages[0].contains(QString::fromUtf8(c.says))) << qPrintable(failures.messages[0]);
+        EXPECT_EQ(form->Matr->cell(0, 0), QStringLiteral("kept"));
+        EXPECT_EQ(form->Edit1->text(), QStringLiteral("1"));
+        EXPECT_FALSE(form->Matr->canUndoPaste());
+        failures.clear();
+    }
+}
+
+TEST_F(FilesTest, SaveThatCannotBeWrittenOrReadBackGivesABox) {
+    setSize(1);
+    form->Matr->setCell(0, 0, QStringLiteral("1"));
+    form->Matr->setCell(1, 0, QStringLiteral("2"));
+    saveTo = dir.filePath(QStringLiteral("no/such/folder/sys.txt"));
+    menuAction("saveSystemAction")->trigger();
+    ASSERT_EQ(failures.messages.size(), 1);
+    EXPECT_TRUE(failures.messages[0].startsWith(QStringLiteral("Файл «sys.txt» не сохранён: "))) << qPrintable(failures.messages[0]);
+    failures.clear();
+
+    // A line break pasted into a cell's editor would split the row in the file.
+    form->Matr->setCell(1, 0, QStringLiteral("2\n3"));
+    saveTo = dir.filePath(QStringLiteral("sys.txt"));
+    menuAction("saveSystemAction")->trigger();
+    ASSERT_EQ(failures.messages.size(), 1);
+    EXPECT_TRUE(failures.messages[0].contains(QStringLiteral("строка 1, столбец 2"))) << qPrintable(failures.messages[0]);
+    EXPECT_FALSE(QFile::exists(saveTo));
+}
+
+TEST_F(FilesTest, FileDroppedFromAFileManagerOpensAtTheTopLeftCell) {
+    setSize(3);
+    const QString path = write(QStringLiteral("dropped.txt"), "1 2\n3 4\n");
+    const QPoint at = form->Matr->visualRect(form->Matr->model()->index(2, 2)).center();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    mime.setText(QUrl::fromLocalFile(path).toString()); // file managers offer the name as text too
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form->Matr->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form->Matr->viewport(), &drop);
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction); // the file manager keeps its file
+    testing::settle();
+    EXPECT_EQ(form->Matr->cell(0, 0), QStringLiteral("1"));
+    EXPECT_EQ(form->Matr->cell(1, 1), QStringLiteral("4"));
+    EXPECT_EQ(form->Matr->cell(2, 2), QString());
+    EXPECT_TRUE(failures.messages.isEmpty());
+
+    // Two files at once are not a system: the drag is not taken.
+    QMimeData two;
+    two.setUrls({QUrl::fromLocalFile(path), QUrl::fromLocalFile(path)});
+    QDragEnterEvent enterTwo(at, Qt::CopyAction, &two, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form->Matr->viewport(), &enterTwo);
+    EXPECT_FALSE(enterTwo.isAccepted());
+}
+
+// ---- Where a forward pass failed -------------------------------------------
+
+TEST_F(FilesTest, CellTheForwardPassCouldNotReadBecomesCurrentOnceTheBoxCloses) {
+    const struct {
+        const char *name;
+        int n;
+        QPoint cell;     // (col, row) of the bad text
+        const char *text;
+    } cases[] = {
+        {"a typo", 3, {2, 1}, "1,2.3"},
+        {"empty", 3, {3, 2}, ""},
+        {"beyond the largest double", 3, {0, 2}, "1e999"},
+        {"far down a 50 x 51 system", 50, {37, 44}, "1,2.3"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        menu.reset();
+        SetUp();
+        setSize(c.n);
+        for (int r = 0; r < c.n; ++r)
+            for (int col = 0; col <= c.n; ++col) form->Matr->setCell(col, r, QString::number(r == col ? 2 : 1));
+        form->Matr->setCell(c.cell.x(), c.cell.y(), QString::fromUtf8(c.text));
+        form->Matr->setCurrentCell(0, 0);
+        QPoint whileShown(-1, -1);
+        const FailureReporter recorder = setFailureReporter([&](QWidget *, const QString &) {
+            whileShown = form->Matr->currentCell();
+        });
+        testing::clickThroughWindow(form->Button3);
+        setFailureReporter(recorder);
+        EXPECT_EQ(whileShown, QPoint(0, 0)); // the message comes first, as it always did
+        EXPECT_EQ(form->Matr->currentCell(), c.cell);
+        EXPECT_TRUE(form->Matr->viewport()->rect().contains(
+            form->Matr->visualRect(form->Matr->currentIndex()).center()));
+        EXPECT_TRUE(form->Matr->hasFocus());
+    }
+
+    // A failure that is not a cell's (0/0 on the diagonal) leaves the current cell alone.
+    menu.reset();
+    SetUp();
+    setSize(1);
+    form->Matr->setCell(0, 0, QStringLiteral("0"));
+    form->Matr->setCell(1, 0, QStringLiteral("0"));
+    form->Matr->setCurrentCell(1, 0);
+    testing::BoxAnswerer boxes; // the zero-diagonal warning
+    form->Button3Click();
+    ASSERT_EQ(failures.messages.size(), 1);
+    EXPECT_EQ(form->Matr->currentCell(), QPoint(1, 0));
+}
+
+} // namespace
+} // namespace gauss

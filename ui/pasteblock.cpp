@@ -1,0 +1,56 @@
+#include "ui/pasteblock.h"
+
+#include "solver/blocktext.h"
+
+#include <algorithm>
+
+namespace gauss {
+
+std::int64_t utf16Length(std::string_view text) {
+    // One character for each byte that starts a sequence, and a second for a
+    // 4-byte sequence, which UTF-16 writes as a surrogate pair.
+    std::int64_t length = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        length += ((byte & 0xC0) != 0x80) + (byte >= 0xF0);
+    }
+    return length;
+}
+
+PastePlan planPaste(std::string_view text, int col, int row, const PasteLimits &limits) {
+    PastePlan plan;
+    for (std::string_view line : splitRows(text)) plan.rowCells.push_back(splitCells(line, cellSplitOf(line)));
+    // The block ends at its last row with a cell; an empty row before it still takes its place.
+    while (!plan.rowCells.empty() && plan.rowCells.back().empty()) plan.rowCells.pop_back();
+    if (plan.rowCells.empty()) {
+        plan.refusal = PasteRefusal::NoText;
+        return plan;
+    }
+    plan.rows = std::int64_t(plan.rowCells.size());
+    for (const auto &cells : plan.rowCells) plan.cols = std::max(plan.cols, std::int64_t(cells.size()));
+    plan.reachCols = col + plan.cols;
+    plan.reachRows = row + plan.rows;
+    if (plan.reachCols > limits.cols || plan.reachRows > limits.rows) {
+        plan.refusal = PasteRefusal::TooLarge;
+        plan.rowCells.clear();
+        return plan;
+    }
+    for (std::size_t r = 0; r < plan.rowCells.size(); ++r) {
+        for (std::size_t c = 0; c < plan.rowCells[r].size(); ++c) {
+            const std::string_view cell = plan.rowCells[r][c];
+            // A UTF-16 character takes at least one byte: shorter texts need no count.
+            if (std::int64_t(cell.size()) <= limits.longestCell) continue;
+            const std::int64_t length = utf16Length(cell);
+            if (length <= limits.longestCell) continue;
+            plan.refusal = PasteRefusal::CellTooLong;
+            plan.longCellLength = length;
+            plan.longCellCol = std::int64_t(c);
+            plan.longCellRow = std::int64_t(r);
+            plan.rowCells.clear();
+            return plan;
+        }
+    }
+    return plan;
+}
+
+} // namespace gauss

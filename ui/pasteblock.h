@@ -1,0 +1,64 @@
+// Planning a paste: which text lands in which cell, or why nothing does.
+// A plain function of the text, where it goes and the limits, in plain C++:
+// the grid only carries the plan out, and a fuzzer runs it without Qt.
+#ifndef GAUSS_UI_PASTEBLOCK_H
+#define GAUSS_UI_PASTEBLOCK_H
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace gauss {
+
+// Why a paste changed nothing.
+enum class PasteRefusal {
+    None,        // not refused
+    NoText,      // no cell in the text
+    TooLarge,    // the block would reach past the paste limits
+    CellTooLong, // one cell's text is longer than a cell may hold
+};
+
+struct PasteLimits {
+    // The largest block, counted from column and row 0; 0: no paste.
+    int cols = 0;
+    int rows = 0;
+    // The longest cell text, in UTF-16 characters as a QString counts them.
+    std::int64_t longestCell = 0;
+};
+
+struct PastePlan {
+    PasteRefusal refusal = PasteRefusal::None;
+    // The block's columns and rows: the longest row sets the width, the last
+    // row with a cell the height.
+    std::int64_t cols = 0;
+    std::int64_t rows = 0;
+    // How far the block reaches, counted from column and row 0 (its top-left
+    // cell plus its size); for a refused block as far as it would have reached.
+    std::int64_t reachCols = 0;
+    std::int64_t reachRows = 0;
+    // Pasted: each row's cells, views into the planned text. Refused: none.
+    std::vector<std::vector<std::string_view>> rowCells;
+    // The text that lands in (col, row) of the block: "" for a cell a short
+    // row lacks, so that the block lands whole, cols x rows.
+    std::string_view cell(std::int64_t col, std::int64_t row) const {
+        const std::vector<std::string_view> &cells = rowCells[std::size_t(row)];
+        return std::size_t(col) < cells.size() ? cells[std::size_t(col)] : std::string_view();
+    }
+    // CellTooLong: that cell's length, and its column and row in the block.
+    std::int64_t longCellLength = 0;
+    std::int64_t longCellCol = 0;
+    std::int64_t longCellRow = 0;
+};
+
+// Plans pasting text, valid UTF-8 (as QString::toUtf8 gives it), with its
+// top-left cell at (col, row), both from 0. Rows and cells as
+// solver/blocktext splits them; every check runs before anything is kept,
+// and costs no more than one pass over the text.
+PastePlan planPaste(std::string_view text, int col, int row, const PasteLimits &limits);
+
+// How many UTF-16 characters QString::fromUtf8 makes of text, valid UTF-8.
+std::int64_t utf16Length(std::string_view text);
+
+} // namespace gauss
+
+#endif // GAUSS_UI_PASTEBLOCK_H

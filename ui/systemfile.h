@@ -1,0 +1,38 @@
+// A system's text to and from a file, for the window's «Открыть…» and
+// «Сохранить систему…». Every failure is a Russian message, and nothing
+// half-read or half-written is kept.
+#ifndef GAUSS_UI_SYSTEMFILE_H
+#define GAUSS_UI_SYSTEMFILE_H
+
+#include <QString>
+
+namespace gauss {
+
+class TStringGrid;
+
+// A larger file is refused unread: the largest system pasted whole is about
+// 1.2 MB (254 x 255 cells of 17 characters), and a cell holds at most 1 MB.
+inline constexpr qint64 kLongestSystemFile = 16 * 1024 * 1024;
+
+struct FileText {
+    QString text;  // the file's text when read
+    QString error; // why not, for a message box; empty when read
+};
+
+// Reads a text file of at most limit bytes: UTF-8, no NUL byte. Anything
+// else (missing, unreadable, a folder, binary, too long) gives an error.
+FileText readTextFile(const QString &path, qint64 limit = kLongestSystemFile);
+
+// The grid's cells inside its counts, rows at line breaks and cells between
+// tabs, as gauss-solve reads them; the texts as they are. Empty, with the
+// message in *error, when a cell holds a tab or a line break, which would
+// split it in the file.
+QString gridFileText(const TStringGrid &grid, QString *error);
+
+// Writes text as UTF-8, replacing the file only once all of it is written.
+// Returns the message of a failure, or an empty string.
+QString writeTextFile(const QString &path, const QString &text);
+
+} // namespace gauss
+
+#endif // GAUSS_UI_SYSTEMFILE_H
