@@ -5,6 +5,7 @@
 
 #include "solver/extended.h"
 #include "solver/pow10.h"
+#include "solver/pow10steps.h"
 
 #include <array>
 #include <bit>

@@ -6,6 +6,7 @@
 #include "solver/errors.h"
 #include "solver/extended.h"
 #include "solver/pow10.h"
+#include "solver/pow10steps.h"
 #include "solver/shortload.h"
 
 #include <array>
@@ -344,16 +345,10 @@ ExtendedParts plusDigit(ExtendedParts a, unsigned digit) {
     const int carry = static_cast<int>(sum >> (64 + scale)); // the sum reached the next power of two
     const int drop = scale + carry;
     if (drop == 0) return {static_cast<u64>(sum), a.exponent}; // exact
-    u64 m = static_cast<u64>(sum >> drop);
+    const auto m = static_cast<u64>(sum >> drop);
     const u128 rest = sum & ((u128{1} << drop) - 1);
     const u128 half = u128{1} << (drop - 1);
-    m += static_cast<u64>((rest > half) | ((rest == half) & (m & 1)));
-    int exponent = a.exponent + carry;
-    if (m == 0) { // all ones rounded up
-        m = u64{1} << 63;
-        ++exponent;
-    }
-    return {m, exponent};
+    return roundedParts(m, (rest > half) | ((rest == half) & (m & 1)), a.exponent + carry);
 }
 
 // The digits after `rest`: each times ten, then plus the digit, every step
