@@ -85,7 +85,7 @@ void storeAscii(QString &target, std::string_view text);
 
 } // namespace utf8text
 
-inline void assignUtf8(std::string &out, const QString &text) {
+[[gnu::always_inline]] inline void assignUtf8(std::string &out, const QString &text) {
     using namespace utf8text;
     const auto length = std::size_t(text.size());
     if (length - 1 < kShortText) {
@@ -122,7 +122,7 @@ inline void assignUtf8(std::string &out, const QString &text) {
     assignUtf8Long(out, text);
 }
 
-inline bool assignUtf8(QString &target, std::string_view text) {
+[[gnu::always_inline]] inline bool assignUtf8(QString &target, std::string_view text) {
     using namespace utf8text;
     const auto length = text.size();
     if (length - 1 < kShortText) {
