@@ -61,6 +61,16 @@ struct ExtendedParts {
     int exponent;
 };
 
+// Returns the parts truncated + up, truncated a significand cut to 64 bits
+// and up 1 when it rounds up, else 0. All ones rounded up carry out of the
+// 64 bits: the result is then 2^63 with the next exponent. The one ending of
+// every step that rounds a wider result to 64 bits.
+constexpr ExtendedParts roundedParts(std::uint64_t truncated, std::uint64_t up, int exponent) noexcept {
+    const std::uint64_t m = truncated + up;
+    if (m == 0) return {std::uint64_t{1} << 63, exponent + 1}; // rare: a plain branch
+    return {m, exponent};
+}
+
 // Returns the magnitude of a finite value with a non-zero significand as
 // normalised parts, whatever its encoding: denormals, pseudo-denormals and
 // unnormals stand for m * 2^(e - 63) like any other value.

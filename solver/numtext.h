@@ -32,9 +32,14 @@ long double TextToReal(std::string_view s);
 // on in integers.
 ExtendedBits textToRealFieldsFlagsClear(std::string_view s);
 
-// Room a real's text needs: the longest is 23 characters, but the digits go
-// out in whole 16-byte stores that may write past its end.
-inline constexpr std::size_t kRealTextRoom = 40;
+// Room a real's text needs. The longest text is 23 characters
+// ("-1.23456789012346E-4951"), but the digits go out in whole 16-byte stores
+// that reach further. The furthest, for 15 digits from 1E-4 up to 1E-3:
+//    1  the sign, written always
+//  + 5  "0", the separator and three zeros before the digits
+//  + 15 the digits
+//  + 16 the store of zeros after the digits, whole
+inline constexpr std::size_t kRealTextRoom = 1 + 5 + 15 + 16;
 
 // A real's text, held in place: converting costs no heap allocation, however
 // long the text. Reads as a std::string_view; converts to a std::string.

@@ -5,6 +5,8 @@
 // repeated floating-point multiplication would drift in the last bits.
 #include "solver/pow10.h"
 
+#include "solver/pow10steps.h"
+
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -115,17 +117,10 @@ constexpr ExtendedParts nearestPowerOfTen(int e) {
     const int length = five.bitLength();
     if (length <= 64) return {five.limb[0] << (64 - length), length - 1 + e};
     const int drop = length - 64;
-    u64 m = five.bitsFrom(drop);
+    const u64 m = five.bitsFrom(drop);
     const bool half = (five.bitsFrom(drop - 1) & 1) != 0;
     const bool below = five.anyBitBelow(drop - 1);
-    int exponent = length - 1 + e;
-    if (half && (below || (m & 1) != 0)) {
-        if (++m == 0) {
-            m = u64{1} << 63;
-            ++exponent;
-        }
-    }
-    return {m, exponent};
+    return roundedParts(m, half && (below || (m & 1) != 0), length - 1 + e);
 }
 
 constexpr long double toExtended(ExtendedParts b) {

@@ -5,6 +5,7 @@
 
 #include "solver/extended.h"
 #include "solver/pow10.h"
+#include "solver/pow10steps.h"
 
 #include <array>
 #include <bit>
@@ -161,6 +162,12 @@ char *formatFinite(bool negative, ExtendedParts magnitude, char separator, char 
         // The three layouts written over each other, without a branch on which it
         // is: "0", the separator, zeros and the digits below one; the digits, then
         // zeros filling up a whole number; or the separator among the digits.
+        //  E <= 0:          "0" sep, -E zeros, then the count digits: 2 - E + count
+        //  E >= 1, count <= E: the digits, zeros up to E characters:   E
+        //  E >= 1, count > E:  E digits, sep, count - E digits:       count + 1
+        // The stores reach further than the text: the furthest is the zeros after
+        // the digits, 16 bytes from first + count, at most 5 + 15 + 16 = 36 bytes
+        // (E = -3) after the sign; that is what kRealTextRoom makes room for.
         const bool belowOne = e <= 0;
         const int first = belowOne ? 2 - e : 0; // where the digits start
         const int point = belowOne ? 1 : e;     // past the end of a whole number's text

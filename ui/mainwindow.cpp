@@ -1,7 +1,6 @@
 #include "ui/mainwindow.h"
 
 #include "solver/commands.h"
-#include "solver/shortload.h"
 #include "ui/button.h"
 #include "ui/edit.h"
 #include "ui/failure.h"
@@ -13,6 +12,7 @@
 #include "ui/stringgrid.h"
 #include "ui/stringgridmodel.h"
 #include "ui/systemfile.h"
+#include "ui/utf8text.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -355,44 +355,6 @@ std::string TForm1::matrCell(int col, int row) const { return Matr->cell(col, ro
 void TForm1::setStringGrid1Cell(int col, int row, const std::string &text) {
     StringGrid1->setCell(col, row, QString::fromStdString(text));
 }
-
-namespace {
-
-// The UTF-8 of text into out, reusing out's storage; ASCII, all a number can
-// hold, is narrowed in place.
-void assignUtf8(std::string &out, const QString &text) {
-    const auto *in = reinterpret_cast<const char16_t *>(text.constData());
-    const auto length = std::size_t(text.size());
-    if (length - 1 < 32) {
-        // Most cells: all characters narrowed at once. A character from 256 on
-        // saturates to 255, which fails the ASCII test like any from 128.
-        const auto wide = loadShort<4>(in, 2 * length);
-        const __m128i low = _mm_packus_epi16(wide.part[0], wide.part[1]);
-        const __m128i high = _mm_packus_epi16(wide.part[2], wide.part[3]);
-        const std::uint64_t nonAscii = unsigned(_mm_movemask_epi8(low)) | std::uint64_t(unsigned(_mm_movemask_epi8(high))) << 16;
-        if ((nonAscii & (~std::uint64_t{0} >> (64 - length))) == 0) {
-            // The string's own buffer holds at least 16 bytes, and 32 once it has
-            // room for 32 characters; its terminator goes back after the stores.
-            if (length > 16 && out.capacity() < 32) out.reserve(32);
-            out.resize(length);
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(out.data()), low);
-            if (length > 16) _mm_storeu_si128(reinterpret_cast<__m128i *>(out.data() + 16), high);
-            out.data()[length] = '\0';
-            return;
-        }
-    }
-    char16_t high = 0; // no early exit: the loops run 8 characters at a time
-    for (std::size_t i = 0; i < length; ++i) high |= in[i];
-    if (high >= 0x80) {
-        out = text.toStdString();
-        return;
-    }
-    out.resize(length);
-    char *bytes = out.data();
-    for (std::size_t i = 0; i < length; ++i) bytes[i] = char(in[i]);
-}
-
-} // namespace
 
 void TForm1::matrRow(int row, int count, std::vector<std::string> &texts) const {
     if (texts.size() < std::size_t(count)) texts.resize(std::size_t(count));

@@ -1,6 +1,6 @@
 #include "ui/stringgridmodel.h"
 
-#include "solver/shortload.h"
+#include "ui/utf8text.h"
 
 #include <algorithm>
 #include <new>
@@ -138,68 +138,6 @@ std::span<const QString> StringGridModel::rowTexts(int row) const {
     if (row < 0 || std::size_t(row) >= dense_.size()) return {};
     return dense_[std::size_t(row)];
 }
-
-namespace {
-
-// Whether stored, as long as the ASCII text in narrow (1 to 32 characters),
-// holds the same characters: all compared at once.
-bool holdsShortAscii(const QString &stored, const ShortBytes<2> &narrow, qsizetype length) {
-    const auto old = loadShort<4>(stored.constData(), 2 * std::size_t(length));
-    const __m128i zero = _mm_setzero_si128();
-    const auto sameLanes = [&](int part, __m128i widened) {
-        return std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(old.part[part], widened)))) << (16 * part);
-    };
-    const std::uint64_t same = sameLanes(0, _mm_unpacklo_epi8(narrow.part[0], zero)) |
-                               sameLanes(1, _mm_unpackhi_epi8(narrow.part[0], zero)) |
-                               sameLanes(2, _mm_unpacklo_epi8(narrow.part[1], zero)) |
-                               sameLanes(3, _mm_unpackhi_epi8(narrow.part[1], zero));
-    // Two bits a character: the bits below 2 * length, or all 64 at 32 characters.
-    return (~same & (~std::uint64_t{0} >> (64 - 2 * length))) == 0;
-}
-
-// Stores text into target unless it already holds it; returns whether it changed.
-// ASCII goes straight into target's own storage when that is unshared and
-// large enough, so a grid rewritten with texts of the same lengths allocates nothing.
-bool assignUtf8(QString &target, std::string_view text) {
-    const auto length = qsizetype(text.size());
-    const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
-    const bool sameLength = target.size() == length;
-    bool ascii, same;
-    if (std::size_t(length) - 1 < 32) {
-        // Most cells of a repeated pass already hold their text: a text of up to
-        // 32 characters is checked and compared in a few registers.
-        const auto narrow = loadShort<2>(bytes, std::size_t(length));
-        const std::uint64_t high = unsigned(_mm_movemask_epi8(narrow.part[0])) |
-                                   unsigned(_mm_movemask_epi8(narrow.part[1])) << 16;
-        ascii = (high & (~std::uint64_t{0} >> (64 - length))) == 0;
-        same = ascii && sameLength && holdsShortAscii(target, narrow, length);
-    } else {
-        // Loops without early exits, so that the compiler can run them 16 bytes at a time.
-        unsigned char high = 0;
-        for (qsizetype i = 0; i < length; ++i) high |= bytes[i];
-        ascii = high < 0x80;
-        char16_t differ = 0;
-        if (ascii && sameLength) {
-            const char16_t *old = reinterpret_cast<const char16_t *>(target.constData());
-            for (qsizetype i = 0; i < length; ++i) differ |= old[i] ^ bytes[i];
-        }
-        same = ascii && sameLength && differ == 0;
-    }
-    if (same) return false;
-    if (!ascii) {
-        QString converted = QString::fromUtf8(text.data(), length);
-        if (converted == target) return false;
-        target = std::move(converted);
-        return true;
-    }
-    if (!target.isDetached() || target.capacity() < length) target = QString(length, Qt::Uninitialized);
-    else target.resize(length);
-    char16_t *out = reinterpret_cast<char16_t *>(target.data());
-    for (qsizetype i = 0; i < length; ++i) out[i] = bytes[i];
-    return true;
-}
-
-} // namespace
 
 void StringGridModel::setRowTexts(int row, std::span<const std::string_view> texts) {
     if (row < 0) return;

@@ -111,6 +111,83 @@ click_at() {
     sleep 0.2
 }
 
+# --- The program's window ----------------------------------------------------
+
+# Where the tests click: a point inside each control, in the window's client
+# area at 96 dpi. Qt scales the whole window on denser screens (gauss_scale).
+declare -A control_at=(
+    [Edit1]="276 338"
+    [Button2]="236 380" # Установить
+    [BitBtn1]="236 404" # Выход
+    [Button3]="92 388"  # Прямой ход, in GroupBox1
+    [Button4]="92 428"  # Обратный ход, in GroupBox1
+    [Memo1]="620 200"
+)
+# The grids' top-left corners. Inside a 2-pixel border each cell is 64 x 24
+# pixels with a grid line after it: cells repeat every 65 x 25.
+declare -A grid_at=(
+    [Matr]="16 40"
+    [StringGrid1]="296 40"
+)
+
+gauss_scale=1
+
+# Prints "x y" for control $1, or for cell (column $2, row $3) of grid $1,
+# in the client area of the window at gauss_scale.
+control_point() {
+    local x y
+    if [ -n "${control_at[$1]:-}" ]; then
+        read -r x y <<<"${control_at[$1]}"
+    elif [ -n "${grid_at[$1]:-}" ] && [ $# -eq 3 ]; then
+        read -r x y <<<"${grid_at[$1]}"
+        x=$((x + 2 + 65 * $2 + 22))
+        y=$((y + 2 + 25 * $3 + 12))
+    else
+        fail "no control '$*' in the window"
+    fi
+    echo "$((x * gauss_scale)) $((y * gauss_scale))"
+}
+
+# Clicks control $1, or cell ($2, $3) of grid $1, in the program's window $win.
+click_on() {
+    local point
+    point=$(control_point "$@") || exit 1
+    click_at "$win" $point
+}
+
+# Starts the program under test, $gauss, and waits for its window. Leading
+# NAME=value arguments go into its environment, the rest are its arguments.
+# Sets gauss_pid, win, and gauss_scale from QT_SCALE_FACTOR (a whole number).
+launch_gauss() {
+    local vars=() v
+    while [ $# -gt 0 ] && [[ $1 =~ ^[A-Za-z_][A-Za-z0-9_]*= ]]; do
+        vars+=("$1")
+        shift
+    done
+    gauss_scale=1
+    for v in "${vars[@]}"; do
+        if [[ $v == QT_SCALE_FACTOR=* ]]; then gauss_scale=${v#*=}; fi
+    done
+    env "${vars[@]}" "$gauss" "$@" &
+    gauss_pid=$!
+    win=$(wait_window "Системы линейных уравнений") || exit 1
+}
+
+# Ends the program as a user does, by Выход, or by key $1 (such as alt+F4)
+# when given, and fails unless it exits with 0 within 10 seconds; $2, when
+# given, says in what state it was left.
+quit_gauss() {
+    local how=${1:-Выход}
+    if [ $# -eq 0 ] || [ "$1" = Выход ]; then
+        click_on BitBtn1
+    else
+        xdotool key "$how"
+    fi
+    wait_exit "$gauss_pid" 10
+    gauss_pid=""
+    [ "$exit_code" = "0" ] || fail "exit code $exit_code after $how${2:+ $2}"
+}
+
 # Types rows into Matr from its current cell by the keyboard, as a user does:
 # a typed number opens the editor, Enter closes it, the arrows move on.
 # Each argument is one row, its cells separated by blanks.

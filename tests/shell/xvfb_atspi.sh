@@ -25,9 +25,7 @@ start_x
 x_pids+=($!)
 
 # Qt talks to screen readers only once one is listening; this stands for one.
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=C.UTF-8 "$gauss" &
-gauss_pid=$!
-win=$(wait_window "Системы линейных уравнений") || exit 1
+launch_gauss QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=C.UTF-8
 
 # Prints what a screen reader finds in the program: one line per object,
 # "role|name|description", a table followed by its size and rows of cells,
@@ -95,18 +93,18 @@ label|Результат|" "the controls are not all there by name, role and hin
 type_system() {
     local n=$1 row v
     shift
-    click_at "$win" 276 338        # Edit1
+    click_on Edit1
     xdotool key ctrl+a
     xdotool type --delay 30 "$n"
-    click_at "$win" 236 380        # Установить
-    click_at "$win" 105 54         # Matr (1, 0), then back to (0, 0)
+    click_on Button2               # Установить
+    click_on Matr 1 0              # then back to (0, 0)
     xdotool key Left
     type_rows "$@"
 }
 
 type_system 3 "1 1 1 6" "1 2 2 11" "1 2 3 14"
-click_at "$win" 92 388             # Прямой ход
-click_at "$win" 92 428             # Обратный ход
+click_on Button3                   # Прямой ход
+click_on Button4                   # Обратный ход
 expect_lines "  3x4
   1|1|1|6
   1|2|2|11
@@ -117,14 +115,11 @@ expect_lines "  3x4
 
 # Smaller: both tables shrink and tell the new cells.
 type_system 1 "2 5"
-click_at "$win" 92 388             # Прямой ход
+click_on Button3                   # Прямой ход
 expect_lines "  1x2
   2|5
   1|2.5" "the tables do not follow the new size"
 dump | grep -Eq '^  (3x4|2x3)$' && fail "a table kept its old size"
 
-click_at "$win" 236 404            # Выход
-wait_exit "$gauss_pid" 10
-gauss_pid=""
-[ "$exit_code" = "0" ] || fail "exit code $exit_code after Выход"
+quit_gauss
 echo "atspi: passed"

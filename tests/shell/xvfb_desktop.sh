@@ -11,9 +11,7 @@ source "$here/xsession.bash"
 desktop=$(cd "$here/../../desktop" && pwd)
 
 start_x
-"$gauss" &
-gauss_pid=$!
-win=$(wait_window "Системы линейных уравнений") || exit 1
+launch_gauss
 
 # _NET_WM_ICON: width, height and that many ARGB pixels, for each size in turn.
 icon_words=$(mktemp)

@@ -14,9 +14,7 @@ start_x 1280x1024
 start_openbox
 read -r _ _ area_w area_h _ < <(xprop -root _NET_WORKAREA | sed -n 's/.*= *//p' | tr -d ',')
 
-QT_SCALE_FACTOR=2 "$gauss" &
-gauss_pid=$!
-win=$(wait_window "Системы линейных уравнений") || exit 1
+launch_gauss QT_SCALE_FACTOR=2
 
 # The outer rectangle settles inside the work area once the frame is known.
 inside=""
@@ -35,8 +33,33 @@ done
 
 eval "$(xwininfo -id "$win" | awk -F: '/Absolute upper-left X/ {print "cx=" $2} /Absolute upper-left Y/ {print "cy=" $2}
                                           /Width/ {print "cw=" $2} /Height/ {print "ch=" $2}' | tr -d ' ')"
-sleep 0.3
-import -window root "$shot-1.png"
+# Label2 ("Исходная матрица") at layout x 24, y 16: prints the left edge of its
+# ink in screenshot $1, nothing while there is none. The ink moves left with the canvas.
+label_x() {
+    local x
+    x=$(convert "$1" -crop "$((cw / 2))x$((2 * 23))+$cx+$((cy + 2 * 16))" +repage \
+        -colorspace Gray -threshold 50% -negate -trim -format '%X' info: 2>/dev/null | tr -d '+')
+    [ "${x:--1}" -ge 0 ] && echo "$x"
+}
+# Takes screenshot $1 until Label2's ink shows in it, left of x $2 when given,
+# for up to 10 seconds, and prints its x. On a loaded machine the first paint,
+# the clicks and the repaint after them come late: a fixed wait once took the
+# screenshot before them.
+wait_label_x() {
+    local x
+    for _ in $(seq 50); do
+        import -window root "$1"
+        x=$(label_x "$1")
+        if [ -n "$x" ] && [ "$x" -lt "${2:-999999}" ]; then
+            echo "$x"
+            return 0
+        fi
+        sleep 0.2
+    done
+}
+
+x1=$(wait_label_x "$shot-1.png")
+[ -n "$x1" ] || fail "Label2 never showed"
 # The client area is narrower than the controls' 2 x 697 pixels: the window's
 # horizontal scroll bar runs along its bottom, and its right arrow scrolls
 # the controls to the left.
@@ -45,19 +68,8 @@ for _ in $(seq 20); do
     xdotool mousemove --window "$win" $((cw - 8)) $((ch - 8)) click 1
 done
 xdotool mousemove 0 0
-sleep 0.3
-import -window root "$shot-2.png"
-# Label2 ("Исходная матрица") at layout x 24, y 16: its ink moves left with the canvas.
-label_x() {
-    convert "$1" -crop "$((cw / 2))x$((2 * 23))+$cx+$((cy + 2 * 16))" +repage \
-        -colorspace Gray -threshold 50% -negate -trim -format '%X' info: | tr -d '+'
-}
-x1=$(label_x "$shot-1.png")
-x2=$(label_x "$shot-2.png")
-[ -n "$x1" ] && [ -n "$x2" ] && [ "$x2" -lt "$x1" ] || fail "the window did not scroll (Label2 at x $x1, then $x2)"
+x2=$(wait_label_x "$shot-2.png" "$x1")
+[ -n "$x2" ] || fail "the window did not scroll (Label2 at x $x1, then $(label_x "$shot-2.png"))"
 
-xdotool key alt+F4
-wait_exit "$gauss_pid" 10
-gauss_pid=""
-[ "$exit_code" = "0" ] || fail "exit code $exit_code after Alt+F4"
+quit_gauss alt+F4
 echo "fit: passed, ${ow}x$oh at $ox,$oy; screenshots in $shot-1.png and $shot-2.png"

@@ -15,22 +15,17 @@ start_x 2000x1400
 # Starts the program at scale $1, sets three unknowns and takes a screenshot into $2.
 run_at() {
     local s=$1
-    QT_SCALE_FACTOR=$s "$gauss" &
-    gauss_pid=$!
-    win=$(wait_window "Системы линейных уравнений") || exit 1
+    launch_gauss QT_SCALE_FACTOR="$s"
     eval "$(xdotool getwindowgeometry --shell "$win")"
     [ "$X,$Y ${WIDTH}x$HEIGHT" = "$((191 * s)),$((154 * s)) $((708 * s))x$((534 * s))" ] ||
         fail "at scale $s the window is ${WIDTH}x$HEIGHT at $X,$Y"
-    click_at "$win" $((276 * s)) $((338 * s))   # Edit1
+    click_on Edit1
     xdotool type --delay 30 "3"
-    click_at "$win" $((236 * s)) $((380 * s))   # Установить
+    click_on Button2               # Установить
     xdotool mousemove 0 0
     sleep 0.3
     import -window root "$2"
-    click_at "$win" $((236 * s)) $((404 * s))   # Выход
-    wait_exit "$gauss_pid" 10
-    gauss_pid=""
-    [ "$exit_code" = "0" ] || fail "exit code $exit_code at scale $s"
+    quit_gauss Выход "at scale $s"
 }
 
 # Prints "WIDTHxHEIGHT" of the box around the door's leaf (its one yellow)

@@ -11,9 +11,7 @@ shot=${GAUSS_HINTS_SHOT:-$(shot_path gauss-hints.png)}
 
 start_x
 start_openbox
-"$gauss" &
-gauss_pid=$!
-win=$(wait_window "Системы линейных уравнений") || exit 1
+launch_gauss
 sleep 0.3
 
 # The program's visible windows: the main window, and the hint while it shows.
@@ -21,14 +19,16 @@ windows() { xdotool search --onlyvisible --pid "$gauss_pid" 2>/dev/null | wc -l;
 
 # Rests the pointer on Edit1 until its hint shows.
 show_hint() {
+    local x y
     xdotool mousemove --window "$win" 600 600   # the bare window: no hint there
     for _ in $(seq 120); do
         [ "$(windows)" -eq 1 ] && break
         sleep 0.05
     done
-    xdotool mousemove --window "$win" 270 338
+    read -r x y <<<"$(control_point Edit1)"
+    xdotool mousemove --window "$win" $((x - 6)) "$y"
     sleep 0.05
-    xdotool mousemove --window "$win" 276 338
+    xdotool mousemove --window "$win" "$x" "$y"
     for _ in $(seq 120); do
         [ "$(windows)" -ge 2 ] && return 0
         sleep 0.05
@@ -51,8 +51,5 @@ for press in "key shift" "key ctrl" "key a" "key Escape" "key F2" "click 1" "cli
     [ -n "$gone" ] || fail "the hint stayed after '$press'"
 done
 
-xdotool key alt+F4
-wait_exit "$gauss_pid" 10
-gauss_pid=""
-[ "$exit_code" = "0" ] || fail "exit code $exit_code after Alt+F4"
+quit_gauss alt+F4
 echo "hints: passed, screenshot in $shot"

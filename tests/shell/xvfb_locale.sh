@@ -15,46 +15,37 @@ locale -a 2>/dev/null | grep -qi '^ru_RU\.utf8$' || fail "the ru_RU.UTF-8 locale
 
 # Starts the program under locale $1 and sets one unknown.
 start_gauss() {
-    LC_ALL=$1 LANG=$1 "$gauss" &
-    gauss_pid=$!
-    win=$(wait_window "Системы линейных уравнений") || exit 1
-    click_at "$win" 276 338        # Edit1
+    launch_gauss LC_ALL="$1" LANG="$1"
+    click_on Edit1
     xdotool type --delay 30 "1"
-    click_at "$win" 236 380        # Установить
+    click_on Button2               # Установить
 }
 
 # Types $1 and $2 into Matr's two cells and runs the forward pass.
 forward_pass() {
-    click_at "$win" 40 54          # Matr (0, 0)
+    click_on Matr 0 0
     xdotool type --delay 30 "$1"
     xdotool key Return Right
     xdotool type --delay 30 "$2"
     xdotool key Return
-    click_at "$win" 92 388         # Прямой ход
+    click_on Button3               # Прямой ход
 }
 
 # Prints StringGrid1's row as the grid copies it: the cells between tabs.
 triangular_row() {
     mark_clipboard
-    click_at "$win" 328 52         # StringGrid1 (0, 0)
+    click_on StringGrid1 0 0
     xdotool key shift+Right ctrl+c
     read_clipboard
 }
 
 # Runs the back pass and prints all of Memo1.
 back_pass_result() {
-    click_at "$win" 92 428         # Обратный ход
+    click_on Button4               # Обратный ход
     mark_clipboard
-    click_at "$win" 620 200        # Memo1
+    click_on Memo1
     xdotool key ctrl+a ctrl+c
     read_clipboard
-}
-
-stop_gauss() {
-    click_at "$win" 236 404        # Выход
-    wait_exit "$gauss_pid" 10
-    gauss_pid=""
-    [ "$exit_code" = "0" ] || fail "exit code $exit_code after Выход"
 }
 
 start_x
@@ -68,7 +59,7 @@ expect "Memo1 under ru_RU" "$(back_pass_result)" "x1=2,5"
 forward_pass "2,5" 5
 no_error_box "'2,5' was not accepted under ru_RU"
 expect "StringGrid1 after 2,5 under ru_RU" "$(triangular_row)" "1	2"
-stop_gauss
+quit_gauss
 
 # The C locale: a point, and a comma is not a number.
 start_gauss C.UTF-8
@@ -82,5 +73,5 @@ sleep 0.3
 no_error_box "the error box stayed after OK"
 # The failed pass left StringGrid1 as it was.
 expect "StringGrid1 after the refused 2,5 under C" "$(triangular_row)" "1	2.5"
-stop_gauss
+quit_gauss
 echo "locale: passed"

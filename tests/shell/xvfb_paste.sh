@@ -28,41 +28,36 @@ copied_after() {
 
 start_x
 start_openbox
-LC_ALL=C.UTF-8 LANG=C.UTF-8 "$gauss" &
-gauss_pid=$!
-win=$(wait_window "Системы линейных уравнений") || exit 1
+launch_gauss LC_ALL=C.UTF-8 LANG=C.UTF-8
 
 system=$'2\t1\t-1\t8\r\n-3\t-1\t2\t-11\r\n-2\t1\t2\t-3\r\n'
 offer_clipboard "$system"
-click_at "$win" 40 54              # Matr (0, 0), the current cell: the editor opens
+click_on Matr 0 0                  # the current cell: the editor opens
 xdotool key Return                 # and closes again
 xdotool key ctrl+v
 sleep 0.3
 no_error_box "after Ctrl+V"
-click_at "$win" 236 380            # Установить: Edit1 holds the block's 3 rows
-click_at "$win" 105 54             # Matr (1, 0)
+click_on Button2                   # Установить: Edit1 holds the block's 3 rows
+click_on Matr 1 0
 expect "Matr after Ctrl+V and Установить" "$(copied_after ctrl+a)" \
     $'2\t1\t-1\t8\n-3\t-1\t2\t-11\n-2\t1\t2\t-3'
 
-click_at "$win" 92 388             # Прямой ход
-click_at "$win" 92 428             # Обратный ход
+click_on Button3                   # Прямой ход
+click_on Button4                   # Обратный ход
 no_error_box "after both passes on the pasted system"
 mark_clipboard
-click_at "$win" 620 200            # Memo1
+click_on Memo1
 xdotool key ctrl+a ctrl+c
 memo=$(read_clipboard)
 [ "$(printf '%s\n' "$memo" | cut -c1-3 | tr '\n' ' ')" = "x3= x2= x1= " ] || fail "Memo1 after the passes: '$memo'"
 
 offer_clipboard $'A B\nC D'
-click_at "$win" 180 79             # Matr (2, 1)
+click_on Matr 2 1
 xdotool key shift+Insert
 sleep 0.3
 expect "the block pasted with Shift+Insert, selected" "$(copied_after)" $'A\tB\nC\tD'
 expect "Matr after Ctrl+Z" "$(copied_after ctrl+z ctrl+a)" \
     $'2\t1\t-1\t8\n-3\t-1\t2\t-11\n-2\t1\t2\t-3'
 
-click_at "$win" 236 404            # Выход
-wait_exit "$gauss_pid" 10
-gauss_pid=""
-[ "$exit_code" = "0" ] || fail "exit code $exit_code after Выход"
+quit_gauss
 echo "paste: passed"

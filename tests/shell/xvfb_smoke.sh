@@ -10,23 +10,21 @@ shot=${GAUSS_SMOKE_SHOT:-$(shot_path gauss-smoke.png)}
 
 start_x
 # Arguments change nothing: Qt would otherwise take these for itself.
-"$gauss" -platform offscreen -style windows --reverse -geometry 10x10+0+0 &
-gauss_pid=$!
-win=$(wait_window "Системы линейных уравнений") || exit 1
+launch_gauss -platform offscreen -style windows --reverse -geometry 10x10+0+0
 
 eval "$(xdotool getwindowgeometry --shell "$win")"
 [ "$X,$Y" = "191,154" ] || fail "window at $X,$Y, not 191,154"
 [ "$WIDTH x $HEIGHT" = "708 x 534" ] || fail "window is ${WIDTH}x$HEIGHT, not 708x534"
 
-click_at "$win" 276 338          # Edit1
+click_on Edit1
 xdotool type --delay 30 "3"
-click_at "$win" 236 380          # Установить
-# Into Matr from its first cell, inside its 2-pixel border.
-click_at "$win" 40 54
+click_on Button2                 # Установить
+# Into Matr from its first cell.
+click_on Matr 0 0
 type_rows "1 1 1 6" "1 2 2 11" "1 2 3 14"
 import -window root "$shot.typed.png"
-click_at "$win" 92 388           # Прямой ход
-click_at "$win" 92 428           # Обратный ход
+click_on Button3                 # Прямой ход
+click_on Button4                 # Обратный ход
 sleep 0.3
 import -window root "$shot"
 
@@ -39,8 +37,5 @@ before=$(brightness "$shot.typed.png" $((191 + 556)) $((154 + 44)) 137 80)
 after=$(brightness "$shot" $((191 + 556)) $((154 + 44)) 137 80)
 awk -v a="$after" -v b="$before" 'BEGIN { exit !(a < b - 0.01) }' || fail "Memo1 shows no result lines ($before -> $after)"
 
-click_at "$win" 236 404          # Выход
-wait_exit "$gauss_pid" 10
-gauss_pid=""
-[ "$exit_code" = "0" ] || fail "exit code $exit_code after Выход"
+quit_gauss
 echo "smoke: passed, screenshot in $shot"

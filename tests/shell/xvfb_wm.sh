@@ -10,10 +10,7 @@ shot=${GAUSS_WM_SHOT:-$(shot_path gauss-wm.png)}
 
 start_x
 start_openbox
-
-"$gauss" &
-gauss_pid=$!
-win=$(wait_window "Системы линейных уравнений") || exit 1
+launch_gauss
 
 # The outer rectangle, frame and title bar included, is 708 x 534 at (191, 154).
 outer=""
@@ -40,8 +37,5 @@ sleep 0.3
 import -window root "$shot"
 has_mark "$shot" $((cx + 18 + 3)) $((cy + 42 + 4)) 20 10 || fail "typing at start did not reach Matr"
 
-xdotool key alt+F4
-wait_exit "$gauss_pid" 10
-gauss_pid=""
-[ "$exit_code" = "0" ] || fail "exit code $exit_code after Alt+F4"
+quit_gauss alt+F4
 echo "wm: passed, screenshot in $shot"

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -128,6 +129,34 @@ TEST(RealToText, Layout) {
         {0x4A20E4FEC6D355D6, "1.23456789012345E49"},  // E = 50
     };
     expectTexts(std::begin(cases), std::end(cases));
+}
+
+// The whole stores of the digits stay inside kRealTextRoom, and the furthest
+// one reaches its end: the room is as large as needed and no larger.
+TEST(RealToText, StoresStayInsideTheRoom) {
+    SeparatorScope scope('.');
+    const double values[] = {
+        -0.000123456789012345,   // E = -3 with 15 digits: the furthest store
+        -0.00012345,             // E = -3, fewer digits
+        -0.123456789012345,      // E = 0
+        -1.23456789012345,       // E = 1
+        -123456789012345.0,      // E = 15
+        -1.23456789012345E-300,  // exponent layout, three exponent digits
+        -4.9406564584124654E-324, // the smallest subnormal
+        -1.7976931348623157E308, // the largest double
+    };
+    std::size_t reach = 0;
+    for (double value : values) {
+        constexpr unsigned char kUntouched = 0x55; // no byte a text is made of
+        unsigned char buffer[2 * kRealTextRoom];
+        std::memset(buffer, kUntouched, sizeof buffer);
+        doubleToText(value, reinterpret_cast<char *>(buffer));
+        std::size_t end = sizeof buffer;
+        while (end > 0 && buffer[end - 1] == kUntouched) --end;
+        EXPECT_LE(end, kRealTextRoom) << value;
+        reach = std::max(reach, end);
+    }
+    EXPECT_EQ(reach, kRealTextRoom);
 }
 
 // Every extended bit pattern gives a well-formed text; odd encodings read as the

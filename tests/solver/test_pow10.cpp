@@ -1,6 +1,7 @@
 // Power-of-ten factors, scaling and the decimal exponent, checked against
 // exact integer arithmetic and glibc's exact printf.
 #include "solver/pow10.h"
+#include "solver/pow10steps.h"
 #include "tests/solver/test_numtext_support.h"
 
 #include <gtest/gtest.h>
