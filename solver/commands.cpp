@@ -1,29 +1,39 @@
 #include "solver/commands.h"
 
+#include "solver/backpass.h"
 #include "solver/errors.h"
 #include "solver/forwardpass.h"
 #include "solver/fpmode.h"
 #include "solver/numtext.h"
 #include "solver/passsupport.h"
 #include "solver/state.h"
+#include "solver/steps.h"
 #include "solver/window.h"
 
 #include <cstdint>
-#include <string>
 
 namespace gauss {
 
 namespace {
 
-using detail::currentVarCount;
-using detail::store;
+// The forward pass, whoever listens. Between the warnings and the
+// elimination no event loop runs, so the n taken there holds to the end.
+template <class Listener>
+void forwardPass(SolverWindow &window, Listener &steps) {
+    ensureFloatingPointMode();
+    detail::readMatrix(window, steps);
+    detail::testDiagonal(window, steps);
+    const std::int32_t n = detail::stageVarCount(steps);
+    steps.reductionStarts(n);
+    detail::eliminate(WorkMatrix, n, steps);
+    detail::normalise(WorkMatrix, n, steps);
+    detail::display(window);
+}
 
-std::string resultLine(std::int32_t i, double value) {
-    std::string line = "x";
-    line += IntegerToText(i);
-    line += '=';
-    line += RealToText(value);
-    return line;
+template <class Listener>
+void backPass(SolverWindow &window, Listener &steps) {
+    ensureFloatingPointMode();
+    detail::substitute(WorkMatrix, detail::stageVarCount(steps), &window, steps);
 }
 
 } // namespace
@@ -41,33 +51,17 @@ void Button2Click(SolverWindow &window) {
 }
 
 void Button3Click(SolverWindow &window) {
-    ensureFloatingPointMode();
-    detail::readMatrix(window);
-    detail::testDiagonal(window);
-    detail::eliminate();
-    detail::normalise();
-    detail::display(window);
+    detail::NoSteps none;
+    forwardPass(window, none);
 }
+
+void Button3Click(SolverWindow &window, StepListener &steps) { forwardPass(window, steps); }
 
 void Button4Click(SolverWindow &window) {
-    ensureFloatingPointMode();
-
-    std::int32_t n = currentVarCount();
-    for (std::int32_t i = 1; i <= n; ++i) WorkMatrix(i, n + 2) = WorkMatrix(i, n + 1);
-
-    // For n < 1 there is no unknown to show, and element (n, n + 2) does not exist.
-    n = currentVarCount();
-    if (n < 1) return;
-    const std::int32_t solution = n + 2;
-    window.appendMemo1Line(resultLine(n, WorkMatrix(n, solution)));
-
-    for (std::int32_t i = n - 1; i >= 1; --i) {
-        double &x = WorkMatrix(i, solution);
-        for (std::int32_t k = n; k >= i + 1; --k) {
-            store(x, x - static_cast<long double>(WorkMatrix(i, k)) * WorkMatrix(k, solution));
-        }
-        window.appendMemo1Line(resultLine(i, x));
-    }
+    detail::NoSteps none;
+    backPass(window, none);
 }
+
+void Button4Click(SolverWindow &window, StepListener &steps) { backPass(window, steps); }
 
 } // namespace gauss

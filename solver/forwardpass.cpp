@@ -6,6 +6,8 @@
 #include "solver/fpmode.h"
 #include "solver/numtext.h"
 #include "solver/passsupport.h"
+#include "solver/rowops.h"
+#include "solver/steps.h"
 #include "solver/state.h"
 #include "solver/window.h"
 
@@ -21,6 +23,9 @@
 namespace gauss {
 
 namespace {
+
+using detail::currentVarCount;
+using detail::fail;
 
 // Stores the extended value with these fields as store() does, rounding in
 // integers instead of on the FPU. An FPU store leaves the inexact flag pending,
@@ -59,12 +64,6 @@ void storeRead(double &element, ExtendedBits fields) {
     element = std::bit_cast<double>(bits | sign);
 }
 
-// The faults of a quotient with a zero divisor: 0/0 is invalid, the rest divide by zero.
-[[noreturn]] void throwZeroDivisor(double dividend) {
-    if (dividend == 0.0) throw EInvalidOp();
-    throw EZeroDivide();
-}
-
 // A result whose bound lies below this cannot round beyond the largest
 // double: the bounds carry the extended rounding error of at most 254
 // updates, far less than the factor of two kept in hand.
@@ -82,15 +81,23 @@ long double largestMagnitude(const double *row, std::int32_t count) {
     return largest;
 }
 
+// The faults of a quotient with a zero divisor: 0/0 is invalid, the rest divide by zero.
+template <class Listener>
+[[noreturn]] void failZeroDivisor(Listener &steps, double dividend, FailurePlace place) {
+    if (dividend == 0.0) fail(steps, EInvalidOp(), place);
+    fail(steps, EZeroDivide(), place);
+}
+
 } // namespace
 
 namespace detail {
 
-void readMatrix(SolverWindow &window) {
-    const std::int32_t n = currentVarCount();
+template <class Listener>
+void readMatrix(SolverWindow &window, Listener &steps) {
+    const std::int32_t n = stageVarCount(steps);
     std::vector<std::string> texts; // one row's, reused by every row
     for (std::int32_t r = 1; r <= n; ++r) {
-        const std::int32_t columns = currentVarCount() + 1;
+        const std::int32_t columns = stageVarCount(steps) + 1;
         window.matrRow(r - 1, columns, texts);
         std::int32_t c = 1;
         try {
@@ -99,19 +106,25 @@ void readMatrix(SolverWindow &window) {
             storeRead(WorkMatrix(r, 1), bitsOf(TextToReal(texts[0])));
             for (c = 2; c <= columns; ++c)
                 storeRead(WorkMatrix(r, c), textToRealFieldsFlagsClear(texts[std::size_t(c - 1)]));
+        } catch (const Exception &failure) {
+            window.matrCellFailed(c - 1, r - 1);
+            steps.failed(failure, FailurePlace{PassStage::Read, r, 0, c});
+            throw;
         } catch (...) {
             window.matrCellFailed(c - 1, r - 1);
             throw;
         }
     }
+    steps.matrixRead(n);
 }
 
-// Warns of every zero on the diagonal as typed; changes nothing.
 // The box runs a nested event loop, in which the user may start other commands.
-void testDiagonal(SolverWindow &window) {
-    const std::int32_t n = currentVarCount();
+template <class Listener>
+void testDiagonal(SolverWindow &window, Listener &steps) {
+    const std::int32_t n = stageVarCount(steps);
     for (std::int32_t k = 1; k <= n; ++k) {
         if (WorkMatrix(k, k) == 0.0) {
+            steps.zeroDiagonal(k);
             window.warnZeroDiagonal(k);
             // Whatever ran during the wait may have left another mode behind.
             ensureFloatingPointMode();
@@ -125,51 +138,51 @@ void testDiagonal(SolverWindow &window) {
 // Each row carries an upper bound of its magnitudes. Where the bound proves
 // that no result can overflow, the row is updated without a test per
 // element; elsewhere every result is tested before it is stored.
-void eliminate() {
-    const std::int32_t n = currentVarCount();
+template <class Listener>
+void eliminate(Matrix &a, std::int32_t n, Listener &steps) {
     if (n < 2) return;
+    const std::int32_t columns = n + 1;
     // Row bounds, indexed from 1 like the rows.
     std::array<long double, kMatrixSize + 1> bound;
-    for (std::int32_t r = 1; r <= n; ++r) bound[r] = largestMagnitude(WorkMatrix.row(r), currentVarCount() + 1);
+    for (std::int32_t r = 1; r <= n; ++r) bound[r] = largestMagnitude(a.row(r), columns);
 
     for (std::int32_t i = 2; i <= n; ++i) {
         for (std::int32_t k = 1; k <= i - 1; ++k) {
-            const double pivot = WorkMatrix(k, k);
-            if (pivot == 0.0) throwZeroDivisor(WorkMatrix(i, k));
-            const long double m = static_cast<long double>(WorkMatrix(i, k)) / pivot;
-            const std::int32_t columns = currentVarCount() + 1;
-            double *target = WorkMatrix.row(i);
-            const double *source = WorkMatrix.row(k);
+            const double pivot = a(k, k);
+            if (pivot == 0.0) failZeroDivisor(steps, a(i, k), FailurePlace{PassStage::Eliminate, i, k, 1});
+            const long double m = static_cast<long double>(a(i, k)) / pivot;
+            double *target = a.row(i);
+            const double *source = a.row(k);
             const long double reach = bound[i] + std::fabs(m) * bound[k];
             if (reach < kSafeBound) {
-                for (std::int32_t c = 0; c < columns; ++c)
-                    target[c] = static_cast<double>(target[c] - m * static_cast<long double>(source[c]));
+                subtractRow(target, source, m, columns);
                 bound[i] = reach;
             } else {
-                for (std::int32_t c = 0; c < columns; ++c)
-                    store(target[c], target[c] - m * static_cast<long double>(source[c]));
+                if (const std::int32_t stored = subtractRowChecked(target, source, m, columns); stored < columns)
+                    fail(steps, EOverflow(), FailurePlace{PassStage::Eliminate, i, k, stored + 1});
                 bound[i] = largestMagnitude(target, columns);
             }
+            steps.eliminated(i, k, m, columns);
         }
     }
 }
 
 // Divides every row by its diagonal element as it stood before the row changed.
-void normalise() {
-    const std::int32_t n = currentVarCount();
+template <class Listener>
+void normalise(Matrix &a, std::int32_t n, Listener &steps) {
+    const std::int32_t columns = n + 1;
     for (std::int32_t k = 1; k <= n; ++k) {
-        const double d = WorkMatrix(k, k);
-        const std::int32_t columns = currentVarCount() + 1;
-        double *target = WorkMatrix.row(k);
-        if (d == 0.0) throwZeroDivisor(target[0]);
+        const double d = a(k, k);
+        double *target = a.row(k);
+        if (d == 0.0) failZeroDivisor(steps, target[0], FailurePlace{PassStage::Normalise, k, 0, 1});
         if (largestMagnitude(target, columns) / std::fabs(static_cast<long double>(d)) < kSafeBound) {
-            for (std::int32_t c = 0; c < columns; ++c) target[c] = static_cast<double>(target[c] / static_cast<long double>(d));
-        } else {
-            for (std::int32_t c = 0; c < columns; ++c) store(target[c], static_cast<long double>(target[c]) / d);
+            divideRow(target, d, columns);
+        } else if (const std::int32_t stored = divideRowChecked(target, d, columns); stored < columns) {
+            fail(steps, EOverflow(), FailurePlace{PassStage::Normalise, k, 0, stored + 1});
         }
+        steps.normalised(k, d, columns);
     }
 }
-
 
 void display(SolverWindow &window) {
     const std::int32_t n = currentVarCount();
@@ -187,6 +200,25 @@ void display(SolverWindow &window) {
         window.setStringGrid1Row(r - 1, std::span(texts.data(), std::size_t(columns)));
     }
 }
+
+void eliminate() {
+    NoSteps none;
+    eliminate(WorkMatrix, currentVarCount(), none);
+}
+
+void normalise() {
+    NoSteps none;
+    normalise(WorkMatrix, currentVarCount(), none);
+}
+
+template void readMatrix(SolverWindow &, NoSteps &);
+template void readMatrix(SolverWindow &, StepListener &);
+template void testDiagonal(SolverWindow &, NoSteps &);
+template void testDiagonal(SolverWindow &, StepListener &);
+template void eliminate(Matrix &, std::int32_t, NoSteps &);
+template void eliminate(Matrix &, std::int32_t, StepListener &);
+template void normalise(Matrix &, std::int32_t, NoSteps &);
+template void normalise(Matrix &, std::int32_t, StepListener &);
 
 } // namespace detail
 

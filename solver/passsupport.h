@@ -6,6 +6,7 @@
 #include "solver/commands.h"
 #include "solver/errors.h"
 #include "solver/state.h"
+#include "solver/steps.h"
 
 #include <cmath>
 #include <cstdint>
@@ -30,6 +31,24 @@ inline void store(double &element, long double x) {
     const double rounded = static_cast<double>(x);
     if (!std::isfinite(rounded)) throw EOverflow();
     element = rounded;
+}
+
+// Tells steps where the pass stood and leaves with failure.
+template <class Listener, class Failure>
+[[noreturn]] void fail(Listener &steps, Failure failure, const FailurePlace &place) {
+    steps.failed(failure, place);
+    throw failure;
+}
+
+// The size a stage starts with, as currentVarCount(); its failure is the listener's too.
+template <class Listener>
+std::int32_t stageVarCount(Listener &steps) {
+    try {
+        return currentVarCount();
+    } catch (const Exception &failure) {
+        steps.failed(failure, FailurePlace{});
+        throw;
+    }
 }
 
 } // namespace gauss::detail

@@ -1,0 +1,207 @@
+#include "solver/stephistory.h"
+
+#include "solver/backpass.h"
+#include "solver/errors.h"
+#include "solver/forwardpass.h"
+#include "solver/rowops.h"
+#include "solver/state.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace gauss {
+
+namespace {
+
+// Rows 1 to n, columns 1 to n + 1 of WorkMatrix, row after row.
+std::vector<double> workRows(std::int32_t n) {
+    std::vector<double> rows;
+    if (n < 1) return rows;
+    rows.reserve(std::size_t(n) * std::size_t(n + 1));
+    for (std::int32_t r = 1; r <= n; ++r) rows.insert(rows.end(), WorkMatrix.row(r), WorkMatrix.row(r) + n + 1);
+    return rows;
+}
+
+// Records the steps of a replay; the failure's step carries where it stood.
+class Recorder : public StepListener {
+public:
+    Recorder(std::vector<Step> &steps, std::vector<std::pair<std::size_t, std::string>> &messages)
+        : steps_(steps), messages_(messages) {}
+    void eliminated(std::int32_t i, std::int32_t k, long double m, std::int32_t) override {
+        steps_.push_back(Step{m, StepKind::Eliminate, PassStage::Eliminate, i, k, 0});
+    }
+    void normalised(std::int32_t k, double d, std::int32_t) override {
+        steps_.push_back(Step{d, StepKind::Normalise, PassStage::Normalise, k, 0, 0});
+    }
+    void backTerm(std::int32_t i, std::int32_t k) override { steps_.push_back(Step{0, StepKind::BackTerm, PassStage::Back, i, k, 0}); }
+    void solved(std::int32_t i) override { steps_.push_back(Step{0, StepKind::Solved, PassStage::Back, i, 0, 0}); }
+    void failed(const Exception &failure, const FailurePlace &place) override {
+        messages_.emplace_back(steps_.size(), failure.message());
+        steps_.push_back(Step{0, StepKind::Failure, place.stage, place.row, place.pivot, place.column});
+    }
+
+private:
+    std::vector<Step> &steps_;
+    std::vector<std::pair<std::size_t, std::string>> &messages_;
+};
+
+} // namespace
+
+StepRows changedRows(const Step &step) {
+    switch (step.kind) {
+    case StepKind::Read: return {1, step.row};
+    case StepKind::Eliminate:
+    case StepKind::Normalise: return {step.row, step.row};
+    case StepKind::Failure:
+        // A row the failing step had begun to change.
+        if ((step.stage == PassStage::Eliminate || step.stage == PassStage::Normalise) && step.column > 1)
+            return {step.row, step.row};
+        return {};
+    default: return {};
+    }
+}
+
+void PassCapture::matrixRead(std::int32_t n) {
+    readN_ = n;
+    read_ = workRows(n);
+}
+
+void PassCapture::reductionStarts(std::int32_t n) {
+    n_ = n;
+    // Without a warning no other command can have run since reading.
+    if (zeros_.empty() && n == readN_) base_ = read_;
+    else base_ = workRows(n);
+}
+
+void PassCapture::failed(const Exception &failure, const FailurePlace &place) {
+    // A failure inside the reduction is replayed with the rest; only one
+    // before it has to be kept.
+    if (reduced()) return;
+    hasFailure_ = true;
+    message_ = failure.message();
+    place_ = place;
+}
+
+StepHistory::StepHistory(const PassCapture &forward, std::int32_t backN) {
+    if (forward.readN_ >= 0) {
+        read_ = Rows{std::max(forward.readN_, 0), forward.readN_ + 1, forward.read_};
+        steps_.push_back(Step{0, StepKind::Read, PassStage::Read, forward.readN_, 0, 0});
+        for (const std::int32_t k : forward.zeros_) steps_.push_back(Step{0, StepKind::ZeroDiagonal, PassStage::Read, k, 0, 0});
+    }
+    if (!forward.reduced()) {
+        if (forward.hasFailure_) {
+            const FailurePlace &place = forward.place_;
+            messages_.emplace_back(steps_.size(), forward.message_);
+            steps_.push_back(Step{0, StepKind::Failure, place.stage, place.row, place.pivot, place.column});
+        }
+        return;
+    }
+
+    n_ = forward.n_;
+    const std::int32_t n = n_;
+    base_ = Rows{std::max(n, 0), n + 1, forward.base_};
+    // The replay runs on a matrix of its own: WorkMatrix belongs to the commands.
+    auto a = std::make_unique<Matrix>();
+    for (std::int32_t r = 1; r <= n; ++r) std::copy_n(base_.row(r), n + 1, a->row(r));
+    auto keep = [&](Rows &rows, std::int32_t stride) {
+        rows.rows = std::max(n, 0);
+        rows.stride = stride;
+        rows.values.resize(std::size_t(rows.rows) * std::size_t(stride));
+        for (std::int32_t r = 1; r <= n; ++r) std::copy_n(a->row(r), stride, rows.row(r));
+    };
+
+    Recorder recorder(steps_, messages_);
+    StepListener &listener = recorder;
+    bool eliminated = false;
+    try {
+        detail::eliminate(*a, n, listener);
+        keep(eliminated_, n + 1);
+        eliminated = true;
+        detail::normalise(*a, n, listener);
+    } catch (const Exception &) {
+        // The failure's state is where the stage that failed ended.
+        if (!eliminated) keep(eliminated_, n + 1);
+    }
+    keep(normalised_, n + 1);
+    // The back pass works on whatever the forward pass left, failed or not.
+    if (backN != n) return;
+    try {
+        detail::substitute(*a, n, nullptr, listener);
+    } catch (const Exception &) {
+    }
+    solution_.resize(std::size_t(std::max(n, 0)));
+    for (std::int32_t r = 1; r <= n; ++r) solution_[std::size_t(r - 1)] = (*a)(r, n + 2);
+}
+
+const std::string &StepHistory::failureMessage(std::size_t index) const {
+    static const std::string none;
+    for (const auto &[at, message] : messages_)
+        if (at == index) return message;
+    return none;
+}
+
+void StepHistory::copyRow(const Rows &from, std::int32_t r, StepMatrix &out) const {
+    std::copy_n(from.row(r), n_ + 1, out.values.data() + std::size_t(r - 1) * std::size_t(out.columns));
+}
+
+void StepHistory::matrixAfter(std::size_t index, StepMatrix &out) const {
+    const Step &step = steps_.at(index);
+    const bool back = step.stage == PassStage::Back;
+    if (step.kind == StepKind::Read || step.kind == StepKind::ZeroDiagonal || n_ < 0) {
+        if (step.kind == StepKind::Failure) {
+            out = StepMatrix{};
+            return;
+        }
+        out.rows = read_.rows;
+        out.columns = read_.stride;
+        out.values = read_.values;
+        return;
+    }
+    const std::int32_t n = n_;
+    out.rows = std::max(n, 0);
+    out.columns = back ? n + 2 : n + 1;
+    out.values.resize(std::size_t(out.rows) * std::size_t(out.columns));
+
+    // Row by row, the passes finish a row before they touch the next: the
+    // rows above a step's row are as the stage left them, the rows below as
+    // the stage found them, and only the step's own row is replayed.
+    switch (step.stage) {
+    case PassStage::Eliminate: {
+        const std::int32_t i = step.row;
+        for (std::int32_t r = 1; r <= n; ++r) copyRow(r < i || step.kind == StepKind::Failure ? eliminated_ : base_, r, out);
+        if (step.kind == StepKind::Eliminate) {
+            // Row i by its pivots 1 to k: the k steps ending here, with their multipliers.
+            double *target = out.values.data() + std::size_t(i - 1) * std::size_t(out.columns);
+            for (std::size_t j = index + 1 - std::size_t(step.pivot); j <= index; ++j)
+                detail::subtractRow(target, eliminated_.row(steps_[j].pivot), steps_[j].value, n + 1);
+        }
+        break;
+    }
+    case PassStage::Normalise:
+        for (std::int32_t r = 1; r <= n; ++r)
+            copyRow(r <= step.row || step.kind == StepKind::Failure ? normalised_ : eliminated_, r, out);
+        break;
+    case PassStage::Back: {
+        for (std::int32_t r = 1; r <= n; ++r) {
+            copyRow(normalised_, r, out);
+            // Finished below the step's row, the copied right-hand side above it.
+            double &x = out.values[std::size_t(r) * std::size_t(out.columns) - 1];
+            x = r > step.row || step.kind == StepKind::Failure ? solution_[std::size_t(r - 1)] : normalised_.row(r)[n];
+        }
+        if (step.kind == StepKind::BackTerm || step.kind == StepKind::Solved) {
+            const std::int32_t i = step.row;
+            const std::int32_t last = step.kind == StepKind::Solved ? i + 1 : step.pivot;
+            double &x = out.values[std::size_t(i) * std::size_t(out.columns) - 1];
+            for (std::int32_t k = n; k >= last; --k) x = detail::backTermValue(x, normalised_.row(i)[k - 1], solution_[std::size_t(k - 1)]);
+        }
+        break;
+    }
+    default: // a failure at a stage's start: the matrix as the stage found it
+        out.rows = 0;
+        out.columns = 0;
+        out.values.clear();
+        break;
+    }
+}
+
+} // namespace gauss

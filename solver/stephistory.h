@@ -1,0 +1,120 @@
+// The steps of the last passes, for showing them afterwards: a forward pass
+// keeps only the matrix it read (PassCapture); the steps themselves come from
+// running the same reduction again on a copy (StepHistory), and the matrix
+// after any step is put together from that replay, exactly as the pass had it.
+#ifndef GAUSS_SOLVER_STEPHISTORY_H
+#define GAUSS_SOLVER_STEPHISTORY_H
+
+#include "solver/steps.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace gauss {
+
+enum class StepKind : std::uint8_t {
+    Read,         // row: n, the size read
+    ZeroDiagonal, // row: k
+    Eliminate,    // row i := row i - value * row pivot
+    Normalise,    // row := row / value
+    BackTerm,     // x_row := x_row - A(row, pivot) * x_pivot
+    Solved,       // x_row finished
+    Failure,      // stage, row, pivot, column: where the pass stood
+};
+
+struct Step {
+    long double value = 0; // Eliminate: the multiplier; Normalise: the divisor
+    StepKind kind = StepKind::Read;
+    PassStage stage = PassStage::Size;
+    std::int32_t row = 0;
+    std::int32_t pivot = 0;
+    std::int32_t column = 0;
+};
+
+// Rows of the n x (n + 1) matrix that a step changes, first to last; none
+// when first > last. Back-pass steps change only the solution column.
+struct StepRows {
+    std::int32_t first = 1;
+    std::int32_t last = 0;
+    bool empty() const noexcept { return first > last; }
+};
+StepRows changedRows(const Step &step);
+
+// The matrix after a step: rows x columns, row after row. columns is n + 1,
+// or n + 2 for the back pass's steps (the solution column last).
+struct StepMatrix {
+    std::int32_t rows = 0;
+    std::int32_t columns = 0;
+    std::vector<double> values;
+    double operator()(std::int32_t r, std::int32_t c) const { return values[std::size_t(r - 1) * std::size_t(columns) + std::size_t(c - 1)]; }
+    const double *row(std::int32_t r) const { return values.data() + std::size_t(r - 1) * std::size_t(columns); }
+};
+
+// Listens to a forward pass for what a replay needs: the matrix as read, the
+// zero-diagonal warnings, the matrix and n the reduction started from, and a
+// failure before the reduction. Costs two copies of the matrix per pass.
+class PassCapture : public StepListener {
+public:
+    void matrixRead(std::int32_t n) override;
+    void zeroDiagonal(std::int32_t k) override { zeros_.push_back(k); }
+    void reductionStarts(std::int32_t n) override;
+    void failed(const Exception &failure, const FailurePlace &place) override;
+
+    // Whether the reduction started; if not, failure() says why.
+    bool reduced() const noexcept { return n_ >= 0; }
+    bool hasFailure() const noexcept { return hasFailure_; }
+    const std::string &failureMessage() const noexcept { return message_; }
+    const FailurePlace &failurePlace() const noexcept { return place_; }
+    std::int32_t n() const noexcept { return n_; }
+
+private:
+    friend class StepHistory;
+    std::int32_t readN_ = -1;
+    std::vector<double> read_; // readN_ x (readN_ + 1)
+    std::vector<std::int32_t> zeros_;
+    std::int32_t n_ = -1;
+    std::vector<double> base_; // n_ x (n_ + 1)
+    bool hasFailure_ = false;
+    std::string message_;
+    FailurePlace place_;
+};
+
+// The steps of a forward pass and, when backN equals its n, of a back pass
+// run on what it left (a failed pass's matrix too), replayed from the capture.
+class StepHistory {
+public:
+    // backN < 0: no back pass after the forward one.
+    StepHistory(const PassCapture &forward, std::int32_t backN);
+
+    const std::vector<Step> &steps() const noexcept { return steps_; }
+    // The n the reduction and back pass worked with; -1 when reading failed.
+    std::int32_t n() const noexcept { return n_; }
+    // The message of the failure at step index (kind Failure); empty for other steps.
+    const std::string &failureMessage(std::size_t index) const;
+
+    // The matrix after step index, as the pass had it, bit for bit. The read
+    // step and its warnings show the matrix as read; a failure in reading, none.
+    void matrixAfter(std::size_t index, StepMatrix &out) const;
+
+private:
+    struct Rows {
+        std::int32_t rows = 0, stride = 0;
+        std::vector<double> values;
+        const double *row(std::int32_t r) const { return values.data() + std::size_t(r - 1) * std::size_t(stride); }
+        double *row(std::int32_t r) { return values.data() + std::size_t(r - 1) * std::size_t(stride); }
+    };
+    void copyRow(const Rows &from, std::int32_t r, StepMatrix &out) const;
+
+    std::vector<Step> steps_;
+    std::vector<std::pair<std::size_t, std::string>> messages_; // at most two: a pass's and a back pass's
+    std::int32_t n_ = -1;
+    Rows read_, base_, eliminated_, normalised_;
+    std::vector<double> solution_; // x_1 .. x_n as the back pass left them
+};
+
+} // namespace gauss
+
+#endif // GAUSS_SOLVER_STEPHISTORY_H

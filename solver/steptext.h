@@ -1,0 +1,59 @@
+// The steps of the passes as texts: in words for people (the window's list,
+// gauss-solve --steps), and whole step lists as plain text, LaTeX or HTML,
+// written one step at a time so that nothing grows with the list.
+#ifndef GAUSS_SOLVER_STEPTEXT_H
+#define GAUSS_SOLVER_STEPTEXT_H
+
+#include "solver/stephistory.h"
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace gauss {
+
+// Returns the step in words, numbers as RealToText writes them with the
+// current separator: «Строка 3 := строка 3 − 0,5 × строка 1». row is the
+// step's row of the matrix after it, columns 1 to n + 2 (the back pass's
+// steps read A(row, k), the right-hand side and x_row there); message is the
+// failure's.
+std::string stepTitle(const Step &step, std::int32_t n, const double *row, std::string_view message);
+
+// Up to this n a step list shows whole matrices; above it only the rows each
+// step changes (32,131 eliminations at 254 unknowns).
+inline constexpr std::int32_t kWholeMatricesUpTo = 20;
+
+enum class StepFormat { Text, Latex, Html };
+
+// Row r of the matrix after a step, from column 1 on.
+using StepRowSource = std::function<const double *(std::int32_t r)>;
+
+class StepWriter {
+public:
+    // wholeMatrices: every row of a changed matrix, not only the changed ones.
+    StepWriter(std::ostream &out, StepFormat format, bool wholeMatrices);
+
+    // The document's head (LaTeX, HTML); nothing for text.
+    void begin();
+    // One step. rows: the matrix's rows (its columns are rows + 1); message:
+    // the failure's. Text: a line "# " and the title; the matrix's rows (all
+    // or the changed ones) when the step changed it, cells between tabs;
+    // one empty line.
+    void step(const Step &step, std::int32_t rows, const StepRowSource &rowOf, std::string_view message);
+    // The document's end (LaTeX, HTML); nothing for text.
+    void end();
+
+private:
+    std::ostream &out_;
+    StepFormat format_;
+    bool whole_;
+};
+
+// The whole history in one format, for copying and saving.
+void writeSteps(std::ostream &out, const StepHistory &history, StepFormat format);
+
+} // namespace gauss
+
+#endif // GAUSS_SOLVER_STEPTEXT_H
