@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,12 @@ void printHelp() {
         "      --only-triangular  только прямой ход: вывести треугольную матрицу\n"
         "      --separator=ЗНАК   десятичный разделитель «.» или «,» для чтения и вывода\n"
         "                           (по умолчанию — разделитель локали)\n"
+        "      --steps[=ВИД]      сначала вывести ход решения, шаг за шагом, по мере\n"
+        "                           счёта: text (по умолчанию) — строка «# шаг», матрица\n"
+        "                           после шага (числа через табуляцию), пустая строка;\n"
+        "                           при n > 20 — только строки, изменённые шагом;\n"
+        "                           full — как text, но всегда матрица целиком;\n"
+        "                           latex — документ LaTeX вместо обычного вывода\n"
         "      --help             показать эту справку и выйти\n"
         "      --version          показать версию и выйти\n"
         "\n"
@@ -126,13 +133,14 @@ int main(int argc, char **argv) {
     std::setlocale(LC_CTYPE, "");
     gauss::updateDecimalSeparatorFromLocale();
 
-    enum { kTriangular = 1000, kOnlyTriangular, kSeparator, kHelp, kVersion };
+    enum { kTriangular = 1000, kOnlyTriangular, kSeparator, kHelp, kVersion, kSteps };
     static const option longOptions[] = {
         {"triangular", no_argument, nullptr, kTriangular},
         {"only-triangular", no_argument, nullptr, kOnlyTriangular},
         {"separator", required_argument, nullptr, kSeparator},
         {"help", no_argument, nullptr, kHelp},
         {"version", no_argument, nullptr, kVersion},
+        {"steps", optional_argument, nullptr, kSteps},
         {nullptr, 0, nullptr, 0},
     };
     SolveOptions options;
@@ -155,6 +163,10 @@ int main(int argc, char **argv) {
             if (std::strcmp(optarg, ".") != 0 && std::strcmp(optarg, ",") != 0)
                 return usageError(std::string("десятичный разделитель «") + optarg + "» не годится: нужна «.» или «,»");
             gauss::setDecimalSeparator(optarg[0]);
+            break;
+        case kSteps:
+            if (!parseStepsOption(optarg, options.steps))
+                return usageError(std::string("вид хода решения «") + optarg + "» не годится: нужен text, latex или full");
             break;
         case kHelp:
             printHelp();
@@ -180,6 +192,13 @@ int main(int argc, char **argv) {
     std::vector<std::string> files(argv + optind, argv + argc);
     if (files.empty()) files.emplace_back("-");
     options.nameEveryMessage = files.size() > 1;
+    FileStreamBuffer stepsBuffer(stdout);
+    std::ostream stepsStream(&stepsBuffer);
+    if (options.steps.on) {
+        if (options.steps.format == gauss::StepFormat::Latex && files.size() > 1)
+            return usageError("--steps=latex пишет один документ: нужен один файл");
+        options.stepsOut = &stepsStream;
+    }
 
     int worst = kSolved;
     bool printedBefore = false;
@@ -188,14 +207,23 @@ int main(int argc, char **argv) {
         SystemReader reader;
         int status = kSolved;
         std::string out;
+        // Steps stream while the passes run, so the header goes first.
+        if (options.stepsOut && files.size() > 1) {
+            stepsStream << (printedBefore ? "\n" : "") << "==> " << file << " <==\n";
+            printedBefore = true;
+        }
         if (const int error = readSystem(file, reader); error != 0) {
             writeError(file + ": " + std::strerror(error));
             status = kUnreadable;
         } else {
             status = solveSystem(reader, options, out, writeError);
         }
+        if (options.stepsOut && !stepsStream.flush()) {
+            writeError(std::string("стандартный вывод: ") + std::strerror(errno ? errno : EIO));
+            return kUnreadable;
+        }
         std::string header;
-        if (!out.empty() && files.size() > 1) header = std::string(printedBefore ? "\n" : "") + "==> " + file + " <==\n";
+        if (!out.empty() && files.size() > 1 && !options.stepsOut) header = std::string(printedBefore ? "\n" : "") + "==> " + file + " <==\n";
         if (const int error = writeOut(header, out); error != 0) {
             writeError(std::string("стандартный вывод: ") + std::strerror(error));
             return kUnreadable;

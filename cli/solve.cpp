@@ -3,6 +3,7 @@
 #include "cli/consolewindow.h"
 #include "cli/systemreader.h"
 #include "solver/commands.h"
+#include "solver/steps.h"
 #include "solver/errors.h"
 #include "solver/state.h"
 
@@ -28,6 +29,25 @@ bool run(Command command, const std::string &prefix, const MessageSink &message)
         message(prefix + messageWithFullStop(failure.what()));
     }
     return false;
+}
+
+// The passes with their steps streamed as they happen; the usual output
+// follows them in out, except after LaTeX, which is a document of its own.
+int solveWithSteps(ConsoleWindow &window, int n, const SolveOptions &options, std::string &out, const std::string &prefix,
+                   const MessageSink &message) {
+    StepPrinter printer(*options.stepsOut, options.steps, n);
+    const bool latex = options.steps.format == StepFormat::Latex;
+    printer.begin();
+    const bool forward = run([&] { Button3Click(window, printer); }, prefix, message);
+    const bool back = forward && (options.output == Output::OnlyTriangular || run([&] { Button4Click(window, printer); }, prefix, message));
+    printer.end();
+    if (!back) return kCommandFailed;
+    if (latex) return kSolved;
+    if (options.output != Output::Lines) window.appendStringGrid1Text(out);
+    if (options.output == Output::OnlyTriangular) return kSolved;
+    if (options.output == Output::Triangular) out += '\n';
+    out += window.memo1Text();
+    return kSolved;
 }
 
 } // namespace
@@ -71,6 +91,7 @@ int solveSystem(const SystemReader &reader, const SolveOptions &options, std::st
     ConsoleWindow window(std::to_string(n), reader.rows(), shape.split, options.output != Output::Lines,
                          [&](const std::string &warning) { message(prefix + warning); });
     if (!run([&] { Button2Click(window); }, prefix, message)) return kCommandFailed;
+    if (options.stepsOut) return solveWithSteps(window, int(n), options, out, prefix, message);
     if (!run([&] { Button3Click(window); }, prefix, message)) return kCommandFailed;
     if (options.output != Output::Lines) window.appendStringGrid1Text(out);
     if (options.output == Output::OnlyTriangular) return kSolved;

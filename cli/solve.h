@@ -3,8 +3,11 @@
 #ifndef GAUSS_CLI_SOLVE_H
 #define GAUSS_CLI_SOLVE_H
 
+#include "cli/steps.h"
+
 #include <cstddef>
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace gauss::cli {
@@ -31,6 +34,10 @@ struct SolveOptions {
     std::string name = "-";
     // Whether every message names the file (when several are solved).
     bool nameEveryMessage = false;
+    // --steps: the passes' steps go to stepsOut as they happen, before out.
+    // In LaTeX they make the whole output.
+    StepsOptions steps;
+    std::ostream *stepsOut = nullptr;
 };
 
 using MessageSink = std::function<void(const std::string &message)>;

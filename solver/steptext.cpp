@@ -38,11 +38,11 @@ std::string failureTitle(const Step &step, std::string_view message) {
     case PassStage::Read: where = "Ошибка в ячейке исходной матрицы: строка " + row + ", столбец " + column; break;
     case PassStage::Eliminate:
         where = "Ошибка при вычитании строки " + pivot + " из строки " + row;
-        where += step.column > 1 ? ", столбец " + column : ": на диагонали строки " + pivot + " нуль";
+        where += step.column > 1 ? ", столбец " + column : " (на диагонали строки " + pivot + " нуль)";
         break;
     case PassStage::Normalise:
         where = "Ошибка при делении строки " + row;
-        where += step.column > 1 ? ", столбец " + column : ": делитель равен нулю";
+        where += step.column > 1 ? ", столбец " + column : " (делитель равен нулю)";
         break;
     case PassStage::Back: where = "Ошибка при вычислении " + x(step.row) + ", член с " + x(step.pivot); break;
     }
