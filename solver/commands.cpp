@@ -7,6 +7,7 @@
 #include "solver/numtext.h"
 #include "solver/passsupport.h"
 #include "solver/state.h"
+#include "solver/stephistory.h"
 #include "solver/steps.h"
 #include "solver/window.h"
 
@@ -56,6 +57,8 @@ void Button3Click(SolverWindow &window) {
 }
 
 void Button3Click(SolverWindow &window, StepListener &steps) { forwardPass(window, steps); }
+
+void Button3Click(SolverWindow &window, PassCapture &capture) { forwardPass(window, capture); }
 
 void Button4Click(SolverWindow &window) {
     detail::NoSteps none;

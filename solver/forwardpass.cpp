@@ -9,6 +9,7 @@
 #include "solver/rowops.h"
 #include "solver/steps.h"
 #include "solver/state.h"
+#include "solver/stephistory.h"
 #include "solver/window.h"
 
 #include <array>
@@ -219,6 +220,10 @@ template void eliminate(Matrix &, std::int32_t, NoSteps &);
 template void eliminate(Matrix &, std::int32_t, StepListener &);
 template void normalise(Matrix &, std::int32_t, NoSteps &);
 template void normalise(Matrix &, std::int32_t, StepListener &);
+template void readMatrix(SolverWindow &, PassCapture &);
+template void testDiagonal(SolverWindow &, PassCapture &);
+template void eliminate(Matrix &, std::int32_t, PassCapture &);
+template void normalise(Matrix &, std::int32_t, PassCapture &);
 
 } // namespace detail
 

@@ -10,6 +10,7 @@ namespace gauss {
 
 class Exception;
 class Matrix;
+class PassCapture;
 class SolverWindow;
 class StepListener;
 struct FailurePlace;
@@ -64,6 +65,10 @@ extern template void eliminate(Matrix &, std::int32_t, NoSteps &);
 extern template void eliminate(Matrix &, std::int32_t, StepListener &);
 extern template void normalise(Matrix &, std::int32_t, NoSteps &);
 extern template void normalise(Matrix &, std::int32_t, StepListener &);
+extern template void readMatrix(SolverWindow &, PassCapture &);
+extern template void testDiagonal(SolverWindow &, PassCapture &);
+extern template void eliminate(Matrix &, std::int32_t, PassCapture &);
+extern template void normalise(Matrix &, std::int32_t, PassCapture &);
 
 } // namespace detail
 } // namespace gauss

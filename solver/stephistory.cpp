@@ -140,6 +140,22 @@ const std::string &StepHistory::failureMessage(std::size_t index) const {
     return none;
 }
 
+void StepHistory::stepRow(std::size_t index, std::vector<double> &row) const {
+    const Step &step = steps_.at(index);
+    row.assign(std::size_t(std::max(n_, 0)) + 2, 0.0);
+    if (step.stage != PassStage::Back || step.row < 1 || step.row > n_) return;
+    const std::int32_t n = n_, i = step.row;
+    std::copy_n(normalised_.row(i), n + 1, row.begin());
+    double &x = row[std::size_t(n) + 1];
+    if (step.kind == StepKind::Failure) {
+        x = solution_[std::size_t(i - 1)];
+        return;
+    }
+    x = row[std::size_t(n)];
+    const std::int32_t last = step.kind == StepKind::Solved ? i + 1 : step.pivot;
+    for (std::int32_t k = n; k >= last; --k) x = detail::backTermValue(x, row[std::size_t(k - 1)], solution_[std::size_t(k - 1)]);
+}
+
 void StepHistory::copyRow(const Rows &from, std::int32_t r, StepMatrix &out) const {
     std::copy_n(from.row(r), n_ + 1, out.values.data() + std::size_t(r - 1) * std::size_t(out.columns));
 }

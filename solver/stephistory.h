@@ -55,8 +55,10 @@ struct StepMatrix {
 
 // Listens to a forward pass for what a replay needs: the matrix as read, the
 // zero-diagonal warnings, the matrix and n the reduction started from, and a
-// failure before the reduction. Costs two copies of the matrix per pass.
-class PassCapture : public StepListener {
+// failure before the reduction. Costs a copy or two of the matrix per pass;
+// final, so that a pass it listens to calls the events it leaves empty
+// without a virtual call (the window's forward pass runs with it).
+class PassCapture final : public StepListener {
 public:
     void matrixRead(std::int32_t n) override;
     void zeroDiagonal(std::int32_t k) override { zeros_.push_back(k); }
@@ -82,6 +84,12 @@ private:
     FailurePlace place_;
 };
 
+class SolverWindow;
+
+// Button3Click keeping what a replay needs: the forward pass at the speed of
+// the one without a listener.
+void Button3Click(SolverWindow &window, PassCapture &capture);
+
 // The steps of a forward pass and, when backN equals its n, of a back pass
 // run on what it left (a failed pass's matrix too), replayed from the capture.
 class StepHistory {
@@ -98,6 +106,11 @@ public:
     // The matrix after step index, as the pass had it, bit for bit. The read
     // step and its warnings show the matrix as read; a failure in reading, none.
     void matrixAfter(std::size_t index, StepMatrix &out) const;
+
+    // Row step.row of the matrix after step index, columns 1 to n + 2, into
+    // row: what the step's words need (the back pass's steps read it). In
+    // time of the order of n for those steps, unlike matrixAfter().
+    void stepRow(std::size_t index, std::vector<double> &row) const;
 
 private:
     struct Rows {

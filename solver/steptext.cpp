@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <ostream>
+#include <vector>
 
 namespace gauss {
 
@@ -164,6 +165,13 @@ std::string stepTitle(const Step &step, std::int32_t n, const double *row, std::
     case StepKind::Failure: return failureTitle(step, message);
     }
     return {};
+}
+
+std::string stepTitle(const StepHistory &history, std::size_t index) {
+    std::vector<double> row;
+    history.stepRow(index, row);
+    const Step &step = history.steps()[index];
+    return stepTitle(step, step.kind == StepKind::Read ? step.row : history.n(), row.data(), history.failureMessage(index));
 }
 
 StepWriter::StepWriter(std::ostream &out, StepFormat format, bool wholeMatrices)

@@ -21,6 +21,9 @@ namespace gauss {
 // failure's.
 std::string stepTitle(const Step &step, std::int32_t n, const double *row, std::string_view message);
 
+// The words of step index of history.
+std::string stepTitle(const StepHistory &history, std::size_t index);
+
 // Up to this n a step list shows whole matrices; above it only the rows each
 // step changes (32,131 eliminations at 254 unknowns).
 inline constexpr std::int32_t kWholeMatricesUpTo = 20;

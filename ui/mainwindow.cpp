@@ -10,6 +10,7 @@
 #include "ui/hintstyle.h"
 #include "ui/memo.h"
 #include "ui/messagebox.h"
+#include "ui/stepswindow.h"
 #include "ui/stringgrid.h"
 #include "ui/stringgridmodel.h"
 
@@ -158,6 +159,13 @@ TForm1::TForm1() {
 
     createControls();
 
+    // «Ход решения…»: in the menus of StringGrid1 and Memo1, and by its key anywhere.
+    steps_ = new SolutionSteps(this);
+    addStepsToGridMenu(StringGrid1, steps_->action());
+    addMemoMenuActions(*Memo1, {steps_->action()});
+    connect(&Matr->cells(), &QAbstractItemModel::dataChanged, steps_, &SolutionSteps::matrChanged);
+    connect(this, &TForm1::closed, steps_, &SolutionSteps::closeWindow);
+
     // For a window, move() places the outer corner. The outer size needs the
     // frame, which only the window manager knows once the window is up.
     const QRect outer = outerRectOnScreen();
@@ -274,11 +282,11 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Button3Click() {
-    runHandler(this, [this] { gauss::Button3Click(*this); });
+    runHandler(this, [this] { steps_->runForwardPass(*this); });
 }
 
 void TForm1::Button4Click() {
-    runHandler(this, [this] { gauss::Button4Click(*this); });
+    runHandler(this, [this] { steps_->runBackPass(*this); });
 }
 
 std::string TForm1::edit1Text() const { return Edit1->text().toStdString(); }

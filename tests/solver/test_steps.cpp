@@ -7,6 +7,7 @@
 #include "solver/state.h"
 #include "solver/stephistory.h"
 #include "solver/steps.h"
+#include "solver/steptext.h"
 #include "tests/solver/fakewindow.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +34,9 @@ bool sameBits(const std::vector<double> &a, const std::vector<double> &b) {
 }
 
 // Keeps WorkMatrix as every step leaves it, beside what the window keeps.
-class Watcher : public PassCapture {
+class Watcher : public StepListener {
 public:
+    PassCapture capture;
     struct Seen {
         StepKind kind;
         std::vector<double> values;
@@ -43,16 +45,16 @@ public:
     std::int32_t size = 0;
 
     void matrixRead(std::int32_t n) override {
-        PassCapture::matrixRead(n);
+        capture.matrixRead(n);
         size = n;
         keep(StepKind::Read, n + 1);
     }
     void zeroDiagonal(std::int32_t k) override {
-        PassCapture::zeroDiagonal(k);
+        capture.zeroDiagonal(k);
         keep(StepKind::ZeroDiagonal, size + 1);
     }
     void reductionStarts(std::int32_t n) override {
-        PassCapture::reductionStarts(n);
+        capture.reductionStarts(n);
         size = n;
     }
     void eliminated(std::int32_t, std::int32_t, long double, std::int32_t) override { keep(StepKind::Eliminate, size + 1); }
@@ -60,7 +62,7 @@ public:
     void backTerm(std::int32_t, std::int32_t) override { keep(StepKind::BackTerm, size + 2); }
     void solved(std::int32_t) override { keep(StepKind::Solved, size + 2); }
     void failed(const Exception &failure, const FailurePlace &place) override {
-        PassCapture::failed(failure, place);
+        capture.failed(failure, place);
         keep(StepKind::Failure, place.stage == PassStage::Back ? size + 2 : size + 1);
         stage = place.stage;
     }
@@ -120,8 +122,8 @@ TEST(Steps, ReplayGivesEveryStepsMatrixBitForBit) {
             ++failures;
         }
         ASSERT_TRUE(sameBits(block(n, n + 1), unwatched)) << "trial " << trial;
-        const std::int32_t back = watcher.reduced() ? n : -1;
-        if (watcher.reduced()) {
+        const std::int32_t back = watcher.capture.reduced() ? n : -1;
+        if (watcher.capture.reduced()) {
             try {
                 Button4Click(window, watcher);
                 ++solved;
@@ -129,7 +131,7 @@ TEST(Steps, ReplayGivesEveryStepsMatrixBitForBit) {
             }
         }
 
-        const StepHistory history(watcher, back);
+        const StepHistory history(watcher.capture, back);
         std::string kinds;
         for (const Step &step : history.steps()) kinds += char('0' + int(step.kind));
         kinds += '/';
@@ -147,6 +149,10 @@ TEST(Steps, ReplayGivesEveryStepsMatrixBitForBit) {
                 continue;
             }
             ASSERT_TRUE(sameBits(matrix.values, watcher.seen[j].values)) << "trial " << trial << " step " << j;
+            // The words from the step's row alone read as from the whole matrix.
+            const double *row = step.kind == StepKind::Read || matrix.rows == 0 ? nullptr : matrix.row(step.row);
+            if (row && step.row >= 1 && step.row <= matrix.rows)
+                EXPECT_EQ(stepTitle(history, j), stepTitle(step, history.n(), row, history.failureMessage(j))) << trial << " " << j;
         }
     }
     // The table reaches every kind of ending.
@@ -172,10 +178,10 @@ TEST(Steps, ReplayStartsWhereTheReductionDid) {
         Button2Click(window);
         WorkMatrix(1, 1) = 2;
     };
-    Watcher watcher;
-    Button3Click(window, watcher);
-    ASSERT_EQ(watcher.n(), 2);
-    const StepHistory history(watcher, -1);
+    PassCapture capture;
+    Button3Click(window, capture);
+    ASSERT_EQ(capture.n(), 2);
+    const StepHistory history(capture, -1);
     StepMatrix matrix;
     history.matrixAfter(0, matrix); // as read: 3 x 4
     EXPECT_EQ(matrix.rows, 3);
