@@ -27,6 +27,7 @@ void forwardPass(SolverWindow &window, Listener &steps) {
     const std::int32_t n = detail::stageVarCount(steps);
     steps.reductionStarts(n);
     detail::eliminate(WorkMatrix, n, steps);
+    steps.eliminationEnds(n);
     detail::normalise(WorkMatrix, n, steps);
     detail::display(window);
 }

@@ -24,6 +24,7 @@ struct NoSteps {
     void zeroDiagonal(std::int32_t) noexcept {}
     void reductionStarts(std::int32_t) noexcept {}
     void eliminated(std::int32_t, std::int32_t, long double, std::int32_t) noexcept {}
+    void eliminationEnds(std::int32_t) noexcept {}
     void normalised(std::int32_t, double, std::int32_t) noexcept {}
     void backStarts(std::int32_t) noexcept {}
     void backTerm(std::int32_t, std::int32_t) noexcept {}

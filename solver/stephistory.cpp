@@ -71,12 +71,22 @@ void PassCapture::reductionStarts(std::int32_t n) {
     // Without a warning no other command can have run since reading.
     if (zeros_.empty() && n == readN_) base_ = read_;
     else base_ = workRows(n);
+    multipliers_.reserve(std::size_t(std::max(n, 0)) * std::size_t(std::max(n - 1, 0)) / 2);
+}
+
+void PassCapture::eliminationEnds(std::int32_t n) {
+    eliminated_ = workRows(n);
+    eliminationEnded_ = true;
 }
 
 void PassCapture::failed(const Exception &failure, const FailurePlace &place) {
-    // A failure inside the reduction is replayed with the rest; only one
-    // before it has to be kept.
-    if (reduced()) return;
+    // A failure in the normalisation is replayed with it; the ones before
+    // it have to be kept.
+    if (eliminationEnded_) return;
+    if (reduced()) {
+        eliminated_ = workRows(n_);
+        eliminationEnded_ = true;
+    }
     hasFailure_ = true;
     message_ = failure.message();
     place_ = place;
@@ -100,29 +110,36 @@ StepHistory::StepHistory(const PassCapture &forward, std::int32_t backN) {
     n_ = forward.n_;
     const std::int32_t n = n_;
     base_ = Rows{std::max(n, 0), n + 1, forward.base_};
-    // The replay runs on a matrix of its own: WorkMatrix belongs to the commands.
-    auto a = std::make_unique<Matrix>();
-    for (std::int32_t r = 1; r <= n; ++r) std::copy_n(base_.row(r), n + 1, a->row(r));
-    auto keep = [&](Rows &rows, std::int32_t stride) {
-        rows.rows = std::max(n, 0);
-        rows.stride = stride;
-        rows.values.resize(std::size_t(rows.rows) * std::size_t(stride));
-        for (std::int32_t r = 1; r <= n; ++r) std::copy_n(a->row(r), stride, rows.row(r));
-    };
+    eliminated_ = Rows{std::max(n, 0), n + 1, forward.eliminated_};
 
+    // The elimination as the pass did it: its multipliers, in its order, up
+    // to a failure, which the pass kept with the matrix it left.
+    std::size_t next = 0;
+    for (std::int32_t i = 2; i <= n && next < forward.multipliers_.size(); ++i)
+        for (std::int32_t k = 1; k < i && next < forward.multipliers_.size(); ++k)
+            steps_.push_back(Step{forward.multipliers_[next++], StepKind::Eliminate, PassStage::Eliminate, i, k, 0});
+    if (forward.hasFailure_) {
+        const FailurePlace &place = forward.place_;
+        messages_.emplace_back(steps_.size(), forward.message_);
+        steps_.push_back(Step{0, StepKind::Failure, place.stage, place.row, place.pivot, place.column});
+    }
+
+    // The rest runs again on a matrix of its own, from what the elimination
+    // left: the normalisation and the back pass take time of the order of n^2.
+    auto a = std::make_unique<Matrix>();
+    for (std::int32_t r = 1; r <= n; ++r) std::copy_n(eliminated_.row(r), n + 1, a->row(r));
     Recorder recorder(steps_, messages_);
     StepListener &listener = recorder;
-    bool eliminated = false;
-    try {
-        detail::eliminate(*a, n, listener);
-        keep(eliminated_, n + 1);
-        eliminated = true;
-        detail::normalise(*a, n, listener);
-    } catch (const Exception &) {
-        // The failure's state is where the stage that failed ended.
-        if (!eliminated) keep(eliminated_, n + 1);
+    if (!forward.hasFailure_) {
+        try {
+            detail::normalise(*a, n, listener);
+        } catch (const Exception &) {
+        }
     }
-    keep(normalised_, n + 1);
+    normalised_.rows = std::max(n, 0);
+    normalised_.stride = n + 1;
+    normalised_.values.resize(std::size_t(normalised_.rows) * std::size_t(n + 1));
+    for (std::int32_t r = 1; r <= n; ++r) std::copy_n(a->row(r), n + 1, normalised_.row(r));
     // The back pass works on whatever the forward pass left, failed or not.
     if (backN != n) return;
     try {

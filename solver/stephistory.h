@@ -54,8 +54,9 @@ struct StepMatrix {
 };
 
 // Listens to a forward pass for what a replay needs: the matrix as read, the
-// zero-diagonal warnings, the matrix and n the reduction started from, and a
-// failure before the reduction. Costs a copy or two of the matrix per pass;
+// zero-diagonal warnings, the matrix and n the reduction started from, the
+// multipliers, the matrix the elimination left, and a failure before the
+// normalisation. Costs two copies of the matrix and a store per row update;
 // final, so that a pass it listens to calls the events it leaves empty
 // without a virtual call (the window's forward pass runs with it).
 class PassCapture final : public StepListener {
@@ -63,6 +64,8 @@ public:
     void matrixRead(std::int32_t n) override;
     void zeroDiagonal(std::int32_t k) override { zeros_.push_back(k); }
     void reductionStarts(std::int32_t n) override;
+    void eliminated(std::int32_t, std::int32_t, long double m, std::int32_t) override { multipliers_.push_back(m); }
+    void eliminationEnds(std::int32_t n) override;
     void failed(const Exception &failure, const FailurePlace &place) override;
 
     // Whether the reduction started; if not, failure() says why.
@@ -79,6 +82,9 @@ private:
     std::vector<std::int32_t> zeros_;
     std::int32_t n_ = -1;
     std::vector<double> base_; // n_ x (n_ + 1)
+    std::vector<long double> multipliers_; // in the order of the updates
+    std::vector<double> eliminated_;       // n_ x (n_ + 1), once the elimination ended or failed
+    bool eliminationEnded_ = false;
     bool hasFailure_ = false;
     std::string message_;
     FailurePlace place_;

@@ -45,6 +45,8 @@ public:
     // Row i := row i - m * row k over columns 1 to columns; m as the pass
     // held it, extended.
     virtual void eliminated(std::int32_t /*i*/, std::int32_t /*k*/, long double /*m*/, std::int32_t /*columns*/) {}
+    // The elimination is over; the normalisation comes next.
+    virtual void eliminationEnds(std::int32_t /*n*/) {}
     // Row k := row k / d over columns 1 to columns.
     virtual void normalised(std::int32_t /*k*/, double /*d*/, std::int32_t /*columns*/) {}
 

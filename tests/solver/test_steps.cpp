@@ -57,7 +57,11 @@ public:
         capture.reductionStarts(n);
         size = n;
     }
-    void eliminated(std::int32_t, std::int32_t, long double, std::int32_t) override { keep(StepKind::Eliminate, size + 1); }
+    void eliminated(std::int32_t i, std::int32_t k, long double m, std::int32_t columns) override {
+        capture.eliminated(i, k, m, columns);
+        keep(StepKind::Eliminate, size + 1);
+    }
+    void eliminationEnds(std::int32_t n) override { capture.eliminationEnds(n); }
     void normalised(std::int32_t, double, std::int32_t) override { keep(StepKind::Normalise, size + 1); }
     void backTerm(std::int32_t, std::int32_t) override { keep(StepKind::BackTerm, size + 2); }
     void solved(std::int32_t) override { keep(StepKind::Solved, size + 2); }
