@@ -68,6 +68,7 @@ void PassCapture::matrixRead(std::int32_t n) {
 
 void PassCapture::reductionStarts(std::int32_t n) {
     n_ = n;
+    reduced_ = true;
     // Without a warning no other command can have run since reading.
     if (zeros_.empty() && n == readN_) base_ = read_;
     else base_ = workRows(n);
@@ -93,6 +94,8 @@ void PassCapture::failed(const Exception &failure, const FailurePlace &place) {
 }
 
 StepHistory::StepHistory(const PassCapture &forward, std::int32_t backN) {
+    // Below one unknown the passes do nothing: no step to show.
+    if (forward.readN_ < 1 && !forward.hasFailure_) return;
     if (forward.readN_ >= 0) {
         read_ = Rows{std::max(forward.readN_, 0), forward.readN_ + 1, forward.read_};
         steps_.push_back(Step{0, StepKind::Read, PassStage::Read, forward.readN_, 0, 0});

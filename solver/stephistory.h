@@ -69,7 +69,7 @@ public:
     void failed(const Exception &failure, const FailurePlace &place) override;
 
     // Whether the reduction started; if not, failure() says why.
-    bool reduced() const noexcept { return n_ >= 0; }
+    bool reduced() const noexcept { return reduced_; }
     bool hasFailure() const noexcept { return hasFailure_; }
     const std::string &failureMessage() const noexcept { return message_; }
     const FailurePlace &failurePlace() const noexcept { return place_; }
@@ -81,6 +81,7 @@ private:
     std::vector<double> read_; // readN_ x (readN_ + 1)
     std::vector<std::int32_t> zeros_;
     std::int32_t n_ = -1;
+    bool reduced_ = false;
     std::vector<double> base_; // n_ x (n_ + 1)
     std::vector<long double> multipliers_; // in the order of the updates
     std::vector<double> eliminated_;       // n_ x (n_ + 1), once the elimination ended or failed

@@ -247,7 +247,11 @@ void SolutionSteps::refresh() {
     if (!window_ || (!window_->isVisible() && !opening_)) return;
     if (stale_) {
         stale_ = false;
-        window_->setHistory(forward_ ? std::make_shared<const StepHistory>(*forward_, backN_) : nullptr, noticeText());
+        auto history = forward_ ? std::make_shared<const StepHistory>(*forward_, backN_) : nullptr;
+        QString notice = noticeText();
+        if (history && history->steps().empty())
+            notice = QStringLiteral("Прямой ход выполнен при числе переменных меньше 1: шагов нет.");
+        window_->setHistory(std::move(history), notice);
     } else {
         window_->setNotice(noticeText());
     }

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -230,6 +231,18 @@ TEST_F(StepsWindowTest, CommaSeparatorCopyAndSave) {
     EXPECT_TRUE(tex.starts_with("\\documentclass{article}")) << tex;
     EXPECT_NE(tex.find("\\xrightarrow{R_{2} - 0{,}5\\,R_{1}}"), std::string::npos) << tex;
     EXPECT_FALSE(window->saveStepsTo(dir.filePath("no/such/dir/steps.tex"), true));
+}
+
+TEST_F(StepsWindowTest, NoUnknownsNoSteps) {
+    resetSolverState();
+    TForm1 form;
+    form.Edit1->setText(QStringLiteral("0"));
+    form.Button2Click();
+    form.Button3Click();
+    StepsWindow *window = open(form);
+    EXPECT_TRUE(stepTexts(*window).isEmpty());
+    EXPECT_EQ(window->notice()->text(), QStringLiteral("Прямой ход выполнен при числе переменных меньше 1: шагов нет."));
+    EXPECT_FALSE(window->findChild<QPushButton *>(QStringLiteral("saveButton"))->isEnabled());
 }
 
 TEST_F(StepsWindowTest, PagesCanBeAdded) {
