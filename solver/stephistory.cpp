@@ -13,13 +13,11 @@ namespace gauss {
 
 namespace {
 
-// Rows 1 to n, columns 1 to n + 1 of WorkMatrix, row after row.
-std::vector<double> workRows(std::int32_t n) {
-    std::vector<double> rows;
-    if (n < 1) return rows;
-    rows.reserve(std::size_t(n) * std::size_t(n + 1));
-    for (std::int32_t r = 1; r <= n; ++r) rows.insert(rows.end(), WorkMatrix.row(r), WorkMatrix.row(r) + n + 1);
-    return rows;
+// Rows 1 to n, columns 1 to n + 1 of WorkMatrix, row after row, into rows,
+// whose storage is kept from pass to pass.
+void copyWorkRows(std::int32_t n, std::vector<double> &rows) {
+    rows.resize(n < 1 ? 0 : std::size_t(n) * std::size_t(n + 1));
+    for (std::int32_t r = 1; r <= n; ++r) std::copy_n(WorkMatrix.row(r), n + 1, rows.begin() + std::ptrdiff_t(r - 1) * (n + 1));
 }
 
 // Records the steps of a replay; the failure's step carries where it stood.
@@ -61,22 +59,35 @@ StepRows changedRows(const Step &step) {
     }
 }
 
+void PassCapture::clear() {
+    readN_ = -1;
+    zeros_.clear();
+    n_ = -1;
+    reduced_ = false;
+    baseIsRead_ = false;
+    multipliers_.clear();
+    eliminationEnded_ = false;
+    hasFailure_ = false;
+    message_.clear();
+    place_ = FailurePlace{};
+}
+
 void PassCapture::matrixRead(std::int32_t n) {
     readN_ = n;
-    read_ = workRows(n);
+    copyWorkRows(n, read_);
 }
 
 void PassCapture::reductionStarts(std::int32_t n) {
     n_ = n;
     reduced_ = true;
     // Without a warning no other command can have run since reading.
-    if (zeros_.empty() && n == readN_) base_ = read_;
-    else base_ = workRows(n);
+    baseIsRead_ = zeros_.empty() && n == readN_;
+    if (!baseIsRead_) copyWorkRows(n, base_);
     multipliers_.reserve(std::size_t(std::max(n, 0)) * std::size_t(std::max(n - 1, 0)) / 2);
 }
 
 void PassCapture::eliminationEnds(std::int32_t n) {
-    eliminated_ = workRows(n);
+    copyWorkRows(n, eliminated_);
     eliminationEnded_ = true;
 }
 
@@ -85,7 +96,7 @@ void PassCapture::failed(const Exception &failure, const FailurePlace &place) {
     // it have to be kept.
     if (eliminationEnded_) return;
     if (reduced()) {
-        eliminated_ = workRows(n_);
+        copyWorkRows(n_, eliminated_);
         eliminationEnded_ = true;
     }
     hasFailure_ = true;
@@ -112,7 +123,7 @@ StepHistory::StepHistory(const PassCapture &forward, std::int32_t backN) {
 
     n_ = forward.n_;
     const std::int32_t n = n_;
-    base_ = Rows{std::max(n, 0), n + 1, forward.base_};
+    base_ = Rows{std::max(n, 0), n + 1, forward.baseIsRead_ ? forward.read_ : forward.base_};
     eliminated_ = Rows{std::max(n, 0), n + 1, forward.eliminated_};
 
     // The elimination as the pass did it: its multipliers, in its order, up

@@ -61,6 +61,9 @@ struct StepMatrix {
 // without a virtual call (the window's forward pass runs with it).
 class PassCapture final : public StepListener {
 public:
+    // Empties the capture for another pass, keeping its storage.
+    void clear();
+
     void matrixRead(std::int32_t n) override;
     void zeroDiagonal(std::int32_t k) override { zeros_.push_back(k); }
     void reductionStarts(std::int32_t n) override;
@@ -82,6 +85,7 @@ private:
     std::vector<std::int32_t> zeros_;
     std::int32_t n_ = -1;
     bool reduced_ = false;
+    bool baseIsRead_ = false;  // no box was shown: base_ would be read_
     std::vector<double> base_; // n_ x (n_ + 1)
     std::vector<long double> multipliers_; // in the order of the updates
     std::vector<double> eliminated_;       // n_ x (n_ + 1), once the elimination ended or failed

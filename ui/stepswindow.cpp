@@ -165,10 +165,17 @@ SolutionSteps::SolutionSteps(QWidget *form) : QObject(form), form_(form) {
 }
 
 void SolutionSteps::runForwardPass(SolverWindow &window) {
-    auto capture = std::make_shared<PassCapture>();
+    // A fresh capture would ask the system for its pages at every pass; a
+    // pass started inside another's box must not write into that one's.
+    std::shared_ptr<PassCapture> capture = running_ == 0 && spare_ ? std::move(spare_) : std::make_shared<PassCapture>();
+    spare_.reset();
+    capture->clear();
     const int matrVersion = matrVersion_;
+    ++running_;
     // Whatever the end, the steps up to it are the last forward pass's.
     const auto keep = [&] {
+        --running_;
+        if (running_ == 0 && forward_ && forward_ != capture) spare_ = std::move(forward_);
         forward_ = capture;
         backN_ = -1;
         backWithoutForward_ = false;

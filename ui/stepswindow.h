@@ -64,7 +64,9 @@ private:
     QWidget *form_;
     QAction *action_;
     QPointer<StepsWindow> window_;
-    std::shared_ptr<const PassCapture> forward_;
+    std::shared_ptr<PassCapture> forward_;
+    std::shared_ptr<PassCapture> spare_; // the capture before, its storage kept for the next pass
+    int running_ = 0;                    // forward passes under way (one inside another's box)
     std::int32_t backN_ = -1; // the n of a back pass after forward_, or -1
     bool backWithoutForward_ = false;
     bool matrChanged_ = false;
