@@ -27,32 +27,12 @@ struct StepsOptions {
 // Returns false for any other value.
 bool parseStepsOption(const char *value, StepsOptions &options);
 
-// Writes each step of the passes it listens to, as it happens, reading
-// WorkMatrix after the step.
-class StepPrinter : public StepListener {
+// Writes the steps of the passes, as they happen, reading WorkMatrix after
+// each: whole matrices up to kWholeMatricesUpTo unknowns, or when options
+// ask for them.
+class StepPrinter : public StepStream {
 public:
-    // n: the size the passes will work with (whole matrices up to
-    // kWholeMatricesUpTo unless options ask for them always).
     StepPrinter(std::ostream &out, const StepsOptions &options, std::int32_t n);
-
-    void begin() { writer_.begin(); }
-    void end() { writer_.end(); }
-
-    void matrixRead(std::int32_t n) override;
-    void zeroDiagonal(std::int32_t k) override;
-    void reductionStarts(std::int32_t n) override { n_ = n; }
-    void eliminated(std::int32_t i, std::int32_t k, long double m, std::int32_t columns) override;
-    void normalised(std::int32_t k, double d, std::int32_t columns) override;
-    void backStarts(std::int32_t n) override { n_ = n; }
-    void backTerm(std::int32_t i, std::int32_t k) override;
-    void solved(std::int32_t i) override;
-    void failed(const Exception &failure, const FailurePlace &place) override;
-
-private:
-    void write(const Step &step, std::int32_t rows, std::string_view message = {});
-
-    StepWriter writer_;
-    std::int32_t n_ = 0;
 };
 
 // A stream buffer over a C stream, with a buffer of its own: the steps of a

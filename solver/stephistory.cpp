@@ -65,7 +65,6 @@ void PassCapture::clear() {
     n_ = -1;
     reduced_ = false;
     baseIsRead_ = false;
-    multipliers_.clear();
     eliminationEnded_ = false;
     hasFailure_ = false;
     message_.clear();
@@ -83,7 +82,6 @@ void PassCapture::reductionStarts(std::int32_t n) {
     // Without a warning no other command can have run since reading.
     baseIsRead_ = zeros_.empty() && n == readN_;
     if (!baseIsRead_) copyWorkRows(n, base_);
-    multipliers_.reserve(std::size_t(std::max(n, 0)) * std::size_t(std::max(n - 1, 0)) / 2);
 }
 
 void PassCapture::eliminationEnds(std::int32_t n) {
@@ -126,13 +124,15 @@ StepHistory::StepHistory(const PassCapture &forward, std::int32_t backN) {
     base_ = Rows{std::max(n, 0), n + 1, forward.baseIsRead_ ? forward.read_ : forward.base_};
     eliminated_ = Rows{std::max(n, 0), n + 1, forward.eliminated_};
 
-    // The elimination as the pass did it: its multipliers, in its order, up
-    // to a failure, which the pass kept with the matrix it left.
-    std::size_t next = 0;
-    for (std::int32_t i = 2; i <= n && next < forward.multipliers_.size(); ++i)
-        for (std::int32_t k = 1; k < i && next < forward.multipliers_.size(); ++k)
-            steps_.push_back(Step{forward.multipliers_[next++], StepKind::Eliminate, PassStage::Eliminate, i, k, 0});
-    if (forward.hasFailure_) {
+    // The elimination in its order, up to a failure, which the pass kept with
+    // the matrix it left. The multipliers are worked out when asked for.
+    const bool failed = forward.hasFailure_;
+    const std::int32_t lastRow = failed ? forward.place_.row : n;
+    for (std::int32_t i = 2; i <= lastRow; ++i) {
+        const std::int32_t lastPivot = failed && i == lastRow ? forward.place_.pivot - 1 : i - 1;
+        for (std::int32_t k = 1; k <= lastPivot; ++k) steps_.push_back(Step{0, StepKind::Eliminate, PassStage::Eliminate, i, k, 0});
+    }
+    if (failed) {
         const FailurePlace &place = forward.place_;
         messages_.emplace_back(steps_.size(), forward.message_);
         steps_.push_back(Step{0, StepKind::Failure, place.stage, place.row, place.pivot, place.column});
@@ -156,12 +156,46 @@ StepHistory::StepHistory(const PassCapture &forward, std::int32_t backN) {
     for (std::int32_t r = 1; r <= n; ++r) std::copy_n(a->row(r), n + 1, normalised_.row(r));
     // The back pass works on whatever the forward pass left, failed or not.
     if (backN != n) return;
+    back_ = true;
     try {
         detail::substitute(*a, n, nullptr, listener);
     } catch (const Exception &) {
     }
     solution_.resize(std::size_t(std::max(n, 0)));
     for (std::int32_t r = 1; r <= n; ++r) solution_[std::size_t(r - 1)] = (*a)(r, n + 2);
+}
+
+// Row i from the matrix the elimination started from, by its pivots 1 to
+// count as the pass took them: the multiplier from the row as it stands,
+// divided by the pivot row's diagonal element as the elimination left it.
+void StepHistory::replayRow(std::int32_t i, std::int32_t count, double *row, long double *multipliers) const {
+    std::copy_n(base_.row(i), n_ + 1, row);
+    for (std::int32_t k = 1; k <= count; ++k) {
+        const double *pivot = eliminated_.row(k);
+        const long double m = static_cast<long double>(row[k - 1]) / pivot[k - 1];
+        if (multipliers) multipliers[k - 1] = m;
+        detail::subtractRow(row, pivot, m, n_ + 1);
+    }
+}
+
+Step StepHistory::step(std::size_t index) const {
+    Step step = steps_.at(index);
+    if (step.kind != StepKind::Eliminate) return step;
+    // A page of the list shows steps of one or two rows: each row once, as
+    // far as its steps go (a failure may have ended it early).
+    if (cachedRow_ != step.row) {
+        const std::size_t first = index + 1 - std::size_t(step.pivot);
+        std::int32_t count = 0;
+        while (first + std::size_t(count) < steps_.size() && steps_[first + std::size_t(count)].kind == StepKind::Eliminate &&
+               steps_[first + std::size_t(count)].row == step.row)
+            ++count;
+        std::vector<double> row(std::size_t(n_) + 1);
+        cachedMultipliers_.assign(std::size_t(count), 0.0L);
+        replayRow(step.row, count, row.data(), cachedMultipliers_.data());
+        cachedRow_ = step.row;
+    }
+    step.value = cachedMultipliers_[std::size_t(step.pivot - 1)];
+    return step;
 }
 
 const std::string &StepHistory::failureMessage(std::size_t index) const {
@@ -185,6 +219,37 @@ void StepHistory::stepRow(std::size_t index, std::vector<double> &row) const {
     x = row[std::size_t(n)];
     const std::int32_t last = step.kind == StepKind::Solved ? i + 1 : step.pivot;
     for (std::int32_t k = n; k >= last; --k) x = detail::backTermValue(x, row[std::size_t(k - 1)], solution_[std::size_t(k - 1)]);
+}
+
+void StepHistory::replay(StepListener &steps, Matrix &scratch) const {
+    std::size_t next = 0;
+    if (next < steps_.size() && steps_[next].kind == StepKind::Read) {
+        for (std::int32_t r = 1; r <= read_.rows; ++r) std::copy_n(read_.row(r), read_.stride, scratch.row(r));
+        steps.matrixRead(steps_[next++].row);
+        for (; next < steps_.size() && steps_[next].kind == StepKind::ZeroDiagonal; ++next) steps.zeroDiagonal(steps_[next].row);
+    }
+    if (n_ < 0) {
+        // Reading failed: nothing to run again, only to tell.
+        if (next < steps_.size()) {
+            const Step &step = steps_[next];
+            steps.failed(Exception(failureMessage(next)), FailurePlace{step.stage, step.row, step.pivot, step.column});
+        }
+        return;
+    }
+    const std::int32_t n = n_;
+    for (std::int32_t r = 1; r <= n; ++r) std::copy_n(base_.row(r), n + 1, scratch.row(r));
+    steps.reductionStarts(n);
+    try {
+        detail::eliminate(scratch, n, steps);
+        steps.eliminationEnds(n);
+        detail::normalise(scratch, n, steps);
+    } catch (const Exception &) {
+    }
+    if (!back_) return;
+    try {
+        detail::substitute(scratch, n, nullptr, steps);
+    } catch (const Exception &) {
+    }
 }
 
 void StepHistory::copyRow(const Rows &from, std::int32_t r, StepMatrix &out) const {
@@ -216,12 +281,8 @@ void StepHistory::matrixAfter(std::size_t index, StepMatrix &out) const {
     case PassStage::Eliminate: {
         const std::int32_t i = step.row;
         for (std::int32_t r = 1; r <= n; ++r) copyRow(r < i || step.kind == StepKind::Failure ? eliminated_ : base_, r, out);
-        if (step.kind == StepKind::Eliminate) {
-            // Row i by its pivots 1 to k: the k steps ending here, with their multipliers.
-            double *target = out.values.data() + std::size_t(i - 1) * std::size_t(out.columns);
-            for (std::size_t j = index + 1 - std::size_t(step.pivot); j <= index; ++j)
-                detail::subtractRow(target, eliminated_.row(steps_[j].pivot), steps_[j].value, n + 1);
-        }
+        if (step.kind == StepKind::Eliminate)
+            replayRow(i, step.pivot, out.values.data() + std::size_t(i - 1) * std::size_t(out.columns), nullptr);
         break;
     }
     case PassStage::Normalise:

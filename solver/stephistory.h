@@ -15,6 +15,8 @@
 
 namespace gauss {
 
+class Matrix;
+
 enum class StepKind : std::uint8_t {
     Read,         // row: n, the size read
     ZeroDiagonal, // row: k
@@ -55,8 +57,8 @@ struct StepMatrix {
 
 // Listens to a forward pass for what a replay needs: the matrix as read, the
 // zero-diagonal warnings, the matrix and n the reduction started from, the
-// multipliers, the matrix the elimination left, and a failure before the
-// normalisation. Costs two copies of the matrix and a store per row update;
+// matrix the elimination left, and a failure before the normalisation.
+// Costs two copies of the matrix per pass;
 // final, so that a pass it listens to calls the events it leaves empty
 // without a virtual call (the window's forward pass runs with it).
 class PassCapture final : public StepListener {
@@ -67,7 +69,6 @@ public:
     void matrixRead(std::int32_t n) override;
     void zeroDiagonal(std::int32_t k) override { zeros_.push_back(k); }
     void reductionStarts(std::int32_t n) override;
-    void eliminated(std::int32_t, std::int32_t, long double m, std::int32_t) override { multipliers_.push_back(m); }
     void eliminationEnds(std::int32_t n) override;
     void failed(const Exception &failure, const FailurePlace &place) override;
 
@@ -87,7 +88,6 @@ private:
     bool reduced_ = false;
     bool baseIsRead_ = false;  // no box was shown: base_ would be read_
     std::vector<double> base_; // n_ x (n_ + 1)
-    std::vector<long double> multipliers_; // in the order of the updates
     std::vector<double> eliminated_;       // n_ x (n_ + 1), once the elimination ended or failed
     bool eliminationEnded_ = false;
     bool hasFailure_ = false;
@@ -108,7 +108,12 @@ public:
     // backN < 0: no back pass after the forward one.
     StepHistory(const PassCapture &forward, std::int32_t backN);
 
+    // The steps in order. An elimination's multiplier is not kept here: step() gives it.
     const std::vector<Step> &steps() const noexcept { return steps_; }
+    std::size_t size() const noexcept { return steps_.size(); }
+    // Step index with its multiplier, worked out from the row's replay (the
+    // steps of one row are worked out together, in time of the order of n^2).
+    Step step(std::size_t index) const;
     // The n the reduction and back pass worked with; -1 when reading failed.
     std::int32_t n() const noexcept { return n_; }
     // The message of the failure at step index (kind Failure); empty for other steps.
@@ -117,6 +122,10 @@ public:
     // The matrix after step index, as the pass had it, bit for bit. The read
     // step and its warnings show the matrix as read; a failure in reading, none.
     void matrixAfter(std::size_t index, StepMatrix &out) const;
+
+    // Runs the steps again on scratch, in order, telling steps of each as the
+    // passes did: the same events, each after its change to scratch.
+    void replay(StepListener &steps, Matrix &scratch) const;
 
     // Row step.row of the matrix after step index, columns 1 to n + 2, into
     // row: what the step's words need (the back pass's steps read it). In
@@ -131,12 +140,16 @@ private:
         double *row(std::int32_t r) { return values.data() + std::size_t(r - 1) * std::size_t(stride); }
     };
     void copyRow(const Rows &from, std::int32_t r, StepMatrix &out) const;
+    void replayRow(std::int32_t i, std::int32_t count, double *row, long double *multipliers) const;
 
     std::vector<Step> steps_;
     std::vector<std::pair<std::size_t, std::string>> messages_; // at most two: a pass's and a back pass's
     std::int32_t n_ = -1;
     Rows read_, base_, eliminated_, normalised_;
     std::vector<double> solution_; // x_1 .. x_n as the back pass left them
+    bool back_ = false;
+    mutable std::int32_t cachedRow_ = 0;
+    mutable std::vector<long double> cachedMultipliers_;
 };
 
 } // namespace gauss

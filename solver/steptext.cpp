@@ -2,8 +2,10 @@
 
 #include "solver/errors.h"
 #include "solver/numtext.h"
+#include "solver/state.h"
 
 #include <cmath>
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -170,7 +172,7 @@ std::string stepTitle(const Step &step, std::int32_t n, const double *row, std::
 std::string stepTitle(const StepHistory &history, std::size_t index) {
     std::vector<double> row;
     history.stepRow(index, row);
-    const Step &step = history.steps()[index];
+    const Step step = history.step(index);
     return stepTitle(step, step.kind == StepKind::Read ? step.row : history.n(), row.data(), history.failureMessage(index));
 }
 
@@ -269,15 +271,46 @@ void StepWriter::end() {
     else if (format_ == StepFormat::Html) out_ << "</body>\n</html>\n";
 }
 
+StepStream::StepStream(std::ostream &out, StepFormat format, bool wholeMatrices, const Matrix &source)
+    : writer_(out, format, wholeMatrices), source_(source) {}
+
+void StepStream::write(const Step &step, std::int32_t rows, std::string_view message) {
+    writer_.step(step, rows, [this](std::int32_t r) { return source_.row(r); }, message);
+}
+
+void StepStream::matrixRead(std::int32_t n) {
+    n_ = n;
+    write(Step{0, StepKind::Read, PassStage::Read, n, 0, 0}, n);
+}
+
+void StepStream::zeroDiagonal(std::int32_t k) { write(Step{0, StepKind::ZeroDiagonal, PassStage::Read, k, 0, 0}, n_); }
+
+void StepStream::eliminated(std::int32_t i, std::int32_t k, long double m, std::int32_t) {
+    write(Step{m, StepKind::Eliminate, PassStage::Eliminate, i, k, 0}, n_);
+}
+
+void StepStream::normalised(std::int32_t k, double d, std::int32_t) {
+    write(Step{d, StepKind::Normalise, PassStage::Normalise, k, 0, 0}, n_);
+}
+
+void StepStream::backTerm(std::int32_t i, std::int32_t k) { write(Step{0, StepKind::BackTerm, PassStage::Back, i, k, 0}, n_); }
+
+void StepStream::solved(std::int32_t i) { write(Step{0, StepKind::Solved, PassStage::Back, i, 0, 0}, n_); }
+
+void StepStream::failed(const Exception &failure, const FailurePlace &place) {
+    // A cell that failed to read leaves a half-read matrix: not worth a look.
+    const std::int32_t rows = place.stage == PassStage::Read || place.stage == PassStage::Size ? 0 : n_;
+    write(Step{0, StepKind::Failure, place.stage, place.row, place.pivot, place.column}, rows, failure.message());
+}
+
 void writeSteps(std::ostream &out, const StepHistory &history, StepFormat format) {
-    StepWriter writer(out, format, history.n() <= kWholeMatricesUpTo);
-    writer.begin();
-    StepMatrix matrix;
-    for (std::size_t j = 0; j < history.steps().size(); ++j) {
-        history.matrixAfter(j, matrix);
-        writer.step(history.steps()[j], matrix.rows, [&](std::int32_t r) { return matrix.row(r); }, history.failureMessage(j));
-    }
-    writer.end();
+    // The steps again, in order, on a matrix of their own: every matrix in
+    // turn, in time of the order of one pass.
+    auto scratch = std::make_unique<Matrix>();
+    StepStream stream(out, format, history.n() <= kWholeMatricesUpTo, *scratch);
+    stream.begin();
+    history.replay(stream, *scratch);
+    stream.end();
 }
 
 } // namespace gauss

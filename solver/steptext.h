@@ -5,6 +5,7 @@
 #define GAUSS_SOLVER_STEPTEXT_H
 
 #include "solver/stephistory.h"
+#include "solver/steps.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,8 @@
 #include <string_view>
 
 namespace gauss {
+
+class Matrix;
 
 // Returns the step in words, numbers as RealToText writes them with the
 // current separator: «Строка 3 := строка 3 − 0,5 × строка 1». row is the
@@ -52,6 +55,33 @@ private:
     std::ostream &out_;
     StepFormat format_;
     bool whole_;
+};
+
+// Writes each step of the passes it listens to as it happens, reading the
+// matrix after it from source (WorkMatrix for the commands themselves).
+class StepStream : public StepListener {
+public:
+    StepStream(std::ostream &out, StepFormat format, bool wholeMatrices, const Matrix &source);
+
+    void begin() { writer_.begin(); }
+    void end() { writer_.end(); }
+
+    void matrixRead(std::int32_t n) override;
+    void zeroDiagonal(std::int32_t k) override;
+    void reductionStarts(std::int32_t n) override { n_ = n; }
+    void eliminated(std::int32_t i, std::int32_t k, long double m, std::int32_t columns) override;
+    void normalised(std::int32_t k, double d, std::int32_t columns) override;
+    void backStarts(std::int32_t n) override { n_ = n; }
+    void backTerm(std::int32_t i, std::int32_t k) override;
+    void solved(std::int32_t i) override;
+    void failed(const Exception &failure, const FailurePlace &place) override;
+
+private:
+    void write(const Step &step, std::int32_t rows, std::string_view message = {});
+
+    StepWriter writer_;
+    const Matrix &source_;
+    std::int32_t n_ = 0;
 };
 
 // The whole history in one format, for copying and saving.

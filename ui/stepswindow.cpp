@@ -385,7 +385,7 @@ void StepsWindow::selectStep(int index) {
 void StepsWindow::showStep(int index) {
     if (!history_ || index < 0 || index == current_) return;
     current_ = index;
-    const Step &step = history_->steps()[std::size_t(index)];
+    const Step step = history_->step(std::size_t(index));
     StepMatrix matrix;
     history_->matrixAfter(std::size_t(index), matrix);
     const bool solution = step.stage == PassStage::Back && matrix.rows > 0;

@@ -2,6 +2,7 @@
 // against WorkMatrix as the commands leave it at every step.
 #include "solver/commands.h"
 #include "solver/errors.h"
+#include "solver/extended.h"
 #include "solver/fpmode.h"
 #include "solver/numtext.h"
 #include "solver/state.h"
@@ -13,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <array>
 #include <random>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,6 +43,7 @@ public:
     struct Seen {
         StepKind kind;
         std::vector<double> values;
+        long double value = 0; // the multiplier or divisor
     };
     std::vector<Seen> seen;
     std::int32_t size = 0;
@@ -60,9 +64,13 @@ public:
     void eliminated(std::int32_t i, std::int32_t k, long double m, std::int32_t columns) override {
         capture.eliminated(i, k, m, columns);
         keep(StepKind::Eliminate, size + 1);
+        seen.back().value = m;
     }
     void eliminationEnds(std::int32_t n) override { capture.eliminationEnds(n); }
-    void normalised(std::int32_t, double, std::int32_t) override { keep(StepKind::Normalise, size + 1); }
+    void normalised(std::int32_t, double d, std::int32_t) override {
+        keep(StepKind::Normalise, size + 1);
+        seen.back().value = d;
+    }
     void backTerm(std::int32_t, std::int32_t) override { keep(StepKind::BackTerm, size + 2); }
     void solved(std::int32_t) override { keep(StepKind::Solved, size + 2); }
     void failed(const Exception &failure, const FailurePlace &place) override {
@@ -143,8 +151,10 @@ TEST(Steps, ReplayGivesEveryStepsMatrixBitForBit) {
         ASSERT_EQ(history.steps().size(), watcher.seen.size()) << "trial " << trial << " " << kinds;
         StepMatrix matrix;
         for (std::size_t j = 0; j < watcher.seen.size(); ++j) {
-            const Step &step = history.steps()[j];
+            const Step step = history.step(j);
             ASSERT_EQ(step.kind, watcher.seen[j].kind) << "trial " << trial << " step " << j;
+            // The multiplier worked out again is the one the pass used, to the last bit.
+            ASSERT_EQ(bitsOf(step.value), bitsOf(watcher.seen[j].value)) << "trial " << trial << " step " << j;
             if (step.kind == StepKind::Failure) endings.insert({step.stage, step.column > 1});
             history.matrixAfter(j, matrix);
             // A failure in reading leaves no matrix worth showing.
@@ -165,6 +175,62 @@ TEST(Steps, ReplayGivesEveryStepsMatrixBitForBit) {
     for (const auto stage : {PassStage::Read, PassStage::Eliminate, PassStage::Normalise})
         EXPECT_TRUE(endings.count({stage, false}) || endings.count({stage, true})) << int(stage);
     EXPECT_TRUE(endings.count({PassStage::Eliminate, true})); // overflow inside a row
+}
+
+// Tells two listeners every event.
+class Tee : public StepListener {
+public:
+    Tee(StepListener &a, StepListener &b) : a_(a), b_(b) {}
+    void matrixRead(std::int32_t n) override { a_.matrixRead(n), b_.matrixRead(n); }
+    void zeroDiagonal(std::int32_t k) override { a_.zeroDiagonal(k), b_.zeroDiagonal(k); }
+    void reductionStarts(std::int32_t n) override { a_.reductionStarts(n), b_.reductionStarts(n); }
+    void eliminated(std::int32_t i, std::int32_t k, long double m, std::int32_t c) override {
+        a_.eliminated(i, k, m, c), b_.eliminated(i, k, m, c);
+    }
+    void eliminationEnds(std::int32_t n) override { a_.eliminationEnds(n), b_.eliminationEnds(n); }
+    void normalised(std::int32_t k, double d, std::int32_t c) override { a_.normalised(k, d, c), b_.normalised(k, d, c); }
+    void backStarts(std::int32_t n) override { a_.backStarts(n), b_.backStarts(n); }
+    void backTerm(std::int32_t i, std::int32_t k) override { a_.backTerm(i, k), b_.backTerm(i, k); }
+    void solved(std::int32_t i) override { a_.solved(i), b_.solved(i); }
+    void failed(const Exception &e, const FailurePlace &p) override { a_.failed(e, p), b_.failed(e, p); }
+
+private:
+    StepListener &a_, &b_;
+};
+
+// The step lists written from a history (copy, save) read as the ones
+// written while the passes ran (gauss-solve --steps), in every format.
+TEST(Steps, WrittenAfterwardsAsWhileRunning) {
+    setFloatingPointMode();
+    setDecimalSeparator(',');
+    std::mt19937 random(7);
+    for (int trial = 0; trial < 90; ++trial) {
+        const int n = 1 + trial % 24;
+        const auto format = std::array{StepFormat::Text, StepFormat::Latex, StepFormat::Html}[std::size_t(trial % 3)];
+        FakeWindow window;
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c <= n; ++c) window.matr[{c, r}] = randomCell(random, trial % 3 == 1 ? 1 : 0);
+        window.edit1 = std::to_string(n);
+        resetSolverState();
+        Button2Click(window);
+        std::ostringstream live;
+        StepStream stream(live, format, n <= kWholeMatricesUpTo, WorkMatrix);
+        PassCapture capture;
+        Tee tee(stream, capture);
+        stream.begin();
+        bool back = false;
+        try {
+            Button3Click(window, tee);
+            back = true;
+            Button4Click(window, stream);
+        } catch (const Exception &) {
+        }
+        stream.end();
+        std::ostringstream after;
+        writeSteps(after, StepHistory(capture, back ? n : -1), format);
+        ASSERT_EQ(after.str(), live.str()) << "trial " << trial;
+    }
+    setDecimalSeparator('.');
 }
 
 // A command run inside the zero-diagonal box changes what the reduction
