@@ -4,6 +4,7 @@
 #include "solver/numtext.h"
 #include "solver/state.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <ostream>
@@ -225,7 +226,11 @@ void StepWriter::step(const Step &step, std::int32_t rows, const StepRowSource &
         out_ << '\n';
         break;
     case StepFormat::Latex: {
-        out_ << "% " << stepTitle(step, n, own, message) << '\n';
+        // A line break in a quoted cell text would end the comment.
+        std::string words = stepTitle(step, n, own, message);
+        std::replace(words.begin(), words.end(), '\n', ' ');
+        std::replace(words.begin(), words.end(), '\r', ' ');
+        out_ << "% " << words << '\n';
         const std::string operation = latexOperation(step, n, own, message);
         if (!shows) {
             out_ << "\\[ " << operation << " \\]\n\n";

@@ -135,6 +135,9 @@ TEST(GaussSolveSteps, LatexDocument) {
               std::string::npos)
         << tex;
     EXPECT_NE(tex.find("% Строка 2 := строка 2 − 1 × строка 1\n"), std::string::npos);
+    const Outcome help = runGaussSolve({"--help"}, "");
+    EXPECT_NE(help.out.find("--steps[=ВИД]"), std::string::npos);
+    EXPECT_NE(help.out.find("только строки, изменённые шагом"), std::string::npos);
 
     if (std::system("command -v pdflatex > /dev/null 2>&1") != 0) GTEST_SKIP() << "no pdflatex: structure checked only";
     ScratchDir dir;
