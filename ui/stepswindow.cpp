@@ -317,6 +317,15 @@ StepsWindow::StepsWindow(QWidget *owner) : QWidget(owner, Qt::Window) {
     splitter->setStretchFactor(1, 3);
     layout->addWidget(splitter, 1);
 
+    // The selected step in full: a failure's message is longer than the list is wide.
+    detail_ = new QLabel(page);
+    detail_->setObjectName(QStringLiteral("stepDetail"));
+    detail_->setTextFormat(Qt::PlainText);
+    detail_->setWordWrap(true);
+    detail_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    detail_->setAccessibleName(QStringLiteral("Выбранный шаг"));
+    layout->addWidget(detail_);
+
     auto *buttons = new QHBoxLayout;
     copyMatrix_ = new QPushButton(QStringLiteral("Копировать матрицу"), page);
     copyMatrix_->setObjectName(QStringLiteral("copyMatrixButton"));
@@ -358,6 +367,7 @@ void StepsWindow::setHistory(std::shared_ptr<const StepHistory> history, const Q
     const bool any = history_ && !history_->steps().empty();
     for (QPushButton *button : {copyMatrix_, copyAll_, save_}) button->setEnabled(any);
     if (!any) {
+        detail_->clear();
         matrixModel_->setMatrix(StepMatrix{}, {}, 0, false);
         return;
     }
@@ -406,8 +416,13 @@ void StepsWindow::showStep(int index) {
         for (std::int32_t c = 0; c < matrix.columns; ++c)
             lengths[std::size_t(c)] = std::max(lengths[std::size_t(c)], int(doubleToText(row[c], buffer)));
     }
-    const StepRows changed = step.kind == StepKind::Read ? StepRows{} : changedRows(step);
-    const std::int32_t pivot = step.kind == StepKind::Eliminate ? step.pivot : 0;
+    // The row a step works on and the row it takes from (the pivot row; x_k's
+    // row in the back pass) are marked, also where a failure stopped the step
+    // before it changed anything.
+    const bool rowStep = step.stage == PassStage::Eliminate || step.stage == PassStage::Normalise || step.stage == PassStage::Back;
+    const StepRows changed = rowStep && matrix.rows > 0 ? StepRows{step.row, step.row} : StepRows{};
+    const std::int32_t pivot = step.stage == PassStage::Eliminate || step.stage == PassStage::Back ? step.pivot : 0;
+    detail_->setText(QString::fromStdString(stepTitle(*history_, std::size_t(index))));
     matrixModel_->setMatrix(std::move(matrix), changed, pivot, solution);
     QHeaderView *header = matrix_->horizontalHeader();
     for (std::size_t c = 0; c < lengths.size(); ++c) {

@@ -97,6 +97,7 @@ public:
     QListView *stepList() const { return list_; }
     QTableView *matrixView() const { return matrix_; }
     QLabel *notice() const { return notice_; }
+    QLabel *detail() const { return detail_; }
 
     // The matrix shown, rows at line breaks, cells between tabs.
     QString matrixText() const;
@@ -118,6 +119,7 @@ private:
 
     QTabWidget *pages_;
     QLabel *notice_;
+    QLabel *detail_;
     QListView *list_;
     QTableView *matrix_;
     QPushButton *copyMatrix_, *copyAll_, *save_;
