@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -313,6 +314,8 @@ StepsWindow::StepsWindow(QWidget *owner) : QWidget(owner, Qt::Window) {
     matrixModel_ = new StepMatrixModel(this);
     matrix_->setModel(matrixModel_);
     matrix_->installEventFilter(this);
+    matrix_->viewport()->installEventFilter(this);
+    connect(matrix_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fitVisibleColumns(); });
     splitter->setStretchFactor(0, 2);
     splitter->setStretchFactor(1, 3);
     layout->addWidget(splitter, 1);
@@ -400,22 +403,6 @@ void StepsWindow::showStep(int index) {
     history_->matrixAfter(std::size_t(index), matrix);
     const bool solution = step.stage == PassStage::Back && matrix.rows > 0;
 
-    // Every text whole: each column as wide as its longest text, measured in
-    // characters, which costs a length per cell rather than a layout.
-    const QFontMetrics metrics(matrix_->font());
-    int widest = 0;
-    for (const QChar c : QStringLiteral("0123456789-.,E")) widest = std::max(widest, metrics.horizontalAdvance(c));
-    QFont bold = matrix_->font();
-    bold.setBold(true);
-    const QFontMetrics boldMetrics(bold);
-    for (const QChar c : QStringLiteral("0123456789-.,E")) widest = std::max(widest, boldMetrics.horizontalAdvance(c));
-    std::vector<int> lengths(std::size_t(std::max(matrix.columns, 0)), 1);
-    char buffer[kRealTextRoom];
-    for (std::int32_t r = 1; r <= matrix.rows; ++r) {
-        const double *row = matrix.row(r);
-        for (std::int32_t c = 0; c < matrix.columns; ++c)
-            lengths[std::size_t(c)] = std::max(lengths[std::size_t(c)], int(doubleToText(row[c], buffer)));
-    }
     // The row a step works on and the row it takes from (the pivot row; x_k's
     // row in the back pass) are marked, also where a failure stopped the step
     // before it changed anything.
@@ -424,12 +411,46 @@ void StepsWindow::showStep(int index) {
     const std::int32_t pivot = step.stage == PassStage::Eliminate || step.stage == PassStage::Back ? step.pivot : 0;
     detail_->setText(QString::fromStdString(stepTitle(*history_, std::size_t(index))));
     matrixModel_->setMatrix(std::move(matrix), changed, pivot, solution);
+    columnLengths_.assign(std::size_t(std::max(matrixModel_->matrix().columns, 0)), 1);
+    if (!changed.empty()) {
+        fitColumns(changed.first, changed.last);
+        matrix_->scrollTo(matrixModel_->index(changed.first - 1, 0));
+    }
+    fitVisibleColumns();
+}
+
+void StepsWindow::fitVisibleColumns() {
+    // Before the first layout the view knows no height: a screenful.
+    const int first = std::max(matrix_->rowAt(0), 0);
+    const int last = matrix_->rowAt(matrix_->viewport()->height() - 1);
+    fitColumns(first + 1, last < 0 ? first + 60 : last + 1);
+}
+
+void StepsWindow::fitColumns(std::int32_t firstRow, std::int32_t lastRow) {
+    // Every text shown whole: each column as wide as its longest text in the
+    // rows seen so far, measured in characters, which costs a length per
+    // cell rather than a layout; scrolling measures the rows it brings in.
+    const StepMatrix &matrix = matrixModel_->matrix();
+    lastRow = std::min(lastRow, matrix.rows);
+    if (firstRow > lastRow || columnLengths_.empty()) return;
+    if (characterWidth_ == 0) {
+        QFont bold = matrix_->font();
+        bold.setBold(true);
+        for (const QFont &font : {matrix_->font(), bold})
+            for (const QChar c : QStringLiteral("0123456789-.,E"))
+                characterWidth_ = std::max(characterWidth_, QFontMetrics(font).horizontalAdvance(c));
+    }
+    char buffer[kRealTextRoom];
+    for (std::int32_t r = firstRow; r <= lastRow; ++r) {
+        const double *row = matrix.row(r);
+        for (std::int32_t c = 0; c < matrix.columns; ++c)
+            columnLengths_[std::size_t(c)] = std::max(columnLengths_[std::size_t(c)], int(doubleToText(row[c], buffer)));
+    }
     QHeaderView *header = matrix_->horizontalHeader();
-    for (std::size_t c = 0; c < lengths.size(); ++c) {
-        const int width = lengths[c] * widest + 12;
+    for (std::size_t c = 0; c < columnLengths_.size(); ++c) {
+        const int width = columnLengths_[c] * characterWidth_ + 12;
         if (header->sectionSize(int(c)) != width) header->resizeSection(int(c), width);
     }
-    if (!changed.empty()) matrix_->scrollTo(matrixModel_->index(changed.first - 1, 0));
 }
 
 QString StepsWindow::matrixText() const {
@@ -509,6 +530,8 @@ bool StepsWindow::saveStepsTo(const QString &path, bool latex) {
 }
 
 bool StepsWindow::eventFilter(QObject *watched, QEvent *event) {
+    // A taller view shows rows not measured yet.
+    if (watched == matrix_->viewport() && event->type() == QEvent::Resize) fitVisibleColumns();
     // Ctrl+C in the matrix copies all of it, as the button does.
     if (watched == matrix_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -116,6 +117,8 @@ protected:
 
 private:
     void showStep(int index);
+    void fitColumns(std::int32_t firstRow, std::int32_t lastRow);
+    void fitVisibleColumns();
 
     QTabWidget *pages_;
     QLabel *notice_;
@@ -127,6 +130,8 @@ private:
     StepMatrixModel *matrixModel_;
     std::shared_ptr<const StepHistory> history_;
     int current_ = -1;
+    std::vector<int> columnLengths_; // the longest text of each column in the rows measured
+    int characterWidth_ = 0;
 };
 
 class TStringGrid;

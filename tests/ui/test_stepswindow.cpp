@@ -237,6 +237,22 @@ TEST_F(StepsWindowTest, CommaSeparatorCopyAndSave) {
     EXPECT_FALSE(window->saveStepsTo(dir.filePath("no/such/dir/steps.tex"), true));
 }
 
+// Rows scrolled into view are measured as they come: no text is cut.
+TEST_F(StepsWindowTest, LongTextsFarDownAreWhole) {
+    Rows rows(60, std::vector<QString>(61, QStringLiteral("1")));
+    for (int r = 0; r < 60; ++r) rows[std::size_t(r)][std::size_t(r)] = QStringLiteral("100");
+    rows[59][0] = QStringLiteral("-1.23456789012346E-300");
+    const auto form = freshWindowWith(rows);
+    form->Button3Click();
+    StepsWindow *window = open(*form);
+    window->selectStep(0);
+    settle();
+    QTableView *view = window->matrixView();
+    view->scrollToBottom();
+    settle();
+    EXPECT_GE(view->columnWidth(0), QFontMetrics(view->font()).horizontalAdvance(QStringLiteral("-1.23456789012346E-300")));
+}
+
 TEST_F(StepsWindowTest, NoUnknownsNoSteps) {
     resetSolverState();
     TForm1 form;
