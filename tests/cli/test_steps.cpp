@@ -97,6 +97,12 @@ TEST(GaussSolveSteps, WorkedExamples) {
     }
 }
 
+TEST(GaussSolveSteps, OutputThatCannotBeWritten) {
+    const Outcome run = runGaussSolve({"--steps"}, "1 1 3\n1 2 5\n", {}, "/dev/full");
+    EXPECT_EQ(run.err, "gauss-solve: стандартный вывод: No space left on device\n");
+    EXPECT_EQ(run.status, 3);
+}
+
 // A diagonal system of 21 unknowns: each step prints only the row it changed,
 // unless whole matrices are asked for.
 TEST(GaussSolveSteps, ChangedRowsAboveTwentyUnknowns) {
