@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,12 @@ void printHelp() {
         "                           по одному в строке\n"
         "      --separator=ЗНАК   десятичный разделитель «.» или «,» для чтения и вывода\n"
         "                           (по умолчанию — разделитель локали)\n"
+        "      --steps[=ВИД]      сначала вывести ход решения, шаг за шагом, по мере\n"
+        "                           счёта: text (по умолчанию) — строка «# шаг», матрица\n"
+        "                           после шага (числа через табуляцию), пустая строка;\n"
+        "                           при n > 20 — только строки, изменённые шагом;\n"
+        "                           full — как text, но всегда матрица целиком;\n"
+        "                           latex — документ LaTeX вместо обычного вывода\n"
         "      --help             показать эту справку и выйти\n"
         "      --version          показать версию и выйти\n"
         "\n"
@@ -108,7 +115,7 @@ int main(int argc, char **argv) try {
     std::setlocale(LC_CTYPE, "");
     gauss::updateDecimalSeparatorFromLocale();
 
-    enum { kTriangular = 1000, kOnlyTriangular, kSeparator, kHelp, kVersion, kValues };
+    enum { kTriangular = 1000, kOnlyTriangular, kSeparator, kHelp, kVersion, kValues, kSteps };
     static const option longOptions[] = {
         {"triangular", no_argument, nullptr, kTriangular},
         {"only-triangular", no_argument, nullptr, kOnlyTriangular},
@@ -116,6 +123,7 @@ int main(int argc, char **argv) try {
         {"help", no_argument, nullptr, kHelp},
         {"version", no_argument, nullptr, kVersion},
         {"values", no_argument, nullptr, kValues},
+        {"steps", optional_argument, nullptr, kSteps},
         {nullptr, 0, nullptr, 0},
     };
     SolveOptions options;
@@ -141,6 +149,10 @@ int main(int argc, char **argv) try {
             break;
         case kValues:
             options.values = true;
+            break;
+        case kSteps:
+            if (!parseStepsOption(optarg, options.steps))
+                return usageError(std::string("вид хода решения «") + optarg + "» не годится: нужен text, latex или full");
             break;
         case kHelp:
             printHelp();
@@ -169,6 +181,13 @@ int main(int argc, char **argv) try {
     std::vector<std::string> files(argv + optind, argv + argc);
     if (files.empty()) files.emplace_back("-");
     options.nameEveryMessage = files.size() > 1;
+    FileStreamBuffer stepsBuffer(stdout);
+    std::ostream stepsStream(&stepsBuffer);
+    if (options.steps.on) {
+        if (options.steps.format == gauss::StepFormat::Latex && files.size() > 1)
+            return usageError("--steps=latex пишет один документ: нужен один файл");
+        options.stepsOut = &stepsStream;
+    }
 
     int worst = kSolved;
     bool printedBefore = false;
@@ -177,14 +196,23 @@ int main(int argc, char **argv) try {
         SystemReader reader;
         int status = kSolved;
         std::string out;
+        // Steps stream while the passes run, so the header goes first.
+        if (options.stepsOut && files.size() > 1) {
+            stepsStream << (printedBefore ? "\n" : "") << "==> " << file << " <==\n";
+            printedBefore = true;
+        }
         if (const int error = readSystemFile(file, reader); error != 0) {
             writeError(readFailureText(file, error));
             status = kUnreadable;
         } else {
             status = solveSystem(reader, options, out, writeError);
         }
+        if (options.stepsOut && !stepsStream.flush()) {
+            writeError(std::string("стандартный вывод: ") + std::strerror(errno ? errno : EIO));
+            return kUnreadable;
+        }
         std::string header;
-        if (!out.empty() && files.size() > 1) header = std::string(printedBefore ? "\n" : "") + "==> " + file + " <==\n";
+        if (!out.empty() && files.size() > 1 && !options.stepsOut) header = std::string(printedBefore ? "\n" : "") + "==> " + file + " <==\n";
         if (const int error = writeOut(header, out); error != 0) {
             writeError(std::string("стандартный вывод: ") + std::strerror(error));
             return kUnreadable;

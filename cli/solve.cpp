@@ -4,6 +4,7 @@
 #include "cli/messagetext.h"
 #include "cli/systemreader.h"
 #include "solver/commands.h"
+#include "solver/steps.h"
 #include "solver/errors.h"
 #include "solver/state.h"
 
@@ -106,7 +107,18 @@ int solveRead(const SystemReader &reader, const SolveOptions &options, std::stri
         message(prefix + *failure);
         return kCommandFailed;
     }
-    if (const auto failure = failureOf([&] { Button3Click(window); })) {
+    // With --steps the passes stream their steps as they happen, before the usual output.
+    std::optional<StepPrinter> printer;
+    if (options.stepsOut) {
+        printer.emplace(*options.stepsOut, options.steps, int(n));
+        printer->begin();
+    }
+    const auto endSteps = [&] {
+        if (printer) printer->end();
+    };
+    const bool latex = printer && options.steps.format == StepFormat::Latex;
+    if (const auto failure = failureOf([&] { printer ? Button3Click(window, *printer) : Button3Click(window); })) {
+        endSteps();
         // A cell it could not read is named by its line and place in the line.
         const int row = window.failedRow();
         if (row >= 0 && std::size_t(row) < rows.size())
@@ -115,12 +127,19 @@ int solveRead(const SystemReader &reader, const SolveOptions &options, std::stri
             message(prefix + *failure);
         return kCommandFailed;
     }
-    if (options.output != Output::Lines) window.appendStringGrid1Text(out);
-    if (options.output == Output::OnlyTriangular) return kSolved;
-    if (const auto failure = failureOf([&] { Button4Click(window); })) {
+    // LaTeX is a document of its own: nothing follows it.
+    if (options.output != Output::Lines && !latex) window.appendStringGrid1Text(out);
+    if (options.output == Output::OnlyTriangular) {
+        endSteps();
+        return kSolved;
+    }
+    const auto failure = failureOf([&] { printer ? Button4Click(window, *printer) : Button4Click(window); });
+    endSteps();
+    if (failure) {
         message(prefix + *failure);
         return kCommandFailed;
     }
+    if (latex) return kSolved;
     if (options.output == Output::Triangular) out += '\n';
     out += options.values ? window.valuesText() : window.memo1Text();
     return kSolved;

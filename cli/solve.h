@@ -3,8 +3,11 @@
 #ifndef GAUSS_CLI_SOLVE_H
 #define GAUSS_CLI_SOLVE_H
 
+#include "cli/steps.h"
+
 #include <cstddef>
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace gauss::cli {
@@ -33,6 +36,10 @@ struct SolveOptions {
     bool nameEveryMessage = false;
     // The result as values alone, x1 first, one a line, instead of Memo1's lines.
     bool values = false;
+    // --steps: the passes' steps go to stepsOut as they happen, before out.
+    // In LaTeX they make the whole output.
+    StepsOptions steps;
+    std::ostream *stepsOut = nullptr;
 };
 
 using MessageSink = std::function<void(const std::string &message)>;

@@ -5,6 +5,7 @@
 #   x1 +  x2 +  x3 =  6
 #   x1 + 2x2 + 2x3 = 11
 #   x1 + 2x2 + 3x3 = 14
+# and «Ход решения» opened from the result box's menu, a few steps on.
 # Usage: scripts/screenshots.sh [path of gauss] [output folder]
 #   defaults: build/app/gauss and docs. SCALE=2 takes them as on a screen of
 #   twice the density (QT_SCALE_FACTOR), on a screen big enough for that.
@@ -66,6 +67,21 @@ type_rows "1 1 1 6" "1 2 2 11" "1 2 3 14"
 click 92 388                    # Прямой ход
 click 92 428                    # Обратный ход
 shoot "$out/screenshot-solved$suffix.png"
+
+# «Ход решения…» is the last item of the result box's menu; Up from no item
+# reaches it. Then four steps down: row 3 reduced by row 2.
+xdotool mousemove --window "$win" "$(px 620)" "$(px 150)" click 3
+sleep 0.5
+xdotool key Up Return
+steps=$(wait_window "Ход решения") || exit 1
+sleep 0.5
+xdotool key Home Down Down Down
+main=$win
+win=$steps
+shoot "$out/screenshot-steps$suffix.png"
+xdotool key Escape
+xdotool windowclose "$steps" 2>/dev/null || true
+win=$main
 
 click 105 54                    # Matr (1, 0)
 xdotool key ctrl+a ctrl+c       # the whole system onto the clipboard

@@ -1,223 +1,41 @@
 #include "solver/commands.h"
 
+#include "solver/backpass.h"
 #include "solver/errors.h"
-#include "solver/extended.h"
 #include "solver/forwardpass.h"
 #include "solver/fpmode.h"
 #include "solver/numtext.h"
+#include "solver/passsupport.h"
 #include "solver/state.h"
+#include "solver/stephistory.h"
+#include "solver/steps.h"
 #include "solver/window.h"
 
-#include <array>
-#include <bit>
-#include <cmath>
 #include <cstdint>
-#include <span>
-#include <string>
-#include <string_view>
-#include <vector>
 
 namespace gauss {
 
 namespace {
 
-// Returns VarCount as it stands now. The passes read it afresh at every row,
-// not once: a size command can run inside the zero-diagonal box's event loop.
-// Whatever put it there, no pass may reach past column 256, and the back pass
-// writes column n + 2.
-std::int32_t currentVarCount() {
-    const std::int32_t n = VarCount;
-    if (n > kMaxVarCount) throw Exception(kTooManyVariablesMessage);
-    return n;
+// The forward pass, whoever listens. Between the warnings and the
+// elimination no event loop runs, so the n taken there holds to the end.
+template <class Listener>
+void forwardPass(SolverWindow &window, Listener &steps) {
+    ensureFloatingPointMode();
+    detail::readMatrix(window, steps);
+    detail::testDiagonal(window, steps);
+    const std::int32_t n = detail::stageVarCount(steps);
+    steps.reductionStarts(n);
+    detail::eliminate(WorkMatrix, n, steps);
+    steps.eliminationEnds(n);
+    detail::normalise(WorkMatrix, n, steps);
+    detail::display(window);
 }
 
-// Rounds x to a double and stores it. A result beyond the largest double
-// stops the command before the store, so no infinity ever enters the matrix.
-// x itself is always finite: the operands are doubles and extended range
-// holds every product and quotient of two of them.
-inline void store(double &element, long double x) {
-    const double rounded = static_cast<double>(x);
-    if (!std::isfinite(rounded)) throw EOverflow();
-    element = rounded;
-}
-
-// Stores the extended value with these fields as store() does, rounding in
-// integers instead of on the FPU. An FPU store leaves the inexact flag pending,
-// and TextToReal, which clears the flags at every call, would pay for clearing
-// it at the next cell; the fields come straight from the text's integers.
-void storeRead(double &element, ExtendedBits fields) {
-    const std::uint64_t significand = fields.significand;
-    const std::uint64_t sign = std::uint64_t(fields.signAndExponent & kSignBit) << 48;
-    const int biased = fields.signAndExponent & kExponentMask;
-    // TextToReal gives normal values, extended denormals and zeros only; the
-    // denormals lie far below the smallest double and round to zero.
-    if (biased == 0) {
-        element = std::bit_cast<double>(sign);
-        return;
-    }
-    const int exponent = biased - kExponentBias;
-    if (exponent > 1023) throw EOverflow();
-    // Bits dropped: 11 for a normal double, more on the subnormal grid below 2^-1022.
-    const int drop = exponent >= -1022 ? 11 : 11 + (-1022 - exponent);
-    std::uint64_t kept;
-    if (drop >= 65) {
-        kept = 0;
-    } else if (drop == 64) {
-        kept = significand > (std::uint64_t{1} << 63); // above half rounds up to the smallest subnormal
-    } else {
-        kept = significand >> drop;
-        const std::uint64_t rest = significand & ((std::uint64_t{1} << drop) - 1);
-        const std::uint64_t half = std::uint64_t{1} << (drop - 1);
-        kept += (rest > half) | ((rest == half) & kept);
-    }
-    // A normal significand holds its leading bit, which the addition carries
-    // into the exponent field, as a rounding up to 2^53 carries one further;
-    // a subnormal one that rounds up to 2^52 becomes the smallest normal by itself.
-    const std::uint64_t bits = exponent >= -1022 ? (std::uint64_t(exponent + 1022) << 52) + kept : kept;
-    if ((bits >> 52) >= 0x7FF) throw EOverflow();
-    element = std::bit_cast<double>(bits | sign);
-}
-
-// The faults of a quotient with a zero divisor: 0/0 is invalid, the rest divide by zero.
-[[noreturn]] void throwZeroDivisor(double dividend) {
-    if (dividend == 0.0) throw EInvalidOp();
-    throw EZeroDivide();
-}
-
-void readMatrix(SolverWindow &window) {
-    const std::int32_t n = currentVarCount();
-    std::vector<std::string> texts; // one row's, reused by every row
-    for (std::int32_t r = 1; r <= n; ++r) {
-        const std::int32_t columns = currentVarCount() + 1;
-        window.matrRow(r - 1, columns, texts);
-        std::int32_t c = 1;
-        try {
-            // The window may have computed anything; after the first cell of a row
-            // only conversions and storeRead run, and neither leaves a flag pending.
-            storeRead(WorkMatrix(r, 1), bitsOf(TextToReal(texts[0])));
-            for (c = 2; c <= columns; ++c)
-                storeRead(WorkMatrix(r, c), textToRealFieldsFlagsClear(texts[std::size_t(c - 1)]));
-        } catch (...) {
-            window.matrCellFailed(c - 1, r - 1);
-            throw;
-        }
-    }
-}
-
-// Warns of every zero on the diagonal as typed; changes nothing.
-// The box runs a nested event loop, in which the user may start other commands.
-void testDiagonal(SolverWindow &window) {
-    const std::int32_t n = currentVarCount();
-    for (std::int32_t k = 1; k <= n; ++k) {
-        if (WorkMatrix(k, k) == 0.0) {
-            window.warnZeroDiagonal(k);
-            // Whatever ran during the wait may have left another mode behind.
-            ensureFloatingPointMode();
-        }
-    }
-}
-
-// A result whose bound lies below this cannot round beyond the largest
-// double: the bounds carry the extended rounding error of at most 254
-// updates, far less than the factor of two kept in hand.
-constexpr long double kSafeBound = 0x1p1023L;
-
-// Returns the largest magnitude among the first count elements of a row.
-// No NaN ever enters the matrix, so a plain comparison does what fmax would,
-// and the loop runs two elements at a time instead of calling the library.
-long double largestMagnitude(const double *row, std::int32_t count) {
-    double largest = 0.0;
-    for (std::int32_t c = 0; c < count; ++c) {
-        const double magnitude = std::fabs(row[c]);
-        largest = magnitude > largest ? magnitude : largest;
-    }
-    return largest;
-}
-
-} // namespace
-
-namespace detail {
-
-// Row by row: each row is reduced by all the rows above it before the next
-// row starts, which fixes what a failure leaves behind.
-//
-// Each row carries an upper bound of its magnitudes. Where the bound proves
-// that no result can overflow, the row is updated without a test per
-// element; elsewhere every result is tested before it is stored.
-void eliminate() {
-    const std::int32_t n = currentVarCount();
-    if (n < 2) return;
-    // Row bounds, indexed from 1 like the rows.
-    std::array<long double, kMatrixSize + 1> bound;
-    for (std::int32_t r = 1; r <= n; ++r) bound[r] = largestMagnitude(WorkMatrix.row(r), currentVarCount() + 1);
-
-    for (std::int32_t i = 2; i <= n; ++i) {
-        for (std::int32_t k = 1; k <= i - 1; ++k) {
-            const double pivot = WorkMatrix(k, k);
-            if (pivot == 0.0) throwZeroDivisor(WorkMatrix(i, k));
-            const long double m = static_cast<long double>(WorkMatrix(i, k)) / pivot;
-            const std::int32_t columns = currentVarCount() + 1;
-            double *target = WorkMatrix.row(i);
-            const double *source = WorkMatrix.row(k);
-            const long double reach = bound[i] + std::fabs(m) * bound[k];
-            if (reach < kSafeBound) {
-                for (std::int32_t c = 0; c < columns; ++c)
-                    target[c] = static_cast<double>(target[c] - m * static_cast<long double>(source[c]));
-                bound[i] = reach;
-            } else {
-                for (std::int32_t c = 0; c < columns; ++c)
-                    store(target[c], target[c] - m * static_cast<long double>(source[c]));
-                bound[i] = largestMagnitude(target, columns);
-            }
-        }
-    }
-}
-
-// Divides every row by its diagonal element as it stood before the row changed.
-void normalise() {
-    const std::int32_t n = currentVarCount();
-    for (std::int32_t k = 1; k <= n; ++k) {
-        const double d = WorkMatrix(k, k);
-        const std::int32_t columns = currentVarCount() + 1;
-        double *target = WorkMatrix.row(k);
-        if (d == 0.0) throwZeroDivisor(target[0]);
-        if (largestMagnitude(target, columns) / std::fabs(static_cast<long double>(d)) < kSafeBound) {
-            for (std::int32_t c = 0; c < columns; ++c) target[c] = static_cast<double>(target[c] / static_cast<long double>(d));
-        } else {
-            for (std::int32_t c = 0; c < columns; ++c) store(target[c], static_cast<long double>(target[c]) / d);
-        }
-    }
-}
-
-} // namespace detail
-
-namespace {
-
-using detail::eliminate;
-using detail::normalise;
-void display(SolverWindow &window) {
-    const std::int32_t n = currentVarCount();
-    // A row's texts side by side in one buffer: no string per cell.
-    std::vector<char> buffer(kMatrixSize * kRealTextRoom);
-    std::vector<std::string_view> texts(kMatrixSize);
-    for (std::int32_t r = 1; r <= n; ++r) {
-        const std::int32_t columns = currentVarCount() + 1;
-        char *out = buffer.data();
-        for (std::int32_t c = 1; c <= columns; ++c) {
-            const std::size_t length = doubleToText(WorkMatrix(r, c), out);
-            texts[std::size_t(c - 1)] = std::string_view(out, length);
-            out += length;
-        }
-        window.setStringGrid1Row(r - 1, std::span(texts.data(), std::size_t(columns)));
-    }
-}
-
-std::string resultLine(std::int32_t i, double value) {
-    std::string line = "x";
-    line += IntegerToText(i);
-    line += '=';
-    line += RealToText(value);
-    return line;
+template <class Listener>
+void backPass(SolverWindow &window, Listener &steps) {
+    ensureFloatingPointMode();
+    detail::substitute(WorkMatrix, detail::stageVarCount(steps), &window, steps);
 }
 
 } // namespace
@@ -235,33 +53,19 @@ void Button2Click(SolverWindow &window) {
 }
 
 void Button3Click(SolverWindow &window) {
-    ensureFloatingPointMode();
-    readMatrix(window);
-    testDiagonal(window);
-    eliminate();
-    normalise();
-    display(window);
+    detail::NoSteps none;
+    forwardPass(window, none);
 }
+
+void Button3Click(SolverWindow &window, StepListener &steps) { forwardPass(window, steps); }
+
+void Button3Click(SolverWindow &window, PassCapture &capture) { forwardPass(window, capture); }
 
 void Button4Click(SolverWindow &window) {
-    ensureFloatingPointMode();
-
-    std::int32_t n = currentVarCount();
-    for (std::int32_t i = 1; i <= n; ++i) WorkMatrix(i, n + 2) = WorkMatrix(i, n + 1);
-
-    // For n < 1 there is no unknown to show, and element (n, n + 2) does not exist.
-    n = currentVarCount();
-    if (n < 1) return;
-    const std::int32_t solution = n + 2;
-    window.appendMemo1Line(resultLine(n, WorkMatrix(n, solution)));
-
-    for (std::int32_t i = n - 1; i >= 1; --i) {
-        double &x = WorkMatrix(i, solution);
-        for (std::int32_t k = n; k >= i + 1; --k) {
-            store(x, x - static_cast<long double>(WorkMatrix(i, k)) * WorkMatrix(k, solution));
-        }
-        window.appendMemo1Line(resultLine(i, x));
-    }
+    detail::NoSteps none;
+    backPass(window, none);
 }
+
+void Button4Click(SolverWindow &window, StepListener &steps) { backPass(window, steps); }
 
 } // namespace gauss

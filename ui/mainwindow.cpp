@@ -9,6 +9,7 @@
 #include "ui/hintstyle.h"
 #include "ui/memo.h"
 #include "ui/messagebox.h"
+#include "ui/stepswindow.h"
 #include "ui/stringgrid.h"
 #include "ui/stringgridmodel.h"
 #include "ui/systemfile.h"
@@ -165,6 +166,13 @@ TForm1::TForm1() {
     layout->addWidget(scrollArea_);
 
     createControls();
+
+    // «Ход решения…»: in the menus of StringGrid1 and Memo1, and by its key anywhere.
+    steps_ = new SolutionSteps(this);
+    addStepsToGridMenu(StringGrid1, steps_->action());
+    addMemoMenuActions(*Memo1, {steps_->action()});
+    connect(&Matr->cells(), &QAbstractItemModel::dataChanged, steps_, &SolutionSteps::matrChanged);
+    connect(this, &TForm1::closed, steps_, &SolutionSteps::closeWindow);
 
     // For a window, move() places the outer corner. The outer size needs the
     // frame, which only the window manager knows once the window is up.
@@ -325,7 +333,7 @@ void TForm1::Button2Click() {
 
 void TForm1::Button3Click() {
     failedCell_.reset();
-    runHandler(this, [this] { gauss::Button3Click(*this); });
+    runHandler(this, [this] { steps_->runForwardPass(*this); });
     // The error box has closed: the cell it spoke of is where the user goes next.
     if (const std::optional<QPoint> cell = std::exchange(failedCell_, std::nullopt)) {
         Matr->setCurrentCell(cell->x(), cell->y());
@@ -337,7 +345,7 @@ void TForm1::Button3Click() {
 void TForm1::matrCellFailed(int col, int row) { failedCell_ = QPoint(col, row); }
 
 void TForm1::Button4Click() {
-    runHandler(this, [this] { gauss::Button4Click(*this); });
+    runHandler(this, [this] { steps_->runBackPass(*this); });
 }
 
 std::string TForm1::edit1Text() const { return Edit1->text().toStdString(); }

@@ -27,6 +27,7 @@ namespace gauss {
 inline constexpr char kSansFace[] = "MS Sans Serif";
 inline constexpr char kPalatinoFace[] = "Palatino Linotype";
 
+class SolutionSteps;
 class TButton;
 class TGroupBox;
 class TStringGrid;
@@ -73,6 +74,8 @@ public:
     // The fixed-size surface that holds the controls, inside the window's scroll area.
     QWidget *canvas() const { return canvas_; }
     QScrollArea *scrollArea() const { return scrollArea_; }
+    // «Ход решения»: what the passes leave for it, and its window.
+    SolutionSteps *solutionSteps() const { return steps_; }
 
     // SolverWindow
     std::string edit1Text() const override;
@@ -103,6 +106,7 @@ private:
 
     QScrollArea *scrollArea_ = nullptr;
     QWidget *canvas_ = nullptr;
+    SolutionSteps *steps_ = nullptr;
     // Zero-diagonal boxes still waiting, innermost last.
     QList<QPointer<QMessageBox>> openBoxes_;
     bool hasClosed_ = false; // no zero-diagonal box from now on

@@ -21,7 +21,8 @@ extern char **environ;
 namespace gauss {
 namespace {
 
-void BM_SolveProcess(benchmark::State &state) {
+// With steps, standard output goes to a file so that its size can be counted.
+void solveProcess(benchmark::State &state, bool steps) {
     const int n = int(state.range(0));
     char path[] = "/tmp/gauss-solve-bench.XXXXXX";
     const int fd = mkstemp(path);
@@ -42,10 +43,16 @@ void BM_SolveProcess(benchmark::State &state) {
 
     char program[] = GAUSS_SOLVE_PATH;
     char separator[] = "--separator=.";
-    char *argv[] = {program, separator, path, nullptr};
+    char stepsOption[] = "--steps";
+    char *argv[] = {program, separator, path, nullptr, nullptr};
+    if (steps) {
+        argv[2] = stepsOption;
+        argv[3] = path;
+    }
+    const std::string output = std::string(path) + ".out";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, steps ? output.c_str() : "/dev/null", O_WRONLY | O_CREAT | O_TRUNC, 0600);
     for (auto _ : state) {
         pid_t pid = 0;
         if (posix_spawn(&pid, program, &actions, nullptr, argv, environ) != 0) {
@@ -60,10 +67,22 @@ void BM_SolveProcess(benchmark::State &state) {
         }
     }
     posix_spawn_file_actions_destroy(&actions);
+    if (steps) {
+        std::ifstream written(output, std::ios::binary | std::ios::ate);
+        state.counters["output_MB"] = double(written.tellg()) / 1e6;
+        std::remove(output.c_str());
+    }
     std::remove(path);
 }
+
+void BM_SolveProcess(benchmark::State &state) { solveProcess(state, false); }
 // The work is in the child: wall-clock time is what counts.
 BENCHMARK(BM_SolveProcess)->Arg(254)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// gauss-solve --steps (changed rows only at this size). Goal: its time per
+// 10 MB of output_MB at most three times BM_SolveProcess/254.
+void BM_SolveProcessSteps(benchmark::State &state) { solveProcess(state, true); }
+BENCHMARK(BM_SolveProcessSteps)->Arg(254)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace gauss

@@ -6,6 +6,7 @@
 #include "solver/fpmode.h"
 #include "solver/numtext.h"
 #include "solver/state.h"
+#include "solver/stephistory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,6 +37,27 @@ void BM_ForwardPass(benchmark::State &state) {
     state.counters["cells"] = double(n) * (n + 1);
 }
 BENCHMARK(BM_ForwardPass)->Arg(254)->Unit(benchmark::kMillisecond);
+
+// The forward pass as the window runs it, keeping what «Ход решения» needs
+// (the matrix read, the multipliers, the matrix after the elimination) in a
+// capture reused from pass to pass. Goal: within 3 % of BM_ForwardPass.
+void BM_ForwardPassCaptured(benchmark::State &state) {
+    const int n = int(state.range(0));
+    setFloatingPointMode();
+    setDecimalSeparator('.');
+    bench::BenchWindow window;
+    fillWindow(window, n);
+    window.edit1 = std::to_string(n);
+    Button2Click(window);
+    PassCapture capture;
+    for (auto _ : state) {
+        capture.clear();
+        Button3Click(window, capture);
+        benchmark::DoNotOptimize(WorkMatrix.row(1));
+    }
+    state.counters["cells"] = double(n) * (n + 1);
+}
+BENCHMARK(BM_ForwardPassCaptured)->Arg(254)->Unit(benchmark::kMillisecond);
 
 // The matrix as read from the texts, restored before every elimination.
 const Matrix &readMatrix(int n) {

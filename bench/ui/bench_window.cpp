@@ -12,6 +12,7 @@
 #include "solver/state.h"
 #include "ui/mainwindow.h"
 #include "ui/failure.h"
+#include "ui/stepswindow.h"
 #include "ui/stringgrid.h"
 
 #include <QAbstractButton>
@@ -19,6 +20,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QString>
 #include <QKeyEvent>
@@ -65,6 +67,59 @@ void BM_WindowForwardPass(benchmark::State &state) {
     state.counters["cells"] = double(n) * (n + 1);
 }
 BENCHMARK(BM_WindowForwardPass)->Arg(254)->Unit(benchmark::kMillisecond);
+
+// «Ход решения» after a forward pass: opening it (the replay of the pass's
+// steps included) and moving to a step. Goal: each at most one
+// BM_WindowForwardPass of the same n.
+void BM_StepsWindowOpen(benchmark::State &state) {
+    const int n = int(state.range(0));
+    setFloatingPointMode();
+    setDecimalSeparator('.');
+    TForm1 form;
+    form.show();
+    form.Edit1->setText(QString::number(n));
+    form.Button2Click();
+    fillMatr(form, n);
+    form.Button3Click();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (StepsWindow *window = form.solutionSteps()->window()) window->close();
+        form.Button3Click(); // a new pass: the window has to replay it
+        QApplication::processEvents();
+        state.ResumeTiming();
+        form.solutionSteps()->open();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_StepsWindowOpen)->Arg(254)->Unit(benchmark::kMillisecond);
+
+// Moving to steps spread over the list: the first elimination of a row far
+// down (replayed), the last one, a normalisation; then the next step, as
+// a held Down key does.
+void BM_StepsWindowMove(benchmark::State &state) {
+    const int n = int(state.range(0));
+    setFloatingPointMode();
+    setDecimalSeparator('.');
+    TForm1 form;
+    form.show();
+    form.Edit1->setText(QString::number(n));
+    form.Button2Click();
+    fillMatr(form, n);
+    form.Button3Click();
+    form.solutionSteps()->open();
+    QApplication::processEvents();
+    StepsWindow *window = form.solutionSteps()->window();
+    const int count = window->stepList()->model()->rowCount();
+    const int targets[] = {count / 2, count - n - 1, count - 1, 1};
+    std::size_t next = 0;
+    for (auto _ : state) {
+        window->selectStep(targets[next++ % std::size(targets)]);
+        QApplication::processEvents();
+    }
+    state.counters["steps"] = count;
+}
+BENCHMARK(BM_StepsWindowMove)->Arg(254)->Unit(benchmark::kMillisecond);
 
 // A block of n rows of n + 1 texts from the number-text corpus, as a spreadsheet copies it.
 QString pasteBlock(int n) {

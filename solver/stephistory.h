@@ -1,0 +1,157 @@
+// The steps of the last passes, for showing them afterwards: a forward pass
+// keeps only the matrix it read (PassCapture); the steps themselves come from
+// running the same reduction again on a copy (StepHistory), and the matrix
+// after any step is put together from that replay, exactly as the pass had it.
+#ifndef GAUSS_SOLVER_STEPHISTORY_H
+#define GAUSS_SOLVER_STEPHISTORY_H
+
+#include "solver/steps.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace gauss {
+
+class Matrix;
+
+enum class StepKind : std::uint8_t {
+    Read,         // row: n, the size read
+    ZeroDiagonal, // row: k
+    Eliminate,    // row i := row i - value * row pivot
+    Normalise,    // row := row / value
+    BackTerm,     // x_row := x_row - A(row, pivot) * x_pivot
+    Solved,       // x_row finished
+    Failure,      // stage, row, pivot, column: where the pass stood
+};
+
+struct Step {
+    long double value = 0; // Eliminate: the multiplier; Normalise: the divisor
+    StepKind kind = StepKind::Read;
+    PassStage stage = PassStage::Size;
+    std::int32_t row = 0;
+    std::int32_t pivot = 0;
+    std::int32_t column = 0;
+};
+
+// Rows of the n x (n + 1) matrix that a step changes, first to last; none
+// when first > last. Back-pass steps change only the solution column.
+struct StepRows {
+    std::int32_t first = 1;
+    std::int32_t last = 0;
+    bool empty() const noexcept { return first > last; }
+};
+StepRows changedRows(const Step &step);
+
+// The matrix after a step: rows x columns, row after row. columns is n + 1,
+// or n + 2 for the back pass's steps (the solution column last).
+struct StepMatrix {
+    std::int32_t rows = 0;
+    std::int32_t columns = 0;
+    std::vector<double> values;
+    double operator()(std::int32_t r, std::int32_t c) const { return values[std::size_t(r - 1) * std::size_t(columns) + std::size_t(c - 1)]; }
+    const double *row(std::int32_t r) const { return values.data() + std::size_t(r - 1) * std::size_t(columns); }
+};
+
+// Listens to a forward pass for what a replay needs: the matrix as read, the
+// zero-diagonal warnings, the matrix and n the reduction started from, the
+// matrix the elimination left, and a failure before the normalisation.
+// Costs two copies of the matrix per pass;
+// final, so that a pass it listens to calls the events it leaves empty
+// without a virtual call (the window's forward pass runs with it).
+class PassCapture final : public StepListener {
+public:
+    // Empties the capture for another pass, keeping its storage.
+    void clear();
+
+    void matrixRead(std::int32_t n) override;
+    void zeroDiagonal(std::int32_t k) override { zeros_.push_back(k); }
+    void reductionStarts(std::int32_t n) override;
+    void eliminationEnds(std::int32_t n) override;
+    void failed(const Exception &failure, const FailurePlace &place) override;
+
+    // Whether the reduction started; if not, failure() says why.
+    bool reduced() const noexcept { return reduced_; }
+    bool hasFailure() const noexcept { return hasFailure_; }
+    const std::string &failureMessage() const noexcept { return message_; }
+    const FailurePlace &failurePlace() const noexcept { return place_; }
+    std::int32_t n() const noexcept { return n_; }
+
+private:
+    friend class StepHistory;
+    std::int32_t readN_ = -1;
+    std::vector<double> read_; // readN_ x (readN_ + 1)
+    std::vector<std::int32_t> zeros_;
+    std::int32_t n_ = -1;
+    bool reduced_ = false;
+    bool baseIsRead_ = false;  // no box was shown: base_ would be read_
+    std::vector<double> base_; // n_ x (n_ + 1)
+    std::vector<double> eliminated_;       // n_ x (n_ + 1), once the elimination ended or failed
+    bool eliminationEnded_ = false;
+    bool hasFailure_ = false;
+    std::string message_;
+    FailurePlace place_;
+};
+
+class SolverWindow;
+
+// Button3Click keeping what a replay needs: the forward pass at the speed of
+// the one without a listener.
+void Button3Click(SolverWindow &window, PassCapture &capture);
+
+// The steps of a forward pass and, when backN equals its n, of a back pass
+// run on what it left (a failed pass's matrix too), replayed from the capture.
+class StepHistory {
+public:
+    // backN < 0: no back pass after the forward one.
+    StepHistory(const PassCapture &forward, std::int32_t backN);
+
+    // The steps in order. An elimination's multiplier is not kept here: step() gives it.
+    const std::vector<Step> &steps() const noexcept { return steps_; }
+    std::size_t size() const noexcept { return steps_.size(); }
+    // Step index with its multiplier, worked out from the row's replay (the
+    // steps of one row are worked out together, in time of the order of n^2).
+    Step step(std::size_t index) const;
+    // The n the reduction and back pass worked with; -1 when reading failed.
+    std::int32_t n() const noexcept { return n_; }
+    // The message of the failure at step index (kind Failure); empty for other steps.
+    const std::string &failureMessage(std::size_t index) const;
+
+    // The matrix after step index, as the pass had it, bit for bit. The read
+    // step and its warnings show the matrix as read; a failure in reading, none.
+    void matrixAfter(std::size_t index, StepMatrix &out) const;
+
+    // Runs the steps again on scratch, in order, telling steps of each as the
+    // passes did: the same events, each after its change to scratch.
+    void replay(StepListener &steps, Matrix &scratch) const;
+
+    // Row step.row of the matrix after step index, columns 1 to n + 2, into
+    // row: what the step's words need (the back pass's steps read it). In
+    // time of the order of n for those steps, unlike matrixAfter().
+    void stepRow(std::size_t index, std::vector<double> &row) const;
+
+private:
+    struct Rows {
+        std::int32_t rows = 0, stride = 0;
+        std::vector<double> values;
+        const double *row(std::int32_t r) const { return values.data() + std::size_t(r - 1) * std::size_t(stride); }
+        double *row(std::int32_t r) { return values.data() + std::size_t(r - 1) * std::size_t(stride); }
+    };
+    void copyRow(const Rows &from, std::int32_t r, StepMatrix &out) const;
+    void replayRow(std::int32_t i, std::int32_t count, double *row, long double *multipliers) const;
+
+    std::vector<Step> steps_;
+    std::vector<std::pair<std::size_t, std::string>> messages_; // at most two: a pass's and a back pass's
+    std::int32_t n_ = -1;
+    Rows read_, base_, eliminated_, normalised_;
+    std::vector<double> solution_; // x_1 .. x_n as the back pass left them
+    bool back_ = false;
+    mutable std::int32_t cachedRow_ = 0;
+    mutable std::vector<long double> cachedMultipliers_;
+};
+
+} // namespace gauss
+
+#endif // GAUSS_SOLVER_STEPHISTORY_H

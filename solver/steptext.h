@@ -1,0 +1,92 @@
+// The steps of the passes as texts: in words for people (the window's list,
+// gauss-solve --steps), and whole step lists as plain text, LaTeX or HTML,
+// written one step at a time so that nothing grows with the list.
+#ifndef GAUSS_SOLVER_STEPTEXT_H
+#define GAUSS_SOLVER_STEPTEXT_H
+
+#include "solver/stephistory.h"
+#include "solver/steps.h"
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace gauss {
+
+class Matrix;
+
+// Returns the step in words, numbers as RealToText writes them with the
+// current separator: «Строка 3 := строка 3 − 0,5 × строка 1». row is the
+// step's row of the matrix after it, columns 1 to n + 2 (the back pass's
+// steps read A(row, k), the right-hand side and x_row there); message is the
+// failure's.
+std::string stepTitle(const Step &step, std::int32_t n, const double *row, std::string_view message);
+
+// The words of step index of history.
+std::string stepTitle(const StepHistory &history, std::size_t index);
+
+// Up to this n a step list shows whole matrices; above it only the rows each
+// step changes (32,131 eliminations at 254 unknowns).
+inline constexpr std::int32_t kWholeMatricesUpTo = 20;
+
+enum class StepFormat { Text, Latex, Html };
+
+// Row r of the matrix after a step, from column 1 on.
+using StepRowSource = std::function<const double *(std::int32_t r)>;
+
+class StepWriter {
+public:
+    // wholeMatrices: every row of a changed matrix, not only the changed ones.
+    StepWriter(std::ostream &out, StepFormat format, bool wholeMatrices);
+
+    // The document's head (LaTeX, HTML); nothing for text.
+    void begin();
+    // One step. rows: the matrix's rows (its columns are rows + 1); message:
+    // the failure's. Text: a line "# " and the title; the matrix's rows (all
+    // or the changed ones) when the step changed it, cells between tabs;
+    // one empty line.
+    void step(const Step &step, std::int32_t rows, const StepRowSource &rowOf, std::string_view message);
+    // The document's end (LaTeX, HTML); nothing for text.
+    void end();
+
+private:
+    std::ostream &out_;
+    StepFormat format_;
+    bool whole_;
+};
+
+// Writes each step of the passes it listens to as it happens, reading the
+// matrix after it from source (WorkMatrix for the commands themselves).
+class StepStream : public StepListener {
+public:
+    StepStream(std::ostream &out, StepFormat format, bool wholeMatrices, const Matrix &source);
+
+    void begin() { writer_.begin(); }
+    void end() { writer_.end(); }
+
+    void matrixRead(std::int32_t n) override;
+    void zeroDiagonal(std::int32_t k) override;
+    void reductionStarts(std::int32_t n) override { n_ = n; }
+    void eliminated(std::int32_t i, std::int32_t k, long double m, std::int32_t columns) override;
+    void normalised(std::int32_t k, double d, std::int32_t columns) override;
+    void backStarts(std::int32_t n) override { n_ = n; }
+    void backTerm(std::int32_t i, std::int32_t k) override;
+    void solved(std::int32_t i) override;
+    void failed(const Exception &failure, const FailurePlace &place) override;
+
+private:
+    void write(const Step &step, std::int32_t rows, std::string_view message = {});
+
+    StepWriter writer_;
+    const Matrix &source_;
+    std::int32_t n_ = 0;
+};
+
+// The whole history in one format, for copying and saving.
+void writeSteps(std::ostream &out, const StepHistory &history, StepFormat format);
+
+} // namespace gauss
+
+#endif // GAUSS_SOLVER_STEPTEXT_H

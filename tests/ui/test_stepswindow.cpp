@@ -1,0 +1,278 @@
+// «Ход решения»: opened from the menus and its key, the steps of the last
+// passes with the matrix after each, notices, copy and save.
+#include "solver/numtext.h"
+#include "tests/ui/support.h"
+#include "ui/stepswindow.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <iterator>
+
+namespace gauss {
+namespace {
+
+using testing::Rows;
+using testing::freshWindowWith;
+using testing::settle;
+
+const Rows kThree = {{"1", "1", "1", "6"}, {"1", "2", "2", "11"}, {"1", "2", "3", "14"}};
+
+QStringList stepTexts(const StepsWindow &window) {
+    QStringList texts;
+    const QAbstractItemModel *model = window.stepList()->model();
+    for (int r = 0; r < model->rowCount(); ++r) texts << model->index(r, 0).data().toString();
+    return texts;
+}
+
+QStringList matrixRow(const StepsWindow &window, int row) {
+    QStringList texts;
+    const QAbstractItemModel *model = window.matrixView()->model();
+    for (int c = 0; c < model->columnCount(); ++c) texts << model->index(row, c).data().toString();
+    return texts;
+}
+
+// The menu a request from the keyboard opens on widget, its items' texts.
+QStringList menuTexts(QWidget *target, QWidget *receiver, QString *shortcut = nullptr) {
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(1, 1), target->mapToGlobal(QPoint(1, 1)));
+    QCoreApplication::sendEvent(receiver, &event);
+    settle();
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (!menu) return {};
+    QStringList texts;
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator()) continue;
+        texts << (action->objectName().isEmpty() ? action->text() : action->objectName());
+        if (shortcut && action->objectName() == QLatin1String("stepsAction"))
+            *shortcut = action->shortcut().toString(QKeySequence::NativeText);
+    }
+    menu->close();
+    settle();
+    return texts;
+}
+
+class StepsWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { setDecimalSeparator('.'); }
+    void TearDown() override {
+        setDecimalSeparator('.');
+        resetSolverState();
+    }
+    StepsWindow *open(TForm1 &form) {
+        form.solutionSteps()->action()->trigger();
+        settle();
+        return form.solutionSteps()->window();
+    }
+};
+
+TEST_F(StepsWindowTest, ItemInBothMenusAndItsKey) {
+    const auto form = freshWindowWith(kThree);
+    form->show();
+    settle();
+    QString shortcut;
+    const QStringList grid = menuTexts(form->StringGrid1, form->StringGrid1, &shortcut);
+    EXPECT_EQ(grid, (QStringList{"copyAction", "selectAllAction", "stepsAction"}));
+    EXPECT_EQ(shortcut, QStringLiteral("F7"));
+    // Memo1 keeps Qt's own items and gains ours last.
+    const QStringList memo = menuTexts(form->Memo1, form->Memo1);
+    ASSERT_GE(memo.size(), 4) << qPrintable(memo.join('|'));
+    EXPECT_TRUE(memo.contains(QStringLiteral("edit-copy"))) << qPrintable(memo.join('|'));
+    EXPECT_TRUE(memo.contains(QStringLiteral("select-all"))) << qPrintable(memo.join('|'));
+    EXPECT_EQ(memo.last(), QStringLiteral("stepsAction"));
+    // Matr's own menu is not ours to change.
+    EXPECT_FALSE(menuTexts(form->Matr, form->Matr->viewport()).contains(QStringLiteral("stepsAction")));
+
+    ASSERT_TRUE(testing::showActive(*form));
+    QTest::keyClick(form->Matr, Qt::Key_F7);
+    settle();
+    StepsWindow *window = form->solutionSteps()->window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Ход решения"));
+    EXPECT_EQ(window->stepList()->accessibleName(), QStringLiteral("Шаги решения"));
+    EXPECT_EQ(window->matrixView()->accessibleName(), QStringLiteral("Матрица после шага"));
+    // It goes with the main window.
+    form->close();
+    settle();
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(StepsWindowTest, WorkedExampleStepByStep) {
+    const auto form = freshWindowWith(kThree);
+    form->show();
+    StepsWindow *window = open(*form);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->notice()->text(), QStringLiteral("Прямой ход ещё не выполнялся: шагов пока нет."));
+    EXPECT_TRUE(stepTexts(*window).isEmpty());
+
+    // Open while the passes run: it follows them.
+    form->Button3Click();
+    form->Button4Click();
+    settle();
+    EXPECT_TRUE(window->notice()->isHidden());
+    EXPECT_EQ(stepTexts(*window), (QStringList{
+                                      "Исходная матрица, 3 × 4",
+                                      "Строка 2 := строка 2 − 1 × строка 1",
+                                      "Строка 3 := строка 3 − 1 × строка 1",
+                                      "Строка 3 := строка 3 − 1 × строка 2",
+                                      "Строка 1 := строка 1 : 1",
+                                      "Строка 2 := строка 2 : 1",
+                                      "Строка 3 := строка 3 : 1",
+                                      "x3 = 3",
+                                      "x2 := x2 − 1 × x3 = 2",
+                                      "x2 = 5 − 1 × x3 = 2",
+                                      "x1 := x1 − 1 × x3 = 3",
+                                      "x1 := x1 − 1 × x2 = 1",
+                                      "x1 = 6 − 1 × x3 − 1 × x2 = 1",
+                                  }));
+    EXPECT_EQ(window->currentStep(), 0);
+
+    QListView *list = window->stepList();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(window->currentStep(), 2);
+    EXPECT_EQ(matrixRow(*window, 2), (QStringList{"0", "1", "2", "8"}));
+    const QAbstractItemModel *matrix = window->matrixView()->model();
+    EXPECT_TRUE(matrix->index(2, 0).data(Qt::BackgroundRole).isValid()); // the changed row
+    EXPECT_TRUE(matrix->index(0, 0).data(Qt::BackgroundRole).isValid()); // the pivot
+    EXPECT_FALSE(matrix->index(1, 0).data(Qt::BackgroundRole).isValid());
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(window->currentStep(), 1);
+    EXPECT_EQ(matrixRow(*window, 2), (QStringList{"1", "2", "3", "14"}));
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(window->currentStep(), 12);
+    // The back pass's steps show the solution column last.
+    EXPECT_EQ(matrix->columnCount(), 5);
+    EXPECT_EQ(matrix->headerData(4, Qt::Horizontal).toString(), QStringLiteral("x"));
+    EXPECT_EQ(matrixRow(*window, 0), (QStringList{"1", "1", "1", "6", "1"}));
+    QTest::keyClick(list, Qt::Key_Home);
+    EXPECT_EQ(window->currentStep(), 0);
+    EXPECT_EQ(matrix->columnCount(), 4);
+
+    // Every text whole: no column narrower than its text.
+    window->selectStep(0);
+    const QFontMetrics metrics(window->matrixView()->font());
+    EXPECT_GE(window->matrixView()->columnWidth(3), metrics.horizontalAdvance(QStringLiteral("14")));
+
+    // A change of Matr is said at the top; the steps stay the old ones.
+    form->Matr->setCell(0, 0, QStringLiteral("2"));
+    EXPECT_TRUE(window->notice()->isVisibleTo(window));
+    EXPECT_TRUE(window->notice()->text().startsWith(QStringLiteral("Исходная матрица изменена"))) << qPrintable(window->notice()->text());
+    EXPECT_EQ(stepTexts(*window).size(), 13);
+}
+
+TEST_F(StepsWindowTest, FailureIsAStepAndOpensThere) {
+    const auto form = freshWindowWith(Rows{{"0", "1", "2"}, {"1", "1", "3"}});
+    std::vector<QString> boxes;
+    const FailureReporter previous = setFailureReporter([&](QWidget *, const QString &message) { boxes.push_back(message); });
+    // The zero-diagonal box is answered at once.
+    QTimer::singleShot(0, [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) box->accept();
+    });
+    form->Button3Click();
+    setFailureReporter(previous);
+    ASSERT_EQ(boxes.size(), 1u);
+    StepsWindow *window = open(*form);
+    const QStringList texts = stepTexts(*window);
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_EQ(texts[1], QStringLiteral("Неверно заданна матрица: на диагонали нуль, строка 1"));
+    EXPECT_EQ(texts[2], QStringLiteral("Ошибка при вычитании строки 1 из строки 2 (на диагонали строки 1 нуль): "
+                                       "Floating point division by zero."));
+    EXPECT_EQ(window->currentStep(), 2);
+    EXPECT_EQ(window->detail()->text(), texts[2]); // whole, below the list
+    EXPECT_TRUE(window->stepList()->model()->index(2, 0).data(Qt::ForegroundRole).isValid());
+    // The row it stopped on and its pivot are marked, though nothing changed.
+    EXPECT_TRUE(window->matrixView()->model()->index(1, 0).data(Qt::FontRole).isValid());
+    EXPECT_TRUE(window->matrixView()->model()->index(0, 0).data(Qt::BackgroundRole).isValid());
+    EXPECT_EQ(matrixRow(*window, 0), (QStringList{"0", "1", "2"}));
+}
+
+TEST_F(StepsWindowTest, CommaSeparatorCopyAndSave) {
+    setDecimalSeparator(',');
+    const auto form = freshWindowWith(Rows{{"2", "1", "3"}, {"1", "3", "5"}});
+    form->Button3Click();
+    StepsWindow *window = open(*form);
+    EXPECT_EQ(stepTexts(*window)[1], QStringLiteral("Строка 2 := строка 2 − 0,5 × строка 1"));
+    window->selectStep(1);
+    window->copyMatrix();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("2\t1\t3\n0\t2,5\t3,5\n"));
+    // Ctrl+C in the matrix copies the same.
+    QApplication::clipboard()->clear();
+    QTest::keyClick(window->matrixView(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("2\t1\t3\n0\t2,5\t3,5\n"));
+
+    window->copyAllSteps();
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->text().startsWith(QStringLiteral("# Исходная матрица, 2 × 3\n2\t1\t3\n1\t3\t5\n\n"))) << qPrintable(data->text());
+    ASSERT_TRUE(data->hasHtml());
+    EXPECT_TRUE(data->html().contains(QStringLiteral("<tr class=\"changed\"><td>0</td><td>2,5</td><td>3,5</td></tr>")))
+        << qPrintable(data->html());
+
+    QTemporaryDir dir;
+    const auto read = [](const QString &path) {
+        std::ifstream in(path.toStdString(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    ASSERT_TRUE(window->saveStepsTo(dir.filePath("steps.html"), false));
+    EXPECT_TRUE(read(dir.filePath("steps.html")).starts_with("<!DOCTYPE html>"));
+    ASSERT_TRUE(window->saveStepsTo(dir.filePath("steps.tex"), true));
+    const std::string tex = read(dir.filePath("steps.tex"));
+    EXPECT_TRUE(tex.starts_with("\\documentclass{article}")) << tex;
+    EXPECT_NE(tex.find("\\xrightarrow{R_{2} - 0{,}5\\,R_{1}}"), std::string::npos) << tex;
+    EXPECT_FALSE(window->saveStepsTo(dir.filePath("no/such/dir/steps.tex"), true));
+}
+
+// Rows scrolled into view are measured as they come: no text is cut.
+TEST_F(StepsWindowTest, LongTextsFarDownAreWhole) {
+    Rows rows(60, std::vector<QString>(61, QStringLiteral("1")));
+    for (int r = 0; r < 60; ++r) rows[std::size_t(r)][std::size_t(r)] = QStringLiteral("100");
+    rows[59][0] = QStringLiteral("-1.23456789012346E-300");
+    const auto form = freshWindowWith(rows);
+    form->Button3Click();
+    StepsWindow *window = open(*form);
+    window->selectStep(0);
+    settle();
+    QTableView *view = window->matrixView();
+    view->scrollToBottom();
+    settle();
+    EXPECT_GE(view->columnWidth(0), QFontMetrics(view->font()).horizontalAdvance(QStringLiteral("-1.23456789012346E-300")));
+}
+
+TEST_F(StepsWindowTest, NoUnknownsNoSteps) {
+    resetSolverState();
+    TForm1 form;
+    form.Edit1->setText(QStringLiteral("0"));
+    form.Button2Click();
+    form.Button3Click();
+    StepsWindow *window = open(form);
+    EXPECT_TRUE(stepTexts(*window).isEmpty());
+    EXPECT_EQ(window->notice()->text(), QStringLiteral("Прямой ход выполнен при числе переменных меньше 1: шагов нет."));
+    EXPECT_FALSE(window->findChild<QPushButton *>(QStringLiteral("saveButton"))->isEnabled());
+}
+
+TEST_F(StepsWindowTest, PagesCanBeAdded) {
+    const auto form = freshWindowWith(kThree);
+    StepsWindow *window = open(*form);
+    EXPECT_EQ(window->pages()->tabText(0), QStringLiteral("Шаги"));
+    auto *page = new QLabel(QStringLiteral("страница"));
+    EXPECT_EQ(window->addPage(page, QStringLiteral("Ещё")), 1);
+    EXPECT_EQ(window->pages()->widget(1), page);
+}
+
+} // namespace
+} // namespace gauss
