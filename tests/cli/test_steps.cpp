@@ -81,7 +81,7 @@ TEST(GaussSolveSteps, WorkedExamples) {
          "gauss-solve: Floating point overflow.\n", 1},
         {"a cell that is not a number", {"--steps"}, "1 x 3\n1 2 5\n",
          "# Ошибка в ячейке исходной матрицы: строка 1, столбец 2: 'x' is not a valid floating point value.\n\n",
-         "gauss-solve: 'x' is not a valid floating point value.\n", 1},
+         "gauss-solve: -:1: ячейка 2: 'x' is not a valid floating point value.\n", 1},
         {"forward pass only", {"--steps", "--only-triangular"}, "2 5\n",
          "# Исходная матрица, 1 × 2\n2\t5\n\n# Строка 1 := строка 1 : 2\n1\t2.5\n\n1\t2.5\n", "", 0},
         {"a format that does not exist", {"--steps=html"}, "2 5\n", "",
