@@ -1,4 +1,5 @@
 // gauss-solve: the solver of the window, from files or standard input.
+#include "cli/check.h"
 #include "cli/solve.h"
 #include "cli/systemreader.h"
 #include "solver/fpmode.h"
@@ -45,6 +46,7 @@ void printHelp() {
         "начинающиеся с «#», пропускаются. Без ФАЙЛА или при ФАЙЛЕ «-» читается\n"
         "стандартный ввод. Выводятся строки x<i>=<значение>, от xn до x1.\n"
         "\n"
+        "      --check            затем точное решение, верные цифры и вывод проверки\n"
         "      --triangular       вывести треугольную матрицу, пустую строку, затем корни\n"
         "      --only-triangular  только прямой ход: вывести треугольную матрицу\n"
         "      --separator=ЗНАК   десятичный разделитель «.» или «,» для чтения и вывода\n"
@@ -127,10 +129,13 @@ int main(int argc, char **argv) {
     gauss::updateDecimalSeparatorFromLocale();
 
     enum { kTriangular = 1000, kOnlyTriangular, kSeparator, kHelp, kVersion };
+    enum { kCheck = 1100 };
+    bool check = false;
     static const option longOptions[] = {
         {"triangular", no_argument, nullptr, kTriangular},
         {"only-triangular", no_argument, nullptr, kOnlyTriangular},
         {"separator", required_argument, nullptr, kSeparator},
+        {"check", no_argument, nullptr, kCheck},
         {"help", no_argument, nullptr, kHelp},
         {"version", no_argument, nullptr, kVersion},
         {nullptr, 0, nullptr, 0},
@@ -155,6 +160,9 @@ int main(int argc, char **argv) {
             if (std::strcmp(optarg, ".") != 0 && std::strcmp(optarg, ",") != 0)
                 return usageError(std::string("десятичный разделитель «") + optarg + "» не годится: нужна «.» или «,»");
             gauss::setDecimalSeparator(optarg[0]);
+            break;
+        case kCheck:
+            check = true;
             break;
         case kHelp:
             printHelp();
@@ -193,6 +201,7 @@ int main(int argc, char **argv) {
             status = kUnreadable;
         } else {
             status = solveSystem(reader, options, out, writeError);
+            if (check) appendCheck(reader, options, out);
         }
         std::string header;
         if (!out.empty() && files.size() > 1) header = std::string(printedBefore ? "\n" : "") + "==> " + file + " <==\n";
