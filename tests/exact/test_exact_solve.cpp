@@ -132,7 +132,7 @@ TEST(ExactReading, TakesUpTo5000DigitsPerCellAndRefusesMore) {
     exact::SystemTexts system = systemOf("1 2");
     system.cells[1] = std::string(4998, '0') + ".25E1"; // 5000 digits
     EXPECT_EQ(textsOf(exact::analyse(system)), std::vector<std::string>{"5/2"});
-    system.cells[1] = std::string(5001, '7');
+    system.cells[1] = "0." + std::string(4999, '0') + "7"; // 5001 digits
     try {
         (void)exact::analyse(system);
         ADD_FAILURE() << "no refusal";
