@@ -1,8 +1,10 @@
 #include "ui/mainwindow.h"
 
+#include "exact/passlog.h"
 #include "solver/commands.h"
 #include "solver/shortload.h"
 #include "ui/button.h"
+#include "ui/checkpage.h"
 #include "ui/edit.h"
 #include "ui/failure.h"
 #include "ui/glyphs.h"
@@ -20,8 +22,10 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -129,7 +133,7 @@ void setHint(QWidget *control, const QString &hint) {
 
 } // namespace
 
-TForm1::TForm1() {
+TForm1::TForm1() : passLog_(std::make_unique<exact::PassLog>()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kCaption);
     setFont(windowFont());
@@ -226,6 +230,12 @@ void TForm1::createControls() {
     Memo1->setFrameShape(QFrame::WinPanel);
     Memo1->setFrameShadow(QFrame::Sunken);
     Memo1->setTabChangesFocus(true);
+    // Qt's own text menu, with «Проверка…» added.
+    Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Memo1, &QWidget::customContextMenuRequested, this, [this](QPoint pos) {
+        const std::unique_ptr<QMenu> menu(createMemo1Menu(pos));
+        menu->exec(Memo1->viewport()->mapToGlobal(pos));
+    });
 
     setHint(Matr, QStringLiteral("Введите сюда нужную Вам матрицу, предварительно установив её размер"));
     setHint(Button2, QStringLiteral("нажмите эту кнопку, чтобы установить размер матрицы"));
@@ -270,15 +280,28 @@ void TForm1::createControls() {
 }
 
 void TForm1::Button2Click() {
+    passLog_->sizeStarted();
     runHandler(this, [this] { gauss::Button2Click(*this); });
 }
 
 void TForm1::Button3Click() {
-    runHandler(this, [this] { gauss::Button3Click(*this); });
+    const int pass = checkForwardStarted();
+    bool completed = false;
+    runHandler(this, [this, &completed] {
+        gauss::Button3Click(*this);
+        completed = true;
+    });
+    passLog_->forwardEnded(pass, completed);
 }
 
 void TForm1::Button4Click() {
-    runHandler(this, [this] { gauss::Button4Click(*this); });
+    const int memoBlocks = Memo1->document()->blockCount();
+    bool completed = false;
+    runHandler(this, [this, &completed] {
+        gauss::Button4Click(*this);
+        completed = true;
+    });
+    checkBackEnded(memoBlocks, completed);
 }
 
 std::string TForm1::edit1Text() const { return Edit1->text().toStdString(); }
@@ -397,6 +420,8 @@ void TForm1::closeEvent(QCloseEvent *event) {
     // ones too, so that a pass finishing after the close shows nothing that
     // waits for the user.
     hasClosed_ = true;
+    // A check still running stops at once.
+    if (checkWindow_) checkWindow_->close();
     for (const QPointer<QMessageBox> &box : std::as_const(openBoxes_)) {
         if (box) box->done(QMessageBox::Ok);
     }

@@ -9,8 +9,11 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QMessageBox;
 class QPlainTextEdit;
 class QScrollArea;
@@ -22,6 +25,11 @@ namespace gauss {
 inline constexpr char kSansFace[] = "MS Sans Serif";
 inline constexpr char kPalatinoFace[] = "Palatino Linotype";
 
+namespace exact {
+class PassLog;
+}
+
+class CheckWindow;
 class TButton;
 class TGroupBox;
 class TStringGrid;
@@ -53,6 +61,13 @@ public:
     void Button3Click();
     void Button4Click();
 
+    // «Проверка…»: the typed system solved exactly beside the printed unknowns,
+    // in the check's own window (made on first use, closed with this one).
+    void showCheck();
+    CheckWindow *checkWindow() const;
+    // Memo1's context menu: Qt's own text actions and «Проверка…»; the caller owns it.
+    QMenu *createMemo1Menu(QPoint pos);
+
     // The fixed-size surface that holds the controls, inside the window's scroll area.
     QWidget *canvas() const { return canvas_; }
     QScrollArea *scrollArea() const { return scrollArea_; }
@@ -81,6 +96,12 @@ protected:
 private:
     void createControls();
     void fitOuterSize();
+
+    // The check's record of the passes: which forward pass fed the last back pass.
+    int checkForwardStarted();
+    void checkBackEnded(int memoBlocksBefore, bool completed);
+    std::unique_ptr<exact::PassLog> passLog_;
+    QPointer<QWidget> checkWindow_; // a CheckWindow
 
     QScrollArea *scrollArea_ = nullptr;
     QWidget *canvas_ = nullptr;
