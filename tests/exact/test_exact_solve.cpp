@@ -172,15 +172,16 @@ TEST(ExactControl, CancelStopsTheWorkAndProgressClimbsToTheEnd) {
 // solution satisfies A·x = b exactly and equals FLINT's own solver's.
 TEST(ExactRandom, SolutionsMultiplyBackAndMatchFlint) {
     std::mt19937_64 random(20);
+    // Exponents up to ±40 make integers too wide for the 128-bit product.
     for (int n = 1; n <= 30; n += (n < 8 ? 1 : 7)) {
-        for (const char separator : {'.', ','}) {
+        for (const auto &[separator, spread] : {std::pair{'.', 11}, std::pair{',', 11}, std::pair{'.', 81}}) {
             SCOPED_TRACE(n);
             exact::SystemTexts system;
             system.n = n;
             system.separator = separator;
             for (int i = 0; i < n * (n + 1); ++i) {
                 const long long digits = static_cast<long long>(random() % 1000000000000000ull);
-                const int exponent = int(random() % 11) - 5;
+                const int exponent = int(random() % unsigned(spread)) - spread / 2;
                 std::string text = (random() & 1 ? "-" : "") + std::to_string(digits / 100000) + separator +
                                    std::to_string(100000 + digits % 100000).substr(1) + "E" + std::to_string(exponent);
                 system.cells.push_back(text);
