@@ -66,6 +66,10 @@ CheckPage::CheckPage(QWidget *parent) : QWidget(parent) {
     progress_->setObjectName(QStringLiteral("checkProgress"));
     progress_->setRange(0, 1000);
     progress_->setTextVisible(false);
+    // Hidden between checks, it keeps its room: the buttons do not jump.
+    QSizePolicy keep = progress_->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    progress_->setSizePolicy(keep);
     cancelButton_ = new QPushButton(QStringLiteral("Отмена"), this);
     cancelButton_->setObjectName(QStringLiteral("cancelButton"));
     againButton_ = new QPushButton(QStringLiteral("Проверить снова"), this);

@@ -70,6 +70,8 @@ void TForm1::showCheck() {
     if (!checkWindow_) {
         auto *window = new CheckWindow(this);
         checkWindow_ = window;
+        // Cascaded from the main window, as a desktop places a document's second window.
+        window->move(frameGeometry().topLeft() + QPoint(48, 48));
         connect(window->page(), &CheckPage::againRequested, this, &TForm1::showCheck);
     }
     const std::int32_t n = checkedVarCount();
