@@ -1,5 +1,7 @@
 #include "exact/passlog.h"
 
+#include <cstring>
+
 namespace gauss::exact {
 
 Fingerprint::Fingerprint(std::int32_t n, char separator) : hash_(0xcbf29ce484222325ull) {
@@ -10,10 +12,22 @@ Fingerprint::Fingerprint(std::int32_t n, char separator) : hash_(0xcbf29ce484222
 }
 
 void Fingerprint::mix(const unsigned char *bytes, std::size_t size) {
-    // FNV-1a: simple, and a change of any byte changes the digest.
-    for (std::size_t i = 0; i < size; ++i) {
-        hash_ ^= bytes[i];
-        hash_ *= 0x100000001b3ull;
+    // Eight bytes at a time, each word multiplied into the digest: the
+    // forward pass takes a digest of every cell, up to 64,770 of them.
+    const auto step = [this](std::uint64_t word) {
+        hash_ = (hash_ ^ word) * 0x9E3779B97F4A7C15ull;
+        hash_ ^= hash_ >> 29;
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        step(word);
+    }
+    if (i < size) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + i, size - i);
+        step(word ^ (std::uint64_t(size - i) << 59));
     }
 }
 
