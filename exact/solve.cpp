@@ -97,10 +97,15 @@ public:
         }
     }
 
-    // out = A·y, y a column of values below 2^63.
+    // out = A·y, y of values below 2^63.
     void multiply(fmpz_mat_t out, const fmpz_mat_t y) const {
+        for (slong j = 0; j < y->c; ++j) multiplyColumn(out, y, j);
+    }
+
+private:
+    void multiplyColumn(fmpz_mat_t out, const fmpz_mat_t y, slong j) const {
         std::vector<ulong> column(static_cast<std::size_t>(cols_));
-        for (slong c = 0; c < cols_; ++c) column[std::size_t(c)] = fmpz_get_ui(fmpz_mat_entry(y, c, 0));
+        for (slong c = 0; c < cols_; ++c) column[std::size_t(c)] = fmpz_get_ui(fmpz_mat_entry(y, c, j));
         Integer plus, minus;
         for (slong r = 0; r < rows_; ++r) {
             ulong sums[2][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}};
@@ -122,11 +127,10 @@ public:
             }
             fmpz_set_ui_array(plus.get(), sums[0], 4);
             fmpz_set_ui_array(minus.get(), sums[1], 4);
-            fmpz_sub(fmpz_mat_entry(out, r, 0), plus.get(), minus.get());
+            fmpz_sub(fmpz_mat_entry(out, r, j), plus.get(), minus.get());
         }
     }
 
-private:
     using u128 = unsigned __int128;
     slong rows_, cols_;
     std::vector<u128> magnitude_;
@@ -137,6 +141,10 @@ private:
 // times p^(2^level), so the work grows like one product of the whole size
 // and not like the square of the number of digits. powers[l] is p^(2^l).
 void fromDigits(fmpz_t out, const ulong *digits, std::size_t count, const std::vector<Integer> &powers) {
+    if (count == 0) { // no step was needed: every x is 0
+        fmpz_zero(out);
+        return;
+    }
     if (count == 1) {
         fmpz_set_ui(out, digits[0]);
         return;
@@ -185,7 +193,7 @@ void solveNonsingular(fmpq_mat_t X, const fmpz_mat_t A, const fmpz_mat_t B, cons
     fmpz_mat_set(residue.get(), B);
     ModMatrix residueModP(n, m, p), yModP(n, m, p);
     Integer power(1);
-    const std::unique_ptr<SmallProduct> small = m == 1 && SmallProduct::fits(A) ? std::make_unique<SmallProduct>(A) : nullptr;
+    const std::unique_ptr<SmallProduct> small = SmallProduct::fits(A) ? std::make_unique<SmallProduct>(A) : nullptr;
     for (long step = 0; fmpz_cmp(power.get(), bound.get()) <= 0; ++step) {
         control.progress(from + int(double(to - from) * std::min(1.0, double(step) / steps)));
         fmpz_mat_get_nmod_mat(residueModP.get(), residue.get());
@@ -233,6 +241,134 @@ void solveNonsingular(fmpq_mat_t X, const fmpz_mat_t A, const fmpz_mat_t B, cons
     }
     control.progress(to);
 }
+
+namespace {
+
+// Row echelon form modulo p with row exchanges: the original rows and the
+// columns of its pivots. Those rows are independent modulo p, hence over the
+// rationals, and their minor on those columns is not singular.
+void basisModP(const fmpz_mat_t a, mp_limb_t p, std::vector<slong> &rows, std::vector<slong> &cols, const Control &control) {
+    ModMatrix reduced(a->r, a->c, p);
+    nmod_mat_struct *m = reduced.get();
+    fmpz_mat_get_nmod_mat(m, a);
+    std::vector<slong> original(std::size_t(a->r));
+    for (slong i = 0; i < a->r; ++i) original[std::size_t(i)] = i;
+    rows.clear();
+    cols.clear();
+    slong row = 0;
+    for (slong c = 0; c < a->c && row < a->r; ++c) {
+        if ((c & 15) == 0) control.check();
+        slong i = row;
+        while (i < a->r && nmod_mat_entry(m, i, c) == 0) ++i;
+        if (i == a->r) continue;
+        std::swap(m->rows[row], m->rows[i]);
+        std::swap(original[std::size_t(row)], original[std::size_t(i)]);
+        const mp_limb_t inverse = n_invmod(nmod_mat_entry(m, row, c), m->mod.n);
+        for (slong k = row + 1; k < a->r; ++k) {
+            const mp_limb_t entry = nmod_mat_entry(m, k, c);
+            if (entry == 0) continue;
+            const mp_limb_t factor = nmod_neg(nmod_mul(entry, inverse, m->mod), m->mod);
+            _nmod_vec_scalar_addmul_nmod(m->rows[k] + c, m->rows[row] + c, a->c - c, factor, m->mod);
+        }
+        rows.push_back(original[std::size_t(row)]);
+        cols.push_back(c);
+        ++row;
+    }
+}
+
+// Solves y^T · a[rows, cols] = a[others, cols] for every other row (the
+// minor is not singular) and returns, per other row, whether y^T · a[rows, c]
+// equals a[other, c] for every column c < limit, and separately for the
+// column `limit` itself when it exists: which rows the basis rows make
+// exactly, without and with the right-hand side.
+struct Combination {
+    bool allOfA = true;  // every other row of A is a combination of the basis rows
+    bool allOfB = true;  // ... with the right-hand side too
+};
+Combination combinations(const fmpz_mat_t augmented, slong n, const std::vector<slong> &rows, const std::vector<slong> &cols,
+                         const Control &control, int from, int to) {
+    const slong r = slong(rows.size());
+    std::vector<slong> others;
+    for (slong i = 0; i < n; ++i)
+        if (std::find(rows.begin(), rows.end(), i) == rows.end()) others.push_back(i);
+    const slong m = slong(others.size());
+    Combination out;
+    if (m == 0) return out;
+    if (r == 0) {
+        // No basis: every row must be zero.
+        for (slong i = 0; i < n; ++i)
+            for (slong c = 0; c < augmented->c; ++c)
+                if (!fmpz_is_zero(fmpz_mat_entry(augmented, i, c))) (c < n ? out.allOfA : out.allOfB) = false;
+        return out;
+    }
+    IntegerMatrix minor(r, r), rhs(r, m);
+    for (slong j = 0; j < r; ++j) {
+        for (slong k = 0; k < r; ++k) fmpz_set(minor.at(j, k), fmpz_mat_entry(augmented, rows[std::size_t(k)], cols[std::size_t(j)]));
+        for (slong t = 0; t < m; ++t) fmpz_set(rhs.at(j, t), fmpz_mat_entry(augmented, others[std::size_t(t)], cols[std::size_t(j)]));
+    }
+    fmpq_mat_t y;
+    fmpq_mat_init(y, r, m);
+    IntegerMatrix numerators(r, m);
+    std::vector<Integer> denominators(static_cast<std::size_t>(m));
+    try {
+        solveNonsingular(y, minor.get(), rhs.get(), control, from, to);
+        // Column t of y is numerators[., t] / denominators[t].
+        fmpz *dens = _fmpz_vec_init(m);
+        fmpq_mat_get_fmpz_mat_colwise(numerators.get(), dens, y);
+        for (slong t = 0; t < m; ++t) fmpz_set(denominators[std::size_t(t)].get(), dens + t);
+        _fmpz_vec_clear(dens, m);
+    } catch (...) {
+        fmpq_mat_clear(y);
+        throw;
+    }
+    fmpq_mat_clear(y);
+    Integer sum, target;
+    for (slong t = 0; t < m; ++t) {
+        control.check();
+        for (slong c = 0; c < augmented->c; ++c) {
+            fmpz_zero(sum.get());
+            for (slong k = 0; k < r; ++k)
+                fmpz_addmul(sum.get(), numerators.at(k, t), fmpz_mat_entry(augmented, rows[std::size_t(k)], c));
+            fmpz_mul(target.get(), denominators[std::size_t(t)].get(), fmpz_mat_entry(augmented, others[std::size_t(t)], c));
+            if (fmpz_equal(sum.get(), target.get())) continue;
+            if (c < n) out.allOfA = false;
+            else out.allOfB = false;
+        }
+    }
+    return out;
+}
+
+// Whether the pivot of row k (from 1) is exactly zero in elimination without
+// row exchange, given that the leading minor of order k - 1 is not
+// singular: the pivot is a(k,k) less y·a(1..k-1, k), where y^T times that
+// minor is row k's first k - 1 entries.
+bool pivotIsZero(const fmpz_mat_t a, slong k, const Control &control, int from, int to) {
+    if (k == 1) return fmpz_is_zero(fmpz_mat_entry(a, 0, 0));
+    const slong order = k - 1;
+    IntegerMatrix minor(order, order), rhs(order, 1);
+    for (slong j = 0; j < order; ++j) {
+        for (slong i = 0; i < order; ++i) fmpz_set(minor.at(j, i), fmpz_mat_entry(a, i, j));
+        fmpz_set(rhs.at(j, 0), fmpz_mat_entry(a, k - 1, j));
+    }
+    fmpq_mat_t y;
+    fmpq_mat_init(y, order, 1);
+    Rational pivot, term;
+    try {
+        solveNonsingular(y, minor.get(), rhs.get(), control, from, to);
+        fmpq_set_fmpz_frac(pivot.get(), fmpz_mat_entry(a, k - 1, k - 1), Integer(1).get());
+        for (slong j = 0; j < order; ++j) {
+            fmpq_mul_fmpz(term.get(), fmpq_mat_entry(y, j, 0), fmpz_mat_entry(a, j, k - 1));
+            fmpq_sub(pivot.get(), pivot.get(), term.get());
+        }
+    } catch (...) {
+        fmpq_mat_clear(y);
+        throw;
+    }
+    fmpq_mat_clear(y);
+    return fmpq_is_zero(pivot.get());
+}
+
+} // namespace
 
 Analysis analyse(const SystemTexts &system, const Control &control) {
     Analysis out;
@@ -297,38 +433,39 @@ Analysis analyse(const SystemTexts &system, const Control &control) {
     } windows{a, b};
 
     // The first zero pivot without row exchange. A pivot that is not zero
-    // modulo p is not zero; one that is, is checked exactly (the leading
-    // minor of its order is singular), and a prime that divides a minor by
-    // chance is replaced by the next.
+    // modulo p is not zero; one that is, is checked exactly, and a prime that
+    // divides a minor by chance is replaced by the next.
     mp_limb_t p = kFirstPrime;
-    bool singularModP = false;
     for (;;) {
         p = nextPrime(p);
         ModMatrix reduced(n, n, p);
         fmpz_mat_get_nmod_mat(reduced.get(), a);
-        singularModP = nmod_mat_rank(reduced.get()) < n;
         const int k = eliminateModP(reduced.get(), nullptr, control);
         if (k == 0) break;
-        fmpz_mat_t leading;
-        fmpz_mat_window_init(leading, a, 0, 0, k, k);
-        const bool zero = fmpz_mat_rank(leading) < k;
-        fmpz_mat_window_clear(leading);
-        if (zero) {
+        if (pivotIsZero(a, k, control, 100, 200)) {
             out.zeroPivotRow = k;
             break;
         }
     }
-    control.progress(150);
+    control.progress(200);
 
-    if (singularModP) {
-        // Exact ranks; modulo p the rank can only be smaller.
-        out.rankA = fmpz_mat_rank(a);
-        control.check();
-        out.rankAb = fmpz_mat_rank(augmented.get());
-        control.progress(200);
-    } else {
-        out.rankA = out.rankAb = n;
+    // Exact ranks. Modulo p the rank can only be smaller; the rows outside a
+    // basis found modulo p are then shown to be combinations of it, exactly,
+    // or the next prime is tried.
+    out.rankA = out.rankAb = n;
+    if (out.zeroPivotRow != 0) {
+        std::vector<slong> rows, cols;
+        for (mp_limb_t q = nextPrime(p);; q = nextPrime(q)) {
+            basisModP(a, q, rows, cols, control);
+            if (slong(rows.size()) == n) break;
+            const Combination made = combinations(augmented.get(), n, rows, cols, control, 200, 950);
+            if (!made.allOfA) continue;
+            out.rankA = long(rows.size());
+            out.rankAb = out.rankA + (made.allOfB ? 0 : 1);
+            break;
+        }
     }
+    control.progress(300);
 
     if (out.rankA < n) {
         out.solutions = out.rankAb > out.rankA ? Solutions::None : Solutions::Infinite;
@@ -339,7 +476,7 @@ Analysis analyse(const SystemTexts &system, const Control &control) {
     fmpq_mat_t x;
     fmpq_mat_init(x, n, 1);
     try {
-        solveNonsingular(x, a, b, control, 200, 980);
+        solveNonsingular(x, a, b, control, 300, 980);
     } catch (...) {
         fmpq_mat_clear(x);
         throw;

@@ -214,3 +214,68 @@ TEST(ExactRandom, SolutionsMultiplyBackAndMatchFlint) {
 
 } // namespace
 } // namespace gauss::testing
+
+namespace gauss::testing {
+namespace {
+
+// Random singular systems (rows made from fewer rows, right-hand sides with
+// or without a solution) and systems with zero leading minors: ranks and the
+// first zero pivot agree with FLINT's own rank and determinants.
+TEST(ExactRandom, RanksAndZeroPivotsMatchFlint) {
+    std::mt19937_64 random(31);
+    for (int trial = 0; trial < 24; ++trial) {
+        const int n = 2 + int(random() % 14);
+        const int basis = int(random() % unsigned(n + 1));
+        std::vector<std::vector<long>> rows(std::size_t(n), std::vector<long>(std::size_t(n + 1)));
+        for (int r = 0; r < n; ++r) {
+            if (r < basis) {
+                for (auto &v : rows[std::size_t(r)]) v = long(random() % 19) - 9;
+            } else {
+                // A combination of the basis rows, sometimes with a changed right-hand side.
+                for (int b = 0; b < basis; ++b) {
+                    const long f = long(random() % 5) - 2;
+                    for (int c = 0; c <= n; ++c) rows[std::size_t(r)][std::size_t(c)] += f * rows[std::size_t(b)][std::size_t(c)];
+                }
+                if (random() % 4 == 0) rows[std::size_t(r)][std::size_t(n)] += 1;
+            }
+        }
+        // Shuffled, so the dependent rows are not always last.
+        for (int r = n - 1; r > 0; --r) std::swap(rows[std::size_t(r)], rows[random() % unsigned(r + 1)]);
+        exact::SystemTexts system;
+        system.n = n;
+        for (const auto &row : rows)
+            for (long v : row) system.cells.push_back(std::to_string(v) + (random() % 3 == 0 ? "0E-1" : ""));
+        SCOPED_TRACE(trial);
+        const Analysis a = exact::analyse(system);
+
+        fmpz_mat_t A, Ab;
+        fmpz_mat_init(A, n, n);
+        fmpz_mat_init(Ab, n, n + 1);
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c <= n; ++c) {
+                fmpz_set_si(fmpz_mat_entry(Ab, r, c), rows[std::size_t(r)][std::size_t(c)]);
+                if (c < n) fmpz_set_si(fmpz_mat_entry(A, r, c), rows[std::size_t(r)][std::size_t(c)]);
+            }
+        const long rankA = fmpz_mat_rank(A), rankAb = fmpz_mat_rank(Ab);
+        EXPECT_EQ(a.rankA, rankA);
+        EXPECT_EQ(a.rankAb, rankAb);
+        EXPECT_EQ(a.solutions, rankA == n ? Solutions::Unique : rankAb > rankA ? Solutions::None : Solutions::Infinite);
+        int firstZero = 0;
+        fmpz_t det;
+        fmpz_init(det);
+        for (int k = 1; k <= n && firstZero == 0; ++k) {
+            fmpz_mat_t leading;
+            fmpz_mat_window_init(leading, A, 0, 0, k, k);
+            fmpz_mat_det(det, leading);
+            fmpz_mat_window_clear(leading);
+            if (fmpz_is_zero(det)) firstZero = k;
+        }
+        fmpz_clear(det);
+        EXPECT_EQ(a.zeroPivotRow, firstZero);
+        fmpz_mat_clear(A);
+        fmpz_mat_clear(Ab);
+    }
+}
+
+} // namespace
+} // namespace gauss::testing
