@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
@@ -217,6 +218,14 @@ CheckWindow::CheckWindow(QWidget *owner) : QWidget(owner, Qt::Window) {
 void CheckWindow::closeEvent(QCloseEvent *event) {
     page_->cancel();
     event->accept();
+}
+
+void CheckWindow::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace gauss

@@ -127,7 +127,9 @@ TEST(CheckWindow, Memo1MenuKeepsQtsActionsAndAddsTheCheck) {
     ASSERT_TRUE(form->checkWindow());
     EXPECT_TRUE(form->checkWindow()->isVisible());
     EXPECT_EQ(form->checkWindow()->windowTitle(), "Проверка");
-    form->checkWindow()->page()->cancel();
+    QTest::keyClick(form->checkWindow(), Qt::Key_Escape);
+    EXPECT_FALSE(form->checkWindow()->isVisible());
+    EXPECT_FALSE(form->checkWindow()->page()->isRunning());
 }
 
 // A system big enough that the check is still working when it is stopped.
