@@ -156,7 +156,10 @@ Report compare(const Analysis &analysis, const ProgramResult &program, char sepa
         if (i % 16 == 0) control.check();
         UnknownReport unknown;
         unknown.index = i + 1;
-        if (unique) unknown.exact = analysis.x[std::size_t(i)].text();
+        if (unique) {
+            unknown.exact = analysis.x[std::size_t(i)].text();
+            unknown.approximate = formatSignificant(analysis.x[std::size_t(i)], 20, separator);
+        }
         if (sameSize && program.printed[std::size_t(i)]) {
             unknown.printed = program.printed[std::size_t(i)];
             if (const auto decimal = readDecimal(*unknown.printed, program.separator)) {

@@ -45,6 +45,7 @@ struct ProgramResult {
 struct UnknownReport {
     int index = 0;                  // i of x_i
     std::string exact;              // "4/3"; empty when there is no unique solution
+    std::string approximate;        // the exact value to 20 significant digits
     std::optional<std::string> printed;
     std::optional<int> digits;      // correct significant digits, 0 to 15
     std::string absoluteError;      // |printed - exact|, 3 significant digits

@@ -2,7 +2,9 @@
 
 #include "solver/errors.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QHeaderView>
@@ -26,11 +28,14 @@ namespace {
 
 const QString kCheckingText = QStringLiteral("Идёт проверка…");
 
+// Fractions longer than this are shown by their value to 20 digits and
+// their length; the whole fraction goes to the clipboard. Laying out
+// thousands of digits per cell would hold the window up.
+constexpr int kLongestShown = 40;
+
 QTableWidgetItem *item(const QString &text) {
     auto *cell = new QTableWidgetItem(text);
     cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    // Exact fractions may run to thousands of digits: the hint shows them whole.
-    if (text.size() > 40) cell->setToolTip(text);
     return cell;
 }
 
@@ -76,11 +81,18 @@ CheckPage::CheckPage(QWidget *parent) : QWidget(parent) {
     againButton_ = new QPushButton(QStringLiteral("Проверить снова"), this);
     againButton_->setObjectName(QStringLiteral("againButton"));
     againButton_->setToolTip(QStringLiteral("Проверить систему и результат в том виде, в каком они сейчас в окне"));
+    copyButton_ = new QPushButton(QStringLiteral("Копировать решение"), this);
+    copyButton_->setObjectName(QStringLiteral("copyButton"));
+    copyButton_->setToolTip(QStringLiteral("Точные значения x1 … xn, дробями, в буфер обмена"));
+    copyButton_->setEnabled(false);
+    connect(copyButton_, &QPushButton::clicked, this,
+            [this] { QGuiApplication::clipboard()->setText(exactText_); });
 
     auto *bar = new QHBoxLayout;
     bar->addWidget(progress_, 1);
     bar->addWidget(cancelButton_);
     bar->addWidget(againButton_);
+    bar->addWidget(copyButton_);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(verdict_);
     layout->addWidget(table_, 1);
@@ -117,6 +129,8 @@ void CheckPage::start(exact::SystemTexts system, exact::ProgramResult program) {
     verdict_->setText(kCheckingText);
     residual_->clear();
     table_->setRowCount(0);
+    exactText_.clear();
+    copyButton_->setEnabled(false);
     progress_->setValue(0);
     progress_->setVisible(true);
     cancelButton_->setEnabled(true);
@@ -190,12 +204,23 @@ void CheckPage::showOutcome(const Outcome &outcome) {
             const exact::UnknownReport &u = report.unknowns[std::size_t(r)];
             table_->setItem(r, 0, item(QStringLiteral("x%1").arg(u.index)));
             table_->setItem(r, 1, item(u.printed ? QString::fromStdString(*u.printed) : none));
-            table_->setItem(r, 2, item(u.exact.empty() ? none : QString::fromStdString(u.exact)));
+            const QString exact = QString::fromStdString(u.exact);
+            if (exact.isEmpty()) {
+                table_->setItem(r, 2, item(none));
+            } else if (exact.size() <= kLongestShown) {
+                table_->setItem(r, 2, item(exact));
+            } else {
+                table_->setItem(r, 2, item(QStringLiteral("≈ %1 (дробь из %2 знаков)")
+                                               .arg(QString::fromStdString(u.approximate))
+                                               .arg(exact.size())));
+            }
+            if (!exact.isEmpty()) exactText_ += QStringLiteral("x%1=%2\n").arg(u.index).arg(exact);
             table_->setItem(r, 3,
                             item(u.digits ? QStringLiteral("%1 из %2").arg(*u.digits).arg(exact::kPrintedDigits) : none));
             table_->setItem(r, 4, item(u.absoluteError.empty() ? none : QString::fromStdString(u.absoluteError)));
         }
         table_->resizeColumnsToContents();
+        copyButton_->setEnabled(!exactText_.isEmpty());
         if (!report.residual.empty())
             residual_->setText(QStringLiteral("Невязка выведенного решения, max|b − A·x|: ") +
                                QString::fromStdString(report.residual));

@@ -41,6 +41,9 @@ public:
     QProgressBar *progressBar() const { return progress_; }
     QPushButton *cancelButton() const { return cancelButton_; }
     QPushButton *againButton() const { return againButton_; }
+    QPushButton *copyButton() const { return copyButton_; }
+    // The exact solution as the clipboard gets it: "x1=4/3" lines, whole.
+    QString exactText() const { return exactText_; }
 
 signals:
     // The check ended: with a result, a failure, or a cancel.
@@ -60,7 +63,9 @@ private:
     QProgressBar *progress_ = nullptr;
     QPushButton *cancelButton_ = nullptr;
     QPushButton *againButton_ = nullptr;
+    QPushButton *copyButton_ = nullptr;
     QTimer *poll_ = nullptr;
+    QString exactText_;
 
     QThread *worker_ = nullptr;
     // Shared with the worker, which may outlive a cancelled start by a step.

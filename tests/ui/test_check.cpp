@@ -51,6 +51,8 @@ TEST(CheckWindow, ComparesThePrintedUnknownsWithTheExactOnes) {
     EXPECT_EQ(cellOf(page, 2, 2), "-2");
     EXPECT_TRUE(page.residualLabel()->text().endsWith("8E-15"));
     EXPECT_FALSE(page.progressBar()->isVisible());
+    EXPECT_TRUE(page.copyButton()->isEnabled());
+    EXPECT_EQ(page.exactText(), "x1=1\nx2=-2\nx3=-2\n");
 
     // Changing a cell makes the printed lines stale; the check says so.
     form->Matr->setCell(3, 0, "17");
@@ -107,6 +109,14 @@ TEST(CheckWindow, BackPassAfterAFailedOrMissingForwardPassIsNamed) {
         EXPECT_TRUE(checkNow(*form).verdictLabel()->text().startsWith(
             "Проверка не выполнена: 'x' is not a valid floating point value."));
     }
+}
+
+TEST(CheckWindow, LongFractionsShowTheirValueAndGoWholeToTheClipboard) {
+    // x1 = 1/3 + 10^-60: a fraction of more than 40 characters.
+    auto form = freshWindowWith(Rows{{"3", "1." + QString(59, '0') + "3"}});
+    CheckPage &page = checkNow(*form);
+    EXPECT_EQ(cellOf(page, 0, 2), "≈ 0.33333333333333333333 (дробь из 123 знаков)");
+    EXPECT_EQ(page.exactText(), "x1=" + QString("1") + QString(59, '0') + "3/3" + QString(60, '0') + "\n");
 }
 
 TEST(CheckWindow, Memo1MenuKeepsQtsActionsAndAddsTheCheck) {
