@@ -111,6 +111,19 @@ TEST(CheckWindow, BackPassAfterAFailedOrMissingForwardPassIsNamed) {
     }
 }
 
+TEST(CheckWindow, BackPassInsideTheZeroDiagonalBoxIsNamed) {
+    // A(2, 2) is zero as typed: the box waits before the elimination, and a
+    // back pass run meanwhile prints numbers of the matrix as read.
+    auto form = freshWindowWith(Rows{{"1", "1", "3"}, {"1", "0", "1"}});
+    whenMessageBoxShows([&](QMessageBox &) { form->Button4Click(); });
+    form->Button3Click();
+    const QString inside = checkNow(*form).verdictLabel()->text();
+    EXPECT_TRUE(inside.startsWith("Обратный ход выполнен до конца прямого хода")) << inside.toStdString();
+    // The forward pass has finished since; a back pass now is sound.
+    form->Button4Click();
+    EXPECT_EQ(checkNow(*form).verdictLabel()->text(), "Все 15 значащих цифр верны");
+}
+
 TEST(CheckWindow, LongFractionsShowTheirValueAndGoWholeToTheClipboard) {
     // x1 = 1/3 + 10^-60: a fraction of more than 40 characters.
     auto form = freshWindowWith(Rows{{"3", "1." + QString(59, '0') + "3"}});
