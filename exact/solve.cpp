@@ -415,7 +415,6 @@ Analysis analyse(const SystemTexts &system, const Control &control) {
             fmpz_mul(entry, entry, scale.get());
             if (d.negative) fmpz_neg(entry, entry);
         }
-        decimals[std::size_t(r) * width].digits.clear();
     }
     decimals.clear();
     decimals.shrink_to_fit();
@@ -458,14 +457,15 @@ Analysis analyse(const SystemTexts &system, const Control &control) {
         for (mp_limb_t q = nextPrime(p);; q = nextPrime(q)) {
             basisModP(a, q, rows, cols, control);
             if (slong(rows.size()) == n) break;
-            const Combination made = combinations(augmented.get(), n, rows, cols, control, 200, 950);
+            const Combination made = combinations(augmented.get(), n, rows, cols, control, 200, 600);
             if (!made.allOfA) continue;
             out.rankA = long(rows.size());
             out.rankAb = out.rankA + (made.allOfB ? 0 : 1);
             break;
         }
     }
-    control.progress(300);
+    const int solved = out.zeroPivotRow != 0 ? 600 : 200; // where the bar stands now
+    control.progress(solved);
 
     if (out.rankA < n) {
         out.solutions = out.rankAb > out.rankA ? Solutions::None : Solutions::Infinite;
@@ -476,7 +476,7 @@ Analysis analyse(const SystemTexts &system, const Control &control) {
     fmpq_mat_t x;
     fmpq_mat_init(x, n, 1);
     try {
-        solveNonsingular(x, a, b, control, 300, 980);
+        solveNonsingular(x, a, b, control, solved, 980);
     } catch (...) {
         fmpq_mat_clear(x);
         throw;

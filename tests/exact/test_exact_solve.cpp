@@ -246,7 +246,10 @@ TEST(ExactRandom, RanksAndZeroPivotsMatchFlint) {
         for (const auto &row : rows)
             for (long v : row) system.cells.push_back(std::to_string(v) + (random() % 3 == 0 ? "0E-1" : ""));
         SCOPED_TRACE(trial);
-        const Analysis a = exact::analyse(system);
+        std::vector<int> progress;
+        const Analysis a = exact::analyse(system, exact::Control(nullptr, [&](int p) { progress.push_back(p); }));
+        EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+        EXPECT_EQ(progress.back(), 1000);
 
         fmpz_mat_t A, Ab;
         fmpz_mat_init(A, n, n);
