@@ -4,7 +4,6 @@
 #include "solver/commands.h"
 #include "solver/shortload.h"
 #include "ui/button.h"
-#include "ui/checkpage.h"
 #include "ui/edit.h"
 #include "ui/failure.h"
 #include "ui/glyphs.h"
@@ -25,9 +24,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QTextDocument>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <QWindow>
 
