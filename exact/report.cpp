@@ -153,7 +153,7 @@ Report compare(const Analysis &analysis, const ProgramResult &program, char sepa
 
     std::vector<std::optional<Rational>> printedValues(static_cast<std::size_t>(n));
     for (std::int32_t i = 0; i < n; ++i) {
-        if (i % 16 == 0) control.check();
+        control.check();
         UnknownReport unknown;
         unknown.index = i + 1;
         if (unique) {
@@ -184,7 +184,7 @@ Report compare(const Analysis &analysis, const ProgramResult &program, char sepa
         // b - A·x for the printed x, exactly; its largest magnitude.
         Rational largest, sum, term;
         for (std::int32_t r = 0; r < n; ++r) {
-            if (r % 16 == 0) control.check();
+            control.check();
             fmpq_set(sum.get(), analysis.cell(r, n).get());
             for (std::int32_t c = 0; c < n; ++c)
                 fmpq_submul(sum.get(), analysis.cell(r, c).get(), printedValues[std::size_t(c)]->get());

@@ -222,8 +222,9 @@ void solveNonsingular(fmpq_mat_t X, const fmpz_mat_t A, const fmpz_mat_t B, cons
     Integer x, common(1), candidate, half, reducedDen;
     fmpz_fdiv_q_2exp(half.get(), power.get(), 1);
     for (slong i = 0; i < n; ++i) {
-        if ((i & 15) == 0) control.check();
+        control.check();
         for (slong j = 0; j < m; ++j) {
+            if (j) control.check();
             const std::vector<ulong> &entry = digits[std::size_t(i * m + j)];
             fromDigits(x.get(), entry.data(), entry.size(), powers);
             fmpq *out = fmpq_mat_entry(X, i, j);
