@@ -48,6 +48,7 @@ CheckPage::CheckPage(QWidget *parent) : QWidget(parent) {
     verdict_->setWordWrap(true);
     verdict_->setTextFormat(Qt::PlainText);
     verdict_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    verdict_->setAccessibleName(QStringLiteral("Вывод проверки"));
     QFont bold = verdict_->font();
     bold.setBold(true);
     verdict_->setFont(bold);
@@ -67,11 +68,13 @@ CheckPage::CheckPage(QWidget *parent) : QWidget(parent) {
     residual_->setObjectName(QStringLiteral("residual"));
     residual_->setTextFormat(Qt::PlainText);
     residual_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    residual_->setAccessibleName(QStringLiteral("Невязка"));
 
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("checkProgress"));
     progress_->setRange(0, 1000);
     progress_->setTextVisible(false);
+    progress_->setAccessibleName(QStringLiteral("Ход проверки"));
     // Hidden between checks, it keeps its room: the buttons do not jump.
     QSizePolicy keep = progress_->sizePolicy();
     keep.setRetainSizeWhenHidden(true);

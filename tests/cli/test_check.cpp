@@ -87,6 +87,21 @@ TEST(GaussSolveCheck, RefusesCellsOfMoreThan5000Digits) {
         << run.out;
 }
 
+TEST(GaussSolveCheck, EachFileGetsItsOwnCheckAndTheWorstStatus) {
+    testing::ScratchDir dir;
+    const std::string singular = dir.write("singular.txt", "1 2 3\n2 4 7\n");
+    const std::string thirds = dir.write("thirds.txt", "3 1\n");
+    const testing::Outcome run = runGaussSolve({"--check", "--separator=.", singular, thirds}, "");
+    EXPECT_EQ(run.out, "==> " + singular + " <==\n"
+                       "Система вырождена: решений нет (ранг матрицы 1, расширенной матрицы 2); метод без перестановки "
+                       "строк останавливается на нулевом элементе в строке 2\n"
+                       "\n==> " + thirds + " <==\n"
+                       "x1=0.333333333333333\n\nx1=1/3\tверных цифр: 15 из 15\tпогрешность: 3.33E-16\n"
+                       "Невязка max|b - A·x|: 1E-15\nВсе 15 значащих цифр верны\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "gauss-solve: " + singular + ": Invalid floating point operation.\n");
+}
+
 TEST(GaussSolveCheck, IsInTheHelp) {
     const testing::Outcome run = runGaussSolve({"--help"}, "");
     EXPECT_NE(run.out.find("--check"), std::string::npos);
