@@ -94,7 +94,7 @@ std::string provenanceNote(const ProgramResult &program, bool anyPrinted) {
         return "Обратный ход работал с матрицей прямого хода для " + std::to_string(program.forwardN) +
                " неизвестных: выведенные числа не решение этой системы";
     case Provenance::MatrChanged:
-        return "Матрица изменена после прямого хода: выведенные числа относятся к прежней системе";
+        return "Система изменена после прямого хода (ячейки, размер или разделитель): выведенные числа относятся к прежней системе";
     }
     return {};
 }

@@ -2,6 +2,7 @@
 // passes, the zero-pivot example, stale and failed passes, Memo1's menu,
 // cancel, and a close of the main window while the check runs.
 #include "exact/solve.h"
+#include "solver/numtext.h"
 #include "tests/ui/support.h"
 #include "ui/checkpage.h"
 
@@ -57,11 +58,20 @@ TEST(CheckWindow, ComparesThePrintedUnknownsWithTheExactOnes) {
     // Changing a cell makes the printed lines stale; the check says so.
     form->Matr->setCell(3, 0, "17");
     CheckPage &again = checkNow(*form);
-    EXPECT_TRUE(again.verdictLabel()->text().startsWith("Матрица изменена после прямого хода")) << again.verdictLabel()->text().toStdString();
+    EXPECT_TRUE(again.verdictLabel()->text().startsWith("Система изменена после прямого хода")) << again.verdictLabel()->text().toStdString();
     // Passes run afresh: fresh again.
     form->Button3Click();
     form->Button4Click();
-    EXPECT_FALSE(checkNow(*form).verdictLabel()->text().startsWith("Матрица изменена"));
+    EXPECT_FALSE(checkNow(*form).verdictLabel()->text().startsWith("Система изменена"));
+    // So does a new separator from the locale, and a new size.
+    const char separator = decimalSeparator();
+    setDecimalSeparator(separator == '.' ? ',' : '.');
+    EXPECT_TRUE(checkNow(*form).verdictLabel()->text().startsWith("Система изменена"));
+    setDecimalSeparator(separator);
+    EXPECT_FALSE(checkNow(*form).verdictLabel()->text().startsWith("Система изменена"));
+    form->Edit1->setText("2");
+    form->Button2Click();
+    EXPECT_TRUE(checkNow(*form).verdictLabel()->text().startsWith("Система изменена"));
 }
 
 TEST(CheckWindow, ZeroPivotExampleNamesTheRowExchange) {
