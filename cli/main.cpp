@@ -1,5 +1,6 @@
 // gauss-solve: the solver of the window, from files or standard input.
 #include "cli/messagetext.h"
+#include "cli/check.h"
 #include "cli/solve.h"
 #include "cli/systemreader.h"
 #include "solver/fpmode.h"
@@ -49,6 +50,7 @@ void printHelp() {
         "строка без чисел — заголовок, пропускается. Без ФАЙЛА или при ФАЙЛЕ «-»\n"
         "читается стандартный ввод. Выводятся строки x<i>=<значение>, от xn до x1.\n"
         "\n"
+        "      --check            добавить точное решение, верные цифры и вывод проверки\n"
         "      --triangular       вывести треугольную матрицу, пустую строку, затем корни\n"
         "      --only-triangular  только прямой ход: вывести треугольную матрицу\n"
         "      --values           вместо строк x<i>=<значение> — одни значения, от x1 до xn,\n"
@@ -116,10 +118,13 @@ int main(int argc, char **argv) try {
     gauss::updateDecimalSeparatorFromLocale();
 
     enum { kTriangular = 1000, kOnlyTriangular, kSeparator, kHelp, kVersion, kValues, kSteps };
+    enum { kCheck = 1100 };
+    bool check = false;
     static const option longOptions[] = {
         {"triangular", no_argument, nullptr, kTriangular},
         {"only-triangular", no_argument, nullptr, kOnlyTriangular},
         {"separator", required_argument, nullptr, kSeparator},
+        {"check", no_argument, nullptr, kCheck},
         {"help", no_argument, nullptr, kHelp},
         {"version", no_argument, nullptr, kVersion},
         {"values", no_argument, nullptr, kValues},
@@ -153,6 +158,9 @@ int main(int argc, char **argv) try {
         case kSteps:
             if (!parseStepsOption(optarg, options.steps))
                 return usageError(std::string("вид хода решения «") + optarg + "» не годится: нужен text, latex или full");
+            break;
+        case kCheck:
+            check = true;
             break;
         case kHelp:
             printHelp();
@@ -206,6 +214,7 @@ int main(int argc, char **argv) try {
             status = kUnreadable;
         } else {
             status = solveSystem(reader, options, out, writeError);
+            if (check) appendCheck(reader, options, out);
         }
         if (options.stepsOut && !stepsStream.flush()) {
             writeError(std::string("стандартный вывод: ") + std::strerror(errno ? errno : EIO));

@@ -13,6 +13,7 @@ packages=(
   dbus-bin at-spi2-core python3-pyatspi
   fonts-urw-base35 fonts-dejavu-core
   qt6-translations-l10n
+  libflint-dev python3 python3-sympy
   dpkg-dev file man-db
 )
 

@@ -1,5 +1,6 @@
 #include "ui/mainwindow.h"
 
+#include "exact/passlog.h"
 #include "solver/commands.h"
 #include "ui/button.h"
 #include "ui/edit.h"
@@ -25,10 +26,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -138,7 +141,7 @@ void setHint(QWidget *control, const QString &hint) {
 
 } // namespace
 
-TForm1::TForm1() {
+TForm1::TForm1() : passLog_(std::make_unique<exact::PassLog>()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kCaption);
     setFont(windowFont());
@@ -170,7 +173,6 @@ TForm1::TForm1() {
     // «Ход решения…»: in the menus of StringGrid1 and Memo1, and by its key anywhere.
     steps_ = new SolutionSteps(this);
     addStepsToGridMenu(StringGrid1, steps_->action());
-    addMemoMenuActions(*Memo1, {steps_->action()});
     connect(&Matr->cells(), &QAbstractItemModel::dataChanged, steps_, &SolutionSteps::matrChanged);
     connect(this, &TForm1::closed, steps_, &SolutionSteps::closeWindow);
 
@@ -242,6 +244,13 @@ void TForm1::createControls() {
     Memo1->setFrameShape(QFrame::WinPanel);
     Memo1->setFrameShadow(QFrame::Sunken);
     Memo1->setTabChangesFocus(true);
+    // Qt's own text menu, with «Ход решения…» and «Проверка…» added.
+    Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Memo1, &QWidget::customContextMenuRequested, this, [this](QPoint pos) {
+        QMenu *menu = createMemo1Menu(pos);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(Memo1->viewport()->mapToGlobal(pos));
+    });
 
     setHint(Matr, QStringLiteral("Введите сюда нужную Вам матрицу, предварительно установив её размер"));
     setHint(Button2, QStringLiteral("нажмите эту кнопку, чтобы установить размер матрицы"));
@@ -328,12 +337,19 @@ void TForm1::saveSystemFile(const QString &path) {
 }
 
 void TForm1::Button2Click() {
+    passLog_->sizeStarted();
     runHandler(this, [this] { gauss::Button2Click(*this); });
 }
 
 void TForm1::Button3Click() {
     failedCell_.reset();
-    runHandler(this, [this] { steps_->runForwardPass(*this); });
+    const int pass = checkForwardStarted();
+    bool completed = false;
+    runHandler(this, [this, &completed] {
+        steps_->runForwardPass(*this);
+        completed = true;
+    });
+    passLog_->forwardEnded(pass, completed);
     // The error box has closed: the cell it spoke of is where the user goes next.
     if (const std::optional<QPoint> cell = std::exchange(failedCell_, std::nullopt)) {
         Matr->setCurrentCell(cell->x(), cell->y());
@@ -345,7 +361,13 @@ void TForm1::Button3Click() {
 void TForm1::matrCellFailed(int col, int row) { failedCell_ = QPoint(col, row); }
 
 void TForm1::Button4Click() {
-    runHandler(this, [this] { steps_->runBackPass(*this); });
+    const int memoBlocks = Memo1->document()->blockCount();
+    bool completed = false;
+    runHandler(this, [this, &completed] {
+        steps_->runBackPass(*this);
+        completed = true;
+    });
+    checkBackEnded(memoBlocks, completed);
 }
 
 std::string TForm1::edit1Text() const { return Edit1->text().toStdString(); }
@@ -426,6 +448,8 @@ void TForm1::closeEvent(QCloseEvent *event) {
     // ones too, so that a pass finishing after the close shows nothing that
     // waits for the user.
     hasClosed_ = true;
+    // A check still running stops at once.
+    if (checkWindow_) checkWindow_->close();
     for (const QPointer<QMessageBox> &box : std::as_const(openBoxes_)) {
         if (box) box->done(QMessageBox::Ok);
     }

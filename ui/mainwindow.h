@@ -14,8 +14,11 @@
 #include <optional>
 
 class QAction;
+#include <memory>
+
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QMessageBox;
 class QPlainTextEdit;
 class QScrollArea;
@@ -28,6 +31,11 @@ inline constexpr char kSansFace[] = "MS Sans Serif";
 inline constexpr char kPalatinoFace[] = "Palatino Linotype";
 
 class SolutionSteps;
+namespace exact {
+class PassLog;
+}
+
+class CheckWindow;
 class TButton;
 class TGroupBox;
 class TStringGrid;
@@ -70,6 +78,12 @@ public:
     void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
     QAction *openFileAction = nullptr;
     QAction *saveSystemAction = nullptr;
+    // «Проверка…»: the typed system solved exactly beside the printed unknowns,
+    // in the check's own window (made on first use, closed with this one).
+    void showCheck();
+    CheckWindow *checkWindow() const;
+    // Memo1's context menu: Qt's own text actions and «Проверка…»; the caller owns it.
+    QMenu *createMemo1Menu(QPoint pos);
 
     // The fixed-size surface that holds the controls, inside the window's scroll area.
     QWidget *canvas() const { return canvas_; }
@@ -103,6 +117,12 @@ private:
     void createControls();
     void createFileActions();
     void fitOuterSize();
+
+    // The check's record of the passes: which forward pass fed the last back pass.
+    int checkForwardStarted();
+    void checkBackEnded(int memoBlocksBefore, bool completed);
+    std::unique_ptr<exact::PassLog> passLog_;
+    QPointer<QWidget> checkWindow_; // a CheckWindow
 
     QScrollArea *scrollArea_ = nullptr;
     QWidget *canvas_ = nullptr;

@@ -2,9 +2,6 @@
 #ifndef GAUSS_UI_MEMO_H
 #define GAUSS_UI_MEMO_H
 
-#include <QList>
-
-class QAction;
 class QPlainTextEdit;
 class QString;
 
@@ -15,10 +12,6 @@ namespace gauss {
 // a line break and line. The caret moves to the end and is scrolled into view.
 // Text typed by the user is never altered.
 void appendMemoLine(QPlainTextEdit &memo, const QString &line);
-
-// Gives memo Qt's own text menu, its standard items in the user's language,
-// with actions below them. The actions stay the caller's.
-void addMemoMenuActions(QPlainTextEdit &memo, const QList<QAction *> &actions);
 
 } // namespace gauss
 

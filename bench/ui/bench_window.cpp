@@ -10,20 +10,23 @@
 #include "solver/fpmode.h"
 #include "solver/numtext.h"
 #include "solver/state.h"
-#include "ui/mainwindow.h"
+#include "ui/checkpage.h"
 #include "ui/failure.h"
+#include "ui/mainwindow.h"
 #include "ui/stepswindow.h"
 #include "ui/stringgrid.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QKeyEvent>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QListView>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QString>
-#include <QKeyEvent>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -67,6 +70,42 @@ void BM_WindowForwardPass(benchmark::State &state) {
     state.counters["cells"] = double(n) * (n + 1);
 }
 BENCHMARK(BM_WindowForwardPass)->Arg(254)->Unit(benchmark::kMillisecond);
+
+// «Проверка…» at the largest size: the time from the menu item to the
+// verdict, and how long the main window's loop ever waited meanwhile (a 5 ms
+// timer's largest gap; goal: under 50 ms).
+void BM_WindowCheck(benchmark::State &state) {
+    const int n = int(state.range(0));
+    setFloatingPointMode();
+    setDecimalSeparator('.');
+    TForm1 form;
+    form.show();
+    form.Edit1->setText(QString::number(n));
+    form.Button2Click();
+    fillMatr(form, n);
+    form.Button3Click();
+    form.Button4Click();
+    QApplication::processEvents();
+    double largestGap = 0;
+    for (auto _ : state) {
+        QEventLoop loop;
+        QTimer tick;
+        QElapsedTimer sinceTick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            largestGap = std::max(largestGap, double(sinceTick.nsecsElapsed()) / 1e6);
+            sinceTick.restart();
+        });
+        sinceTick.start();
+        tick.start(5);
+        form.showCheck();
+        QObject::connect(form.checkWindow()->page(), &CheckPage::finished, &loop, &QEventLoop::quit);
+        if (form.checkWindow()->page()->isRunning()) loop.exec();
+        tick.stop();
+    }
+    state.counters["largest_gap_ms"] = largestGap;
+    state.counters["peak_MiB"] = peakMemoryMiB();
+}
+BENCHMARK(BM_WindowCheck)->Arg(254)->Unit(benchmark::kMillisecond);
 
 // «Ход решения» after a forward pass: opening it (the replay of the pass's
 // steps included) and moving to a step. Goal: each at most one

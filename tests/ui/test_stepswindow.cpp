@@ -84,12 +84,12 @@ TEST_F(StepsWindowTest, ItemInBothMenusAndItsKey) {
     const QStringList grid = menuTexts(form->StringGrid1, form->StringGrid1, &shortcut);
     EXPECT_EQ(grid, (QStringList{"copyAction", "selectAllAction", "stepsAction"}));
     EXPECT_EQ(shortcut, QStringLiteral("F7"));
-    // Memo1 keeps Qt's own items and gains ours last.
+    // Memo1 keeps Qt's own items and gains ours last, «Проверка…» after this one.
     const QStringList memo = menuTexts(form->Memo1, form->Memo1);
     ASSERT_GE(memo.size(), 4) << qPrintable(memo.join('|'));
     EXPECT_TRUE(memo.contains(QStringLiteral("edit-copy"))) << qPrintable(memo.join('|'));
     EXPECT_TRUE(memo.contains(QStringLiteral("select-all"))) << qPrintable(memo.join('|'));
-    EXPECT_EQ(memo.last(), QStringLiteral("stepsAction"));
+    EXPECT_EQ(memo.mid(memo.size() - 2), (QStringList{"stepsAction", "checkAction"}));
     // Matr's own menu is not ours to change.
     EXPECT_FALSE(menuTexts(form->Matr, form->Matr->viewport()).contains(QStringLiteral("stepsAction")));
 

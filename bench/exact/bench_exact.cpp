@@ -1,0 +1,71 @@
+// The exact check's solve: random systems of 15-significant-digit texts at
+// n = 10, 40, 100 and 254 (goal: n = 254 within 0.5 s, peak memory within
+// 300 MiB), beside FLINT's own p-adic solver on the same rationals.
+#include "exact/solve.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstdint>
+#include <string>
+
+namespace gauss {
+namespace {
+
+// Texts like "-4.17022004702574E-2": 15 significant digits, exponents from -5 to 5.
+exact::SystemTexts randomSystem(int n, char separator = '.') {
+    std::uint64_t state = 0x9E3779B97F4A7C15ull + std::uint64_t(n);
+    const auto next = [&state] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return state >> 17;
+    };
+    exact::SystemTexts system;
+    system.n = n;
+    system.separator = separator;
+    system.cells.reserve(std::size_t(n) * std::size_t(n + 1));
+    for (int i = 0; i < n * (n + 1); ++i) {
+        std::string digits = std::to_string(100000000000000ull + next() % 900000000000000ull);
+        std::string text = (next() & 1) ? "-" : "";
+        text += digits[0];
+        text += separator;
+        text += digits.substr(1);
+        text += "E" + std::to_string(int(next() % 11) - 5);
+        system.cells.push_back(std::move(text));
+    }
+    return system;
+}
+
+void BM_ExactSolve(benchmark::State &state) {
+    const exact::SystemTexts system = randomSystem(int(state.range(0)));
+    for (auto _ : state) {
+        const exact::Analysis analysis = exact::analyse(system);
+        benchmark::DoNotOptimize(analysis.x.data());
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MiB"] = double(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_ExactSolve)->Arg(10)->Arg(40)->Arg(100)->Arg(254)->Unit(benchmark::kMillisecond);
+
+// FLINT's own solver on the rationals the texts spell, for comparison.
+void BM_FlintSolveDixon(benchmark::State &state) {
+    const int n = int(state.range(0));
+    const exact::Analysis read = exact::analyse(randomSystem(n));
+    fmpq_mat_t a, b, x;
+    fmpq_mat_init(a, n, n);
+    fmpq_mat_init(b, n, 1);
+    fmpq_mat_init(x, n, 1);
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c < n; ++c) fmpq_set(fmpq_mat_entry(a, r, c), read.cell(r, c).get());
+        fmpq_set(fmpq_mat_entry(b, r, 0), read.cell(r, n).get());
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(fmpq_mat_solve_dixon(x, a, b));
+    fmpq_mat_clear(a);
+    fmpq_mat_clear(b);
+    fmpq_mat_clear(x);
+}
+BENCHMARK(BM_FlintSolveDixon)->Arg(40)->Arg(254)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace gauss

@@ -1,0 +1,74 @@
+// The program's printed unknowns against the exact solution: correct
+// significant digits, errors, the residual, and a verdict in Russian.
+//
+// Correct significant digits. A printed x_i has k correct significant digits
+// when the printed number and the exact value, each rounded to k significant
+// digits (halves away from zero), are the same number; the count is the
+// largest such k from 0 to 15. So "0,999999999999999" against 1 has 14
+// (both round to 1,0000000000000 at 14 digits, not at 15), "0,333333333333333"
+// against 1/3 has 15, and "2" against 2 has 15. An exact zero counts 15
+// only for a printed "0". Everything is measured on the numbers as printed,
+// each text read exactly.
+#ifndef GAUSS_EXACT_REPORT_H
+#define GAUSS_EXACT_REPORT_H
+
+#include "exact/solve.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gauss::exact {
+
+// Where the printed unknowns came from.
+enum class Provenance {
+    Fresh,             // a back pass after a completed forward pass of this system
+    NoBackPass,        // nothing was printed
+    ForwardFailed,     // the forward pass failed (anything printed came from its half-reduced matrix)
+    BackFailed,        // the back pass stopped before printing every unknown
+    NoForwardPass,     // the back pass ran without any forward pass before it
+    ForwardUnfinished, // the back pass ran while the forward pass waited at its zero-diagonal box
+    OtherSize,         // the forward pass was for another number of unknowns
+    MatrChanged,       // the cells or the separator changed after the forward pass
+};
+
+struct ProgramResult {
+    Provenance provenance = Provenance::NoBackPass;
+    // printed[i] is the text printed for x_(i+1), if it was printed; its size
+    // is the back pass's n.
+    std::vector<std::optional<std::string>> printed;
+    char separator = '.'; // of the printed texts
+    std::int32_t forwardN = 0; // for OtherSize
+};
+
+struct UnknownReport {
+    int index = 0;                  // i of x_i
+    std::string exact;              // "4/3"; empty when there is no unique solution
+    std::string approximate;        // the exact value to 20 significant digits
+    std::optional<std::string> printed;
+    std::optional<int> digits;      // correct significant digits, 0 to 15
+    std::string absoluteError;      // |printed - exact|, 3 significant digits
+};
+
+struct Report {
+    std::vector<UnknownReport> unknowns; // x_1 first
+    std::string residual;                // max |b - A·x| of the printed x, when all are printed
+    std::string verdict;                 // one line
+};
+
+inline constexpr int kPrintedDigits = 15;
+
+// Returns the correct significant digits of the printed value against the exact one.
+int correctDigits(const Rational &printed, const Rational &exact);
+
+// Compares; numbers in the report use separator. Reading a printed text
+// that is not a number (never one the program wrote) leaves it unmeasured.
+Report compare(const Analysis &analysis, const ProgramResult &program, char separator, const Control &control = {});
+
+// The sentence on the system alone: unique, none, infinitely many, zero pivot.
+std::string systemSentence(const Analysis &analysis);
+
+} // namespace gauss::exact
+
+#endif // GAUSS_EXACT_REPORT_H

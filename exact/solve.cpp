@@ -1,0 +1,503 @@
+#include "exact/solve.h"
+
+#include "exact/decimal.h"
+#include "solver/numtext.h"
+
+#include <flint/nmod_vec.h>
+#include <flint/ulong_extras.h>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace gauss::exact {
+
+namespace {
+
+// The first prime tried; later attempts take the primes after it. Fixed, so
+// that a run is repeatable; any prime below 2^63 would do.
+constexpr mp_limb_t kFirstPrime = (mp_limb_t{1} << 62) + 135;
+
+mp_limb_t nextPrime(mp_limb_t p) { return n_nextprime(p, 1); }
+
+// Reads one cell as the pass would, through TextToReal, whose separator is
+// the process's: the text goes in with its own separator swapped for that
+// one, which asks TextToReal exactly what it would answer under ours.
+Decimal readCell(const std::string &text, char separator) {
+    const std::optional<Decimal> decimal = readDecimal(text, separator);
+    if (!decimal) throwConvertError(text, "floating point value");
+    const char current = decimalSeparator();
+    try {
+        if (current == separator) {
+            (void)TextToReal(text);
+        } else {
+            std::string asked = text;
+            std::replace(asked.begin(), asked.end(), separator, current);
+            // Our separator appears at most once; theirs, not at all in a valid text.
+            if (std::count(text.begin(), text.end(), current) != 0) throwConvertError(text, "floating point value");
+            (void)TextToReal(asked);
+        }
+    } catch (const EConvertError &) {
+        throwConvertError(text, "floating point value");
+    }
+    return *decimal;
+}
+
+// Returns the first k (from 1) at which elimination without row exchange
+// modulo p meets a zero pivot, 0 when none does. With swaps, a zero pivot is
+// instead exchanged with the first row below holding a non-zero entry in its
+// column, each exchange recorded; then 0 is returned unless the matrix is
+// singular modulo p, which gives the column without a pivot.
+int eliminateModP(nmod_mat_t m, std::vector<std::pair<int, int>> *swaps, const Control &control) {
+    const slong n = m->r;
+    const nmod_t mod = m->mod;
+    for (slong k = 0; k < n; ++k) {
+        if ((k & 15) == 0) control.check();
+        if (nmod_mat_entry(m, k, k) == 0) {
+            if (!swaps) return int(k + 1);
+            slong j = k + 1;
+            while (j < n && nmod_mat_entry(m, j, k) == 0) ++j;
+            if (j == n) return int(k + 1);
+            std::swap(m->rows[k], m->rows[j]);
+            swaps->emplace_back(int(k + 1), int(j + 1));
+        }
+        const mp_limb_t inverse = n_invmod(nmod_mat_entry(m, k, k), mod.n);
+        for (slong i = k + 1; i < n; ++i) {
+            const mp_limb_t entry = nmod_mat_entry(m, i, k);
+            if (entry == 0) continue;
+            const mp_limb_t factor = nmod_neg(nmod_mul(entry, inverse, mod), mod);
+            _nmod_vec_scalar_addmul_nmod(m->rows[i] + k, m->rows[k] + k, n - k, factor, mod);
+        }
+    }
+    return 0;
+}
+
+// A·y for the lifting steps, where A stays and y changes: with every entry
+// of A below 2^125 in magnitude, A is kept as 128-bit integers and each row's
+// sum is formed in 256-bit accumulators, one for the positive terms and one
+// for the negative; y's entries are below 2^63. fmpz_mat_mul would look at
+// every entry of A again at every step.
+class SmallProduct {
+public:
+    static bool fits(const fmpz_mat_t a) { return fmpz_mat_max_bits(a) > -125 && fmpz_mat_max_bits(a) < 125; }
+
+    explicit SmallProduct(const fmpz_mat_t a) : rows_(a->r), cols_(a->c), magnitude_(static_cast<std::size_t>(rows_ * cols_)), negative_(magnitude_.size()) {
+        Integer m;
+        for (slong r = 0; r < rows_; ++r) {
+            for (slong c = 0; c < cols_; ++c) {
+                const fmpz *e = fmpz_mat_entry(a, r, c);
+                fmpz_abs(m.get(), e);
+                ulong low = 0, high = 0;
+                fmpz_get_uiui(&high, &low, m.get());
+                magnitude_[std::size_t(r * cols_ + c)] = (u128(high) << 64) | low;
+                negative_[std::size_t(r * cols_ + c)] = fmpz_sgn(e) < 0;
+            }
+        }
+    }
+
+    // out = A·y, y of values below 2^63.
+    void multiply(fmpz_mat_t out, const fmpz_mat_t y) const {
+        for (slong j = 0; j < y->c; ++j) multiplyColumn(out, y, j);
+    }
+
+private:
+    void multiplyColumn(fmpz_mat_t out, const fmpz_mat_t y, slong j) const {
+        std::vector<ulong> column(static_cast<std::size_t>(cols_));
+        for (slong c = 0; c < cols_; ++c) column[std::size_t(c)] = fmpz_get_ui(fmpz_mat_entry(y, c, j));
+        Integer plus, minus;
+        for (slong r = 0; r < rows_; ++r) {
+            ulong sums[2][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}};
+            const u128 *a = &magnitude_[std::size_t(r * cols_)];
+            const unsigned char *sign = &negative_[std::size_t(r * cols_)];
+            for (slong c = 0; c < cols_; ++c) {
+                const ulong v = column[std::size_t(c)];
+                const u128 low = u128(ulong(a[c])) * v;
+                const u128 high = u128(ulong(a[c] >> 64)) * v;
+                ulong *sum = sums[sign[c]];
+                // sum += low + (high << 64), carries upwards.
+                u128 t = u128(sum[0]) + ulong(low);
+                sum[0] = ulong(t);
+                t = u128(sum[1]) + ulong(low >> 64) + ulong(high) + (t >> 64);
+                sum[1] = ulong(t);
+                t = u128(sum[2]) + ulong(high >> 64) + (t >> 64);
+                sum[2] = ulong(t);
+                sum[3] += ulong(t >> 64);
+            }
+            fmpz_set_ui_array(plus.get(), sums[0], 4);
+            fmpz_set_ui_array(minus.get(), sums[1], 4);
+            fmpz_sub(fmpz_mat_entry(out, r, j), plus.get(), minus.get());
+        }
+    }
+
+    using u128 = unsigned __int128;
+    slong rows_, cols_;
+    std::vector<u128> magnitude_;
+    std::vector<unsigned char> negative_;
+};
+
+// out = sum of digits[i]·p^i, by halves: each half's value, the upper one
+// times p^(2^level), so the work grows like one product of the whole size
+// and not like the square of the number of digits. powers[l] is p^(2^l).
+void fromDigits(fmpz_t out, const ulong *digits, std::size_t count, const std::vector<Integer> &powers) {
+    if (count == 0) { // no step was needed: every x is 0
+        fmpz_zero(out);
+        return;
+    }
+    if (count == 1) {
+        fmpz_set_ui(out, digits[0]);
+        return;
+    }
+    std::size_t level = 0;
+    while ((std::size_t{2} << level) < count) ++level;
+    const std::size_t low = std::size_t{1} << level;
+    Integer upper;
+    fromDigits(out, digits, low, powers);
+    fromDigits(upper.get(), digits + low, count - low, powers);
+    fmpz_addmul(out, upper.get(), powers[level].get());
+}
+
+} // namespace
+
+std::string tooManyDigitsMessage(int row, int col, std::size_t digits) {
+    return "В ячейке (строка " + std::to_string(row) + ", столбец " + std::to_string(col) + ") " + std::to_string(digits) +
+           " цифр, а точная проверка читает не больше " + std::to_string(kMaxDigits) + " цифр в числе";
+}
+
+void solveNonsingular(fmpq_mat_t X, const fmpz_mat_t A, const fmpz_mat_t B, const Control &control, int from, int to) {
+    const slong n = A->r, m = B->c;
+    Integer numeratorBound, denominatorBound, bound;
+    fmpz_mat_solve_bound(numeratorBound.get(), denominatorBound.get(), A, B);
+    fmpz_mul(bound.get(), numeratorBound.get(), denominatorBound.get());
+    fmpz_mul_2exp(bound.get(), bound.get(), 1);
+
+    // A prime modulo which A is not singular: almost always the first.
+    mp_limb_t p = kFirstPrime;
+    std::unique_ptr<ModMatrix> inverse;
+    for (;;) {
+        control.check();
+        p = nextPrime(p);
+        ModMatrix reduced(n, n, p);
+        fmpz_mat_get_nmod_mat(reduced.get(), A);
+        inverse = std::make_unique<ModMatrix>(n, n, p);
+        if (nmod_mat_inv(inverse->get(), reduced.get())) break;
+    }
+
+    // Each step gains one digit of the p-adic expansion of every x.
+    const double steps = double(fmpz_bits(bound.get())) / double(FLINT_BIT_COUNT(p) - 1) + 1;
+    IntegerMatrix residue(n, m), y(n, m), product(n, m);
+    // The p-adic digits of every x, kept apart and joined at the end.
+    std::vector<std::vector<ulong>> digits(std::size_t(n * m));
+    for (auto &entry : digits) entry.reserve(std::size_t(steps) + 1);
+    fmpz_mat_set(residue.get(), B);
+    ModMatrix residueModP(n, m, p), yModP(n, m, p);
+    Integer power(1);
+    const std::unique_ptr<SmallProduct> small = SmallProduct::fits(A) ? std::make_unique<SmallProduct>(A) : nullptr;
+    for (long step = 0; fmpz_cmp(power.get(), bound.get()) <= 0; ++step) {
+        control.progress(from + int(double(to - from) * std::min(1.0, double(step) / steps)));
+        fmpz_mat_get_nmod_mat(residueModP.get(), residue.get());
+        nmod_mat_mul(yModP.get(), inverse->get(), residueModP.get());
+        fmpz_mat_set_nmod_mat_unsigned(y.get(), yModP.get());
+        for (slong i = 0; i < n; ++i)
+            for (slong j = 0; j < m; ++j) digits[std::size_t(i * m + j)].push_back(nmod_mat_entry(yModP.get(), i, j));
+        if (small) small->multiply(product.get(), y.get());
+        else fmpz_mat_mul(product.get(), A, y.get());
+        fmpz_mat_sub(residue.get(), residue.get(), product.get());
+        fmpz_mat_scalar_divexact_ui(residue.get(), residue.get(), p);
+        fmpz_mul_ui(power.get(), power.get(), p);
+    }
+    // power now exceeds 2·N·D: each fraction is the unique one within the bounds.
+    std::vector<Integer> powers(1);
+    fmpz_set_ui(powers[0].get(), p);
+    while ((std::size_t{1} << powers.size()) < digits[0].size()) {
+        powers.emplace_back();
+        fmpz_mul(powers.back().get(), powers[powers.size() - 2].get(), powers[powers.size() - 2].get());
+    }
+    // Every denominator divides det A, and so does their lcm, L <= D. Once L
+    // is known, x·L mod power, taken between -power/2 and power/2, is x's
+    // numerator over L whenever it is at most N in magnitude (two fractions
+    // within the bounds that agree modulo power are equal): one product
+    // instead of a reconstruction for most entries.
+    Integer x, common(1), candidate, half, reducedDen;
+    fmpz_fdiv_q_2exp(half.get(), power.get(), 1);
+    for (slong i = 0; i < n; ++i) {
+        control.check();
+        for (slong j = 0; j < m; ++j) {
+            if (j) control.check();
+            const std::vector<ulong> &entry = digits[std::size_t(i * m + j)];
+            fromDigits(x.get(), entry.data(), entry.size(), powers);
+            fmpq *out = fmpq_mat_entry(X, i, j);
+            fmpz_mul(candidate.get(), x.get(), common.get());
+            fmpz_mod(candidate.get(), candidate.get(), power.get());
+            if (fmpz_cmp(candidate.get(), half.get()) > 0) fmpz_sub(candidate.get(), candidate.get(), power.get());
+            if (fmpz_cmpabs(candidate.get(), numeratorBound.get()) <= 0) {
+                fmpq_set_fmpz_frac(out, candidate.get(), common.get());
+                continue;
+            }
+            if (!fmpq_reconstruct_fmpz_2(out, x.get(), power.get(), numeratorBound.get(), denominatorBound.get()))
+                throw std::logic_error("rational reconstruction failed within the Hadamard bound");
+            fmpz_lcm(common.get(), common.get(), fmpq_denref(out));
+        }
+    }
+    control.progress(to);
+}
+
+namespace {
+
+// Row echelon form modulo p with row exchanges: the original rows and the
+// columns of its pivots. Those rows are independent modulo p, hence over the
+// rationals, and their minor on those columns is not singular.
+void basisModP(const fmpz_mat_t a, mp_limb_t p, std::vector<slong> &rows, std::vector<slong> &cols, const Control &control) {
+    ModMatrix reduced(a->r, a->c, p);
+    nmod_mat_struct *m = reduced.get();
+    fmpz_mat_get_nmod_mat(m, a);
+    std::vector<slong> original(std::size_t(a->r));
+    for (slong i = 0; i < a->r; ++i) original[std::size_t(i)] = i;
+    rows.clear();
+    cols.clear();
+    slong row = 0;
+    for (slong c = 0; c < a->c && row < a->r; ++c) {
+        if ((c & 15) == 0) control.check();
+        slong i = row;
+        while (i < a->r && nmod_mat_entry(m, i, c) == 0) ++i;
+        if (i == a->r) continue;
+        std::swap(m->rows[row], m->rows[i]);
+        std::swap(original[std::size_t(row)], original[std::size_t(i)]);
+        const mp_limb_t inverse = n_invmod(nmod_mat_entry(m, row, c), m->mod.n);
+        for (slong k = row + 1; k < a->r; ++k) {
+            const mp_limb_t entry = nmod_mat_entry(m, k, c);
+            if (entry == 0) continue;
+            const mp_limb_t factor = nmod_neg(nmod_mul(entry, inverse, m->mod), m->mod);
+            _nmod_vec_scalar_addmul_nmod(m->rows[k] + c, m->rows[row] + c, a->c - c, factor, m->mod);
+        }
+        rows.push_back(original[std::size_t(row)]);
+        cols.push_back(c);
+        ++row;
+    }
+}
+
+// Solves y^T · a[rows, cols] = a[others, cols] for every other row (the
+// minor is not singular) and returns, per other row, whether y^T · a[rows, c]
+// equals a[other, c] for every column c < limit, and separately for the
+// column `limit` itself when it exists: which rows the basis rows make
+// exactly, without and with the right-hand side.
+struct Combination {
+    bool allOfA = true;  // every other row of A is a combination of the basis rows
+    bool allOfB = true;  // ... with the right-hand side too
+};
+Combination combinations(const fmpz_mat_t augmented, slong n, const std::vector<slong> &rows, const std::vector<slong> &cols,
+                         const Control &control, int from, int to) {
+    const slong r = slong(rows.size());
+    std::vector<slong> others;
+    for (slong i = 0; i < n; ++i)
+        if (std::find(rows.begin(), rows.end(), i) == rows.end()) others.push_back(i);
+    const slong m = slong(others.size());
+    Combination out;
+    if (m == 0) return out;
+    if (r == 0) {
+        // No basis: every row must be zero.
+        for (slong i = 0; i < n; ++i)
+            for (slong c = 0; c < augmented->c; ++c)
+                if (!fmpz_is_zero(fmpz_mat_entry(augmented, i, c))) (c < n ? out.allOfA : out.allOfB) = false;
+        return out;
+    }
+    IntegerMatrix minor(r, r), rhs(r, m);
+    for (slong j = 0; j < r; ++j) {
+        for (slong k = 0; k < r; ++k) fmpz_set(minor.at(j, k), fmpz_mat_entry(augmented, rows[std::size_t(k)], cols[std::size_t(j)]));
+        for (slong t = 0; t < m; ++t) fmpz_set(rhs.at(j, t), fmpz_mat_entry(augmented, others[std::size_t(t)], cols[std::size_t(j)]));
+    }
+    fmpq_mat_t y;
+    fmpq_mat_init(y, r, m);
+    IntegerMatrix numerators(r, m);
+    std::vector<Integer> denominators(static_cast<std::size_t>(m));
+    try {
+        solveNonsingular(y, minor.get(), rhs.get(), control, from, to);
+        // Column t of y is numerators[., t] / denominators[t].
+        fmpz *dens = _fmpz_vec_init(m);
+        fmpq_mat_get_fmpz_mat_colwise(numerators.get(), dens, y);
+        for (slong t = 0; t < m; ++t) fmpz_set(denominators[std::size_t(t)].get(), dens + t);
+        _fmpz_vec_clear(dens, m);
+    } catch (...) {
+        fmpq_mat_clear(y);
+        throw;
+    }
+    fmpq_mat_clear(y);
+    Integer sum, target;
+    for (slong t = 0; t < m; ++t) {
+        control.check();
+        for (slong c = 0; c < augmented->c; ++c) {
+            fmpz_zero(sum.get());
+            for (slong k = 0; k < r; ++k)
+                fmpz_addmul(sum.get(), numerators.at(k, t), fmpz_mat_entry(augmented, rows[std::size_t(k)], c));
+            fmpz_mul(target.get(), denominators[std::size_t(t)].get(), fmpz_mat_entry(augmented, others[std::size_t(t)], c));
+            if (fmpz_equal(sum.get(), target.get())) continue;
+            if (c < n) out.allOfA = false;
+            else out.allOfB = false;
+        }
+    }
+    return out;
+}
+
+// Whether the pivot of row k (from 1) is exactly zero in elimination without
+// row exchange, given that the leading minor of order k - 1 is not
+// singular: the pivot is a(k,k) less y·a(1..k-1, k), where y^T times that
+// minor is row k's first k - 1 entries.
+bool pivotIsZero(const fmpz_mat_t a, slong k, const Control &control, int from, int to) {
+    if (k == 1) return fmpz_is_zero(fmpz_mat_entry(a, 0, 0));
+    const slong order = k - 1;
+    IntegerMatrix minor(order, order), rhs(order, 1);
+    for (slong j = 0; j < order; ++j) {
+        for (slong i = 0; i < order; ++i) fmpz_set(minor.at(j, i), fmpz_mat_entry(a, i, j));
+        fmpz_set(rhs.at(j, 0), fmpz_mat_entry(a, k - 1, j));
+    }
+    fmpq_mat_t y;
+    fmpq_mat_init(y, order, 1);
+    Rational pivot, term;
+    try {
+        solveNonsingular(y, minor.get(), rhs.get(), control, from, to);
+        fmpq_set_fmpz_frac(pivot.get(), fmpz_mat_entry(a, k - 1, k - 1), Integer(1).get());
+        for (slong j = 0; j < order; ++j) {
+            fmpq_mul_fmpz(term.get(), fmpq_mat_entry(y, j, 0), fmpz_mat_entry(a, j, k - 1));
+            fmpq_sub(pivot.get(), pivot.get(), term.get());
+        }
+    } catch (...) {
+        fmpq_mat_clear(y);
+        throw;
+    }
+    fmpq_mat_clear(y);
+    return fmpq_is_zero(pivot.get());
+}
+
+} // namespace
+
+Analysis analyse(const SystemTexts &system, const Control &control) {
+    Analysis out;
+    const std::int32_t n = std::max<std::int32_t>(system.n, 0);
+    out.n = n;
+    if (n == 0) return out;
+    const std::size_t width = std::size_t(n) + 1;
+
+    // Reading, in the pass's order: the first text that does not convert
+    // gives the pass's own failure, before any refusal of ours.
+    std::vector<Decimal> decimals(std::size_t(n) * width);
+    std::optional<std::string> refusal;
+    for (std::int32_t r = 0; r < n; ++r) {
+        control.progress(int(100 * std::int64_t(r) / n));
+        for (std::size_t c = 0; c < width; ++c) {
+            Decimal decimal = readCell(system.cell(r, int(c)), system.separator);
+            if (decimal.typedDigits > kMaxDigits) {
+                if (!refusal) refusal = tooManyDigitsMessage(r + 1, int(c + 1), decimal.typedDigits);
+                continue;
+            }
+            decimals[std::size_t(r) * width + c] = std::move(decimal);
+        }
+    }
+    if (refusal) throw Refused(*refusal);
+
+    // Each row times the power of ten that makes its smallest term whole:
+    // integers, with the same solutions, ranks and zero pivots.
+    out.cells.resize(decimals.size());
+    IntegerMatrix augmented(n, slong(width));
+    Integer scale;
+    for (std::int32_t r = 0; r < n; ++r) {
+        std::int64_t lowest = std::numeric_limits<std::int64_t>::max();
+        for (std::size_t c = 0; c < width; ++c) {
+            const Decimal &d = decimals[std::size_t(r) * width + c];
+            if (!d.digits.empty()) lowest = std::min(lowest, d.power);
+        }
+        for (std::size_t c = 0; c < width; ++c) {
+            const Decimal &d = decimals[std::size_t(r) * width + c];
+            out.cells[std::size_t(r) * width + c] = valueOf(d);
+            if (d.digits.empty()) continue;
+            fmpz *entry = augmented.at(r, slong(c));
+            fmpz_set_str(entry, d.digits.c_str(), 10);
+            tenToThe(scale.get(), ulong(d.power - lowest));
+            fmpz_mul(entry, entry, scale.get());
+            if (d.negative) fmpz_neg(entry, entry);
+        }
+    }
+    decimals.clear();
+    decimals.shrink_to_fit();
+    control.progress(100);
+
+    fmpz_mat_t a, b;
+    fmpz_mat_window_init(a, augmented.get(), 0, 0, n, n);
+    fmpz_mat_window_init(b, augmented.get(), 0, n, n, n + 1);
+    struct Windows {
+        fmpz_mat_struct *a, *b;
+        ~Windows() {
+            fmpz_mat_window_clear(a);
+            fmpz_mat_window_clear(b);
+        }
+    } windows{a, b};
+
+    // The first zero pivot without row exchange. A pivot that is not zero
+    // modulo p is not zero; one that is, is checked exactly, and a prime that
+    // divides a minor by chance is replaced by the next.
+    mp_limb_t p = kFirstPrime;
+    for (;;) {
+        p = nextPrime(p);
+        ModMatrix reduced(n, n, p);
+        fmpz_mat_get_nmod_mat(reduced.get(), a);
+        const int k = eliminateModP(reduced.get(), nullptr, control);
+        if (k == 0) break;
+        if (pivotIsZero(a, k, control, 100, 200)) {
+            out.zeroPivotRow = k;
+            break;
+        }
+    }
+    control.progress(200);
+
+    // Exact ranks. Modulo p the rank can only be smaller; the rows outside a
+    // basis found modulo p are then shown to be combinations of it, exactly,
+    // or the next prime is tried.
+    out.rankA = out.rankAb = n;
+    if (out.zeroPivotRow != 0) {
+        std::vector<slong> rows, cols;
+        for (mp_limb_t q = nextPrime(p);; q = nextPrime(q)) {
+            basisModP(a, q, rows, cols, control);
+            if (slong(rows.size()) == n) break;
+            const Combination made = combinations(augmented.get(), n, rows, cols, control, 200, 600);
+            if (!made.allOfA) continue;
+            out.rankA = long(rows.size());
+            out.rankAb = out.rankA + (made.allOfB ? 0 : 1);
+            break;
+        }
+    }
+    const int solved = out.zeroPivotRow != 0 ? 600 : 200; // where the bar stands now
+    control.progress(solved);
+
+    if (out.rankA < n) {
+        out.solutions = out.rankAb > out.rankA ? Solutions::None : Solutions::Infinite;
+        control.progress(1000);
+        return out;
+    }
+
+    fmpq_mat_t x;
+    fmpq_mat_init(x, n, 1);
+    try {
+        solveNonsingular(x, a, b, control, solved, 980);
+    } catch (...) {
+        fmpq_mat_clear(x);
+        throw;
+    }
+    out.x.resize(std::size_t(n));
+    for (std::int32_t i = 0; i < n; ++i) fmpq_swap(out.x[std::size_t(i)].get(), fmpq_mat_entry(x, i, 0));
+    fmpq_mat_clear(x);
+
+    if (out.zeroPivotRow != 0) {
+        // Exchanges found modulo a prime where A is not singular: every pivot
+        // they leave is non-zero modulo p, hence non-zero.
+        for (p = nextPrime(p);; p = nextPrime(p)) {
+            ModMatrix reduced(n, n, p);
+            fmpz_mat_get_nmod_mat(reduced.get(), a);
+            out.swaps.clear();
+            if (eliminateModP(reduced.get(), &out.swaps, control) == 0) break;
+        }
+    }
+    control.progress(1000);
+    return out;
+}
+
+} // namespace gauss::exact

@@ -1,0 +1,99 @@
+// The system as typed, solved exactly: each cell text read as the decimal it
+// spells, the unique solution as fractions, or the ranks that say there is
+// none or infinitely many, and where elimination without row exchange meets
+// an exact zero pivot. Plain C++ and FLINT; no Qt.
+#ifndef GAUSS_EXACT_SOLVE_H
+#define GAUSS_EXACT_SOLVE_H
+
+#include "exact/flint.h"
+#include "solver/errors.h"
+
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace gauss::exact {
+
+// The system's cell texts: n rows of n + 1, row after row, as the forward
+// pass would read them, and the decimal separator to read them with.
+struct SystemTexts {
+    std::int32_t n = 0;
+    std::vector<std::string> cells;
+    char separator = '.';
+    const std::string &cell(int row, int col) const { return cells[std::size_t(row) * std::size_t(n + 1) + std::size_t(col)]; }
+};
+
+// Thrown when the work was cancelled.
+class Cancelled : public std::exception {
+public:
+    const char *what() const noexcept override { return "cancelled"; }
+};
+
+// Thrown for a cell the exact work refuses though the pass would read it.
+class Refused : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Asks to stop and hears how far the work is; both may be left empty. The
+// flag is read between steps, each a small part of the work, so a cancel
+// lands within a fraction of a second for systems of 15-digit numbers.
+class Control {
+public:
+    Control() = default;
+    Control(const std::atomic<bool> *cancel, std::function<void(int permille)> progress)
+        : cancel_(cancel), progress_(std::move(progress)) {}
+    // Throws Cancelled once the flag is set.
+    void check() const {
+        if (cancel_ && cancel_->load(std::memory_order_relaxed)) throw Cancelled();
+    }
+    void progress(int permille) const {
+        check();
+        if (progress_) progress_(permille);
+    }
+
+private:
+    const std::atomic<bool> *cancel_ = nullptr;
+    std::function<void(int)> progress_;
+};
+
+enum class Solutions { Unique, None, Infinite };
+
+struct Analysis {
+    std::int32_t n = 0;
+    Solutions solutions = Solutions::Unique;
+    long rankA = 0, rankAb = 0;
+    std::vector<Rational> x;     // x[i] is x_(i+1), when unique
+    std::vector<Rational> cells; // the system's exact values, n rows of n + 1
+    // The first row (from 1) whose pivot is exactly zero when elimination
+    // runs without row exchange; 0 when none is.
+    int zeroPivotRow = 0;
+    // When the solution is unique and a pivot is zero: row exchanges, in
+    // order, after which no pivot is zero (rows from 1).
+    std::vector<std::pair<int, int>> swaps;
+
+    const Rational &cell(int row, int col) const { return cells[std::size_t(row) * std::size_t(n + 1) + std::size_t(col)]; }
+};
+
+// Solves the system. A text that does not convert throws the EConvertError
+// the forward pass would throw for the first such cell; a cell of more than
+// kMaxDigits digits throws Refused; control's cancel throws Cancelled.
+Analysis analyse(const SystemTexts &system, const Control &control = {});
+
+// The Russian message for a refused cell (row and col from 1).
+std::string tooManyDigitsMessage(int row, int col, std::size_t digits);
+
+// Solves A X = B for a square A that is not singular, by p-adic lifting
+// (Dixon): one inverse modulo a word-sized prime, then as many lifting steps
+// as the Hadamard bound of the solution asks for, with the cancel flag read
+// and progress given (from `from` to `to` permille) at each step. X is n × m.
+void solveNonsingular(fmpq_mat_t X, const fmpz_mat_t A, const fmpz_mat_t B, const Control &control, int from = 0,
+                      int to = 1000);
+
+} // namespace gauss::exact
+
+#endif // GAUSS_EXACT_SOLVE_H

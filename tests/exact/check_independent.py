@@ -1,0 +1,115 @@
+#!/usr/bin/env python3
+"""gauss-solve --check against an independent computation in Python.
+
+Random systems up to n = 30 (integers, decimals with either separator,
+exponents): the exact fractions are multiplied back (A·x = b with Python's
+Fraction), and every digit count, absolute error and residual is computed
+again here with Python's own arithmetic (Fraction, and the decimal module for
+rounding to k significant digits) from the printed texts.
+
+    python3 check_independent.py path/to/gauss-solve
+"""
+import decimal
+import fractions
+import random
+import subprocess
+import sys
+
+decimal.getcontext().prec = 400
+
+
+def cell_text(rng, separator):
+    kind = rng.randrange(3)
+    if kind == 0:
+        return str(rng.randint(-20, 20))
+    digits = str(rng.randrange(10 ** 14, 10 ** 15))
+    sign = "-" if rng.random() < 0.5 else ""
+    point = rng.randrange(1, 15)
+    text = sign + digits[:point] + separator + digits[point:]
+    if kind == 2:
+        text += rng.choice("Ee") + str(rng.randint(-6, 6))
+    return text
+
+
+def value(text, separator):
+    return fractions.Fraction(text.replace(separator, "."))
+
+
+def rounded(q, k):
+    """q rounded to k significant digits, halves away from zero, as a Decimal."""
+    if q == 0:
+        return decimal.Decimal(0)
+    d = decimal.Decimal(q.numerator) / decimal.Decimal(q.denominator)
+    exponent = d.adjusted()  # d = m.ddd × 10^exponent
+    quantum = decimal.Decimal(1).scaleb(exponent - k + 1)
+    r = d.quantize(quantum, rounding=decimal.ROUND_HALF_UP)
+    return r
+
+
+def digits(printed, exact):
+    for k in range(15, 0, -1):
+        a, b = rounded(printed, k), rounded(exact, k)
+        # Carry past a power of ten: 9.99 -> 10.0 has one digit more at the same quantum.
+        if a.normalize() == b.normalize():
+            return k
+    return 0
+
+
+def three(q):
+    r = rounded(q, 3)
+    return r.normalize()
+
+
+def main():
+    solve = sys.argv[1]
+    rng = random.Random(2024)
+    checked = 0
+    short = 0  # unknowns with fewer than 15 correct digits
+    for trial in range(60):
+        n = rng.choice([1, 2, 3, 5, 8, 13, 21, 30])
+        separator = rng.choice(".,")
+        rows = [[cell_text(rng, separator) for _ in range(n + 1)] for _ in range(n)]
+        text = "".join(" ".join(row) + "\n" for row in rows)
+        run = subprocess.run([solve, "--check", "--separator=" + separator], input=text, capture_output=True,
+                             text=True, env={"LC_ALL": "C.UTF-8"})
+        lines = run.stdout.splitlines()
+        printed = {}
+        exact = {}
+        reported = {}
+        residual = None
+        for line in lines:
+            if line.startswith("x") and "\t" in line:
+                head, count, error = line.split("\t")
+                name, frac = head.split("=")
+                exact[int(name[1:])] = fractions.Fraction(frac)
+                reported[int(name[1:])] = (int(count.split(": ")[1].split(" ")[0]), error.split(": ")[1])
+            elif line.startswith("x") and "=" in line and not exact:
+                name, v = line.split("=")
+                printed[int(name[1:])] = value(v, separator)
+            elif line.startswith("Невязка"):
+                residual = line.split(": ")[1]
+        a = [[value(t, separator) for t in row] for row in rows]
+        if run.returncode != 0 or len(exact) != n:
+            # Singular or a failed pass: no exact lines to check.
+            continue
+        for i in range(n):
+            lhs = sum(a[i][j] * exact[j + 1] for j in range(n))
+            assert lhs == a[i][n], f"trial {trial}: A·x != b in row {i + 1}"
+        for i in range(1, n + 1):
+            k, err = reported[i]
+            want = digits(printed[i], exact[i])
+            short += k < 15
+            assert k == want, f"trial {trial}: x{i} printed {printed[i]} exact {exact[i]}: {k} digits, expected {want}"
+            got = decimal.Decimal(err.replace(separator, ".")) if err != "0" else decimal.Decimal(0)
+            assert got.normalize() == three(abs(printed[i] - exact[i])), f"trial {trial}: x{i} error {err}"
+        worst = max(abs(a[i][n] - sum(a[i][j] * printed[j + 1] for j in range(n))) for i in range(n))
+        got = decimal.Decimal(residual.replace(separator, ".")) if residual != "0" else decimal.Decimal(0)
+        assert got.normalize() == three(worst), f"trial {trial}: residual {residual}"
+        checked += 1
+    assert checked >= 40, f"only {checked} systems checked"
+    assert short >= 20, f"only {short} unknowns with fewer than 15 correct digits: too few to test the count"
+    print(f"{checked} systems checked, {short} unknowns with fewer than 15 correct digits")
+
+
+if __name__ == "__main__":
+    main()

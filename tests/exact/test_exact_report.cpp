@@ -1,0 +1,209 @@
+// The comparison with the printed unknowns: the digit count, the verdict's
+// sentences, and the pass log's account of where the printed numbers came from.
+#include "exact/decimal.h"
+#include "exact/passlog.h"
+#include "exact/report.h"
+#include "tests/exact/systems.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gauss::testing {
+namespace {
+
+using exact::Provenance;
+
+exact::Rational decimal(const char *text) {
+    const auto d = exact::readDecimal(text, '.');
+    EXPECT_TRUE(d) << text;
+    return exact::valueOf(*d);
+}
+
+exact::Rational fraction(long num, long den) {
+    exact::Rational q;
+    fmpq_set_si(q.get(), num, ulong(den));
+    return q;
+}
+
+TEST(CorrectDigits, RoundBothAndCompare) {
+    struct Case {
+        const char *printed;
+        exact::Rational exact;
+        int digits;
+    };
+    const Case cases[] = {
+        {"0.999999999999999", fraction(1, 1), 14},
+        {"1", fraction(1, 1), 15},
+        {"2", fraction(2, 1), 15},
+        {"0.333333333333333", fraction(1, 3), 15},
+        {"0.666666666666667", fraction(2, 3), 15},
+        {"0.666666666666666", fraction(2, 3), 14},
+        {"-0.333333333333333", fraction(-1, 3), 15},
+        {"0.333333333333333", fraction(-1, 3), 0},
+        // RealToText's 15th digit of the double nearest 111/121 is one too high.
+        {"0.917355371900827", fraction(111, 121), 14},
+        {"0", fraction(0, 1), 15},
+        {"1E-17", fraction(0, 1), 0},
+        {"0", fraction(1, 1000), 0},
+        {"0.1449", decimal("0.1451"), 3},
+        {"1.04", decimal("0.96"), 1},
+        {"1.4", decimal("1.6"), 0},
+        {"1.00000000000001E15", decimal("1000000000000005"), 15},
+        {"1.00000000000001E15", decimal("1000000000000004.9"), 14},
+        {"123456789012346", decimal("123456789012345.5"), 15},
+        {"1E-300", decimal("1.0000000000000001E-300"), 15},
+        {"9.99999999999999E-5", decimal("0.0001"), 14},
+    };
+    for (const Case &c : cases) EXPECT_EQ(exact::correctDigits(decimal(c.printed), c.exact), c.digits) << c.printed;
+}
+
+TEST(FormatSignificant, LaysOutAsTheProgramWritesNumbers) {
+    struct Case {
+        exact::Rational q;
+        int digits;
+        char separator;
+        const char *text;
+    };
+    const Case cases[] = {
+        {fraction(4, 3), 3, '.', "1.33"},     {fraction(-4, 3), 3, ',', "-1,33"}, {fraction(1, 1000), 3, '.', "0.001"},
+        {fraction(1, 100000), 3, '.', "1E-5"}, {fraction(0, 1), 3, '.', "0"},      {fraction(999, 1000), 2, '.', "1"},
+        {decimal("1E20"), 3, '.', "1E20"},    {decimal("123456"), 3, '.', "123000"}, {decimal("3.335E-15"), 3, '.', "3.34E-15"},
+    };
+    for (const Case &c : cases) EXPECT_EQ(exact::formatSignificant(c.q, c.digits, c.separator), c.text) << c.text;
+}
+
+exact::ProgramResult printed(Provenance provenance, std::vector<std::optional<std::string>> texts) {
+    exact::ProgramResult p;
+    p.provenance = provenance;
+    p.printed = std::move(texts);
+    return p;
+}
+
+TEST(Verdict, SaysWhatTheCheckFound) {
+    const exact::Analysis textbook = exact::analyse(systemOf("-2 -3 -6 16 / 8 -6 -4 28 / -2 -1 -5 10"));
+    const exact::Analysis zeroPivot = exact::analyse(systemOf("0 1 1 / 1 1 2"));
+    const exact::Analysis none = exact::analyse(systemOf("1 2 3 / 2 4 7"));
+    const exact::Analysis many = exact::analyse(systemOf("1 2 3 / 2 4 6"));
+    struct Case {
+        const char *name;
+        const exact::Analysis &analysis;
+        exact::ProgramResult program;
+        std::string verdict;
+    };
+    const Case cases[] = {
+        {"all right", textbook, printed(Provenance::Fresh, {"1", "-2", "-2"}), "Все 15 значащих цифр верны"},
+        {"14 of 15", textbook, printed(Provenance::Fresh, {"0.999999999999999", "-2", "-2"}),
+         "x1: верны 14 из 15 значащих цифр"},
+        {"several", textbook, printed(Provenance::Fresh, {"0.999999999999999", "-2.1", "3"}),
+         "x1: верны 14 из 15 значащих цифр; x2: верна 1 из 15 значащих цифр; x3: ни одна из 15 значащих цифр не верна"},
+        {"nothing printed", textbook, printed(Provenance::NoBackPass, {}), "Решение единственное"},
+        {"zero pivot", zeroPivot, printed(Provenance::ForwardFailed, {}),
+         "Решение единственное, но метод без перестановки строк останавливается на нулевом элементе в строке 1; "
+         "переставьте уравнения 1 и 2"},
+        {"none", none, printed(Provenance::ForwardFailed, {}),
+         "Система вырождена: решений нет (ранг матрицы 1, расширенной матрицы 2); метод без перестановки строк "
+         "останавливается на нулевом элементе в строке 2"},
+        {"back pass on a failed forward pass", none, printed(Provenance::ForwardFailed, {"3", "-1"}),
+         "Обратный ход работал с матрицей прямого хода, завершившегося ошибкой: выведенные числа не решение системы. "
+         "Система вырождена: решений нет (ранг матрицы 1, расширенной матрицы 2); метод без перестановки строк "
+         "останавливается на нулевом элементе в строке 2"},
+        {"infinitely many", many, printed(Provenance::Fresh, {"1", "1"}),
+         "Система вырождена: решений бесконечно много (ранг матрицы 1, расширенной матрицы 1); метод без перестановки "
+         "строк останавливается на нулевом элементе в строке 2"},
+        {"stale", textbook, printed(Provenance::MatrChanged, {"1", "-2", "-2"}),
+         "Система изменена после прямого хода (ячейки, размер или разделитель): выведенные числа относятся к прежней системе. Решение единственное"},
+        {"no forward pass", textbook, printed(Provenance::NoForwardPass, {"0", "0", "0"}),
+         "Обратный ход выполнен без прямого хода: выведенные числа не решение системы. Решение единственное"},
+        {"back pass inside the box", textbook, printed(Provenance::ForwardUnfinished, {"0", "0", "0"}),
+         "Обратный ход выполнен до конца прямого хода: выведенные числа не решение системы. Решение единственное"},
+        {"partial back pass", textbook, printed(Provenance::BackFailed, {std::nullopt, std::nullopt, "-2"}),
+         "Обратный ход завершился ошибкой: выведены не все неизвестные. Все 15 значащих цифр выведенных неизвестных верны"},
+    };
+    for (const Case &c : cases) EXPECT_EQ(exact::compare(c.analysis, c.program, '.').verdict, c.verdict) << c.name;
+}
+
+TEST(Verdict, MeasuresEachPrintedUnknownAndTheResidual) {
+    const exact::Analysis a = exact::analyse(systemOf("3 0 4 / 0 3 -4"));
+    const exact::Report r = exact::compare(a, printed(Provenance::Fresh, {"1.33333333333333", "-1.33333333333333"}), ',');
+    ASSERT_EQ(r.unknowns.size(), 2u);
+    EXPECT_EQ(r.unknowns[0].exact, "4/3");
+    EXPECT_EQ(r.unknowns[1].exact, "-4/3");
+    EXPECT_EQ(r.unknowns[0].digits, 15);
+    EXPECT_EQ(r.unknowns[0].absoluteError, "3,33E-15");
+    EXPECT_EQ(r.residual, "1E-14");
+    // Another size prints nothing to compare.
+    const exact::Report other = exact::compare(a, printed(Provenance::OtherSize, {"1", "2", "3"}), '.');
+    EXPECT_FALSE(other.unknowns[0].printed);
+    EXPECT_TRUE(other.residual.empty());
+}
+
+TEST(PassLog, TellsWhereThePrintedUnknownsCameFrom) {
+    const std::vector<std::optional<std::string>> two = {"1", "2"};
+    {
+        exact::PassLog log;
+        EXPECT_EQ(log.programResult(1).provenance, Provenance::NoBackPass);
+        log.backEnded(2, two, '.', true);
+        EXPECT_EQ(log.programResult(1).provenance, Provenance::NoForwardPass);
+    }
+    {
+        exact::PassLog log;
+        log.forwardEnded(log.forwardStarted(7, 2), true);
+        log.backEnded(2, two, '.', true);
+        EXPECT_EQ(log.programResult(7).provenance, Provenance::Fresh);
+        EXPECT_EQ(log.programResult(8).provenance, Provenance::MatrChanged);
+        EXPECT_EQ(log.programResult(7).printed, two);
+        // A later forward pass that fails leaves the printed lines as they were, stale.
+        log.forwardEnded(log.forwardStarted(8, 2), false);
+        EXPECT_EQ(log.programResult(8).provenance, Provenance::MatrChanged);
+        log.backEnded(2, two, '.', true);
+        EXPECT_EQ(log.programResult(8).provenance, Provenance::ForwardFailed);
+    }
+    {
+        exact::PassLog log;
+        log.forwardEnded(log.forwardStarted(7, 3), true);
+        log.backEnded(2, two, '.', true);
+        const exact::ProgramResult r = log.programResult(7);
+        EXPECT_EQ(r.provenance, Provenance::OtherSize);
+        EXPECT_EQ(r.forwardN, 3);
+        log.backEnded(3, {std::nullopt, std::nullopt, "5"}, '.', false);
+        EXPECT_EQ(log.programResult(7).provenance, Provenance::BackFailed);
+    }
+    {
+        // Inside the zero-diagonal box: a back pass before the pass has
+        // eliminated; a command that runs there mixes the pass's matrix.
+        exact::PassLog log;
+        const int outer = log.forwardStarted(7, 2);
+        log.backEnded(2, two, '.', true);
+        EXPECT_EQ(log.programResult(7).provenance, Provenance::ForwardUnfinished);
+        log.sizeStarted();
+        log.forwardEnded(outer, true);
+        log.backEnded(2, two, '.', true);
+        EXPECT_EQ(log.programResult(7).provenance, Provenance::ForwardFailed);
+
+        const int first = log.forwardStarted(7, 2);
+        log.forwardEnded(log.forwardStarted(7, 2), true);
+        log.forwardEnded(first, true);
+        log.backEnded(2, two, '.', true);
+        EXPECT_EQ(log.programResult(7).provenance, Provenance::ForwardFailed);
+    }
+}
+
+TEST(Fingerprint, ChangesWithAnyCellTheSizeOrTheSeparator) {
+    const auto of = [](std::int32_t n, char separator, std::vector<std::string> cells) {
+        exact::Fingerprint f(n, separator);
+        for (const std::string &c : cells) f.addCell(c.data(), c.size());
+        return f.value();
+    };
+    const auto base = of(1, '.', {"1", "2"});
+    EXPECT_EQ(base, of(1, '.', {"1", "2"}));
+    EXPECT_NE(base, of(1, ',', {"1", "2"}));
+    EXPECT_NE(base, of(2, '.', {"1", "2"}));
+    EXPECT_NE(base, of(1, '.', {"12", ""}));
+    EXPECT_NE(base, of(1, '.', {"1", "3"}));
+}
+
+} // namespace
+} // namespace gauss::testing

@@ -1,0 +1,284 @@
+// The exact solver: known answers, singular systems, zero pivots, the
+// pass's conversion failures, the digit limit, cancellation, and random
+// systems checked by multiplying back.
+#include "exact/decimal.h"
+#include "exact/solve.h"
+#include "solver/errors.h"
+#include "solver/numtext.h"
+#include "tests/exact/systems.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace gauss::testing {
+namespace {
+
+using exact::Analysis;
+using exact::Solutions;
+
+std::vector<std::string> textsOf(const Analysis &a) {
+    std::vector<std::string> out;
+    for (const auto &x : a.x) out.push_back(x.text());
+    return out;
+}
+
+struct Known {
+    const char *rows;
+    char separator;
+    std::vector<std::string> x;
+    int zeroPivotRow;
+    std::vector<std::pair<int, int>> swaps;
+};
+
+class ExactKnown : public ::testing::TestWithParam<Known> {};
+
+TEST_P(ExactKnown, SolvesToTheFractions) {
+    const Known &k = GetParam();
+    const Analysis a = exact::analyse(systemOf(k.rows, k.separator));
+    EXPECT_EQ(a.solutions, Solutions::Unique);
+    EXPECT_EQ(a.rankA, a.n);
+    EXPECT_EQ(textsOf(a), k.x);
+    EXPECT_EQ(a.zeroPivotRow, k.zeroPivotRow);
+    EXPECT_EQ(a.swaps, k.swaps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Systems, ExactKnown,
+    ::testing::Values(
+        Known{"1 1 1 6 / 1 2 2 11 / 1 2 3 14", '.', {"1", "2", "3"}, 0, {}},
+        Known{"3 0 4 / 0 3 -4", '.', {"4/3", "-4/3"}, 0, {}},
+        Known{"0.1 0 0.3 / 0 2.5E-3 1", '.', {"3", "400"}, 0, {}},
+        Known{"0,1 0 0,3 / 0 2,5E-3 1", ',', {"3", "400"}, 0, {}},
+        Known{"1E3 0 1 / 0 1e-3 1 ", '.', {"1/1000", "1000"}, 0, {}},
+        Known{"+,5 , 1 / 1 1 3", ',', {"2", "1"}, 0, {}},
+        Known{"2 5", '.', {"5/2"}, 0, {}},
+        Known{"3 1", '.', {"1/3"}, 0, {}},
+        Known{"1E-400 0 3E-400 / 0 2E300 4E300", '.', {"3", "2"}, 0, {}},
+        // Solvable, but the first pivot is zero: one exchange avoids it.
+        Known{"0 1 1 / 1 1 2", '.', {"1", "1"}, 1, {{1, 2}}},
+        // The second pivot becomes zero only through elimination.
+        Known{"1 1 1 3 / 1 1 2 4 / 1 2 1 4", '.', {"1", "1", "1"}, 2, {{2, 3}}},
+        // Two zero pivots need two exchanges.
+        Known{"0 0 1 1 / 0 1 0 2 / 1 0 0 3", '.', {"3", "2", "1"}, 1, {{1, 3}}},
+        Known{"0 1 0 0 2 / 1 0 0 0 1 / 0 0 0 1 4 / 0 0 1 0 3", '.', {"1", "2", "3", "4"}, 1, {{1, 2}, {3, 4}}}));
+
+TEST(ExactSingular, RanksSayNoneOrInfinitelyMany) {
+    struct Case {
+        const char *rows;
+        Solutions solutions;
+        long rankA, rankAb;
+        int zeroPivotRow;
+    };
+    for (const Case &c : {
+             Case{"1 2 3 / 2 4 7", Solutions::None, 1, 2, 2},
+             Case{"1 2 3 / 2 4 6", Solutions::Infinite, 1, 1, 2},
+             Case{"0 0 0 / 0 0 0", Solutions::Infinite, 0, 0, 1},
+             Case{"0 0 1 / 0 0 0", Solutions::None, 0, 1, 1},
+             Case{"0 5", Solutions::None, 0, 1, 1},
+             Case{"1 2 3 6 / 4 5 6 15 / 7 8 9 24", Solutions::Infinite, 2, 2, 3},
+             Case{"1 2 3 6 / 4 5 6 15 / 7 8 9 25", Solutions::None, 2, 3, 3},
+             Case{"0.1 0.2 0.3 / 1 2 3", Solutions::Infinite, 1, 1, 2},
+         }) {
+        SCOPED_TRACE(c.rows);
+        const Analysis a = exact::analyse(systemOf(c.rows));
+        EXPECT_EQ(a.solutions, c.solutions);
+        EXPECT_EQ(a.rankA, c.rankA);
+        EXPECT_EQ(a.rankAb, c.rankAb);
+        EXPECT_EQ(a.zeroPivotRow, c.zeroPivotRow);
+        EXPECT_TRUE(a.x.empty());
+    }
+}
+
+TEST(ExactReading, FailsAsThePassWouldForTheFirstBadCell) {
+    struct Case {
+        const char *rows;
+        char separator;
+        const char *message;
+    };
+    for (const Case &c : {
+             Case{"1 2 3 / abc 1 ''", '.', "'abc' is not a valid floating point value"},
+             Case{"1 '' 3 / abc 1 2", '.', "'' is not a valid floating point value"},
+             Case{"1 2,5 3 / 1 1 2", '.', "'2,5' is not a valid floating point value"},
+             Case{"1 2.5 3 / 1 1 2", ',', "'2.5' is not a valid floating point value"},
+             Case{"1 1E4999 3 / 1 1 2", '.', "'1E4999' is not a valid floating point value"},
+             Case{"1 1E5000 3 / 1 1 2", '.', "'1E5000' is not a valid floating point value"},
+             Case{"1 INF 3 / 1 1 2", '.', "'INF' is not a valid floating point value"},
+         }) {
+        SCOPED_TRACE(c.rows);
+        try {
+            (void)exact::analyse(systemOf(c.rows, c.separator));
+            ADD_FAILURE() << "no failure";
+        } catch (const EConvertError &e) {
+            EXPECT_EQ(e.message(), c.message);
+        }
+    }
+}
+
+TEST(ExactReading, ReadsUnderItsOwnSeparatorWhateverTheProcessHas) {
+    const char saved = decimalSeparator();
+    setDecimalSeparator('.');
+    EXPECT_EQ(textsOf(exact::analyse(systemOf("2,5 5", ','))), std::vector<std::string>{"2"});
+    setDecimalSeparator(',');
+    EXPECT_EQ(textsOf(exact::analyse(systemOf("2.5 5", '.'))), std::vector<std::string>{"2"});
+    EXPECT_THROW((void)exact::analyse(systemOf("2.5 5,0", '.')), EConvertError);
+    setDecimalSeparator(saved);
+}
+
+TEST(ExactReading, TakesUpTo5000DigitsPerCellAndRefusesMore) {
+    exact::SystemTexts system = systemOf("1 2");
+    system.cells[1] = std::string(4998, '0') + ".25E1"; // 5000 digits
+    EXPECT_EQ(textsOf(exact::analyse(system)), std::vector<std::string>{"5/2"});
+    system.cells[1] = "0." + std::string(4999, '0') + "7"; // 5001 digits
+    try {
+        (void)exact::analyse(system);
+        ADD_FAILURE() << "no refusal";
+    } catch (const exact::Refused &e) {
+        EXPECT_EQ(e.message(), "В ячейке (строка 1, столбец 2) 5001 цифр, а точная проверка читает не больше 5000 цифр в числе");
+    }
+    // A bad text before it still gets the pass's own failure.
+    system = systemOf("1 2 3 / 4 x 6");
+    system.cells[0] = std::string(6000, '1');
+    EXPECT_THROW((void)exact::analyse(system), EConvertError);
+}
+
+TEST(ExactControl, CancelStopsTheWorkAndProgressClimbsToTheEnd) {
+    std::mt19937_64 random(7);
+    exact::SystemTexts system;
+    system.n = 60;
+    for (int i = 0; i < 60 * 61; ++i) system.cells.push_back(std::to_string(random() % 2000000001) + "e-9");
+    std::vector<int> seen;
+    std::atomic<bool> cancel{false};
+    const exact::Analysis a = exact::analyse(system, exact::Control(&cancel, [&](int p) { seen.push_back(p); }));
+    EXPECT_EQ(a.x.size(), 60u);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(seen.back(), 1000);
+    EXPECT_GT(seen.size(), 20u);
+
+    int calls = 0;
+    EXPECT_THROW((void)exact::analyse(system, exact::Control(&cancel, [&](int p) {
+                     if (p > 300) cancel = true;
+                     ++calls;
+                 })),
+                 exact::Cancelled);
+    EXPECT_LT(calls, int(seen.size()));
+}
+
+// Random systems of 15-digit decimals with either separator: every unique
+// solution satisfies A·x = b exactly and equals FLINT's own solver's.
+TEST(ExactRandom, SolutionsMultiplyBackAndMatchFlint) {
+    std::mt19937_64 random(20);
+    // Exponents up to ±40 make integers too wide for the 128-bit product.
+    for (int n = 1; n <= 30; n += (n < 8 ? 1 : 7)) {
+        for (const auto &[separator, spread] : {std::pair{'.', 11}, std::pair{',', 11}, std::pair{'.', 81}}) {
+            SCOPED_TRACE(n);
+            exact::SystemTexts system;
+            system.n = n;
+            system.separator = separator;
+            for (int i = 0; i < n * (n + 1); ++i) {
+                const long long digits = static_cast<long long>(random() % 1000000000000000ull);
+                const int exponent = int(random() % unsigned(spread)) - spread / 2;
+                std::string text = (random() & 1 ? "-" : "") + std::to_string(digits / 100000) + separator +
+                                   std::to_string(100000 + digits % 100000).substr(1) + "E" + std::to_string(exponent);
+                system.cells.push_back(text);
+            }
+            const Analysis a = exact::analyse(system);
+            ASSERT_EQ(a.solutions, Solutions::Unique);
+            fmpq_mat_t A, b, x, product, flint;
+            fmpq_mat_init(A, n, n);
+            fmpq_mat_init(b, n, 1);
+            fmpq_mat_init(x, n, 1);
+            fmpq_mat_init(product, n, 1);
+            fmpq_mat_init(flint, n, 1);
+            for (int r = 0; r < n; ++r) {
+                for (int c = 0; c < n; ++c) fmpq_set(fmpq_mat_entry(A, r, c), a.cell(r, c).get());
+                fmpq_set(fmpq_mat_entry(b, r, 0), a.cell(r, n).get());
+                fmpq_set(fmpq_mat_entry(x, r, 0), a.x[std::size_t(r)].get());
+            }
+            fmpq_mat_mul(product, A, x);
+            EXPECT_TRUE(fmpq_mat_equal(product, b));
+            ASSERT_TRUE(fmpq_mat_solve_dixon(flint, A, b));
+            EXPECT_TRUE(fmpq_mat_equal(flint, x));
+            // The cells are the decimals typed.
+            const auto typed = exact::readDecimal(system.cells[0], separator);
+            ASSERT_TRUE(typed);
+            EXPECT_EQ(exact::valueOf(*typed), a.cell(0, 0));
+            for (auto *m : {A, b, x, product, flint}) fmpq_mat_clear(m);
+        }
+    }
+}
+
+} // namespace
+} // namespace gauss::testing
+
+namespace gauss::testing {
+namespace {
+
+// Random singular systems (rows made from fewer rows, right-hand sides with
+// or without a solution) and systems with zero leading minors: ranks and the
+// first zero pivot agree with FLINT's own rank and determinants.
+TEST(ExactRandom, RanksAndZeroPivotsMatchFlint) {
+    std::mt19937_64 random(31);
+    for (int trial = 0; trial < 24; ++trial) {
+        const int n = 2 + int(random() % 14);
+        const int basis = int(random() % unsigned(n + 1));
+        std::vector<std::vector<long>> rows(std::size_t(n), std::vector<long>(std::size_t(n + 1)));
+        for (int r = 0; r < n; ++r) {
+            if (r < basis) {
+                for (auto &v : rows[std::size_t(r)]) v = long(random() % 19) - 9;
+            } else {
+                // A combination of the basis rows, sometimes with a changed right-hand side.
+                for (int b = 0; b < basis; ++b) {
+                    const long f = long(random() % 5) - 2;
+                    for (int c = 0; c <= n; ++c) rows[std::size_t(r)][std::size_t(c)] += f * rows[std::size_t(b)][std::size_t(c)];
+                }
+                if (random() % 4 == 0) rows[std::size_t(r)][std::size_t(n)] += 1;
+            }
+        }
+        // Shuffled, so the dependent rows are not always last.
+        for (int r = n - 1; r > 0; --r) std::swap(rows[std::size_t(r)], rows[random() % unsigned(r + 1)]);
+        exact::SystemTexts system;
+        system.n = n;
+        for (const auto &row : rows)
+            for (long v : row) system.cells.push_back(std::to_string(v) + (random() % 3 == 0 ? "0E-1" : ""));
+        SCOPED_TRACE(trial);
+        std::vector<int> progress;
+        const Analysis a = exact::analyse(system, exact::Control(nullptr, [&](int p) { progress.push_back(p); }));
+        EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+        EXPECT_EQ(progress.back(), 1000);
+
+        fmpz_mat_t A, Ab;
+        fmpz_mat_init(A, n, n);
+        fmpz_mat_init(Ab, n, n + 1);
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c <= n; ++c) {
+                fmpz_set_si(fmpz_mat_entry(Ab, r, c), rows[std::size_t(r)][std::size_t(c)]);
+                if (c < n) fmpz_set_si(fmpz_mat_entry(A, r, c), rows[std::size_t(r)][std::size_t(c)]);
+            }
+        const long rankA = fmpz_mat_rank(A), rankAb = fmpz_mat_rank(Ab);
+        EXPECT_EQ(a.rankA, rankA);
+        EXPECT_EQ(a.rankAb, rankAb);
+        EXPECT_EQ(a.solutions, rankA == n ? Solutions::Unique : rankAb > rankA ? Solutions::None : Solutions::Infinite);
+        int firstZero = 0;
+        fmpz_t det;
+        fmpz_init(det);
+        for (int k = 1; k <= n && firstZero == 0; ++k) {
+            fmpz_mat_t leading;
+            fmpz_mat_window_init(leading, A, 0, 0, k, k);
+            fmpz_mat_det(det, leading);
+            fmpz_mat_window_clear(leading);
+            if (fmpz_is_zero(det)) firstZero = k;
+        }
+        fmpz_clear(det);
+        EXPECT_EQ(a.zeroPivotRow, firstZero);
+        fmpz_mat_clear(A);
+        fmpz_mat_clear(Ab);
+    }
+}
+
+} // namespace
+} // namespace gauss::testing

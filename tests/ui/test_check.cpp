@@ -1,0 +1,196 @@
+// «Проверка» in the window, offscreen: the verdict and table after the
+// passes, the zero-pivot example, stale and failed passes, Memo1's menu,
+// cancel, and a close of the main window while the check runs.
+#include "exact/solve.h"
+#include "solver/numtext.h"
+#include "tests/ui/support.h"
+#include "ui/checkpage.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+
+#include <random>
+
+namespace gauss::testing {
+namespace {
+
+// Opens the check and waits for its result.
+CheckPage &checkNow(TForm1 &form) {
+    form.showCheck();
+    CheckPage &page = *form.checkWindow()->page();
+    if (page.isRunning()) {
+        QSignalSpy done(&page, &CheckPage::finished);
+        EXPECT_TRUE(done.wait(20000));
+    }
+    settle();
+    return page;
+}
+
+QString cellOf(const CheckPage &page, int row, int col) {
+    const QTableWidgetItem *item = page.table()->item(row, col);
+    return item ? item->text() : QString();
+}
+
+TEST(CheckWindow, ComparesThePrintedUnknownsWithTheExactOnes) {
+    auto form = freshWindowWith(Rows{{"-2", "-3", "-6", "16"}, {"8", "-6", "-4", "28"}, {"-2", "-1", "-5", "10"}});
+    form->Button3Click();
+    form->Button4Click();
+    CheckPage &page = checkNow(*form);
+    EXPECT_EQ(page.verdictLabel()->text(), "x1: верны 14 из 15 значащих цифр");
+    ASSERT_EQ(page.table()->rowCount(), 3);
+    EXPECT_EQ(cellOf(page, 0, 0), "x1");
+    EXPECT_EQ(cellOf(page, 0, 1), "0.999999999999999");
+    EXPECT_EQ(cellOf(page, 0, 2), "1");
+    EXPECT_EQ(cellOf(page, 0, 3), "14 из 15");
+    EXPECT_EQ(cellOf(page, 0, 4), "1E-15");
+    EXPECT_EQ(cellOf(page, 2, 2), "-2");
+    EXPECT_TRUE(page.residualLabel()->text().endsWith("8E-15"));
+    EXPECT_FALSE(page.progressBar()->isVisible());
+    EXPECT_TRUE(page.copyButton()->isEnabled());
+    EXPECT_EQ(page.exactText(), "x1=1\nx2=-2\nx3=-2\n");
+
+    // Changing a cell makes the printed lines stale; the check says so.
+    form->Matr->setCell(3, 0, "17");
+    CheckPage &again = checkNow(*form);
+    EXPECT_TRUE(again.verdictLabel()->text().startsWith("Система изменена после прямого хода")) << again.verdictLabel()->text().toStdString();
+    // Passes run afresh: fresh again.
+    form->Button3Click();
+    form->Button4Click();
+    EXPECT_FALSE(checkNow(*form).verdictLabel()->text().startsWith("Система изменена"));
+    // So does a new separator from the locale, and a new size.
+    const char separator = decimalSeparator();
+    setDecimalSeparator(separator == '.' ? ',' : '.');
+    EXPECT_TRUE(checkNow(*form).verdictLabel()->text().startsWith("Система изменена"));
+    setDecimalSeparator(separator);
+    EXPECT_FALSE(checkNow(*form).verdictLabel()->text().startsWith("Система изменена"));
+    form->Edit1->setText("2");
+    form->Button2Click();
+    EXPECT_TRUE(checkNow(*form).verdictLabel()->text().startsWith("Система изменена"));
+}
+
+TEST(CheckWindow, ZeroPivotExampleNamesTheRowExchange) {
+    FailureRecorder failures;
+    BoxAnswerer boxes;
+    auto form = freshWindowWith(Rows{{"0", "1", "1"}, {"1", "1", "2"}});
+    form->Button3Click();
+    EXPECT_EQ(failures.messages, QStringList{"Floating point division by zero"});
+    CheckPage &page = checkNow(*form);
+    EXPECT_EQ(page.verdictLabel()->text(),
+              "Решение единственное, но метод без перестановки строк останавливается на нулевом элементе в строке 1; "
+              "переставьте уравнения 1 и 2");
+    EXPECT_EQ(cellOf(page, 0, 2), "1");
+    EXPECT_EQ(cellOf(page, 1, 2), "1");
+    EXPECT_EQ(cellOf(page, 0, 1), "—");
+}
+
+TEST(CheckWindow, BackPassAfterAFailedOrMissingForwardPassIsNamed) {
+    FailureRecorder failures;
+    BoxAnswerer boxes;
+    {
+        auto form = freshWindowWith(Rows{{"1", "2", "3"}, {"2", "4", "7"}});
+        form->Button3Click();
+        form->Button4Click();
+        const QString verdict = checkNow(*form).verdictLabel()->text();
+        EXPECT_TRUE(verdict.startsWith("Обратный ход работал с матрицей прямого хода, завершившегося ошибкой")) << verdict.toStdString();
+        EXPECT_TRUE(verdict.contains("Система вырождена: решений нет")) << verdict.toStdString();
+    }
+    {
+        auto form = freshWindowWith(Rows{{"2", "1", "3"}, {"1", "3", "4"}});
+        form->Button4Click();
+        const QString verdict = checkNow(*form).verdictLabel()->text();
+        EXPECT_TRUE(verdict.startsWith("Обратный ход выполнен без прямого хода")) << verdict.toStdString();
+    }
+    {
+        // Nothing printed yet: the exact answer alone, in fractions.
+        auto form = freshWindowWith(Rows{{"3", "0", "4"}, {"0", "3", "-4"}});
+        CheckPage &page = checkNow(*form);
+        EXPECT_EQ(page.verdictLabel()->text(), "Решение единственное");
+        EXPECT_EQ(cellOf(page, 0, 2), "4/3");
+        EXPECT_EQ(cellOf(page, 1, 2), "-4/3");
+    }
+    {
+        auto form = freshWindowWith(Rows{{"1", "x", "3"}, {"1", "2", "3"}});
+        EXPECT_TRUE(checkNow(*form).verdictLabel()->text().startsWith(
+            "Проверка не выполнена: 'x' is not a valid floating point value."));
+    }
+}
+
+TEST(CheckWindow, BackPassInsideTheZeroDiagonalBoxIsNamed) {
+    // A(2, 2) is zero as typed: the box waits before the elimination, and a
+    // back pass run meanwhile prints numbers of the matrix as read.
+    auto form = freshWindowWith(Rows{{"1", "1", "3"}, {"1", "0", "1"}});
+    whenMessageBoxShows([&](QMessageBox &) { form->Button4Click(); });
+    form->Button3Click();
+    const QString inside = checkNow(*form).verdictLabel()->text();
+    EXPECT_TRUE(inside.startsWith("Обратный ход выполнен до конца прямого хода")) << inside.toStdString();
+    // The forward pass has finished since; a back pass now is sound.
+    form->Button4Click();
+    EXPECT_EQ(checkNow(*form).verdictLabel()->text(), "Все 15 значащих цифр верны");
+}
+
+TEST(CheckWindow, LongFractionsShowTheirValueAndGoWholeToTheClipboard) {
+    // x1 = 1/3 + 10^-60: a fraction of more than 40 characters.
+    auto form = freshWindowWith(Rows{{"3", "1." + QString(59, '0') + "3"}});
+    CheckPage &page = checkNow(*form);
+    EXPECT_EQ(cellOf(page, 0, 2), "≈ 0.33333333333333333333 (дробь из 123 знаков)");
+    EXPECT_EQ(page.exactText(), "x1=" + QString("1") + QString(59, '0') + "3/3" + QString(60, '0') + "\n");
+}
+
+TEST(CheckWindow, Memo1MenuKeepsQtsActionsAndAddsTheCheck) {
+    auto form = freshWindowWith(Rows{{"2", "5"}});
+    const std::unique_ptr<QMenu> menu(form->createMemo1Menu(QPoint(5, 5)));
+    QStringList names;
+    QAction *check = nullptr;
+    for (QAction *action : menu->actions()) {
+        names << action->objectName();
+        if (action->objectName() == "checkAction") check = action;
+    }
+    EXPECT_TRUE(names.contains("select-all")) << names.join(',').toStdString();
+    EXPECT_TRUE(names.contains("edit-copy")) << names.join(',').toStdString();
+    EXPECT_TRUE(names.contains("edit-paste")) << names.join(',').toStdString();
+    ASSERT_TRUE(check);
+    EXPECT_EQ(check->text(), "Проверка…");
+    check->trigger();
+    ASSERT_TRUE(form->checkWindow());
+    EXPECT_TRUE(form->checkWindow()->isVisible());
+    EXPECT_EQ(form->checkWindow()->windowTitle(), "Проверка");
+    QTest::keyClick(form->checkWindow(), Qt::Key_Escape);
+    EXPECT_FALSE(form->checkWindow()->isVisible());
+    EXPECT_FALSE(form->checkWindow()->page()->isRunning());
+}
+
+// A system big enough that the check is still working when it is stopped.
+std::unique_ptr<TForm1> largeSystem() {
+    std::mt19937_64 random(5);
+    Rows rows(200, std::vector<QString>(201));
+    for (auto &row : rows)
+        for (QString &cell : row) cell = QString::number(random() % 1000000000000000ull) + "E-7";
+    return freshWindowWith(rows);
+}
+
+TEST(CheckWindow, CancelAndCloseStopTheWorker) {
+    auto form = largeSystem();
+    form->showCheck();
+    CheckPage *page = form->checkWindow()->page();
+    ASSERT_TRUE(page->isRunning());
+    EXPECT_TRUE(page->progressBar()->isVisible());
+    page->cancelButton()->click();
+    EXPECT_FALSE(page->isRunning());
+    EXPECT_EQ(page->verdictLabel()->text(), "Проверка отменена");
+
+    // «Проверить снова» starts over; closing the main window stops it.
+    page->againButton()->click();
+    EXPECT_TRUE(page->isRunning());
+    form->close();
+    EXPECT_FALSE(page->isRunning());
+    EXPECT_FALSE(form->checkWindow()->isVisible());
+}
+
+} // namespace
+} // namespace gauss::testing

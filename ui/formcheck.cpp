@@ -1,0 +1,97 @@
+// The main window's side of «Проверка»: what it records of the passes, and
+// the system and printed unknowns it hands to the check.
+#include "exact/passlog.h"
+#include "solver/numtext.h"
+#include "solver/state.h"
+#include "ui/checkpage.h"
+#include "ui/mainwindow.h"
+#include "ui/stepswindow.h"
+#include "ui/stringgrid.h"
+#include "ui/stringgridmodel.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace gauss {
+
+namespace {
+
+// The n the passes would use now, within the matrix.
+std::int32_t checkedVarCount() { return std::clamp<std::int32_t>(VarCount, 0, kMaxVarCount); }
+
+// The digest of the n + 1 by n cells the forward pass would read now.
+std::uint64_t matrFingerprint(const TStringGrid &matr, std::int32_t n, char separator) {
+    exact::Fingerprint fingerprint(n, separator);
+    const StringGridModel &cells = matr.cells();
+    for (std::int32_t r = 0; r < n; ++r) {
+        for (std::int32_t c = 0; c <= n; ++c) {
+            const QString &text = cells.cellText(c, r);
+            fingerprint.addCell(text.constData(), std::size_t(text.size()) * sizeof(QChar));
+        }
+    }
+    return fingerprint.value();
+}
+
+} // namespace
+
+int TForm1::checkForwardStarted() {
+    const std::int32_t n = checkedVarCount();
+    return passLog_->forwardStarted(matrFingerprint(*Matr, n, decimalSeparator()), n);
+}
+
+void TForm1::checkBackEnded(int memoBlocksBefore, bool completed) {
+    // Each line the pass adds makes one more block; they are x_n, x_(n-1), ...
+    const std::int32_t n = checkedVarCount();
+    const int lines = std::min(Memo1->document()->blockCount() - memoBlocksBefore, int(n));
+    std::vector<std::optional<std::string>> printed(std::size_t(std::max(n, 0)));
+    for (int k = 0; k < lines; ++k) {
+        const std::int32_t i = n - k;
+        printed[std::size_t(i - 1)] = std::string(RealToText(WorkMatrix(i, n + 2)));
+    }
+    passLog_->backEnded(n, std::move(printed), decimalSeparator(), completed);
+}
+
+QMenu *TForm1::createMemo1Menu(QPoint pos) {
+    QMenu *menu = Memo1->createStandardContextMenu(pos);
+    menu->addSeparator();
+    menu->addAction(steps_->action());
+    QAction *check = menu->addAction(QStringLiteral("Проверка…"));
+    check->setObjectName(QStringLiteral("checkAction"));
+    check->setToolTip(QStringLiteral("Точное решение системы рядом с выведенными числами"));
+    connect(check, &QAction::triggered, this, &TForm1::showCheck);
+    return menu;
+}
+
+CheckWindow *TForm1::checkWindow() const { return static_cast<CheckWindow *>(checkWindow_.data()); }
+
+void TForm1::showCheck() {
+    if (!checkWindow_) {
+        auto *window = new CheckWindow(this);
+        checkWindow_ = window;
+        // Cascaded from the main window, as a desktop places a document's second window.
+        window->move(frameGeometry().topLeft() + QPoint(48, 48));
+        connect(window->page(), &CheckPage::againRequested, this, &TForm1::showCheck);
+    }
+    const std::int32_t n = checkedVarCount();
+    const char separator = decimalSeparator();
+    exact::SystemTexts system;
+    system.n = n;
+    system.separator = separator;
+    system.cells.reserve(std::size_t(n) * std::size_t(n + 1));
+    std::vector<std::string> row;
+    for (std::int32_t r = 0; r < n; ++r) {
+        matrRow(r, n + 1, row);
+        system.cells.insert(system.cells.end(), row.begin(), row.begin() + (n + 1));
+    }
+    exact::ProgramResult program = passLog_->programResult(matrFingerprint(*Matr, n, separator));
+    checkWindow_->show();
+    checkWindow_->raise();
+    checkWindow_->activateWindow();
+    checkWindow()->page()->start(std::move(system), std::move(program));
+}
+
+} // namespace gauss
