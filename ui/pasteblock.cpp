@@ -37,6 +37,8 @@ PastePlan planPaste(std::string_view text, int col, int row, const PasteLimits &
         plan.rowCells.clear();
         return plan;
     }
+    // Most texts hold no U+2212 at all: one search spares one per cell.
+    const bool mayHoldMinus = text.find(kMinusSign) != std::string_view::npos;
     for (std::size_t r = 0; r < plan.rowCells.size(); ++r) {
         for (std::size_t c = 0; c < plan.rowCells[r].size(); ++c) {
             std::string_view &cell = plan.rowCells[r][c];
@@ -55,7 +57,7 @@ PastePlan planPaste(std::string_view text, int col, int row, const PasteLimits &
             }
             // As gauss-solve reads it: U+2212 where a sign stands is '-', which
             // is one UTF-16 character as well, so the length above still holds.
-            if (holdsMinusSign(cell)) {
+            if (mayHoldMinus && holdsMinusSign(cell)) {
                 plan.ownTexts.push_back(std::make_unique<std::string>(cellText(cell)));
                 cell = *plan.ownTexts.back();
             }
