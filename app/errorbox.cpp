@@ -22,6 +22,24 @@ constexpr qsizetype kTailShown = 120;
 // (zero-width spaces) so that the box stays as wide as a screen.
 constexpr qsizetype kLongestRun = 64;
 constexpr QChar kBreakChance(0x200B);
+// Laying out a megabyte in the details takes a third of a second; a hundred
+// thousand characters a few hundredths. Ctrl+C still copies the whole text.
+constexpr qsizetype kLongestDetails = 100'000;
+constexpr qsizetype kDetailsHead = 80'000;
+constexpr qsizetype kDetailsTail = 20'000;
+
+// text's beginning of about head characters and its end of about tail, never
+// cutting a surrogate pair.
+struct Ends {
+    qsizetype headEnd;
+    qsizetype tailStart;
+};
+Ends endsOf(const QString &text, qsizetype head, qsizetype tail) {
+    Ends ends{head, text.size() - tail};
+    if (text.at(ends.headEnd - 1).isHighSurrogate()) --ends.headEnd;
+    if (text.at(ends.tailStart).isLowSurrogate()) ++ends.tailStart;
+    return ends;
+}
 
 QString withBreakChances(const QString &text) {
     QString shown;
@@ -47,8 +65,8 @@ void showBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, cons
     box.setFullText(text); // Ctrl+C copies the text as it is, without the added break chances
     box.setTextFormat(Qt::PlainText); // a cell text quoted in the message is never markup
     if (summary != text) {
-        box.setDetailedText(text);
-        // A megabyte without a blank takes minutes to wrap at word boundaries, a moment to wrap anywhere.
+        box.setDetailedText(errorBoxDetails(text));
+        // A long run without a blank takes long to wrap at word boundaries, a moment to wrap anywhere.
         if (auto *details = box.findChild<QTextEdit *>()) details->setWordWrapMode(QTextOption::WrapAnywhere);
     }
     box.setWindowModality(Qt::ApplicationModal);
@@ -72,11 +90,17 @@ QString errorBoxText(const QString &message) {
 
 QString errorBoxSummary(const QString &text) {
     if (text.size() <= kLongestShown) return withBreakChances(text);
-    qsizetype headEnd = kHeadShown;
-    if (text.at(headEnd - 1).isHighSurrogate()) --headEnd;
-    qsizetype tailStart = text.size() - kTailShown;
-    if (text.at(tailStart).isLowSurrogate()) ++tailStart;
-    return withBreakChances(text.left(headEnd) + QStringLiteral(" … ") + text.mid(tailStart));
+    const Ends ends = endsOf(text, kHeadShown, kTailShown);
+    return withBreakChances(text.left(ends.headEnd) + QStringLiteral(" … ") + text.mid(ends.tailStart));
+}
+
+QString errorBoxDetails(const QString &text) {
+    if (text.size() <= kLongestDetails) return text;
+    const Ends ends = endsOf(text, kDetailsHead, kDetailsTail);
+    const QString note = QStringLiteral("\n\n[… пропущено знаков: %1 из %2; Ctrl+C копирует сообщение целиком …]\n\n")
+                             .arg(ends.tailStart - ends.headEnd)
+                             .arg(text.size());
+    return text.left(ends.headEnd) + note + text.mid(ends.tailStart);
 }
 
 void showErrorBox(QWidget *parent, const QString &title, const QString &message) {

@@ -23,6 +23,12 @@ QString errorBoxText(const QString &message);
 // places to wrap.
 QString errorBoxSummary(const QString &text);
 
+// Returns what the box's details show of text: text as it is up to 100 000
+// characters; a longer one by its first 80 000 and last 20 000 around a note
+// that says how many characters are left out of how many, and that Ctrl+C
+// copies the whole text.
+QString errorBoxDetails(const QString &text);
+
 // Shows message in the error box: captioned title, stop icon, one OK button,
 // modal to the whole program; returns when the user closes it, with the
 // window that was active and its focus as they were. parent may be nullptr.

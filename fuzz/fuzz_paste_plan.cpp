@@ -2,10 +2,13 @@
 // 255); byte 2: the longest cell (0 to 255 characters); the rest is the
 // clipboard's text. Checks: utf16Length of a valid UTF-8 cell is its decoded
 // UTF-16 length; and, against a separate reading by blocktext's rows
-// and cells: NoText exactly when no row has a cell; TooLarge exactly when
+// and cells, each row split by its own rule: a first row none of whose cells
+// is a number (by the reference's reading) skipped when a later row has a
+// cell; NoText exactly when no row has a cell; TooLarge exactly when
 // the block reaches past 255 x 254; CellTooLong exactly when a cell is
 // longer than the limit; a pasted block is cols x rows, row r's cells where
-// blocktext puts them and "" after them, every view inside the text.
+// blocktext puts them and "" after them, each U+2212 a '-' in a cell that
+// reads as a number, every other cell a view inside the text.
 #include "fuzz/reference.h"
 #include "solver/blocktext.h"
 #include "ui/pasteblock.h"
@@ -55,9 +58,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string text(reinterpret_cast<const char *>(data + 3), size - 3);
     const PastePlan plan = planPaste(text, col, row, limits);
 
-    // The reference: every row's cells, trailing rows without any dropped.
+    // The reference: every row's cells, the header and trailing rows without any dropped.
     std::vector<std::vector<std::string_view>> rows;
     for (std::string_view line : splitRows(text)) rows.push_back(splitCells(line, cellSplitOf(line)));
+    bool header = false;
+    if (!rows.empty() && std::any_of(rows.begin() + 1, rows.end(), [](const auto &r) { return !r.empty(); })) {
+        header = std::none_of(rows[0].begin(), rows[0].end(), fuzzref::numberShape) &&
+                 std::any_of(rows[0].begin(), rows[0].end(), [](std::string_view cell) { return !cell.empty(); });
+        if (header) rows.erase(rows.begin());
+    }
+    if (plan.headerSkipped != header) fail("the header", text);
     while (!rows.empty() && rows.back().empty()) rows.pop_back();
     std::int64_t cols = 0;
     bool tooLong = false;
@@ -97,9 +107,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (std::size_t r = 0; r < rows.size(); ++r) {
         for (std::size_t c = 0; c < std::size_t(cols); ++c) {
             const std::string_view cell = plan.cell(std::int64_t(c), std::int64_t(r));
-            const std::string_view want = c < rows[r].size() ? rows[r][c] : std::string_view();
+            const std::string_view raw = c < rows[r].size() ? rows[r][c] : std::string_view();
+            const std::string want = fuzzref::numberShape(raw) ? fuzzref::plainMinus(raw) : std::string(raw);
             if (cell != want) fail("a cell's text", cell);
-            if (!cell.empty() && (cell.data() < text.data() || cell.data() + cell.size() > text.data() + text.size()))
+            if (want == raw && !cell.empty() &&
+                (cell.data() < text.data() || cell.data() + cell.size() > text.data() + text.size()))
                 fail("a cell outside the text", cell);
         }
     }

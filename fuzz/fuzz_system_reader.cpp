@@ -35,39 +35,13 @@ struct Expected {
     bool tooMany = false;
 };
 
-// A row whose cells, each split at every separator the row holds, are none a
-// number by a reading of its own: digits with one '.' or ',' among them (a
-// digit or the separator needed), an exponent after them, a sign in front of
-// each, U+2212 too.
+// A row whose cells, each split at every separator the row holds, are none
+// a number by the reference's reading.
 bool headerByHand(std::string_view row) {
-    std::vector<std::string_view> cells = splitCells(row, cellSplitOf(row));
     bool text = false;
-    for (std::string_view cell : cells) {
+    for (std::string_view cell : splitCells(row, cellSplitOf(row))) {
         text = text || !cell.empty();
-        std::string plain;
-        for (std::size_t i = 0; i < cell.size(); ++i) {
-            if (cell.substr(i).starts_with("\xE2\x88\x92")) {
-                plain += '-';
-                i += 2;
-            } else {
-                plain += cell[i];
-            }
-        }
-        std::size_t i = 0;
-        if (i < plain.size() && (plain[i] == '+' || plain[i] == '-')) ++i;
-        const std::size_t digits = i;
-        bool point = false;
-        while (i < plain.size() && ((plain[i] >= '0' && plain[i] <= '9') || (!point && (plain[i] == '.' || plain[i] == ',')))) {
-            point = point || plain[i] == '.' || plain[i] == ',';
-            ++i;
-        }
-        if (i == digits) continue;
-        if (i < plain.size() && (plain[i] == 'e' || plain[i] == 'E')) {
-            ++i;
-            if (i < plain.size() && (plain[i] == '+' || plain[i] == '-')) ++i;
-            while (i < plain.size() && plain[i] >= '0' && plain[i] <= '9') ++i;
-        }
-        if (i == plain.size()) return false;
+        if (fuzzref::numberShape(cell)) return false;
     }
     return text;
 }

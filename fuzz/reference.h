@@ -193,6 +193,42 @@ inline std::string realMessage(std::string_view text) {
     return "'" + std::string(text) + "' is not a valid floating point value";
 }
 
+// The text of cell with every U+2212 MINUS SIGN written as '-'.
+inline std::string plainMinus(std::string_view cell) {
+    std::string plain;
+    for (std::size_t i = 0; i < cell.size(); ++i) {
+        if (cell.substr(i).starts_with("\xE2\x88\x92")) {
+            plain += '-';
+            i += 2;
+        } else {
+            plain += cell[i];
+        }
+    }
+    return plain;
+}
+
+// Whether a cell (no blanks at its ends) means to be a number, by a reading
+// of its own: digits with one '.' or ',' among them (a digit or the separator
+// needed), an exponent after them, a sign in front of each, U+2212 too.
+inline bool numberShape(std::string_view cell) {
+    const std::string plain = plainMinus(cell);
+    std::size_t i = 0;
+    if (i < plain.size() && (plain[i] == '+' || plain[i] == '-')) ++i;
+    const std::size_t digits = i;
+    bool point = false;
+    while (i < plain.size() && ((plain[i] >= '0' && plain[i] <= '9') || (!point && (plain[i] == '.' || plain[i] == ',')))) {
+        point = point || plain[i] == '.' || plain[i] == ',';
+        ++i;
+    }
+    if (i == digits) return false;
+    if (i < plain.size() && (plain[i] == 'e' || plain[i] == 'E')) {
+        ++i;
+        if (i < plain.size() && (plain[i] == '+' || plain[i] == '-')) ++i;
+        while (i < plain.size() && plain[i] >= '0' && plain[i] <= '9') ++i;
+    }
+    return i == plain.size();
+}
+
 } // namespace gauss::fuzzref
 
 #endif // GAUSS_FUZZ_REFERENCE_H

@@ -19,7 +19,9 @@ std::int64_t utf16Length(std::string_view text) {
 
 PastePlan planPaste(std::string_view text, int col, int row, const PasteLimits &limits) {
     PastePlan plan;
-    for (std::string_view line : splitRows(text)) plan.rowCells.push_back(splitCells(line, cellSplitOf(line)));
+    BlockCells block = splitBlock(text);
+    plan.rowCells = std::move(block.rows);
+    plan.headerSkipped = block.headerSkipped;
     // The block ends at its last row with a cell; an empty row before it still takes its place.
     while (!plan.rowCells.empty() && plan.rowCells.back().empty()) plan.rowCells.pop_back();
     if (plan.rowCells.empty()) {
@@ -35,19 +37,30 @@ PastePlan planPaste(std::string_view text, int col, int row, const PasteLimits &
         plan.rowCells.clear();
         return plan;
     }
+    // Most texts hold no U+2212 at all: one search spares one per cell.
+    const bool mayHoldMinus = text.find(kMinusSign) != std::string_view::npos;
     for (std::size_t r = 0; r < plan.rowCells.size(); ++r) {
         for (std::size_t c = 0; c < plan.rowCells[r].size(); ++c) {
-            const std::string_view cell = plan.rowCells[r][c];
+            std::string_view &cell = plan.rowCells[r][c];
             // A UTF-16 character takes at least one byte: shorter texts need no count.
-            if (std::int64_t(cell.size()) <= limits.longestCell) continue;
-            const std::int64_t length = utf16Length(cell);
-            if (length <= limits.longestCell) continue;
-            plan.refusal = PasteRefusal::CellTooLong;
-            plan.longCellLength = length;
-            plan.longCellCol = std::int64_t(c);
-            plan.longCellRow = std::int64_t(r);
-            plan.rowCells.clear();
-            return plan;
+            if (std::int64_t(cell.size()) > limits.longestCell) {
+                const std::int64_t length = utf16Length(cell);
+                if (length > limits.longestCell) {
+                    plan.refusal = PasteRefusal::CellTooLong;
+                    plan.longCellLength = length;
+                    plan.longCellCol = std::int64_t(c);
+                    plan.longCellRow = std::int64_t(r);
+                    plan.rowCells.clear();
+                    plan.ownTexts.clear();
+                    return plan;
+                }
+            }
+            // As gauss-solve reads it: U+2212 where a sign stands is '-', which
+            // is one UTF-16 character as well, so the length above still holds.
+            if (mayHoldMinus && holdsMinusSign(cell)) {
+                plan.ownTexts.push_back(std::make_unique<std::string>(cellText(cell)));
+                cell = *plan.ownTexts.back();
+            }
         }
     }
     return plan;

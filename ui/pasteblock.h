@@ -5,6 +5,8 @@
 #define GAUSS_UI_PASTEBLOCK_H
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,8 +38,14 @@ struct PastePlan {
     // cell plus its size); for a refused block as far as it would have reached.
     std::int64_t reachCols = 0;
     std::int64_t reachRows = 0;
-    // Pasted: each row's cells, views into the planned text. Refused: none.
+    // Pasted: each row's cells, views into the planned text or, for a cell
+    // whose U+2212 became '-', into ownTexts. Refused: none.
     std::vector<std::vector<std::string_view>> rowCells;
+    // The texts of the cells whose U+2212 stood for a sign, with '-' instead;
+    // each in storage of its own, so that views stay valid as the plan moves.
+    std::vector<std::unique_ptr<std::string>> ownTexts;
+    // Whether the text's first row was a header, and was not pasted.
+    bool headerSkipped = false;
     // The text that lands in (col, row) of the block: "" for a cell a short
     // row lacks, so that the block lands whole, cols x rows.
     std::string_view cell(std::int64_t col, std::int64_t row) const {
@@ -51,8 +59,9 @@ struct PastePlan {
 };
 
 // Plans pasting text, valid UTF-8 (as QString::toUtf8 gives it), with its
-// top-left cell at (col, row), both from 0. Rows and cells as
-// solver/blocktext splits them; every check runs before anything is kept,
+// top-left cell at (col, row), both from 0. Rows, cells and the header as
+// solver/blocktext's splitBlock reads them, as gauss-solve reads a file, and
+// each cell as cellText gives it; every check runs before anything is kept,
 // and costs no more than one pass over the text.
 PastePlan planPaste(std::string_view text, int col, int row, const PasteLimits &limits);
 

@@ -612,8 +612,9 @@ bool TStringGrid::pasteFromEditor(QLineEdit *editor) {
     const QByteArray utf8 = text.toUtf8();
     const QPoint at = currentCell();
     const PastePlan plan = planPaste(std::string_view(utf8.constData(), std::size_t(utf8.size())), at.x(), at.y(), pasteLimits_);
-    if (plan.cols * plan.rows > 1) {
-        // A block: the editor closes, keeping what was typed, and the block lands at its cell.
+    if (plan.cols * plan.rows > 1 || plan.headerSkipped) {
+        // A block (a header above one cell is one too): the editor closes,
+        // keeping what was typed, and the block lands at its cell.
         if (plan.refusal != PasteRefusal::None) {
             emit pasteRefused(plan.refusal, reachOf(plan));
             return true;
@@ -622,21 +623,27 @@ bool TStringGrid::pasteFromEditor(QLineEdit *editor) {
         pasteText(text, at);
         return true;
     }
-    // One cell or none: the editor's own paste, unless the cell would grow past its limit.
-    const qsizetype length = editor->text().size() - editor->selectedText().size() + text.size();
+    // One cell or none: the editor's own paste, unless the cell would grow
+    // past its limit; a U+2212 sign reads as '-', as in a block.
+    const QString pasted = plan.ownTexts.empty() ? text : QString::fromStdString(*plan.ownTexts.front());
+    const qsizetype length = editor->text().size() - editor->selectedText().size() + pasted.size();
     if (length > pasteLimits_.longestCell) {
         emit pasteRefused(PasteRefusal::CellTooLong, QSize(at.x() + 1, at.y() + 1));
         return true;
     }
-    if (text.size() > kLongestUndoablePaste) {
+    if (pasted.size() > kLongestUndoablePaste) {
         // The line edit keeps an undo step per character pasted: a megabyte
         // would cost a second and tens of megabytes. Inserted at once instead,
         // which its undo does not reach.
         const int start = editor->hasSelectedText() ? editor->selectionStart() : editor->cursorPosition();
         QString joined = editor->text();
-        joined.replace(start, editor->selectedText().size(), text);
+        joined.replace(start, editor->selectedText().size(), pasted);
         editor->setText(joined);
-        editor->setCursorPosition(int(start + text.size()));
+        editor->setCursorPosition(int(start + pasted.size()));
+        return true;
+    }
+    if (!plan.ownTexts.empty()) {
+        editor->insert(pasted); // as the editor's paste does, undo included
         return true;
     }
     return false;

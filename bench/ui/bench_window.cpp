@@ -229,7 +229,7 @@ void pressKey(QWidget *target, Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QCoreApplication::sendEvent(target, &release);
 }
 
-enum LargeCellAction { PasteIntoGrid, PasteIntoEditor, ForwardPass, ErrorBoxDetails };
+enum LargeCellAction { PasteIntoGrid, PasteIntoEditor, ForwardPass, ErrorBoxDetails, OpenEditor };
 
 void BM_WindowLargeCell(benchmark::State &state) {
     const qsizetype length = state.range(0);
@@ -248,7 +248,7 @@ void BM_WindowLargeCell(benchmark::State &state) {
         form->Edit1->setText(QStringLiteral("1"));
         form->Button2Click();
         form->Matr->setCell(1, 0, QStringLiteral("1"));
-        if (action == ForwardPass || action == ErrorBoxDetails) form->Matr->setCell(0, 0, text);
+        if (action == ForwardPass || action == ErrorBoxDetails || action == OpenEditor) form->Matr->setCell(0, 0, text);
         if (action == ErrorBoxDetails) form->Button3Click();
         if (action == PasteIntoEditor) {
             pressKey(form->Matr, Qt::Key_F2, Qt::NoModifier);
@@ -265,6 +265,9 @@ void BM_WindowLargeCell(benchmark::State &state) {
             break;
         case ForwardPass:
             form->Button3Click();
+            break;
+        case OpenEditor:
+            pressKey(form->Matr, Qt::Key_F2, Qt::NoModifier);
             break;
         case ErrorBoxDetails:
             // The box as the program shows it, its details opened, then closed.
@@ -283,7 +286,10 @@ void BM_WindowLargeCell(benchmark::State &state) {
         }
         QApplication::processEvents();
         state.PauseTiming();
-        if (action == PasteIntoGrid || action == PasteIntoEditor) {
+        if (action == OpenEditor) {
+            if (!form->Matr->editor() || form->Matr->editor()->text().size() != text.size())
+                state.SkipWithError("the editor did not open on the text");
+        } else if (action == PasteIntoGrid || action == PasteIntoEditor) {
             if (form->Matr->cell(0, 0).size() != text.size()) state.SkipWithError("the text did not land");
         } else if (message.size() < text.size()) {
             state.SkipWithError("the message does not quote the text");
@@ -295,7 +301,7 @@ void BM_WindowLargeCell(benchmark::State &state) {
     state.counters["peak_MiB"] = peakMemoryMiB();
 }
 BENCHMARK(BM_WindowLargeCell)
-    ->ArgsProduct({{1'000'000}, {PasteIntoGrid, PasteIntoEditor, ForwardPass, ErrorBoxDetails}})
+    ->ArgsProduct({{1'000'000}, {PasteIntoGrid, PasteIntoEditor, ForwardPass, ErrorBoxDetails, OpenEditor}})
     ->Unit(benchmark::kMillisecond);
 
 // The program's whole memory after a forward and a back pass at the largest size.

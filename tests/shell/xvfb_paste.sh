@@ -51,11 +51,12 @@ xdotool key ctrl+a ctrl+c
 memo=$(read_clipboard)
 [ "$(printf '%s\n' "$memo" | cut -c1-3 | tr '\n' ' ')" = "x3= x2= x1= " ] || fail "Memo1 after the passes: '$memo'"
 
-offer_clipboard $'A B\nC D'
+offer_clipboard $'1 B
+C 4'          # a number in the first row: not a header
 click_on Matr 2 1
 xdotool key shift+Insert
 sleep 0.3
-expect "the block pasted with Shift+Insert, selected" "$(copied_after)" $'A\tB\nC\tD'
+expect "the block pasted with Shift+Insert, selected" "$(copied_after)" $'1\tB\nC\t4'
 expect "Matr after Ctrl+Z" "$(copied_after ctrl+z ctrl+a)" \
     $'2\t1\t-1\t8\n-3\t-1\t2\t-11\n-2\t1\t2\t-3'
 

@@ -137,6 +137,27 @@ TEST(ErrorBoxTextTest, UnbreakableRunsGetPlacesToWrapAndNothingElseChanges) {
     EXPECT_EQ(withoutBreakChances(shown), digits);
 }
 
+TEST(ErrorBoxTextTest, DetailsOfAVeryLongTextAreItsEndsWithTheLengthsSaid) {
+    const QString limit = QString(99'999, QLatin1Char('1')) + QLatin1Char('.');
+    EXPECT_EQ(errorBoxDetails(limit), limit);
+
+    const QString text = QStringLiteral("'") + QStringLiteral("1,2.3").repeated(200'000) + QStringLiteral("' is not a valid floating point value.");
+    const QString details = errorBoxDetails(text);
+    EXPECT_LT(details.size(), 100'200);
+    EXPECT_TRUE(details.startsWith(text.left(80'000)));
+    EXPECT_TRUE(details.endsWith(text.right(20'000)));
+    EXPECT_TRUE(details.contains(QStringLiteral("[… пропущено знаков: 900039 из 1000039; Ctrl+C копирует сообщение целиком …]")))
+        << qPrintable(details.mid(80'000, 120));
+
+    // Never half a character at either cut: "a" puts the pairs off the even positions.
+    const QString wide = QStringLiteral("a") + QString::fromUcs4(U"\U0001F600").repeated(60'000);
+    const QString cut = errorBoxDetails(wide);
+    for (qsizetype i = 0; i < cut.size(); ++i) {
+        if (cut.at(i).isHighSurrogate()) ASSERT_TRUE(i + 1 < cut.size() && cut.at(i + 1).isLowSurrogate()) << i;
+        if (cut.at(i).isLowSurrogate()) ASSERT_TRUE(i > 0 && cut.at(i - 1).isHighSurrogate()) << i;
+    }
+}
+
 class ErrorBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -178,7 +199,11 @@ TEST_F(ErrorBoxTest, ShowsTheMessageUnderTheTitleAndBlocksTheProgram) {
 TEST_F(ErrorBoxTest, MegabyteMessageGivesAScreenSizedBoxKeepingTheWholeText) {
     const QString message = QStringLiteral("'") + QString(1 << 20, QLatin1Char('1')) + QStringLiteral("' is not a valid floating point value");
     whenMessageBoxShows([&](QMessageBox &box) {
-        EXPECT_EQ(box.detailedText(), message + QLatin1Char('.'));
+        // The details show its ends; Ctrl+C copies it whole.
+        EXPECT_EQ(box.detailedText(), errorBoxDetails(message + QLatin1Char('.')));
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(message + QStringLiteral(".\n")));
         EXPECT_LT(box.text().size(), 600);
         const QRect screen = box.screen()->availableGeometry();
         EXPECT_LE(box.width(), screen.width());

@@ -108,10 +108,12 @@ TEST_F(FilesTest, SavedSystemOpensAgainAsItWasWithTheCurrentSeparator) {
 }
 
 TEST_F(FilesTest, OpenedFileLargerThanTheGridSetsTheSizeField) {
-    openFrom = write(QStringLiteral("sys.csv"), "x1;x2;b\n1;2;3\n4;5;6\n");
+    // The header line is skipped, as gauss-solve skips it.
+    openFrom = write(QStringLiteral("sys.csv"), "x1;x2;b\n1;2;3\n4;5;6\n7;8;9\n");
     menuAction("openFileAction")->trigger();
     EXPECT_EQ(form->Edit1->text(), QStringLiteral("3"));
-    EXPECT_EQ(form->Matr->cell(2, 2), QStringLiteral("6"));
+    EXPECT_EQ(form->Matr->cell(0, 0), QStringLiteral("1"));
+    EXPECT_EQ(form->Matr->cell(2, 2), QStringLiteral("9"));
 }
 
 TEST_F(FilesTest, CancelledDialogsChangeNothing) {

@@ -87,6 +87,10 @@ TEST_F(PasteTest, BlockLandsWholeOverAnyEarlierContentsAndUndoBringsThemBack) {
         {"empty row in the middle", "1 2\n\n3 4", {{"1", "2"}, {"", ""}, {"3", "4"}}},
         {"blank rows at the end", "1 2\n\n  \n", {{"1", "2"}}},
         {"one cell", "7\n", {{"7"}}},
+        {"header line skipped", "x1 x2 x3 b\n2 1 -1 8\n-3 -1 2 -11", {{"2", "1", "-1", "8"}, {"-3", "-1", "2", "-11"}}},
+        {"U+2212 signs", "\xE2\x88\x92" "3\t1,5e\xE2\x88\x92" "2\t\xE2\x88\x92\n4\t5\t6",
+         {{"-3", "1,5e-2", "\xE2\x88\x92"}, {"4", "5", "6"}}},
+        {"a stray tab on one line", "1 2 3\n4\t5 6\n7 8 9", {{"1", "2", "3"}, {"4", "5 6", ""}, {"7", "8", "9"}}},
     };
     const struct {
         const char *name;
@@ -370,6 +374,8 @@ TEST_F(PasteTest, WithTheEditorOpenABlockPastesAtItsCellOneCellIsTheEditorsOwn) 
         {"two cells by tab", QStringLiteral("1\t2"), "1", "2", false, true},
         {"two cells by blanks", QStringLiteral("1 2"), "1", "2", false, true},
         {"a block", QStringLiteral("1\t2\n3"), "1", "2", false, true},
+        {"a number with U+2212", QString::fromUtf8("\xE2\x88\x92" "5"), "ol-5d", nullptr, true, false},
+        {"a header above one number", QStringLiteral("x\n5"), "5", nullptr, false, true},
     };
     for (const QKeyCombination keys : {QKeyCombination(Qt::ControlModifier, Qt::Key_V),
                                        QKeyCombination(Qt::ShiftModifier, Qt::Key_Insert)}) {

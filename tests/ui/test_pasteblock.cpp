@@ -52,6 +52,12 @@ TEST(PasteBlockTest, TextsLandAsARectangleShortRowsFilledWithEmptyCells) {
         {"byte order mark dropped", "\xEF\xBB\xBF" "7 8", {{"7", "8"}}},
         {"not numbers as they are", "abc;$1F;1e", {{"abc", "$1F", "1e"}}},
         {"one cell", "7\n", {{"7"}}},
+        {"a stray tab splits its own row only", "1 2 3\n4\t5 6\n7;8 9", {{"1", "2", "3"}, {"4", "5 6", ""}, {"7", "8 9", ""}}},
+        {"header row skipped", "x1\tx2\tb\n1\t2\t3", {{"1", "2", "3"}}},
+        {"U+2212 as a sign reads as '-'", "\xE2\x88\x92" "1 2,5e\xE2\x88\x92" "3\n+4 \xE2\x88\x92" ".5",
+         {{"-1", "2,5e-3"}, {"+4", "-.5"}}},
+        {"U+2212 elsewhere stays", "1\xE2\x88\x92" "2 \xE2\x88\x92 \xE2\x88\x92\xE2\x88\x92" "1",
+         {{"1\xE2\x88\x92" "2", "\xE2\x88\x92", "\xE2\x88\x92\xE2\x88\x92" "1"}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,6 +68,47 @@ TEST(PasteBlockTest, TextsLandAsARectangleShortRowsFilledWithEmptyCells) {
         EXPECT_EQ(plan.rows, std::int64_t(c.cells.size()));
         EXPECT_EQ(reachOf(plan), (Reach{3 + plan.cols, 2 + plan.rows}));
     }
+}
+
+TEST(PasteBlockTest, FirstRowWithoutNumbersIsAHeaderWhenRowsFollowIt) {
+    const struct {
+        const char *name;
+        std::string text;
+        bool headerSkipped;
+        Block cells;
+    } cases[] = {
+        {"header by blanks", "x1 x2 x3 b\n1 2 3 4", true, {{"1", "2", "3", "4"}}},
+        {"header by semicolons, rows by tabs", "a;;c\n1\t2\t3", true, {{"1", "2", "3"}}},
+        {"the rows after it in place", "a b\n\n1 2", true, {{"", ""}, {"1", "2"}}},
+        {"one number makes it a row", "x 1\n2 3", false, {{"x", "1"}, {"2", "3"}}},
+        {"a U+2212 number too", "x \xE2\x88\x92" "1\n2 3", false, {{"x", "-1"}, {"2", "3"}}},
+        {"one pasted word lands", "abc", false, {{"abc"}}},
+        {"a row of words alone lands", "x1 x2\n  \n", false, {{"x1", "x2"}}},
+        {"only the first row", "1 2\nx y", false, {{"1", "2"}, {"x", "y"}}},
+        {"empty cells are no header", ";;\n1;2", false, {{"", "", ""}, {"1", "2", ""}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const PastePlan plan = planPaste(c.text, 0, 0, kLimits);
+        ASSERT_EQ(plan.refusal, PasteRefusal::None);
+        EXPECT_EQ(plan.headerSkipped, c.headerSkipped);
+        EXPECT_EQ(blockOf(plan), c.cells);
+    }
+    // Not counted in the block's reach either.
+    std::string rows = "x\n";
+    for (int i = 0; i < 254; ++i) rows += "1\n";
+    EXPECT_EQ(planPaste(rows, 0, 0, kLimits).refusal, PasteRefusal::None);
+}
+
+TEST(PasteBlockTest, CellsWithASignOfTheirOwnStayValidWhereverThePlanMoves) {
+    std::string text;
+    for (int i = 0; i < 100; ++i) text += "\xE2\x88\x92" + std::to_string(i) + (i % 10 == 9 ? "\n" : "\t");
+    PastePlan planned = planPaste(text, 0, 0, kLimits);
+    std::vector<PastePlan> moved;
+    moved.push_back(std::move(planned));
+    moved.resize(20); // moves it again
+    ASSERT_EQ(moved[0].rows, 10);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(moved[0].cell(i % 10, i / 10), "-" + std::to_string(i));
 }
 
 TEST(PasteBlockTest, RefusalsSayWhyAndHowFarTheBlockWouldReach) {
@@ -99,6 +146,8 @@ TEST(PasteBlockTest, RefusalsSayWhyAndHowFarTheBlockWouldReach) {
         {"1 000 000 minus signs in 3 000 000 bytes fit", minuses, 0, 0, PasteRefusal::None, {1, 1}},
         {"500 001 surrogate pairs do not", pairs, 0, 0, PasteRefusal::CellTooLong, {1, 1}},
         {"a long cell after short ones", "1 2\n3 " + longest + "4", 4, 4, PasteRefusal::CellTooLong, {6, 6}},
+        {"1 000 000 characters with a U+2212 sign fit", "\xE2\x88\x92" + longest.substr(1), 0, 0, PasteRefusal::None, {1, 1}},
+        {"1 000 001 with one do not", "\xE2\x88\x92" + longest, 0, 0, PasteRefusal::CellTooLong, {1, 1}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
