@@ -51,8 +51,7 @@ xdotool key ctrl+a ctrl+c
 memo=$(read_clipboard)
 [ "$(printf '%s\n' "$memo" | cut -c1-3 | tr '\n' ' ')" = "x3= x2= x1= " ] || fail "Memo1 after the passes: '$memo'"
 
-offer_clipboard $'1 B
-C 4'          # a number in the first row: not a header
+offer_clipboard $'1 B\nC 4'          # a number in the first row: not a header
 click_on Matr 2 1
 xdotool key shift+Insert
 sleep 0.3
