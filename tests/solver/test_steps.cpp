@@ -165,8 +165,9 @@ TEST(Steps, ReplayGivesEveryStepsMatrixBitForBit) {
             ASSERT_TRUE(sameBits(matrix.values, watcher.seen[j].values)) << "trial " << trial << " step " << j;
             // The words from the step's row alone read as from the whole matrix.
             const double *row = step.kind == StepKind::Read || matrix.rows == 0 ? nullptr : matrix.row(step.row);
-            if (row && step.row >= 1 && step.row <= matrix.rows)
+            if (row && step.row >= 1 && step.row <= matrix.rows) {
                 EXPECT_EQ(stepTitle(history, j), stepTitle(step, history.n(), row, history.failureMessage(j))) << trial << " " << j;
+            }
         }
     }
     // The table reaches every kind of ending.

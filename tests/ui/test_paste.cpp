@@ -394,7 +394,9 @@ TEST_F(PasteTest, WithTheEditorOpenABlockPastesAtItsCellOneCellIsTheEditorsOwn) 
             QTest::keyClick(form->Matr->editor(), keys.key(), keys.keyboardModifiers());
             settle();
             EXPECT_EQ(form->Matr->editor() != nullptr, c.editorOpen);
-            if (c.cell00) EXPECT_EQ(form->Matr->cell(0, 0), QString::fromUtf8(c.cell00));
+            if (c.cell00) {
+                EXPECT_EQ(form->Matr->cell(0, 0), QString::fromUtf8(c.cell00));
+            }
             EXPECT_EQ(form->Matr->cell(1, 0), c.cell10 ? QString::fromUtf8(c.cell10) : kUntouched);
             EXPECT_EQ(form->Matr->canUndoPaste(), c.undoesAsAPaste);
             EXPECT_TRUE(failures.messages.isEmpty());

@@ -154,7 +154,9 @@ TEST(PasteBlockTest, RefusalsSayWhyAndHowFarTheBlockWouldReach) {
         const PastePlan plan = planPaste(c.text, c.col, c.row, kLimits);
         EXPECT_EQ(plan.refusal, c.why);
         EXPECT_EQ(reachOf(plan), c.reach);
-        if (c.why != PasteRefusal::None) EXPECT_TRUE(plan.rowCells.empty());
+        if (c.why != PasteRefusal::None) {
+            EXPECT_TRUE(plan.rowCells.empty());
+        }
     }
     const PastePlan longCell = planPaste("1 2\n3 " + longest + "4", 4, 4, kLimits);
     EXPECT_EQ(longCell.longCellCol, 1);
