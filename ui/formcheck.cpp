@@ -23,24 +23,17 @@ namespace {
 // The n the passes would use now, within the matrix.
 std::int32_t checkedVarCount() { return std::clamp<std::int32_t>(VarCount, 0, kMaxVarCount); }
 
-// The digest of the n + 1 by n cells the forward pass would read now.
-std::uint64_t matrFingerprint(const TStringGrid &matr, std::int32_t n, char separator) {
-    exact::Fingerprint fingerprint(n, separator);
-    const StringGridModel &cells = matr.cells();
-    for (std::int32_t r = 0; r < n; ++r) {
-        for (std::int32_t c = 0; c <= n; ++c) {
-            const QString &text = cells.cellText(c, r);
-            fingerprint.addCell(text.constData(), std::size_t(text.size()) * sizeof(QChar));
-        }
-    }
-    return fingerprint.value();
+// The system the forward pass would read now: Matr's texts by their change
+// count, which costs nothing per pass however large the matrix.
+exact::SystemStamp matrStamp(const TStringGrid &matr, std::int32_t n, char separator) {
+    return exact::SystemStamp{matr.cells().generation(), n, separator};
 }
 
 } // namespace
 
 int TForm1::checkForwardStarted() {
     const std::int32_t n = checkedVarCount();
-    return passLog_->forwardStarted(matrFingerprint(*Matr, n, decimalSeparator()), n);
+    return passLog_->forwardStarted(matrStamp(*Matr, n, decimalSeparator()));
 }
 
 void TForm1::checkBackEnded(int memoBlocksBefore, bool completed) {
@@ -87,7 +80,7 @@ void TForm1::showCheck() {
         matrRow(r, n + 1, row);
         system.cells.insert(system.cells.end(), row.begin(), row.begin() + (n + 1));
     }
-    exact::ProgramResult program = passLog_->programResult(matrFingerprint(*Matr, n, separator));
+    exact::ProgramResult program = passLog_->programResult(matrStamp(*Matr, n, separator));
     checkWindow_->show();
     checkWindow_->raise();
     checkWindow_->activateWindow();

@@ -173,7 +173,7 @@ TForm1::TForm1() : passLog_(std::make_unique<exact::PassLog>()) {
     // «Ход решения…»: in the menus of StringGrid1 and Memo1, and by its key anywhere.
     steps_ = new SolutionSteps(this);
     addStepsToGridMenu(StringGrid1, steps_->action());
-    connect(&Matr->cells(), &QAbstractItemModel::dataChanged, steps_, &SolutionSteps::matrChanged);
+    steps_->watchMatr(Matr->cells());
     connect(this, &TForm1::closed, steps_, &SolutionSteps::closeWindow);
 
     // For a window, move() places the outer corner. The outer size needs the

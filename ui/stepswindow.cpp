@@ -5,6 +5,7 @@
 #include "solver/state.h"
 #include "solver/steptext.h"
 #include "ui/stringgrid.h"
+#include "ui/stringgridmodel.h"
 
 #include <QAbstractListModel>
 #include <QAbstractTableModel>
@@ -171,7 +172,7 @@ void SolutionSteps::runForwardPass(SolverWindow &window) {
     std::shared_ptr<PassCapture> capture = running_ == 0 && spare_ ? std::move(spare_) : std::make_shared<PassCapture>();
     spare_.reset();
     capture->clear();
-    const int matrVersion = matrVersion_;
+    const quint64 generation = matrGeneration();
     ++running_;
     // Whatever the end, the steps up to it are the last forward pass's.
     const auto keep = [&] {
@@ -181,7 +182,8 @@ void SolutionSteps::runForwardPass(SolverWindow &window) {
         backN_ = -1;
         backWithoutForward_ = false;
         // Matr may have changed after reading, inside a zero-diagonal box.
-        matrChanged_ = matrVersion_ != matrVersion;
+        forwardGeneration_ = generation;
+        matrChanged_ = matrGeneration() != generation;
         stale_ = true;
         refresh();
     };
@@ -211,9 +213,16 @@ void SolutionSteps::runBackPass(SolverWindow &window) {
     keep();
 }
 
+void SolutionSteps::watchMatr(const StringGridModel &matr) {
+    if (matr_) disconnect(matr_, nullptr, this, nullptr);
+    matr_ = &matr;
+    connect(&matr, &StringGridModel::textsChanged, this, &SolutionSteps::matrChanged);
+}
+
+quint64 SolutionSteps::matrGeneration() const { return matr_ ? matr_->generation() : 0; }
+
 void SolutionSteps::matrChanged() {
-    ++matrVersion_;
-    if (!forward_ || matrChanged_) return;
+    if (!forward_ || matrChanged_ || matrGeneration() == forwardGeneration_) return;
     matrChanged_ = true;
     refresh();
 }

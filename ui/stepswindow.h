@@ -25,6 +25,7 @@ class QTableView;
 namespace gauss {
 
 class SolverWindow;
+class StringGridModel;
 class StepListModel;
 class StepMatrixModel;
 class StepsWindow;
@@ -46,7 +47,10 @@ public:
     // the matrix as read (the forward pass) or the n it ran with (the back).
     void runForwardPass(SolverWindow &window);
     void runBackPass(SolverWindow &window);
-    // The texts of Matr changed: the steps shown belong to an older matrix.
+    // The passes read matr: a change of any of its texts, shown or hidden,
+    // after a forward pass read it is said at the top of the window.
+    void watchMatr(const StringGridModel &matr);
+    // The texts of Matr changed: the steps shown may belong to an older matrix.
     void matrChanged();
 
     // Shows the window, made on first use, in front, its step list focused.
@@ -73,7 +77,9 @@ private:
     bool matrChanged_ = false;
     bool stale_ = true; // the window shows something older than the above
     bool opening_ = false;
-    int matrVersion_ = 0; // counts changes of Matr's texts
+    quint64 matrGeneration() const;
+    QPointer<const StringGridModel> matr_;
+    quint64 forwardGeneration_ = 0; // Matr's texts when forward_ read them
 };
 
 class StepsWindow : public QWidget {

@@ -69,6 +69,13 @@ TEST(CheckWindow, ComparesThePrintedUnknownsWithTheExactOnes) {
     EXPECT_TRUE(checkNow(*form).verdictLabel()->text().startsWith("Система изменена"));
     setDecimalSeparator(separator);
     EXPECT_FALSE(checkNow(*form).verdictLabel()->text().startsWith("Система изменена"));
+    // A cell the grid does not show, which the pass reads all the same.
+    form->Button3Click();
+    form->Button4Click();
+    form->Matr->setRowCount(2);
+    EXPECT_FALSE(checkNow(*form).verdictLabel()->text().startsWith("Система изменена"));
+    form->Matr->setCell(0, 2, "-3");
+    EXPECT_TRUE(checkNow(*form).verdictLabel()->text().startsWith("Система изменена"));
     form->Edit1->setText("2");
     form->Button2Click();
     EXPECT_TRUE(checkNow(*form).verdictLabel()->text().startsWith("Система изменена"));

@@ -172,6 +172,13 @@ TEST_F(StepsWindowTest, WorkedExampleStepByStep) {
     EXPECT_TRUE(window->notice()->isVisibleTo(window));
     EXPECT_TRUE(window->notice()->text().startsWith(QStringLiteral("Исходная матрица изменена"))) << qPrintable(window->notice()->text());
     EXPECT_EQ(stepTexts(*window).size(), 13);
+
+    // So is a change of a cell the grid does not show but the pass reads.
+    form->Button3Click();
+    EXPECT_FALSE(window->notice()->isVisibleTo(window)) << qPrintable(window->notice()->text());
+    form->Matr->setRowCount(2);
+    form->Matr->setCell(1, 2, QStringLiteral("7"));
+    EXPECT_TRUE(window->notice()->text().startsWith(QStringLiteral("Исходная матрица изменена"))) << qPrintable(window->notice()->text());
 }
 
 TEST_F(StepsWindowTest, FailureIsAStepAndOpensThere) {
