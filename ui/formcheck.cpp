@@ -59,16 +59,19 @@ QMenu *TForm1::createMemo1Menu(QPoint pos) {
     return menu;
 }
 
-CheckWindow *TForm1::checkWindow() const { return static_cast<CheckWindow *>(checkWindow_.data()); }
+CheckPage *TForm1::checkPage() const { return checkPage_; }
+
+void TForm1::addCheckPage(StepsWindow *window) {
+    auto *page = new CheckPage;
+    window->addPage(page, QStringLiteral("Проверка"));
+    checkPage_ = page;
+    connect(page, &CheckPage::againRequested, this, &TForm1::showCheck);
+    // Nobody sees the result of a closed window: its check stops.
+    connect(window, &StepsWindow::closing, page, &CheckPage::cancel);
+}
 
 void TForm1::showCheck() {
-    if (!checkWindow_) {
-        auto *window = new CheckWindow(this);
-        checkWindow_ = window;
-        // Cascaded from the main window, as a desktop places a document's second window.
-        window->move(frameGeometry().topLeft() + QPoint(48, 48));
-        connect(window->page(), &CheckPage::againRequested, this, &TForm1::showCheck);
-    }
+    steps_->ensureWindow();
     const std::int32_t n = checkedVarCount();
     const char separator = decimalSeparator();
     exact::SystemTexts system;
@@ -81,10 +84,8 @@ void TForm1::showCheck() {
         system.cells.insert(system.cells.end(), row.begin(), row.begin() + (n + 1));
     }
     exact::ProgramResult program = passLog_->programResult(matrStamp(*Matr, n, separator));
-    checkWindow_->show();
-    checkWindow_->raise();
-    checkWindow_->activateWindow();
-    checkWindow()->page()->start(std::move(system), std::move(program));
+    steps_->openPage(checkPage_);
+    checkPage_->start(std::move(system), std::move(program));
 }
 
 } // namespace gauss

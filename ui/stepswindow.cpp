@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QFont>
@@ -227,19 +228,32 @@ void SolutionSteps::matrChanged() {
     refresh();
 }
 
-void SolutionSteps::open() {
+StepsWindow *SolutionSteps::ensureWindow() {
     if (!window_) {
         window_ = new StepsWindow(form_);
         stale_ = true;
+        emit windowMade(window_);
     }
+    return window_;
+}
+
+void SolutionSteps::open() { openPage(nullptr); }
+
+void SolutionSteps::openPage(QWidget *page) {
+    ensureWindow();
     opening_ = true;
     refresh();
     opening_ = false;
     window_->show();
     window_->raise();
     window_->activateWindow();
-    window_->pages()->setCurrentIndex(0);
-    window_->stepList()->setFocus();
+    if (page) {
+        window_->pages()->setCurrentWidget(page);
+        page->setFocus();
+    } else {
+        window_->pages()->setCurrentIndex(0);
+        window_->stepList()->setFocus();
+    }
 }
 
 void SolutionSteps::closeWindow() {
@@ -364,6 +378,19 @@ StepsWindow::StepsWindow(QWidget *owner) : QWidget(owner, Qt::Window) {
 StepsWindow::~StepsWindow() = default;
 
 int StepsWindow::addPage(QWidget *page, const QString &title) { return pages_->addTab(page, title); }
+
+void StepsWindow::closeEvent(QCloseEvent *event) {
+    emit closing();
+    QWidget::closeEvent(event);
+}
+
+void StepsWindow::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 
 void StepsWindow::setNotice(const QString &notice) {
     notice_->setText(notice);

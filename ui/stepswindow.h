@@ -55,8 +55,16 @@ public:
 
     // Shows the window, made on first use, in front, its step list focused.
     void open();
+    // The same on another of its pages, which gets the focus.
+    void openPage(QWidget *page);
     // The window if it has been made.
     StepsWindow *window() const { return window_; }
+    // The window, made now if it has not been.
+    StepsWindow *ensureWindow();
+
+signals:
+    // The window has just been made: the place to add pages to it.
+    void windowMade(StepsWindow *window);
 
 public slots:
     // The main window has closed: its steps go with it.
@@ -118,8 +126,15 @@ public slots:
     // Writes the steps to path as HTML or, for latex, LaTeX; false when it could not.
     bool saveStepsTo(const QString &path, bool latex);
 
+signals:
+    // The window is closing: work on its pages stops.
+    void closing();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    // Escape closes it, as it closes a dialog.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void showStep(int index);

@@ -2,6 +2,7 @@
 // passes with the matrix after each, notices, copy and save.
 #include "solver/numtext.h"
 #include "tests/ui/support.h"
+#include "ui/checkpage.h"
 #include "ui/stepswindow.h"
 
 #include <QAction>
@@ -275,10 +276,13 @@ TEST_F(StepsWindowTest, NoUnknownsNoSteps) {
 TEST_F(StepsWindowTest, PagesCanBeAdded) {
     const auto form = freshWindowWith(kThree);
     StepsWindow *window = open(*form);
+    // The steps first, «Проверка» second, from the window's making on.
     EXPECT_EQ(window->pages()->tabText(0), QStringLiteral("Шаги"));
+    EXPECT_EQ(window->pages()->tabText(1), QStringLiteral("Проверка"));
+    EXPECT_EQ(window->pages()->widget(1), static_cast<QWidget *>(form->checkPage()));
     auto *page = new QLabel(QStringLiteral("страница"));
-    EXPECT_EQ(window->addPage(page, QStringLiteral("Ещё")), 1);
-    EXPECT_EQ(window->pages()->widget(1), page);
+    EXPECT_EQ(window->addPage(page, QStringLiteral("Ещё")), 2);
+    EXPECT_EQ(window->pages()->widget(2), page);
 }
 
 } // namespace
