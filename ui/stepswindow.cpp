@@ -231,6 +231,8 @@ void SolutionSteps::matrChanged() {
 StepsWindow *SolutionSteps::ensureWindow() {
     if (!window_) {
         window_ = new StepsWindow(form_);
+        // Cascaded from the main window, as a desktop places a document's second window.
+        window_->move(form_->frameGeometry().topLeft() + QPoint(48, 48));
         stale_ = true;
         emit windowMade(window_);
     }
