@@ -1,6 +1,7 @@
 // «Ход решения»: the steps of the last forward pass and the back pass after
 // it, with the matrix after each step, in the program's own digits. A window
-// of its own beside Form1, which keeps what the steps need as the passes run.
+// of its own beside Form1, which keeps what the steps need as the passes run;
+// the main window adds «Проверка» as its second page.
 #ifndef GAUSS_UI_STEPSWINDOW_H
 #define GAUSS_UI_STEPSWINDOW_H
 
