@@ -4,53 +4,34 @@
 #include "cli/systemreader.h"
 #include "exact/report.h"
 #include "exact/solve.h"
-#include "solver/commands.h"
 #include "solver/errors.h"
 #include "solver/numtext.h"
-#include "solver/state.h"
 
-#include <optional>
 #include <string_view>
 #include <vector>
 
 namespace gauss::cli {
 
-namespace {
-
-// Runs a command; returns whether it completed.
-template <class Command>
-bool completes(Command command) {
-    try {
-        command();
-        return true;
-    } catch (const std::exception &) {
-        return false;
-    }
-}
-
-} // namespace
-
-void appendCheck(const SystemReader &reader, const SolveOptions &options, std::string &out) {
+void appendCheck(const SystemReader &reader, const PassOutcome &passes, std::string &out) {
     if (reader.status() != SystemReader::Status::Reading || reader.rows().empty()) return;
     std::vector<std::string_view> cells;
     const SystemShape shape = shapeOf(reader.rows(), &cells);
     if (shape.problem != SystemShape::Problem::None) return;
     const auto n = std::int32_t(reader.rows().size());
 
-    // The passes again, as solveSystem ran them, to learn where they stopped.
+    // The window reads the cells' texts as the passes read them; no command runs.
     ConsoleWindow window(std::to_string(n), reader.rows(), cells, false, [](const std::string &) {});
-    resetSolverState();
     exact::ProgramResult program;
     program.separator = decimalSeparator();
-    if (!completes([&] { Button2Click(window); }) || !completes([&] { Button3Click(window); })) {
+    if (!passes.forwardCompleted) {
         program.provenance = exact::Provenance::ForwardFailed;
-    } else if (options.output != Output::OnlyTriangular) {
+    } else if (passes.backRan) {
         // Nothing of a failed back pass is printed.
-        const bool backCompleted = completes([&] { Button4Click(window); });
-        program.provenance = backCompleted ? exact::Provenance::Fresh : exact::Provenance::BackFailed;
+        program.provenance = passes.backCompleted ? exact::Provenance::Fresh : exact::Provenance::BackFailed;
         program.printed.resize(std::size_t(n));
-        if (backCompleted)
-            for (std::int32_t i = 1; i <= n; ++i) program.printed[std::size_t(i - 1)] = std::string(RealToText(WorkMatrix(i, n + 2)));
+        if (passes.backCompleted)
+            for (std::size_t i = 0; i < program.printed.size() && i < passes.printed.size(); ++i)
+                program.printed[i] = passes.printed[i];
     }
 
     exact::SystemTexts system;

@@ -14,10 +14,10 @@ class SystemReader;
 // Appends the check of the system reader holds to out: a blank line when out
 // is not empty, one line per unknown with its exact value (and, when the
 // passes printed it, its correct significant digits and error), the largest
-// residual of the printed unknowns, and the verdict. The passes are run once
-// more on a fresh solver state to learn how they end; their warnings are not
-// repeated. Appends nothing for a file that is not a whole system.
-void appendCheck(const SystemReader &reader, const SolveOptions &options, std::string &out);
+// residual of the printed unknowns, and the verdict. passes is how
+// solveSystem's passes ended for it (SolveOptions::outcome). Appends nothing
+// for a file that is not a whole system.
+void appendCheck(const SystemReader &reader, const PassOutcome &passes, std::string &out);
 
 } // namespace gauss::cli
 

@@ -213,8 +213,10 @@ int main(int argc, char **argv) try {
             writeError(readFailureText(file, error));
             status = kUnreadable;
         } else {
+            PassOutcome passes;
+            options.outcome = check ? &passes : nullptr;
             status = solveSystem(reader, options, out, writeError);
-            if (check) appendCheck(reader, options, out);
+            if (check) appendCheck(reader, passes, out);
         }
         if (options.stepsOut && !stepsStream.flush()) {
             writeError(std::string("стандартный вывод: ") + std::strerror(errno ? errno : EIO));

@@ -6,6 +6,7 @@
 #include "solver/commands.h"
 #include "solver/steps.h"
 #include "solver/errors.h"
+#include "solver/numtext.h"
 #include "solver/state.h"
 
 #include <cerrno>
@@ -127,6 +128,7 @@ int solveRead(const SystemReader &reader, const SolveOptions &options, std::stri
             message(prefix + *failure);
         return kCommandFailed;
     }
+    if (options.outcome) options.outcome->forwardCompleted = true;
     // LaTeX is a document of its own: nothing follows it.
     if (options.output != Output::Lines && !latex) window.appendStringGrid1Text(out);
     if (options.output == Output::OnlyTriangular) {
@@ -135,6 +137,15 @@ int solveRead(const SystemReader &reader, const SolveOptions &options, std::stri
     }
     const auto failure = failureOf([&] { printer ? Button4Click(window, *printer) : Button4Click(window); });
     endSteps();
+    if (PassOutcome *outcome = options.outcome) {
+        outcome->backRan = true;
+        outcome->backCompleted = !failure;
+        if (!failure) {
+            outcome->printed.reserve(n);
+            for (std::int32_t i = 1; i <= std::int32_t(n); ++i)
+                outcome->printed.emplace_back(RealToText(WorkMatrix(i, std::int32_t(n) + 2)));
+        }
+    }
     if (failure) {
         message(prefix + *failure);
         return kCommandFailed;

@@ -16,17 +16,14 @@
 
 namespace gauss::exact {
 
-// A 64-bit digest of a system's cell texts, its n and its separator: equal
-// digests mean the forward pass would read the same system.
-class Fingerprint {
-public:
-    Fingerprint(std::int32_t n, char separator);
-    void addCell(const void *bytes, std::size_t size);
-    std::uint64_t value() const { return hash_; }
-
-private:
-    void mix(const unsigned char *bytes, std::size_t size);
-    std::uint64_t hash_;
+// What the forward pass would read: the cells' texts as an opaque version
+// that the caller changes with every change of any cell's text (a change
+// counter does), the n and the separator. Equal stamps mean the same system.
+struct SystemStamp {
+    std::uint64_t version = 0;
+    std::int32_t n = 0;
+    char separator = '.';
+    bool operator==(const SystemStamp &) const = default;
 };
 
 class PassLog {
@@ -35,20 +32,19 @@ public:
     // while a forward pass waits at its box leaves that pass's matrix mixed.
     void sizeStarted();
     // Returns a token for forwardEnded.
-    int forwardStarted(std::uint64_t fingerprint, std::int32_t n);
+    int forwardStarted(SystemStamp system);
     void forwardEnded(int token, bool completed);
     // printed[i]: the text printed for x_(i+1), if it was.
     void backEnded(std::int32_t n, std::vector<std::optional<std::string>> printed, char separator, bool completed);
 
     // Where the last back pass's unknowns came from, for the system that now
-    // has this fingerprint and n.
-    ProgramResult programResult(std::uint64_t currentFingerprint) const;
+    // has this stamp.
+    ProgramResult programResult(SystemStamp current) const;
 
 private:
     struct Forward {
         int token = 0;
-        std::uint64_t fingerprint = 0;
-        std::int32_t n = 0;
+        SystemStamp system;
         bool running = false, completed = false, interrupted = false;
     };
     std::vector<Forward> running_; // forward passes waiting at their boxes, innermost last
@@ -57,7 +53,7 @@ private:
 
     bool backRan_ = false;
     Provenance backProvenance_ = Provenance::NoBackPass;
-    std::uint64_t backFingerprint_ = 0;
+    SystemStamp backSystem_;
     std::int32_t forwardN_ = 0;
     std::vector<std::optional<std::string>> printed_;
     char separator_ = '.';

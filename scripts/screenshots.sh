@@ -26,7 +26,8 @@ trap 'rm -rf "$work"; x_cleanup' EXIT
 px() { awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v * s + 0.5 }'; }
 click() { click_at "$win" "$(px "$1")" "$(px "$2")"; }
 
-start_x "$(px 1000)x$(px 750)"
+# Wide enough for «Ход решения», cascaded from the main window.
+start_x "$(px 1280)x$(px 800)"
 start_openbox
 QT_SCALE_FACTOR=$scale "$gauss" &
 gauss_pid=$!
@@ -68,11 +69,12 @@ click 92 388                    # Прямой ход
 click 92 428                    # Обратный ход
 shoot "$out/screenshot-solved$suffix.png"
 
-# «Ход решения…» is the last item of the result box's menu; Up from no item
-# reaches it. Then four steps down: row 3 reduced by row 2.
+# «Ход решения…» is the last item but one of the result box's menu, above
+# «Проверка…»; Up from no item reaches the last. Then four steps down: row 3
+# reduced by row 2.
 xdotool mousemove --window "$win" "$(px 620)" "$(px 150)" click 3
 sleep 0.5
-xdotool key Up Return
+xdotool key Up Up Return
 steps=$(wait_window "Ход решения") || exit 1
 sleep 0.5
 xdotool key Home Down Down Down

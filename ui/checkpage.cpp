@@ -3,10 +3,8 @@
 #include "solver/errors.h"
 
 #include <QClipboard>
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
@@ -109,6 +107,7 @@ CheckPage::CheckPage(QWidget *parent) : QWidget(parent) {
     connect(againButton_, &QPushButton::clicked, this, &CheckPage::againRequested);
     progress_->setVisible(false);
     cancelButton_->setEnabled(false);
+    verdict_->setText(QStringLiteral("Проверка ещё не выполнялась."));
 }
 
 CheckPage::~CheckPage() { stopWorker(); }
@@ -231,29 +230,6 @@ void CheckPage::showOutcome(const Outcome &outcome) {
     }
     }
     emit finished();
-}
-
-CheckWindow::CheckWindow(QWidget *owner) : QWidget(owner, Qt::Window) {
-    setObjectName(QStringLiteral("checkWindow"));
-    setWindowTitle(QStringLiteral("Проверка"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    page_ = new CheckPage(this);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(page_);
-    resize(640, 360);
-}
-
-void CheckWindow::closeEvent(QCloseEvent *event) {
-    page_->cancel();
-    event->accept();
-}
-
-void CheckWindow::keyPressEvent(QKeyEvent *event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 } // namespace gauss

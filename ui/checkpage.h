@@ -1,6 +1,5 @@
 // «Проверка»: the typed system solved exactly in a worker thread, beside the
-// unknowns the back pass printed. A page of its own, so that it can live in a
-// window of its own or as a tab.
+// unknowns the back pass printed. A page of the «Ход решения» window.
 #ifndef GAUSS_UI_CHECKPAGE_H
 #define GAUSS_UI_CHECKPAGE_H
 
@@ -75,23 +74,6 @@ private:
     };
     std::shared_ptr<Shared> shared_;
     int generation_ = 0;
-};
-
-// The check's own small window, owned by the main window: non-modal, it goes
-// when the main window goes.
-class CheckWindow : public QWidget {
-    Q_OBJECT
-public:
-    explicit CheckWindow(QWidget *owner);
-    CheckPage *page() const { return page_; }
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    // Escape closes it, as it closes a dialog.
-    void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    CheckPage *page_ = nullptr;
 };
 
 } // namespace gauss

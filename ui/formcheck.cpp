@@ -23,24 +23,17 @@ namespace {
 // The n the passes would use now, within the matrix.
 std::int32_t checkedVarCount() { return std::clamp<std::int32_t>(VarCount, 0, kMaxVarCount); }
 
-// The digest of the n + 1 by n cells the forward pass would read now.
-std::uint64_t matrFingerprint(const TStringGrid &matr, std::int32_t n, char separator) {
-    exact::Fingerprint fingerprint(n, separator);
-    const StringGridModel &cells = matr.cells();
-    for (std::int32_t r = 0; r < n; ++r) {
-        for (std::int32_t c = 0; c <= n; ++c) {
-            const QString &text = cells.cellText(c, r);
-            fingerprint.addCell(text.constData(), std::size_t(text.size()) * sizeof(QChar));
-        }
-    }
-    return fingerprint.value();
+// The system the forward pass would read now: Matr's texts by their change
+// count, which costs nothing per pass however large the matrix.
+exact::SystemStamp matrStamp(const TStringGrid &matr, std::int32_t n, char separator) {
+    return exact::SystemStamp{matr.cells().generation(), n, separator};
 }
 
 } // namespace
 
 int TForm1::checkForwardStarted() {
     const std::int32_t n = checkedVarCount();
-    return passLog_->forwardStarted(matrFingerprint(*Matr, n, decimalSeparator()), n);
+    return passLog_->forwardStarted(matrStamp(*Matr, n, decimalSeparator()));
 }
 
 void TForm1::checkBackEnded(int memoBlocksBefore, bool completed) {
@@ -66,16 +59,19 @@ QMenu *TForm1::createMemo1Menu(QPoint pos) {
     return menu;
 }
 
-CheckWindow *TForm1::checkWindow() const { return static_cast<CheckWindow *>(checkWindow_.data()); }
+CheckPage *TForm1::checkPage() const { return checkPage_; }
+
+void TForm1::addCheckPage(StepsWindow *window) {
+    auto *page = new CheckPage;
+    window->addPage(page, QStringLiteral("Проверка"));
+    checkPage_ = page;
+    connect(page, &CheckPage::againRequested, this, &TForm1::showCheck);
+    // Nobody sees the result of a closed window: its check stops.
+    connect(window, &StepsWindow::closing, page, &CheckPage::cancel);
+}
 
 void TForm1::showCheck() {
-    if (!checkWindow_) {
-        auto *window = new CheckWindow(this);
-        checkWindow_ = window;
-        // Cascaded from the main window, as a desktop places a document's second window.
-        window->move(frameGeometry().topLeft() + QPoint(48, 48));
-        connect(window->page(), &CheckPage::againRequested, this, &TForm1::showCheck);
-    }
+    steps_->ensureWindow();
     const std::int32_t n = checkedVarCount();
     const char separator = decimalSeparator();
     exact::SystemTexts system;
@@ -87,11 +83,9 @@ void TForm1::showCheck() {
         matrRow(r, n + 1, row);
         system.cells.insert(system.cells.end(), row.begin(), row.begin() + (n + 1));
     }
-    exact::ProgramResult program = passLog_->programResult(matrFingerprint(*Matr, n, separator));
-    checkWindow_->show();
-    checkWindow_->raise();
-    checkWindow_->activateWindow();
-    checkWindow()->page()->start(std::move(system), std::move(program));
+    exact::ProgramResult program = passLog_->programResult(matrStamp(*Matr, n, separator));
+    steps_->openPage(checkPage_);
+    checkPage_->start(std::move(system), std::move(program));
 }
 
 } // namespace gauss

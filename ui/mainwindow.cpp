@@ -3,6 +3,7 @@
 #include "exact/passlog.h"
 #include "solver/commands.h"
 #include "ui/button.h"
+#include "ui/checkpage.h"
 #include "ui/edit.h"
 #include "ui/failure.h"
 #include "ui/glyphs.h"
@@ -173,7 +174,8 @@ TForm1::TForm1() : passLog_(std::make_unique<exact::PassLog>()) {
     // «Ход решения…»: in the menus of StringGrid1 and Memo1, and by its key anywhere.
     steps_ = new SolutionSteps(this);
     addStepsToGridMenu(StringGrid1, steps_->action());
-    connect(&Matr->cells(), &QAbstractItemModel::dataChanged, steps_, &SolutionSteps::matrChanged);
+    steps_->watchMatr(Matr->cells());
+    connect(steps_, &SolutionSteps::windowMade, this, &TForm1::addCheckPage);
     connect(this, &TForm1::closed, steps_, &SolutionSteps::closeWindow);
 
     // For a window, move() places the outer corner. The outer size needs the
@@ -449,7 +451,7 @@ void TForm1::closeEvent(QCloseEvent *event) {
     // waits for the user.
     hasClosed_ = true;
     // A check still running stops at once.
-    if (checkWindow_) checkWindow_->close();
+    if (checkPage_) checkPage_->cancel();
     for (const QPointer<QMessageBox> &box : std::as_const(openBoxes_)) {
         if (box) box->done(QMessageBox::Ok);
     }

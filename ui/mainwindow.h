@@ -35,7 +35,8 @@ namespace exact {
 class PassLog;
 }
 
-class CheckWindow;
+class CheckPage;
+class StepsWindow;
 class TButton;
 class TGroupBox;
 class TStringGrid;
@@ -79,9 +80,11 @@ public:
     QAction *openFileAction = nullptr;
     QAction *saveSystemAction = nullptr;
     // «Проверка…»: the typed system solved exactly beside the printed unknowns,
-    // in the check's own window (made on first use, closed with this one).
+    // on the «Проверка» page of the «Ход решения» window (made on first use,
+    // closed with this one).
     void showCheck();
-    CheckWindow *checkWindow() const;
+    // The page once the «Ход решения» window has been made, else null.
+    CheckPage *checkPage() const;
     // Memo1's context menu: Qt's own text actions and «Проверка…»; the caller owns it.
     QMenu *createMemo1Menu(QPoint pos);
 
@@ -122,7 +125,9 @@ private:
     int checkForwardStarted();
     void checkBackEnded(int memoBlocksBefore, bool completed);
     std::unique_ptr<exact::PassLog> passLog_;
-    QPointer<QWidget> checkWindow_; // a CheckWindow
+    // «Проверка» as the second page of the «Ход решения» window.
+    void addCheckPage(StepsWindow *window);
+    QPointer<CheckPage> checkPage_;
 
     QScrollArea *scrollArea_ = nullptr;
     QWidget *canvas_ = nullptr;

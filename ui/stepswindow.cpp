@@ -5,12 +5,14 @@
 #include "solver/state.h"
 #include "solver/steptext.h"
 #include "ui/stringgrid.h"
+#include "ui/stringgridmodel.h"
 
 #include <QAbstractListModel>
 #include <QAbstractTableModel>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QFont>
@@ -171,7 +173,7 @@ void SolutionSteps::runForwardPass(SolverWindow &window) {
     std::shared_ptr<PassCapture> capture = running_ == 0 && spare_ ? std::move(spare_) : std::make_shared<PassCapture>();
     spare_.reset();
     capture->clear();
-    const int matrVersion = matrVersion_;
+    const quint64 generation = matrGeneration();
     ++running_;
     // Whatever the end, the steps up to it are the last forward pass's.
     const auto keep = [&] {
@@ -181,7 +183,8 @@ void SolutionSteps::runForwardPass(SolverWindow &window) {
         backN_ = -1;
         backWithoutForward_ = false;
         // Matr may have changed after reading, inside a zero-diagonal box.
-        matrChanged_ = matrVersion_ != matrVersion;
+        forwardGeneration_ = generation;
+        matrChanged_ = matrGeneration() != generation;
         stale_ = true;
         refresh();
     };
@@ -211,26 +214,48 @@ void SolutionSteps::runBackPass(SolverWindow &window) {
     keep();
 }
 
+void SolutionSteps::watchMatr(const StringGridModel &matr) {
+    if (matr_) disconnect(matr_, nullptr, this, nullptr);
+    matr_ = &matr;
+    connect(&matr, &StringGridModel::textsChanged, this, &SolutionSteps::matrChanged);
+}
+
+quint64 SolutionSteps::matrGeneration() const { return matr_ ? matr_->generation() : 0; }
+
 void SolutionSteps::matrChanged() {
-    ++matrVersion_;
-    if (!forward_ || matrChanged_) return;
+    if (!forward_ || matrChanged_ || matrGeneration() == forwardGeneration_) return;
     matrChanged_ = true;
     refresh();
 }
 
-void SolutionSteps::open() {
+StepsWindow *SolutionSteps::ensureWindow() {
     if (!window_) {
         window_ = new StepsWindow(form_);
+        // Cascaded from the main window, as a desktop places a document's second window.
+        window_->move(form_->frameGeometry().topLeft() + QPoint(48, 48));
         stale_ = true;
+        emit windowMade(window_);
     }
+    return window_;
+}
+
+void SolutionSteps::open() { openPage(nullptr); }
+
+void SolutionSteps::openPage(QWidget *page) {
+    ensureWindow();
     opening_ = true;
     refresh();
     opening_ = false;
     window_->show();
     window_->raise();
     window_->activateWindow();
-    window_->pages()->setCurrentIndex(0);
-    window_->stepList()->setFocus();
+    if (page) {
+        window_->pages()->setCurrentWidget(page);
+        page->setFocus();
+    } else {
+        window_->pages()->setCurrentIndex(0);
+        window_->stepList()->setFocus();
+    }
 }
 
 void SolutionSteps::closeWindow() {
@@ -355,6 +380,19 @@ StepsWindow::StepsWindow(QWidget *owner) : QWidget(owner, Qt::Window) {
 StepsWindow::~StepsWindow() = default;
 
 int StepsWindow::addPage(QWidget *page, const QString &title) { return pages_->addTab(page, title); }
+
+void StepsWindow::closeEvent(QCloseEvent *event) {
+    emit closing();
+    QWidget::closeEvent(event);
+}
+
+void StepsWindow::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 
 void StepsWindow::setNotice(const QString &notice) {
     notice_->setText(notice);

@@ -1,6 +1,7 @@
 // «Ход решения»: the steps of the last forward pass and the back pass after
 // it, with the matrix after each step, in the program's own digits. A window
-// of its own beside Form1, which keeps what the steps need as the passes run.
+// of its own beside Form1, which keeps what the steps need as the passes run;
+// the main window adds «Проверка» as its second page.
 #ifndef GAUSS_UI_STEPSWINDOW_H
 #define GAUSS_UI_STEPSWINDOW_H
 
@@ -25,6 +26,7 @@ class QTableView;
 namespace gauss {
 
 class SolverWindow;
+class StringGridModel;
 class StepListModel;
 class StepMatrixModel;
 class StepsWindow;
@@ -46,13 +48,24 @@ public:
     // the matrix as read (the forward pass) or the n it ran with (the back).
     void runForwardPass(SolverWindow &window);
     void runBackPass(SolverWindow &window);
-    // The texts of Matr changed: the steps shown belong to an older matrix.
+    // The passes read matr: a change of any of its texts, shown or hidden,
+    // after a forward pass read it is said at the top of the window.
+    void watchMatr(const StringGridModel &matr);
+    // The texts of Matr changed: the steps shown may belong to an older matrix.
     void matrChanged();
 
     // Shows the window, made on first use, in front, its step list focused.
     void open();
+    // The same on another of its pages, which gets the focus.
+    void openPage(QWidget *page);
     // The window if it has been made.
     StepsWindow *window() const { return window_; }
+    // The window, made now if it has not been.
+    StepsWindow *ensureWindow();
+
+signals:
+    // The window has just been made: the place to add pages to it.
+    void windowMade(StepsWindow *window);
 
 public slots:
     // The main window has closed: its steps go with it.
@@ -73,7 +86,9 @@ private:
     bool matrChanged_ = false;
     bool stale_ = true; // the window shows something older than the above
     bool opening_ = false;
-    int matrVersion_ = 0; // counts changes of Matr's texts
+    quint64 matrGeneration() const;
+    QPointer<const StringGridModel> matr_;
+    quint64 forwardGeneration_ = 0; // Matr's texts when forward_ read them
 };
 
 class StepsWindow : public QWidget {
@@ -112,8 +127,15 @@ public slots:
     // Writes the steps to path as HTML or, for latex, LaTeX; false when it could not.
     bool saveStepsTo(const QString &path, bool latex);
 
+signals:
+    // The window is closing: work on its pages stops.
+    void closing();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    // Escape closes it, as it closes a dialog.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void showStep(int index);

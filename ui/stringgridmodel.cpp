@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace gauss {
 
@@ -96,6 +97,13 @@ const QString *StringGridModel::find(int col, int row) const {
 // new text into the cell's stored text and returns whether it changed.
 template <class Assign>
 bool StringGridModel::store(int col, int row, bool emptyText, Assign &&assign) {
+    if (!storeCell(col, row, emptyText, std::forward<Assign>(assign))) return false;
+    ++generation_;
+    return true;
+}
+
+template <class Assign>
+bool StringGridModel::storeCell(int col, int row, bool emptyText, Assign &&assign) {
     if (col < kDenseLimit && row < kDenseLimit) {
         if (std::size_t(row) >= dense_.size()) {
             if (emptyText) return false; // never written: already ""
@@ -142,6 +150,7 @@ std::span<const QString> StringGridModel::rowTexts(int row) const {
 void StringGridModel::setRowTexts(int row, std::span<const std::string_view> texts) {
     if (row < 0) return;
     const int count = int(texts.size());
+    const quint64 before = generation_;
     int first = count, last = -1; // changed columns inside the counts
     // A pass writes a whole row, most often into a row never written: one
     // allocation for it rather than one at each doubling.
@@ -158,6 +167,7 @@ void StringGridModel::setRowTexts(int row, std::span<const std::string_view> tex
         }
     }
     if (first <= last) emit dataChanged(index(row, first), index(row, last), {Qt::DisplayRole, Qt::EditRole});
+    if (generation_ != before) emit textsChanged();
 }
 
 void StringGridModel::setCell(int col, int row, const QString &text) {
@@ -168,10 +178,12 @@ void StringGridModel::setCell(int col, int row, const QString &text) {
         stored = text;
         return true;
     });
-    if (changed && col < cols_ && row < rows_) {
+    if (!changed) return;
+    if (col < cols_ && row < rows_) {
         const QModelIndex i = index(row, col);
         emit dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
     }
+    emit textsChanged();
 }
 
 std::vector<StringGridModel::CellText> StringGridModel::setCells(std::vector<CellText> cells) {
@@ -198,6 +210,7 @@ std::vector<StringGridModel::CellText> StringGridModel::setCells(std::vector<Cel
     bottom = std::min(bottom, rows_ - 1);
     if (left <= right && top <= bottom)
         emit dataChanged(index(top, left), index(bottom, right), {Qt::DisplayRole, Qt::EditRole});
+    if (!previous.empty()) emit textsChanged();
     return previous;
 }
 

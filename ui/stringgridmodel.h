@@ -59,16 +59,27 @@ public:
     // Returns the earlier texts of the cells whose text changed, in order.
     std::vector<CellText> setCells(std::vector<CellText> cells);
 
+    // Counts every change of any cell's text, shown or hidden: equal numbers
+    // mean no cell changed in between.
+    quint64 generation() const { return generation_; }
+
     bool isEditable() const { return editable_; }
     void setEditable(bool editable) { editable_ = editable; }
+
+signals:
+    // Some cell's text changed, inside the counts or not; once per write call.
+    void textsChanged();
 
 private:
     static quint64 key(int col, int row);
     // Returns the stored text, or nullptr where none was ever stored.
     const QString *find(int col, int row) const;
-    // Writes one cell by the storage rule; returns whether its text changed.
+    // Writes one cell by the storage rule; returns whether its text changed,
+    // and if it did, counts the change in generation().
     template <class Assign>
     bool store(int col, int row, bool emptyText, Assign &&assign);
+    template <class Assign>
+    bool storeCell(int col, int row, bool emptyText, Assign &&assign);
 
     // The cells a system can use sit in rows of a plain array, which a whole
     // forward pass reads and writes without hashing; anything further out,
@@ -78,6 +89,7 @@ private:
     QHash<quint64, QString> sparse_;          // empty texts are not kept
     int cols_ = 1;
     int rows_ = 1;
+    quint64 generation_ = 0;
     bool editable_ = false;
 };
 

@@ -98,8 +98,8 @@ void BM_WindowCheck(benchmark::State &state) {
         sinceTick.start();
         tick.start(5);
         form.showCheck();
-        QObject::connect(form.checkWindow()->page(), &CheckPage::finished, &loop, &QEventLoop::quit);
-        if (form.checkWindow()->page()->isRunning()) loop.exec();
+        QObject::connect(form.checkPage(), &CheckPage::finished, &loop, &QEventLoop::quit);
+        if (form.checkPage()->isRunning()) loop.exec();
         tick.stop();
     }
     state.counters["largest_gap_ms"] = largestGap;

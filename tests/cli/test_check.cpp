@@ -67,6 +67,11 @@ TEST(GaussSolveCheck, PrintsTheExactAnswerAndTheVerdict) {
              "\nРешение единственное, но прямой ход завершился ошибкой: точный метод без перестановки строк нулевых "
              "элементов не встречает, программу остановило округление или переполнение\n",
          1},
+        // x2 = 1E300 is printed, x1 = -1E600 overflows: nothing of the back pass is printed.
+        {"back pass fails", {"--check"}, "1 1E300 0\n0 1 1E300\n",
+         "x1=-1" + std::string(600, '0') + "\nx2=1" + std::string(300, '0') +
+             "\nОбратный ход завершился ошибкой: выведены не все неизвестные. Решение единственное\n",
+         1},
         {"not a system: nothing to check", {"--check"}, "1 2\n3 4\n", "", 2},
     };
     for (const Case &c : cases) {

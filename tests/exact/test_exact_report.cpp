@@ -140,69 +140,61 @@ TEST(Verdict, MeasuresEachPrintedUnknownAndTheResidual) {
     EXPECT_TRUE(other.residual.empty());
 }
 
+// A system by its texts' version, its n and the separator '.'.
+exact::SystemStamp at(std::uint64_t version, std::int32_t n = 2) { return exact::SystemStamp{version, n, '.'}; }
+
 TEST(PassLog, TellsWhereThePrintedUnknownsCameFrom) {
     const std::vector<std::optional<std::string>> two = {"1", "2"};
     {
         exact::PassLog log;
-        EXPECT_EQ(log.programResult(1).provenance, Provenance::NoBackPass);
+        EXPECT_EQ(log.programResult(at(1)).provenance, Provenance::NoBackPass);
         log.backEnded(2, two, '.', true);
-        EXPECT_EQ(log.programResult(1).provenance, Provenance::NoForwardPass);
+        EXPECT_EQ(log.programResult(at(1)).provenance, Provenance::NoForwardPass);
     }
     {
         exact::PassLog log;
-        log.forwardEnded(log.forwardStarted(7, 2), true);
+        log.forwardEnded(log.forwardStarted(at(7, 2)), true);
         log.backEnded(2, two, '.', true);
-        EXPECT_EQ(log.programResult(7).provenance, Provenance::Fresh);
-        EXPECT_EQ(log.programResult(8).provenance, Provenance::MatrChanged);
-        EXPECT_EQ(log.programResult(7).printed, two);
+        EXPECT_EQ(log.programResult(at(7)).provenance, Provenance::Fresh);
+        EXPECT_EQ(log.programResult(at(8)).provenance, Provenance::MatrChanged);
+        EXPECT_EQ(log.programResult(at(7)).printed, two);
+        // The same texts with another n or separator are another system.
+        EXPECT_EQ(log.programResult(at(7, 3)).provenance, Provenance::MatrChanged);
+        EXPECT_EQ(log.programResult(exact::SystemStamp{7, 2, ','}).provenance, Provenance::MatrChanged);
         // A later forward pass that fails leaves the printed lines as they were, stale.
-        log.forwardEnded(log.forwardStarted(8, 2), false);
-        EXPECT_EQ(log.programResult(8).provenance, Provenance::MatrChanged);
+        log.forwardEnded(log.forwardStarted(at(8, 2)), false);
+        EXPECT_EQ(log.programResult(at(8)).provenance, Provenance::MatrChanged);
         log.backEnded(2, two, '.', true);
-        EXPECT_EQ(log.programResult(8).provenance, Provenance::ForwardFailed);
+        EXPECT_EQ(log.programResult(at(8)).provenance, Provenance::ForwardFailed);
     }
     {
         exact::PassLog log;
-        log.forwardEnded(log.forwardStarted(7, 3), true);
+        log.forwardEnded(log.forwardStarted(at(7, 3)), true);
         log.backEnded(2, two, '.', true);
-        const exact::ProgramResult r = log.programResult(7);
+        const exact::ProgramResult r = log.programResult(at(7));
         EXPECT_EQ(r.provenance, Provenance::OtherSize);
         EXPECT_EQ(r.forwardN, 3);
         log.backEnded(3, {std::nullopt, std::nullopt, "5"}, '.', false);
-        EXPECT_EQ(log.programResult(7).provenance, Provenance::BackFailed);
+        EXPECT_EQ(log.programResult(at(7, 3)).provenance, Provenance::BackFailed);
     }
     {
         // Inside the zero-diagonal box: a back pass before the pass has
         // eliminated; a command that runs there mixes the pass's matrix.
         exact::PassLog log;
-        const int outer = log.forwardStarted(7, 2);
+        const int outer = log.forwardStarted(at(7, 2));
         log.backEnded(2, two, '.', true);
-        EXPECT_EQ(log.programResult(7).provenance, Provenance::ForwardUnfinished);
+        EXPECT_EQ(log.programResult(at(7)).provenance, Provenance::ForwardUnfinished);
         log.sizeStarted();
         log.forwardEnded(outer, true);
         log.backEnded(2, two, '.', true);
-        EXPECT_EQ(log.programResult(7).provenance, Provenance::ForwardFailed);
+        EXPECT_EQ(log.programResult(at(7)).provenance, Provenance::ForwardFailed);
 
-        const int first = log.forwardStarted(7, 2);
-        log.forwardEnded(log.forwardStarted(7, 2), true);
+        const int first = log.forwardStarted(at(7, 2));
+        log.forwardEnded(log.forwardStarted(at(7, 2)), true);
         log.forwardEnded(first, true);
         log.backEnded(2, two, '.', true);
-        EXPECT_EQ(log.programResult(7).provenance, Provenance::ForwardFailed);
+        EXPECT_EQ(log.programResult(at(7)).provenance, Provenance::ForwardFailed);
     }
-}
-
-TEST(Fingerprint, ChangesWithAnyCellTheSizeOrTheSeparator) {
-    const auto of = [](std::int32_t n, char separator, std::vector<std::string> cells) {
-        exact::Fingerprint f(n, separator);
-        for (const std::string &c : cells) f.addCell(c.data(), c.size());
-        return f.value();
-    };
-    const auto base = of(1, '.', {"1", "2"});
-    EXPECT_EQ(base, of(1, '.', {"1", "2"}));
-    EXPECT_NE(base, of(1, ',', {"1", "2"}));
-    EXPECT_NE(base, of(2, '.', {"1", "2"}));
-    EXPECT_NE(base, of(1, '.', {"12", ""}));
-    EXPECT_NE(base, of(1, '.', {"1", "3"}));
 }
 
 } // namespace

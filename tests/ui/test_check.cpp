@@ -1,10 +1,12 @@
-// «Проверка» in the window, offscreen: the verdict and table after the
-// passes, the zero-pivot example, stale and failed passes, Memo1's menu,
-// cancel, and a close of the main window while the check runs.
+// «Проверка» on its page of the «Ход решения» window, offscreen: the verdict
+// and table after the passes, the zero-pivot example, stale and failed
+// passes, Memo1's menu, cancel, and a close of either window while the
+// check runs.
 #include "exact/solve.h"
 #include "solver/numtext.h"
 #include "tests/ui/support.h"
 #include "ui/checkpage.h"
+#include "ui/stepswindow.h"
 
 #include <QAction>
 #include <QLabel>
@@ -13,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTableWidget>
 
 #include <random>
@@ -23,7 +26,7 @@ namespace {
 // Opens the check and waits for its result.
 CheckPage &checkNow(TForm1 &form) {
     form.showCheck();
-    CheckPage &page = *form.checkWindow()->page();
+    CheckPage &page = *form.checkPage();
     if (page.isRunning()) {
         QSignalSpy done(&page, &CheckPage::finished);
         EXPECT_TRUE(done.wait(20000));
@@ -69,6 +72,13 @@ TEST(CheckWindow, ComparesThePrintedUnknownsWithTheExactOnes) {
     EXPECT_TRUE(checkNow(*form).verdictLabel()->text().startsWith("Система изменена"));
     setDecimalSeparator(separator);
     EXPECT_FALSE(checkNow(*form).verdictLabel()->text().startsWith("Система изменена"));
+    // A cell the grid does not show, which the pass reads all the same.
+    form->Button3Click();
+    form->Button4Click();
+    form->Matr->setRowCount(2);
+    EXPECT_FALSE(checkNow(*form).verdictLabel()->text().startsWith("Система изменена"));
+    form->Matr->setCell(0, 2, "-3");
+    EXPECT_TRUE(checkNow(*form).verdictLabel()->text().startsWith("Система изменена"));
     form->Edit1->setText("2");
     form->Button2Click();
     EXPECT_TRUE(checkNow(*form).verdictLabel()->text().startsWith("Система изменена"));
@@ -157,12 +167,26 @@ TEST(CheckWindow, Memo1MenuKeepsQtsActionsAndAddsTheCheck) {
     ASSERT_TRUE(check);
     EXPECT_EQ(check->text(), "Проверка…");
     check->trigger();
-    ASSERT_TRUE(form->checkWindow());
-    EXPECT_TRUE(form->checkWindow()->isVisible());
-    EXPECT_EQ(form->checkWindow()->windowTitle(), "Проверка");
-    QTest::keyClick(form->checkWindow(), Qt::Key_Escape);
-    EXPECT_FALSE(form->checkWindow()->isVisible());
-    EXPECT_FALSE(form->checkWindow()->page()->isRunning());
+    // The second page of «Ход решения», shown and checking.
+    CheckPage *page = form->checkPage();
+    ASSERT_TRUE(page);
+    StepsWindow *window = form->solutionSteps()->window();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "Ход решения");
+    EXPECT_EQ(window->pages()->indexOf(page), 1);
+    EXPECT_EQ(window->pages()->tabText(1), "Проверка");
+    EXPECT_EQ(window->pages()->currentWidget(), page);
+    QSignalSpy done(page, &CheckPage::finished);
+    if (page->isRunning()) ASSERT_TRUE(done.wait(20000));
+    EXPECT_EQ(page->verdictLabel()->text(), "Решение единственное");
+    // «Ход решения…» brings the steps back in front, in the same window.
+    form->solutionSteps()->action()->trigger();
+    EXPECT_EQ(window->pages()->currentIndex(), 0);
+    EXPECT_EQ(window->pages()->count(), 2);
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(page->isRunning());
 }
 
 // A system big enough that the check is still working when it is stopped.
@@ -177,19 +201,38 @@ std::unique_ptr<TForm1> largeSystem() {
 TEST(CheckWindow, CancelAndCloseStopTheWorker) {
     auto form = largeSystem();
     form->showCheck();
-    CheckPage *page = form->checkWindow()->page();
+    CheckPage *page = form->checkPage();
     ASSERT_TRUE(page->isRunning());
     EXPECT_TRUE(page->progressBar()->isVisible());
     page->cancelButton()->click();
     EXPECT_FALSE(page->isRunning());
     EXPECT_EQ(page->verdictLabel()->text(), "Проверка отменена");
 
-    // «Проверить снова» starts over; closing the main window stops it.
+    // Closing the «Ход решения» window stops it too.
     page->againButton()->click();
     EXPECT_TRUE(page->isRunning());
+    form->solutionSteps()->window()->close();
+    EXPECT_FALSE(page->isRunning());
+    EXPECT_EQ(page->verdictLabel()->text(), "Проверка отменена");
+
+    // «Проверить снова» starts over, the window in front again; closing the
+    // main window stops it.
+    page->againButton()->click();
+    EXPECT_TRUE(page->isRunning());
+    EXPECT_TRUE(form->solutionSteps()->window()->isVisible());
     form->close();
     EXPECT_FALSE(page->isRunning());
-    EXPECT_FALSE(form->checkWindow()->isVisible());
+    EXPECT_FALSE(form->solutionSteps()->window()->isVisible());
+}
+
+TEST(CheckWindow, PageOpenedBeforeAnyCheckSaysSo) {
+    auto form = freshWindowWith(Rows{{"2", "5"}});
+    form->solutionSteps()->open();
+    CheckPage *page = form->checkPage();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->verdictLabel()->text(), "Проверка ещё не выполнялась.");
+    EXPECT_FALSE(page->isRunning());
+    EXPECT_FALSE(page->copyButton()->isEnabled());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // passes with the matrix after each, notices, copy and save.
 #include "solver/numtext.h"
 #include "tests/ui/support.h"
+#include "ui/checkpage.h"
 #include "ui/stepswindow.h"
 
 #include <QAction>
@@ -172,6 +173,13 @@ TEST_F(StepsWindowTest, WorkedExampleStepByStep) {
     EXPECT_TRUE(window->notice()->isVisibleTo(window));
     EXPECT_TRUE(window->notice()->text().startsWith(QStringLiteral("Исходная матрица изменена"))) << qPrintable(window->notice()->text());
     EXPECT_EQ(stepTexts(*window).size(), 13);
+
+    // So is a change of a cell the grid does not show but the pass reads.
+    form->Button3Click();
+    EXPECT_FALSE(window->notice()->isVisibleTo(window)) << qPrintable(window->notice()->text());
+    form->Matr->setRowCount(2);
+    form->Matr->setCell(1, 2, QStringLiteral("7"));
+    EXPECT_TRUE(window->notice()->text().startsWith(QStringLiteral("Исходная матрица изменена"))) << qPrintable(window->notice()->text());
 }
 
 TEST_F(StepsWindowTest, FailureIsAStepAndOpensThere) {
@@ -268,10 +276,13 @@ TEST_F(StepsWindowTest, NoUnknownsNoSteps) {
 TEST_F(StepsWindowTest, PagesCanBeAdded) {
     const auto form = freshWindowWith(kThree);
     StepsWindow *window = open(*form);
+    // The steps first, «Проверка» second, from the window's making on.
     EXPECT_EQ(window->pages()->tabText(0), QStringLiteral("Шаги"));
+    EXPECT_EQ(window->pages()->tabText(1), QStringLiteral("Проверка"));
+    EXPECT_EQ(window->pages()->widget(1), static_cast<QWidget *>(form->checkPage()));
     auto *page = new QLabel(QStringLiteral("страница"));
-    EXPECT_EQ(window->addPage(page, QStringLiteral("Ещё")), 1);
-    EXPECT_EQ(window->pages()->widget(1), page);
+    EXPECT_EQ(window->addPage(page, QStringLiteral("Ещё")), 2);
+    EXPECT_EQ(window->pages()->widget(2), page);
 }
 
 } // namespace

@@ -248,10 +248,52 @@ TEST(StringGridModel, RowTextsStoreUtf8AndSignalOnlyChanges) {
         model.setRowCount(2);
         model.setCell(1, 1, c.before);
         QSignalSpy changes(&model, &StringGridModel::dataChanged);
-        const std::string_view texts[] = {"", c.written};
-        model.setRowTexts(1, texts);
+        QSignalSpy texts(&model, &StringGridModel::textsChanged);
+        const quint64 generation = model.generation();
+        const std::string_view written[] = {"", c.written};
+        model.setRowTexts(1, written);
         EXPECT_EQ(model.cell(1, 1), c.after);
         EXPECT_EQ(changes.size(), c.changed ? 1 : 0);
+        EXPECT_EQ(texts.size(), c.changed ? 1 : 0);
+        EXPECT_EQ(model.generation() != generation, c.changed);
+    }
+}
+
+// The passes read cells the counts hide: a change there counts like any other.
+TEST(StringGridModel, GenerationCountsEveryChangedTextShownOrHidden) {
+    const struct {
+        const char *name;
+        std::function<void(StringGridModel &)> write;
+        bool changed;
+    } cases[] = {
+        {"shown cell", [](StringGridModel &m) { m.setCell(1, 1, "5"); }, true},
+        {"hidden cell in the array", [](StringGridModel &m) { m.setCell(3, 2, "5"); }, true},
+        {"far cell in the hash", [](StringGridModel &m) { m.setCell(5000, 7, "5"); }, true},
+        {"hidden cell emptied", [](StringGridModel &m) { m.setCell(4, 0, ""); }, true},
+        {"same text", [](StringGridModel &m) { m.setCell(4, 0, "9"); }, false},
+        {"empty into nothing", [](StringGridModel &m) { m.setCell(300, 300, ""); }, false},
+        {"hidden row texts",
+         [](StringGridModel &m) {
+             const std::string_view texts[] = {"1", "2"};
+             m.setRowTexts(5, texts);
+         },
+         true},
+        {"hidden block", [](StringGridModel &m) { m.setCells({{0, 6, "1"}, {9000, 9000, "2"}}); }, true},
+        {"block of the same texts", [](StringGridModel &m) { m.setCells({{4, 0, "9"}}); }, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        StringGridModel model;
+        model.setColCount(2);
+        model.setRowCount(2);
+        model.setCell(4, 0, "9");
+        QSignalSpy shown(&model, &StringGridModel::dataChanged);
+        QSignalSpy texts(&model, &StringGridModel::textsChanged);
+        const quint64 generation = model.generation();
+        c.write(model);
+        EXPECT_EQ(model.generation() != generation, c.changed);
+        EXPECT_EQ(texts.size(), c.changed ? 1 : 0);
+        if (std::string_view(c.name) != "shown cell") EXPECT_EQ(shown.size(), 0);
     }
 }
 
