@@ -3,6 +3,7 @@
 #include "exact/decimal.h"
 #include "solver/numtext.h"
 
+#include <flint/flint.h>
 #include <flint/nmod_vec.h>
 #include <flint/ulong_extras.h>
 
@@ -159,6 +160,8 @@ void fromDigits(fmpz_t out, const ulong *digits, std::size_t count, const std::v
 }
 
 } // namespace
+
+void releaseThreadCaches() { flint_cleanup(); }
 
 std::string tooManyDigitsMessage(int row, int col, std::size_t digits) {
     return "В ячейке (строка " + std::to_string(row) + ", столбец " + std::to_string(col) + ") " + std::to_string(digits) +

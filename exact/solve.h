@@ -84,6 +84,11 @@ struct Analysis {
 // kMaxDigits digits throws Refused; control's cancel throws Cancelled.
 Analysis analyse(const SystemTexts &system, const Control &control = {});
 
+// Frees the integers FLINT keeps for reuse in the calling thread. A thread
+// that ran analyse() calls it last, once nothing of FLINT's is alive in it;
+// otherwise each such thread's cache outlives it.
+void releaseThreadCaches();
+
 // The Russian message for a refused cell (row and col from 1).
 std::string tooManyDigitsMessage(int row, int col, std::size_t digits);
 

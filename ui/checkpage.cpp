@@ -156,6 +156,7 @@ void CheckPage::start(exact::SystemTexts system, exact::ProgramResult program) {
             outcome->kind = Outcome::Kind::Failed;
             outcome->failure = QString::fromUtf8(failure.what());
         }
+        exact::releaseThreadCaches();
         QMetaObject::invokeMethod(
             this,
             [this, generation, outcome] {

@@ -208,6 +208,9 @@ TEST(GaussSolve, ValuesAlone) {
 // after it are solved; the status is the worst of all. Whatever the limit,
 // never an abort.
 TEST(GaussSolve, MemoryRunsOutForOneFileOnly) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space and doubles what a process holds";
+#endif
     ScratchDir dir;
     const std::string three = dir.write("three.txt", kThree);
     const std::string bad = dir.write("bad.txt", "1 x\n");
@@ -258,6 +261,9 @@ TEST(GaussSolve, MemoryRunsOutForOneFileOnly) {
 // Reading, solving and the message of a 60 MB cell together stay within
 // three times the file and 20 MiB.
 TEST(GaussSolve, PeakMemoryOfAHugeCell) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space and doubles what a process holds";
+#endif
     ScratchDir dir;
     for (const std::string &cell : {std::string(60'000'000, '7'), std::string(60'000'000, 'x')}) {
         const std::string file = dir.write("big.txt", "1 " + cell);
