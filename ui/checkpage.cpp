@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
+#include <QShowEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QThread>
@@ -79,7 +80,7 @@ CheckPage::CheckPage(QWidget *parent) : QWidget(parent) {
     progress_->setSizePolicy(keep);
     cancelButton_ = new QPushButton(QStringLiteral("Отмена"), this);
     cancelButton_->setObjectName(QStringLiteral("cancelButton"));
-    againButton_ = new QPushButton(QStringLiteral("Проверить снова"), this);
+    againButton_ = new QPushButton(QStringLiteral("Проверить"), this);
     againButton_->setObjectName(QStringLiteral("againButton"));
     againButton_->setToolTip(QStringLiteral("Проверить систему и результат в том виде, в каком они сейчас в окне"));
     copyButton_ = new QPushButton(QStringLiteral("Копировать решение"), this);
@@ -124,7 +125,17 @@ void CheckPage::stopWorker() {
     poll_->stop();
 }
 
+void CheckPage::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    // Later, so that a caller that shows the page and then starts a check
+    // («Проверка…») is not asked twice.
+    QTimer::singleShot(0, this, [this] {
+        if (generation_ == 0 && isVisible()) emit againRequested();
+    });
+}
+
 void CheckPage::start(exact::SystemTexts system, exact::ProgramResult program) {
+    againButton_->setText(QStringLiteral("Проверить снова"));
     stopWorker();
     shared_ = std::make_shared<Shared>();
     const int generation = ++generation_;

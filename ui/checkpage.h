@@ -50,6 +50,11 @@ signals:
     // The user asks for the system as it stands now.
     void againRequested();
 
+protected:
+    // A page shown before any check asks for one: nobody opens it to read
+    // «not checked yet».
+    void showEvent(QShowEvent *event) override;
+
 private:
     struct Outcome;
     void stopWorker();

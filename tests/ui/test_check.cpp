@@ -233,6 +233,15 @@ TEST(CheckWindow, PageOpenedBeforeAnyCheckSaysSo) {
     EXPECT_EQ(page->verdictLabel()->text(), "Проверка ещё не выполнялась.");
     EXPECT_FALSE(page->isRunning());
     EXPECT_FALSE(page->copyButton()->isEnabled());
+    EXPECT_EQ(page->againButton()->text(), "Проверить");
+
+    // Turning to the page is asking for the check.
+    auto *tabs = form->solutionSteps()->window()->findChild<QTabWidget *>();
+    ASSERT_TRUE(tabs);
+    tabs->setCurrentWidget(page);
+    QTRY_VERIFY(page->copyButton()->isEnabled());
+    EXPECT_EQ(page->exactText(), "x1=5/2\n");
+    EXPECT_EQ(page->againButton()->text(), "Проверить снова");
 }
 
 } // namespace
