@@ -1,69 +1,78 @@
 #include "cli/check.h"
 
+#include "cli/checkmodule.h"
 #include "cli/consolewindow.h"
 #include "cli/systemreader.h"
-#include "exact/report.h"
-#include "exact/solve.h"
-#include "solver/errors.h"
 #include "solver/numtext.h"
 
+#include <climits>
 #include <string_view>
 #include <vector>
 
+#include <dlfcn.h>
+#include <unistd.h>
+
+#ifndef GAUSS_CHECK_MODULE_DIR
+#error "GAUSS_CHECK_MODULE_DIR must be defined by the build"
+#endif
+
 namespace gauss::cli {
 
-void appendCheck(const SystemReader &reader, const PassOutcome &passes, std::string &out) {
-    if (reader.status() != SystemReader::Status::Reading || reader.rows().empty()) return;
+namespace {
+
+// The module's entry, loaded on first use: beside the program in the build
+// tree, else where the install put it relative to the program's directory.
+CheckEntry loadCheckEntry(std::string &why) {
+    static CheckEntry entry = nullptr;
+    static std::string error;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        char self[PATH_MAX];
+        const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+        std::string dir = length > 0 ? std::string(self, std::size_t(length)) : std::string();
+        dir = dir.substr(0, dir.find_last_of('/') + 1);
+        for (const std::string &path : {dir + kCheckModuleFile, dir + GAUSS_CHECK_MODULE_DIR "/" + kCheckModuleFile}) {
+            void *module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (!module) {
+                if (error.empty()) error = ::dlerror();
+                continue;
+            }
+            entry = reinterpret_cast<CheckEntry>(::dlsym(module, kCheckEntry));
+            if (!entry) error = ::dlerror();
+            break;
+        }
+    }
+    why = error;
+    return entry;
+}
+
+} // namespace
+
+bool appendCheck(const SystemReader &reader, const PassOutcome &passes, std::string &out, std::string &why) {
+    if (reader.status() != SystemReader::Status::Reading || reader.rows().empty()) return true;
     std::vector<std::string_view> cells;
     const SystemShape shape = shapeOf(reader.rows(), &cells);
-    if (shape.problem != SystemShape::Problem::None) return;
+    if (shape.problem != SystemShape::Problem::None) return true;
     const auto n = std::int32_t(reader.rows().size());
+
+    const CheckEntry entry = loadCheckEntry(why);
+    if (!entry) return false;
 
     // The window reads the cells' texts as the passes read them; no command runs.
     ConsoleWindow window(std::to_string(n), reader.rows(), cells, false, [](const std::string &) {});
-    exact::ProgramResult program;
-    program.separator = decimalSeparator();
-    if (!passes.forwardCompleted) {
-        program.provenance = exact::Provenance::ForwardFailed;
-    } else if (passes.backRan) {
-        // Nothing of a failed back pass is printed.
-        program.provenance = passes.backCompleted ? exact::Provenance::Fresh : exact::Provenance::BackFailed;
-        program.printed.resize(std::size_t(n));
-        if (passes.backCompleted)
-            for (std::size_t i = 0; i < program.printed.size() && i < passes.printed.size(); ++i)
-                program.printed[i] = passes.printed[i];
-    }
-
-    exact::SystemTexts system;
-    system.n = n;
-    system.separator = decimalSeparator();
-    system.cells.reserve(std::size_t(n) * std::size_t(n + 1));
+    CheckRequest request;
+    request.n = n;
+    request.separator = decimalSeparator();
+    request.passes = passes;
+    request.cells.reserve(std::size_t(n) * std::size_t(n + 1));
     std::vector<std::string> row;
     for (std::int32_t r = 0; r < n; ++r) {
         window.matrRow(r, n + 1, row);
-        for (const std::string &text : row) system.cells.push_back(text);
+        request.cells.insert(request.cells.end(), row.begin(), row.begin() + (n + 1));
     }
-
-    if (!out.empty()) out += '\n';
-    try {
-        const exact::Analysis analysis = exact::analyse(system);
-        const exact::Report report = exact::compare(analysis, program, system.separator);
-        if (analysis.solutions == exact::Solutions::Unique) {
-            for (const exact::UnknownReport &unknown : report.unknowns) {
-                out += "x" + std::to_string(unknown.index) + "=" + unknown.exact;
-                if (unknown.digits)
-                    out += "\tверных цифр: " + std::to_string(*unknown.digits) + " из " +
-                           std::to_string(exact::kPrintedDigits) + "\tпогрешность: " + unknown.absoluteError;
-                out += '\n';
-            }
-        }
-        if (!report.residual.empty()) out += "Невязка max|b - A·x|: " + report.residual + '\n';
-        out += report.verdict + '\n';
-    } catch (const exact::Refused &refusal) {
-        out += "Проверка не выполнена: " + refusal.message() + '\n';
-    } catch (const Exception &failure) {
-        out += "Проверка не выполнена: " + messageWithFullStop(failure.message()) + '\n';
-    }
+    entry(request, out);
+    return true;
 }
 
 } // namespace gauss::cli

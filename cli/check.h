@@ -16,8 +16,9 @@ class SystemReader;
 // passes printed it, its correct significant digits and error), the largest
 // residual of the printed unknowns, and the verdict. passes is how
 // solveSystem's passes ended for it (SolveOptions::outcome). Appends nothing
-// for a file that is not a whole system.
-void appendCheck(const SystemReader &reader, const PassOutcome &passes, std::string &out);
+// for a file that is not a whole system. The exact solve lives in a module
+// loaded on first use; returns false with why set when it cannot be loaded.
+bool appendCheck(const SystemReader &reader, const PassOutcome &passes, std::string &out, std::string &why);
 
 } // namespace gauss::cli
 

@@ -8,6 +8,7 @@
 #include "solver/numtext.h"
 #include "solver/state.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -216,7 +217,11 @@ int main(int argc, char **argv) try {
             PassOutcome passes;
             options.outcome = check ? &passes : nullptr;
             status = solveSystem(reader, options, out, writeError);
-            if (check) appendCheck(reader, passes, out);
+            std::string why;
+            if (check && !appendCheck(reader, passes, out, why)) {
+                writeError("проверка недоступна: " + why);
+                status = std::max(status, int(kUnreadable));
+            }
         }
         if (options.stepsOut && !stepsStream.flush()) {
             writeError(std::string("стандартный вывод: ") + std::strerror(errno ? errno : EIO));

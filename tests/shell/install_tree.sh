@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# What "cmake --install" puts where: the programs, the manual page, the menu entry and the icon
+# What "cmake --install" puts where: the programs, the check module, the manual page, the menu entry and the icon
 # in every size, in the freedesktop places and nothing else; the entry passes
 # desktop-file-validate.
 # Usage: install_tree.sh <path of gauss>, the program inside its build tree.
@@ -19,10 +19,14 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
 
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+[ -n "$libdir" ] || fail "no CMAKE_INSTALL_LIBDIR in the build tree's cache"
+
 sizes="16 24 32 48 64 128 256"
 expected=$( {
     echo bin/gauss
     echo bin/gauss-solve
+    echo "$libdir/gauss/gauss-check.so"
     echo share/man/man1/gauss-solve.1.gz
     echo share/applications/gauss.desktop
     echo share/icons/hicolor/scalable/apps/gauss.svg
@@ -41,6 +45,9 @@ grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/gauss.svg" || fail "ga
 
 # gauss-solve runs from the installed tree, and its manual page is found there.
 [ "$(printf '2 5\n' | LC_ALL=C.UTF-8 "$prefix/bin/gauss-solve")" = "x1=2.5" ] || fail "the installed gauss-solve does not solve"
+# --check loads its module from where the install put it.
+checked=$(printf '2 5\n' | LC_ALL=C.UTF-8 "$prefix/bin/gauss-solve" --check 2>&1)
+printf '%s\n' "$checked" | grep -qx 'x1=5/2.*' || fail "the installed gauss-solve --check gives: $checked"
 MANPATH="$prefix/share/man" man -w gauss-solve >/dev/null 2>&1 || fail "man does not find gauss-solve"
 zcat "$prefix/share/man/man1/gauss-solve.1.gz" | grep -q '^\.SH "EXIT STATUS"' || fail "the manual page has no EXIT STATUS"
 

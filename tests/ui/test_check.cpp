@@ -178,7 +178,9 @@ TEST(CheckWindow, Memo1MenuKeepsQtsActionsAndAddsTheCheck) {
     EXPECT_EQ(window->pages()->tabText(1), "Проверка");
     EXPECT_EQ(window->pages()->currentWidget(), page);
     QSignalSpy done(page, &CheckPage::finished);
-    if (page->isRunning()) ASSERT_TRUE(done.wait(20000));
+    if (page->isRunning()) {
+        ASSERT_TRUE(done.wait(20000));
+    }
     EXPECT_EQ(page->verdictLabel()->text(), "Решение единственное");
     // «Ход решения…» brings the steps back in front, in the same window.
     form->solutionSteps()->action()->trigger();
