@@ -22,14 +22,19 @@ void fillWindow(bench::BenchWindow &window, int n) {
         for (int c = 0; c <= n; ++c) window.matr[r * bench::BenchWindow::kCols + c] = rows[r][c];
 }
 
-void BM_ForwardPass(benchmark::State &state) {
-    const int n = int(state.range(0));
+// Matr filled and the size command run, as the pass benchmarks start.
+void sizeWindow(bench::BenchWindow &window, int n) {
     setFloatingPointMode();
     setDecimalSeparator('.');
-    bench::BenchWindow window;
     fillWindow(window, n);
     window.edit1 = std::to_string(n);
     Button2Click(window);
+}
+
+void BM_ForwardPass(benchmark::State &state) {
+    const int n = int(state.range(0));
+    bench::BenchWindow window;
+    sizeWindow(window, n);
     for (auto _ : state) {
         Button3Click(window);
         benchmark::DoNotOptimize(WorkMatrix.row(1));
@@ -43,12 +48,8 @@ BENCHMARK(BM_ForwardPass)->Arg(254)->Unit(benchmark::kMillisecond);
 // capture reused from pass to pass. Goal: within 3 % of BM_ForwardPass.
 void BM_ForwardPassCaptured(benchmark::State &state) {
     const int n = int(state.range(0));
-    setFloatingPointMode();
-    setDecimalSeparator('.');
     bench::BenchWindow window;
-    fillWindow(window, n);
-    window.edit1 = std::to_string(n);
-    Button2Click(window);
+    sizeWindow(window, n);
     PassCapture capture;
     for (auto _ : state) {
         capture.clear();

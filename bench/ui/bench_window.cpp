@@ -53,15 +53,21 @@ void fillMatr(TForm1 &form, int n) {
         for (int c = 0; c <= n; ++c) form.Matr->setCell(c, r, QString::fromStdString(rows[r][c]));
 }
 
-void BM_WindowForwardPass(benchmark::State &state) {
-    const int n = int(state.range(0));
+// Shows form with the size set to n and Matr filled, as every window
+// benchmark of a pass starts.
+void showSized(TForm1 &form, int n) {
     setFloatingPointMode();
     setDecimalSeparator('.');
-    TForm1 form;
     form.show();
     form.Edit1->setText(QString::number(n));
     form.Button2Click();
     fillMatr(form, n);
+}
+
+void BM_WindowForwardPass(benchmark::State &state) {
+    const int n = int(state.range(0));
+    TForm1 form;
+    showSized(form, n);
     QApplication::processEvents();
     for (auto _ : state) {
         form.Button3Click();
@@ -76,13 +82,8 @@ BENCHMARK(BM_WindowForwardPass)->Arg(254)->Unit(benchmark::kMillisecond);
 // timer's largest gap; goal: under 50 ms).
 void BM_WindowCheck(benchmark::State &state) {
     const int n = int(state.range(0));
-    setFloatingPointMode();
-    setDecimalSeparator('.');
     TForm1 form;
-    form.show();
-    form.Edit1->setText(QString::number(n));
-    form.Button2Click();
-    fillMatr(form, n);
+    showSized(form, n);
     form.Button3Click();
     form.Button4Click();
     QApplication::processEvents();
@@ -112,13 +113,8 @@ BENCHMARK(BM_WindowCheck)->Arg(254)->Unit(benchmark::kMillisecond);
 // BM_WindowForwardPass of the same n.
 void BM_StepsWindowOpen(benchmark::State &state) {
     const int n = int(state.range(0));
-    setFloatingPointMode();
-    setDecimalSeparator('.');
     TForm1 form;
-    form.show();
-    form.Edit1->setText(QString::number(n));
-    form.Button2Click();
-    fillMatr(form, n);
+    showSized(form, n);
     form.Button3Click();
     QApplication::processEvents();
     for (auto _ : state) {
@@ -138,13 +134,8 @@ BENCHMARK(BM_StepsWindowOpen)->Arg(254)->Unit(benchmark::kMillisecond);
 // a held Down key does.
 void BM_StepsWindowMove(benchmark::State &state) {
     const int n = int(state.range(0));
-    setFloatingPointMode();
-    setDecimalSeparator('.');
     TForm1 form;
-    form.show();
-    form.Edit1->setText(QString::number(n));
-    form.Button2Click();
-    fillMatr(form, n);
+    showSized(form, n);
     form.Button3Click();
     form.solutionSteps()->open();
     QApplication::processEvents();
