@@ -3,6 +3,8 @@
 #ifndef GAUSS_TESTS_CLI_PROCESS_H
 #define GAUSS_TESTS_CLI_PROCESS_H
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -110,6 +112,22 @@ inline Outcome runGaussSolve(const std::vector<std::string> &args, const std::st
     if (stdoutPath.empty()) run.out = scratch.read("stdout");
     run.err = scratch.read("stderr");
     return run;
+}
+
+// One row of a table of runs: what gauss-solve is given and what it must answer.
+struct Case {
+    const char *name;
+    std::vector<std::string> args;
+    std::string input;
+    std::string out, err;
+    int status;
+    std::vector<std::string> env = {};
+};
+
+inline void expectRun(const Case &c, const Outcome &run) {
+    EXPECT_EQ(run.out, c.out) << c.name;
+    EXPECT_EQ(run.err, c.err) << c.name;
+    EXPECT_EQ(run.status, c.status) << c.name;
 }
 
 } // namespace gauss::testing

@@ -11,27 +11,14 @@
 namespace gauss {
 namespace {
 
+using testing::Case;
 using testing::Outcome;
 using testing::ScratchDir;
+using testing::expectRun;
 using testing::runGaussSolve;
 
 constexpr const char *kThree = "1 1 1 6\n1 2 2 11\n1 2 3 14\n";
 constexpr const char *kThreeLines = "x3=3\nx2=2\nx1=1\n";
-
-struct Case {
-    const char *name;
-    std::vector<std::string> args;
-    std::string input;
-    std::string out, err;
-    int status;
-    std::vector<std::string> env = {};
-};
-
-void expectRun(const Case &c, const Outcome &run) {
-    EXPECT_EQ(run.out, c.out) << c.name;
-    EXPECT_EQ(run.err, c.err) << c.name;
-    EXPECT_EQ(run.status, c.status) << c.name;
-}
 
 TEST(GaussSolve, WindowExamples) {
     const Case cases[] = {

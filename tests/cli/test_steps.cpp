@@ -11,17 +11,11 @@
 namespace gauss {
 namespace {
 
+using testing::Case;
 using testing::Outcome;
 using testing::ScratchDir;
+using testing::expectRun;
 using testing::runGaussSolve;
-
-struct Case {
-    const char *name;
-    std::vector<std::string> args;
-    std::string input;
-    std::string out, err;
-    int status;
-};
 
 TEST(GaussSolveSteps, WorkedExamples) {
     const Case cases[] = {
@@ -89,12 +83,7 @@ TEST(GaussSolveSteps, WorkedExamples) {
          "Попробуйте «gauss-solve --help» для получения более подробного описания.\n",
          2},
     };
-    for (const Case &c : cases) {
-        const Outcome run = runGaussSolve(c.args, c.input);
-        EXPECT_EQ(run.out, c.out) << c.name;
-        EXPECT_EQ(run.err, c.err) << c.name;
-        EXPECT_EQ(run.status, c.status) << c.name;
-    }
+    for (const Case &c : cases) expectRun(c, runGaussSolve(c.args, c.input, c.env));
 }
 
 TEST(GaussSolveSteps, OutputThatCannotBeWritten) {
