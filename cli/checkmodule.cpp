@@ -1,6 +1,7 @@
 // The check module: the exact solve (FLINT) and its report, loaded by
 // gauss-solve only for --check.
 #include "cli/checkmodule.h"
+#include "cli/messagetext.h"
 
 #include "exact/report.h"
 #include "exact/solve.h"
@@ -53,7 +54,8 @@ void appendCheckText(const CheckRequest &request, std::string &out) {
     } catch (const exact::Refused &refusal) {
         out += "Проверка не выполнена: " + refusal.message() + '\n';
     } catch (const Exception &failure) {
-        out += "Проверка не выполнена: " + messageWithFullStop(failure.message()) + '\n';
+        // It may quote a cell: escaped and cut as on standard error.
+        out += "Проверка не выполнена: " + messageWithFullStop(safeMessage(failure.message())) + '\n';
     }
     exact::releaseThreadCaches();
 }

@@ -192,6 +192,8 @@ int main(int argc, char **argv) try {
     options.nameEveryMessage = files.size() > 1;
     FileStreamBuffer stepsBuffer(stdout);
     std::ostream stepsStream(&stepsBuffer);
+    // The first write that fails ends the run (OutputFailure below).
+    stepsStream.exceptions(std::ios::badbit);
     if (options.steps.on) {
         if (options.steps.format == gauss::StepFormat::Latex && files.size() > 1)
             return usageError("--steps=latex пишет один документ: нужен один файл");
@@ -207,7 +209,7 @@ int main(int argc, char **argv) try {
         std::string out;
         // Steps stream while the passes run, so the header goes first.
         if (options.stepsOut && files.size() > 1) {
-            stepsStream << (printedBefore ? "\n" : "") << "==> " << file << " <==\n";
+            stepsStream << (printedBefore ? "\n" : "") << "==> " << escaped(file) << " <==\n";
             printedBefore = true;
         }
         if (const int error = readSystemFile(file, reader); error != 0) {
@@ -228,7 +230,8 @@ int main(int argc, char **argv) try {
             return kUnreadable;
         }
         std::string header;
-        if (!out.empty() && files.size() > 1 && !options.stepsOut) header = std::string(printedBefore ? "\n" : "") + "==> " + file + " <==\n";
+        if (!out.empty() && files.size() > 1 && !options.stepsOut)
+            header = std::string(printedBefore ? "\n" : "") + "==> " + escaped(file) + " <==\n";
         if (const int error = writeOut(header, out); error != 0) {
             writeError(std::string("стандартный вывод: ") + std::strerror(error));
             return kUnreadable;
@@ -239,5 +242,11 @@ int main(int argc, char **argv) try {
     return worst;
 } catch (const std::bad_alloc &) {
     std::fputs("gauss-solve: недостаточно памяти\n", stderr);
+    return kUnreadable;
+} catch (const OutputFailure &failure) {
+    // Nothing more is computed for an output that is gone. A closed pipe
+    // ends the program by SIGPIPE before this, as it does other filters,
+    // unless SIGPIPE is ignored.
+    writeError(std::string("стандартный вывод: ") + std::strerror(failure.error));
     return kUnreadable;
 }

@@ -1,7 +1,10 @@
 #include "cli/steps.h"
 
+#include "cli/messagetext.h"
+#include "solver/errors.h"
 #include "solver/state.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace gauss::cli {
@@ -22,17 +25,40 @@ bool parseStepsOption(const char *value, StepsOptions &options) {
 }
 
 StepPrinter::StepPrinter(std::ostream &out, const StepsOptions &options, std::int32_t n)
-    : StepStream(out, options.format, options.wholeMatrices || n <= kWholeMatricesUpTo, WorkMatrix) {}
+    : StepStream(out, options.format, options.wholeMatrices || n <= kWholeMatricesUpTo, WorkMatrix),
+      format_(options.format) {}
 
-bool FileStreamBuffer::drain() {
-    const std::size_t size = std::size_t(pptr() - pbase());
-    if (size && std::fwrite(pbase(), 1, size, file_) != size) return false;
+void StepPrinter::failed(const Exception &failure, const FailurePlace &place) {
+    if (format_ == StepFormat::Text) StepStream::failed(Exception(safeMessage(failure.message())), place);
+    else StepStream::failed(failure, place);
+}
+
+FileStreamBuffer::~FileStreamBuffer() {
+    // Whatever is left after a failure, or unflushed, is only lost.
+    if (failed_ || pptr() == pbase()) return;
+    try {
+        sync();
+    } catch (const OutputFailure &) {
+    }
+}
+
+void FileStreamBuffer::fail() {
+    const int error = errno ? errno : EIO;
+    failed_ = true;
     setp(buffer_.data(), buffer_.data() + buffer_.size());
-    return true;
+    throw OutputFailure{error};
+}
+
+void FileStreamBuffer::drain() {
+    const std::size_t size = std::size_t(pptr() - pbase());
+    if (failed_) fail();
+    errno = 0;
+    if (size && std::fwrite(pbase(), 1, size, file_) != size) fail();
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
 }
 
 FileStreamBuffer::int_type FileStreamBuffer::overflow(int_type c) {
-    if (!drain()) return traits_type::eof();
+    drain();
     if (!traits_type::eq_int_type(c, traits_type::eof())) {
         *pptr() = traits_type::to_char_type(c);
         pbump(1);
@@ -42,14 +68,23 @@ FileStreamBuffer::int_type FileStreamBuffer::overflow(int_type c) {
 
 std::streamsize FileStreamBuffer::xsputn(const char *s, std::streamsize count) {
     if (count > epptr() - pptr()) {
-        if (!drain()) return 0;
-        if (count > epptr() - pptr()) return std::streamsize(std::fwrite(s, 1, std::size_t(count), file_));
+        drain();
+        if (count > epptr() - pptr()) {
+            errno = 0;
+            if (std::fwrite(s, 1, std::size_t(count), file_) != std::size_t(count)) fail();
+            return count;
+        }
     }
     std::memcpy(pptr(), s, std::size_t(count));
     pbump(int(count));
     return count;
 }
 
-int FileStreamBuffer::sync() { return drain() && std::fflush(file_) == 0 ? 0 : -1; }
+int FileStreamBuffer::sync() {
+    drain();
+    errno = 0;
+    if (std::fflush(file_) != 0) fail();
+    return 0;
+}
 
 } // namespace gauss::cli
