@@ -252,12 +252,8 @@ void CheckPage::showOutcome(const Outcome &outcome) {
     progress_->setVisible(false);
     cancelButton_->setEnabled(false);
     switch (outcome.kind) {
-    case Outcome::Kind::Cancelled:
-        setVerdict(QStringLiteral("Проверка отменена"));
-        break;
-    case Outcome::Kind::Failed:
-        setVerdict(QStringLiteral("Проверка не выполнена: ") + outcome.failure);
-        break;
+    case Outcome::Kind::Cancelled: setVerdict(QStringLiteral("Проверка отменена")); break;
+    case Outcome::Kind::Failed: setVerdict(QStringLiteral("Проверка не выполнена: ") + outcome.failure); break;
     case Outcome::Kind::Done: {
         const exact::Report &report = outcome.report;
         setVerdict(QString::fromStdString(report.verdict));

@@ -61,11 +61,12 @@ constexpr PasteLimits kPasteLimits{255, 254, 1'000'000, 32'000'000};
 // Why a paste (file empty) or the opening of the file named file changed nothing, by the grid's limits.
 QString pasteRefusalText(PasteRefusal why, QSize size, const QString &file, const PasteLimits &limits) {
     const QLocale russian(QLocale::Russian);
-    const QString largest = QStringLiteral("Наибольший блок — %1 строки × %2 столбцов, считая от первой ячейки таблицы.")
-                                .arg(limits.rows)
-                                .arg(limits.cols);
-    const QString failed = file.isEmpty() ? QStringLiteral("Вставка не выполнена: ")
-                                          : QStringLiteral("Файл «%1» не открыт: ").arg(file);
+    const QString largest =
+        QStringLiteral("Наибольший блок — %1 строки × %2 столбцов, считая от первой ячейки таблицы.")
+            .arg(limits.rows)
+            .arg(limits.cols);
+    const QString failed =
+        file.isEmpty() ? QStringLiteral("Вставка не выполнена: ") : QStringLiteral("Файл «%1» не открыт: ").arg(file);
     switch (why) {
     case PasteRefusal::NoText:
         if (!file.isEmpty()) return failed + QStringLiteral("в нём нет текста.");
@@ -81,8 +82,7 @@ QString pasteRefusalText(PasteRefusal why, QSize size, const QString &file, cons
         return failed +
                (file.isEmpty() ? QStringLiteral("блок из буфера обмена, вставленный от текущей ячейки, занял бы ")
                                : QStringLiteral("система из него заняла бы ")) +
-               QStringLiteral("строк: %1, столбцов: %2. ").arg(size.height()).arg(size.width()) +
-               largest;
+               QStringLiteral("строк: %1, столбцов: %2. ").arg(size.height()).arg(size.width()) + largest;
     }
 }
 
@@ -313,7 +313,9 @@ void TForm1::createControls() {
     // The box comes later: a refused drop shows it after the drag has ended.
     // Its text now, while it is known whether a file is being opened.
     connect(Matr, &TStringGrid::pasteRefused, this, [this](PasteRefusal why, QSize size) {
-        QTimer::singleShot(0, this, [this, text = pasteRefusalText(why, size, openingFile_, Matr->pasteLimits())] { reportFailure(this, text); });
+        QTimer::singleShot(0, this, [this, text = pasteRefusalText(why, size, openingFile_, Matr->pasteLimits())] {
+            reportFailure(this, text);
+        });
     });
     createFileActions();
 }

@@ -171,8 +171,8 @@ TEST(CheckWindow, LongUnreadableCellKeepsTheWindowOnTheScreen) {
             EXPECT_TRUE(page.verdictLabel()->text().startsWith("Проверка не выполнена: 'xxx"));
             // Shown shortened; the whole text is kept for the menu's copy.
             EXPECT_LE(page.verdictLabel()->text().size(), 400);
-            EXPECT_EQ(page.verdictText(), "Проверка не выполнена: '" + QString(length, 'x') +
-                                              "' is not a valid floating point value.");
+            EXPECT_EQ(page.verdictText(),
+                      "Проверка не выполнена: '" + QString(length, 'x') + "' is not a valid floating point value.");
             EXPECT_EQ(window->size(), before);
             EXPECT_LE(window->frameGeometry().width(), screen.width());
             EXPECT_LE(window->frameGeometry().height(), screen.height());

@@ -245,8 +245,10 @@ TEST_F(PasteTest, RefusedBlocksChangeNothingAndSayWhy) {
         {"a million rows", million, {0, 0}, "строк: 1000000"},
         {"a million cells in a row", tiny, {0, 0}, "столбцов: 1000000"},
         // Short of every other limit: 254 rows, each of 255 cells of 494 digits.
-        {"more text than the window takes", (QString(494, '1') + '\t').repeated(255).chopped(1).append('\n').repeated(254),
-         {0, 0}, "текст в буфере обмена длиннее 32"},
+        {"more text than the window takes",
+         (QString(494, '1') + '\t').repeated(255).chopped(1).append('\n').repeated(254),
+         {0, 0},
+         "текст в буфере обмена длиннее 32"},
     };
     for (const Refusal &r : refusals) {
         SCOPED_TRACE(r.name);
@@ -297,7 +299,8 @@ TEST_F(PasteTest, TextUpToTheWholeLimitIsTakenOneCharacterMoreIsNot) {
         EXPECT_EQ(form->Matr->cell(0, 0), c.taken ? QStringLiteral("1") : kUntouched);
         EXPECT_EQ(form->Matr->canUndoPaste(), c.taken);
     }
-    EXPECT_TRUE(failures.messages.value(0).startsWith(QStringLiteral("Вставка не выполнена: текст в буфере обмена длиннее 9 знаков")))
+    EXPECT_TRUE(failures.messages.value(0).startsWith(
+        QStringLiteral("Вставка не выполнена: текст в буфере обмена длиннее 9 знаков")))
         << qPrintable(failures.messages.value(0));
 }
 
