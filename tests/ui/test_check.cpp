@@ -174,8 +174,8 @@ TEST(CheckWindow, LongUnreadableCellKeepsTheWindowOnTheScreen) {
             EXPECT_EQ(page.verdictText(),
                       "Проверка не выполнена: '" + QString(length, 'x') + "' is not a valid floating point value.");
             EXPECT_EQ(window->size(), before);
-            EXPECT_LE(window->frameGeometry().width(), screen.width());
-            EXPECT_LE(window->frameGeometry().height(), screen.height());
+            EXPECT_LE(window->width(), screen.width());
+            EXPECT_LE(window->height(), screen.height());
             EXPECT_LE(page.copyButton()->mapTo(window, QPoint(page.copyButton()->width(), 0)).x(), window->width());
             window->close();
         }

@@ -298,6 +298,7 @@ TEST_F(PasteTest, TextUpToTheWholeLimitIsTakenOneCharacterMoreIsNot) {
         EXPECT_EQ(failures.messages.size(), c.taken ? 0 : 1);
         EXPECT_EQ(form->Matr->cell(0, 0), c.taken ? QStringLiteral("1") : kUntouched);
         EXPECT_EQ(form->Matr->canUndoPaste(), c.taken);
+        if (c.taken) form->Matr->undoPaste();
     }
     EXPECT_TRUE(failures.messages.value(0).startsWith(
         QStringLiteral("Вставка не выполнена: текст в буфере обмена длиннее 9 знаков")))
