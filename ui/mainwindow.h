@@ -36,6 +36,7 @@ class PassLog;
 }
 
 class CheckPage;
+struct TypedSystem;
 class StepsWindow;
 class TButton;
 class TGroupBox;
@@ -83,6 +84,8 @@ public:
     // on the «Проверка» page of the «Ход решения» window (made on first use,
     // closed with this one).
     void showCheck();
+    // The system «Проверка» reads: Matr's texts within n, shared, not copied.
+    TypedSystem typedSystem() const;
     // The page once the «Ход решения» window has been made, else null.
     CheckPage *checkPage() const;
     // Memo1's context menu: Qt's own text actions and «Проверка…»; the caller owns it.
@@ -138,6 +141,7 @@ private:
     bool outerSizeFitted_ = false;
     std::optional<QPoint> failedCell_; // the Matr cell the forward pass could not read
     FileChooser chooseFile_;
+    QString openingFile_; // the name of the file whose text is being pasted
 };
 
 // The one main window, set by the program's start-up while the window lives.

@@ -19,6 +19,11 @@ std::int64_t utf16Length(std::string_view text) {
 
 PastePlan planPaste(std::string_view text, int col, int row, const PasteLimits &limits) {
     PastePlan plan;
+    // A UTF-16 character takes at least one byte: a shorter text needs no count.
+    if (std::int64_t(text.size()) > limits.longestText && utf16Length(text) > limits.longestText) {
+        plan.refusal = PasteRefusal::TextTooLong;
+        return plan;
+    }
     BlockCells block = splitBlock(text);
     plan.rowCells = std::move(block.rows);
     plan.headerSkipped = block.headerSkipped;

@@ -5,6 +5,7 @@
 #define GAUSS_UI_PASTEBLOCK_H
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@ enum class PasteRefusal {
     NoText,      // no cell in the text
     TooLarge,    // the block would reach past the paste limits
     CellTooLong, // one cell's text is longer than a cell may hold
+    TextTooLong, // the whole text is longer than the window takes at once
 };
 
 struct PasteLimits {
@@ -26,6 +28,9 @@ struct PasteLimits {
     int rows = 0;
     // The longest cell text, in UTF-16 characters as a QString counts them.
     std::int64_t longestCell = 0;
+    // The longest text in all, in UTF-16 characters: what the window can
+    // store and show without making the user wait.
+    std::int64_t longestText = std::numeric_limits<std::int64_t>::max();
 };
 
 struct PastePlan {

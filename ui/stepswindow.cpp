@@ -4,6 +4,7 @@
 #include "solver/numtext.h"
 #include "solver/state.h"
 #include "solver/steptext.h"
+#include "ui/shorttext.h"
 #include "ui/stringgrid.h"
 #include "ui/stringgridmodel.h"
 
@@ -26,6 +27,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
@@ -296,7 +298,8 @@ StepsWindow::StepsWindow(QWidget *owner) : QWidget(owner, Qt::Window) {
     setObjectName(QStringLiteral("stepsWindow"));
     setWindowTitle(QStringLiteral("Ход решения"));
     setAttribute(Qt::WA_QuitOnClose, false);
-    resize(820, 520);
+    // Never larger than the screen, whatever the pages hold.
+    resize(QSize(820, 520).boundedTo(owner->screen()->availableGeometry().size()));
 
     pages_ = new QTabWidget(this);
     pages_->setObjectName(QStringLiteral("stepsPages"));
@@ -352,6 +355,8 @@ StepsWindow::StepsWindow(QWidget *owner) : QWidget(owner, Qt::Window) {
     detail_->setWordWrap(true);
     detail_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     detail_->setAccessibleName(QStringLiteral("Выбранный шаг"));
+    // A failure may quote a cell of a megabyte: the label keeps the page's width.
+    detail_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(detail_);
 
     auto *buttons = new QHBoxLayout;
@@ -447,7 +452,7 @@ void StepsWindow::showStep(int index) {
     const bool rowStep = step.stage == PassStage::Eliminate || step.stage == PassStage::Normalise || step.stage == PassStage::Back;
     const StepRows changed = rowStep && matrix.rows > 0 ? StepRows{step.row, step.row} : StepRows{};
     const std::int32_t pivot = step.stage == PassStage::Eliminate || step.stage == PassStage::Back ? step.pivot : 0;
-    detail_->setText(QString::fromStdString(stepTitle(*history_, std::size_t(index))));
+    detail_->setText(shortenedForLabel(QString::fromStdString(stepTitle(*history_, std::size_t(index)))));
     matrixModel_->setMatrix(std::move(matrix), changed, pivot, solution);
     columnLengths_.assign(std::size_t(std::max(matrixModel_->matrix().columns, 0)), 1);
     if (!changed.empty()) {

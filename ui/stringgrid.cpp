@@ -567,6 +567,11 @@ bool TStringGrid::pasteText(const QString &text) {
 
 bool TStringGrid::pasteText(const QString &text, QPoint at) {
     if (!offersPaste() || !indexOf(at.x(), at.y()).isValid()) return false;
+    // Before anything else costs a pass over the text.
+    if (text.size() > pasteLimits_.longestText) {
+        emit pasteRefused(PasteRefusal::TextTooLong, QSize());
+        return false;
+    }
 
     // Every check comes before anything is stored, and none costs more than a
     // pass over the text: a refused megabyte must not keep the user waiting.
@@ -609,6 +614,10 @@ bool TStringGrid::pasteText(const QString &text, QPoint at) {
 bool TStringGrid::pasteFromEditor(QLineEdit *editor) {
     if (!offersPaste()) return false;
     const QString text = QGuiApplication::clipboard()->text();
+    if (text.size() > pasteLimits_.longestText) {
+        emit pasteRefused(PasteRefusal::TextTooLong, QSize());
+        return true;
+    }
     const QByteArray utf8 = text.toUtf8();
     const QPoint at = currentCell();
     const PastePlan plan = planPaste(std::string_view(utf8.constData(), std::size_t(utf8.size())), at.x(), at.y(), pasteLimits_);

@@ -143,6 +143,8 @@ TEST_F(FilesTest, FilesThatAreNotSystemsGiveABoxAndChangeNothing) {
         {"a device without end", QStringLiteral("/dev/zero"), "это не обычный файл"},
         {"an empty file", write(QStringLiteral("empty.txt"), ""), "нет текста"},
         {"a cell over the limit", write(QStringLiteral("cell.txt"), QByteArray(1'000'001, '7')), "не больше"},
+        {"255 rows", write(QStringLiteral("tall.txt"), QByteArray("1\n").repeated(255)),
+         "Файл «tall.txt» не открыт: система из него заняла бы строк: 255, столбцов: 1."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,6 +155,9 @@ TEST_F(FilesTest, FilesThatAreNotSystemsGiveABoxAndChangeNothing) {
         testing::settle(); // refusals of the paste itself are queued
         ASSERT_EQ(failures.messages.size(), 1);
         EXPECT_TRUE(failures.messages[0].contains(QString::fromUtf8(c.says))) << qPrintable(failures.messages[0]);
+        // A file is not the clipboard.
+        EXPECT_TRUE(failures.messages[0].startsWith(QStringLiteral("Файл «"))) << qPrintable(failures.messages[0]);
+        EXPECT_FALSE(failures.messages[0].contains(QStringLiteral("буфер"))) << qPrintable(failures.messages[0]);
         EXPECT_EQ(form->Matr->cell(0, 0), QStringLiteral("kept"));
         EXPECT_EQ(form->Edit1->text(), QStringLiteral("1"));
         EXPECT_FALSE(form->Matr->canUndoPaste());

@@ -244,6 +244,11 @@ TEST_F(PasteTest, RefusedBlocksChangeNothingAndSayWhy) {
         {"254 columns from column 2", QStringLiteral("1 ").repeated(254), {2, 0}, "столбцов: 256"},
         {"a million rows", million, {0, 0}, "строк: 1000000"},
         {"a million cells in a row", tiny, {0, 0}, "столбцов: 1000000"},
+        // Short of every other limit: 254 rows, each of 255 cells of 494 digits.
+        {"more text than the window takes",
+         (QString(494, '1') + '\t').repeated(255).chopped(1).append('\n').repeated(254),
+         {0, 0},
+         "текст в буфере обмена длиннее 32"},
     };
     for (const Refusal &r : refusals) {
         SCOPED_TRACE(r.name);
@@ -258,7 +263,8 @@ TEST_F(PasteTest, RefusedBlocksChangeNothingAndSayWhy) {
         EXPECT_LT(clock.elapsed(), 5000);
         ASSERT_EQ(failures.messages.size(), 1);
         EXPECT_TRUE(failures.messages[0].contains(QString::fromUtf8(r.says))) << qPrintable(failures.messages[0]);
-        EXPECT_TRUE(failures.messages[0].contains(QStringLiteral("254 строки × 255 столбцов")));
+        if (!r.text.startsWith(QString(494, '1')))
+            EXPECT_TRUE(failures.messages[0].contains(QStringLiteral("254 строки × 255 столбцов")));
         EXPECT_EQ(failures.windows[0], form.get());
         for (int row = 0; row < 5; ++row)
             for (int col = 0; col < 6; ++col) EXPECT_EQ(form->Matr->cell(col, row), kUntouched);
@@ -267,6 +273,36 @@ TEST_F(PasteTest, RefusedBlocksChangeNothingAndSayWhy) {
         EXPECT_FALSE(form->Matr->canUndoPaste());
         failures.clear();
     }
+}
+
+TEST_F(PasteTest, TextUpToTheWholeLimitIsTakenOneCharacterMoreIsNot) {
+    // The window's own limit is tens of megabytes; the same rule on a small one.
+    PasteLimits limits = form->Matr->pasteLimits();
+    limits.longestText = 9;
+    form->Matr->setPasteLimits(limits);
+    setSize(3);
+    const struct {
+        QString text;
+        bool taken;
+    } cases[] = {
+        {QStringLiteral("1 2 3\n4\u22125"), true}, // 9 UTF-16 characters, 11 bytes
+        {QStringLiteral("1 2 3\n4 5\n"), false},
+        {QStringLiteral("\U0001D7CF 2 3\n4 5"), false}, // a surrogate pair counts two
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(qPrintable(c.text));
+        form->Matr->setCurrentCell(0, 0);
+        fill(3, 2, kUntouched);
+        failures.clear();
+        pasteWith(c.text);
+        EXPECT_EQ(failures.messages.size(), c.taken ? 0 : 1);
+        EXPECT_EQ(form->Matr->cell(0, 0), c.taken ? QStringLiteral("1") : kUntouched);
+        EXPECT_EQ(form->Matr->canUndoPaste(), c.taken);
+        if (c.taken) form->Matr->undoPaste();
+    }
+    EXPECT_TRUE(failures.messages.value(0).startsWith(
+        QStringLiteral("Вставка не выполнена: текст в буфере обмена длиннее 9 знаков")))
+        << qPrintable(failures.messages.value(0));
 }
 
 TEST_F(PasteTest, LargestBlockFromTheCurrentCellIsTakenOneMoreIsNot) {
