@@ -227,7 +227,7 @@ WorkEstimate estimateWork(std::int32_t n, const std::vector<Decimal> &decimals) 
     // The lifting runs until p^steps passes 2·N·D, where D is the Hadamard
     // bound and N at most D·|b|; each step takes a product of A by a vector.
     const double steps = (2 * hadamard + largestB + halfLogN + 2) / 61 + 1;
-    const double words = std::ceil((largestA + 1) / 64);
+    const double words = std::ceil((largestA + 1) / 64) + 24;
     out.work = steps * double(n) * double(n) * words;
     return out;
 }

@@ -94,11 +94,12 @@ struct Analysis {
 // one power of ten, so "1E-4999" beside "9E293" makes a 5293-digit integer of
 // the latter. From those sizes the work of the p-adic solve is estimated, in
 // products of machine words: (steps to reach the Hadamard bound of the
-// solution) × n² × (words of the largest entry). Systems estimated above this
-// are refused before any work; the largest admitted ones take a minute at
-// most and well under 1 GiB. For scale: 254 equations of 15-digit numbers
-// estimate about 3·10^7, 40 of 4000-digit numbers about 6·10^9.
-inline constexpr double kMaxWork = 2e10;
+// solution) × n² × (words of the largest entry + 24, what a product costs
+// apart from its words). Systems estimated above this are refused before any
+// work: about a minute on one core of 2020 (4.5·10^-9 s a unit, measured),
+// well under 1 GiB. For scale: 254 equations of 15-digit numbers estimate
+// about 7·10^8, 40 of 4000-digit integers about 6.5·10^9.
+inline constexpr double kMaxWork = 1.2e10;
 
 // Solves the system. A text that does not convert throws the EConvertError
 // the forward pass would throw for the first such cell; a cell of more than
