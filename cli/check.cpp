@@ -83,7 +83,8 @@ const Module *loadModule(std::string &why) {
         void *handle = path ? ::dlopen(path->c_str(), RTLD_NOW | RTLD_LOCAL) : nullptr;
         if (path && !handle) error = ::dlerror();
         if (handle) {
-            const auto version = reinterpret_cast<gauss_check_abi_version_fn>(::dlsym(handle, GAUSS_CHECK_ABI_VERSION_SYMBOL));
+            const auto version =
+                reinterpret_cast<gauss_check_abi_version_fn>(::dlsym(handle, GAUSS_CHECK_ABI_VERSION_SYMBOL));
             const std::uint32_t found = version ? version() : 0;
             if (found != GAUSS_CHECK_ABI_VERSION) {
                 error = "модуль " + quoteForMessage(*path) + " другой версии (" +
@@ -160,28 +161,21 @@ int appendCheck(const SystemReader &reader, const PassOutcome &passes, const std
 
     const std::string file = escaped(name);
     switch (result.status) {
-    case GAUSS_CHECK_DONE:
-        out += text;
-        return kSolved;
+    case GAUSS_CHECK_DONE: out += text; return kSolved;
     case GAUSS_CHECK_REFUSED: {
         // Named as the passes name a cell they cannot read: the file's line, the place in it.
         const auto r = std::size_t(result.row - 1);
-        const std::string where = r < reader.rows().size()
-                                      ? file + ":" + std::to_string(reader.rows()[r].line) + ": ячейка " +
-                                            std::to_string(result.col)
-                                      : file;
+        const std::string where = r < reader.rows().size() ? file + ":" + std::to_string(reader.rows()[r].line) +
+                                                                 ": ячейка " + std::to_string(result.col)
+                                                           : file;
         out += "Проверка не выполнена: " + where + ": " + text + '\n';
         return kSolved;
     }
-    case GAUSS_CHECK_FAILED:
-        out += "Проверка не выполнена: " + safeMessage(text) + '\n';
-        return kSolved;
+    case GAUSS_CHECK_FAILED: out += "Проверка не выполнена: " + safeMessage(text) + '\n'; return kSolved;
     case GAUSS_CHECK_STOPPED:
         message(file + ": проверка остановлена: она шла дольше предела --check-limit");
         return kCheckStopped;
-    default:
-        message(file + ": проверка: недостаточно памяти");
-        return kUnreadable;
+    default: message(file + ": проверка: недостаточно памяти"); return kUnreadable;
     }
 }
 

@@ -27,8 +27,8 @@ typedef struct gauss_check_passes {
 
 typedef struct gauss_check_request {
     int32_t n;
-    char separator;            /* the decimal separator of the texts, '.' or ',' */
-    const char *const *cells;  /* n rows of n + 1 texts, row after row, as the forward pass read them */
+    char separator;           /* the decimal separator of the texts, '.' or ',' */
+    const char *const *cells; /* n rows of n + 1 texts, row after row, as the forward pass read them */
     const size_t *cell_lengths;
     gauss_check_passes passes;
     double limit_seconds; /* the check stops after this long; 0 for no limit */

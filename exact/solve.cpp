@@ -186,12 +186,14 @@ namespace {
 
 std::string tooLargeReason(const WorkEstimate &estimate) {
     const double ratio = std::ceil(estimate.work / kMaxWork);
-    const std::string times = ratio < 1e15 ? std::to_string(std::int64_t(ratio)) : "10^" + std::to_string(int(std::log10(ratio)));
+    const std::string times =
+        ratio < 1e15 ? std::to_string(std::int64_t(ratio)) : "10^" + std::to_string(int(std::log10(ratio)));
     const std::int64_t last = ratio < 1e15 ? std::int64_t(ratio) % 100 : 0;
     const bool few = last % 10 >= 2 && last % 10 <= 4 && (last < 12 || last > 14);
     return "число из " + std::to_string(estimate.digits) +
            " цифр после приведения строки к целым; точная проверка такой системы шла бы слишком долго: оценка "
-           "работы больше предела в " + times + (few ? " раза" : " раз");
+           "работы больше предела в " +
+           times + (few ? " раза" : " раз");
 }
 
 } // namespace

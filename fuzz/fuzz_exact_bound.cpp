@@ -59,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (refusal.message() != "В ячейке (строка " + std::to_string(refusal.row()) + ", столбец " +
                                      std::to_string(refusal.col()) + ") " + refusal.reason())
             std::abort();
-        if (estimate && (estimate->work <= exact::kMaxWork || estimate->row != refusal.row() ||
-                         estimate->col != refusal.col()))
+        if (estimate &&
+            (estimate->work <= exact::kMaxWork || estimate->row != refusal.row() || estimate->col != refusal.col()))
             std::abort();
     } catch (const EConvertError &) {
     }

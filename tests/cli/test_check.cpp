@@ -159,8 +159,10 @@ TEST(GaussSolveCheck, TheSolutionIsOutBeforeTheCheckStartsAndTheLimitStopsIt) {
 
     // Stopped by --check-limit: its own message and status, the worst of the files'.
     const testing::Outcome run = runGaussSolve({"--check", "--check-limit=0.05", "--separator=.", small, slow}, "");
-    EXPECT_EQ(run.out, "==> " + small + " <==\nx1=0.333333333333333\n\nx1=1/3\tверных цифр: 15 из 15\tпогрешность: "
-                       "3.33E-16\nНевязка max|b - A·x|: 1E-15\nВсе 15 значащих цифр верны\n\n==> " + slow + " <==\n" + solved);
+    EXPECT_EQ(run.out, "==> " + small +
+                           " <==\nx1=0.333333333333333\n\nx1=1/3\tверных цифр: 15 из 15\tпогрешность: "
+                           "3.33E-16\nНевязка max|b - A·x|: 1E-15\nВсе 15 значащих цифр верны\n\n==> " +
+                           slow + " <==\n" + solved);
     EXPECT_EQ(run.err, "gauss-solve: " + slow + ": проверка остановлена: она шла дольше предела --check-limit\n");
     EXPECT_EQ(run.status, 4);
 }
@@ -169,7 +171,8 @@ TEST(GaussSolveCheck, CheckLimitTakesSecondsAboveZeroOnly) {
     for (const char *limit : {"0", "-1", "x", "1s", "inf", "nan", ""}) {
         const testing::Outcome run = runGaussSolve({"--check", std::string("--check-limit=") + limit}, "2 5\n");
         EXPECT_EQ(run.status, 2) << limit;
-        EXPECT_EQ(run.err.rfind(std::string("gauss-solve: предел проверки «") + limit + "» не годится", 0), 0u) << run.err;
+        EXPECT_EQ(run.err.rfind(std::string("gauss-solve: предел проверки «") + limit + "» не годится", 0), 0u)
+            << run.err;
     }
     const testing::Outcome run = runGaussSolve({"--check", "--check-limit=2.5"}, "2 5\n");
     EXPECT_EQ(run.out, "x1=2.5\n\nx1=5/2\tверных цифр: 15 из 15\tпогрешность: 0\nНевязка max|b - A·x|: 0\n"
@@ -179,7 +182,8 @@ TEST(GaussSolveCheck, CheckLimitTakesSecondsAboveZeroOnly) {
 // Runs command under sh; the outcome of its standard output and error, which
 // it writes to dir's out and err.
 testing::Outcome runShell(const testing::ScratchDir &dir, const std::string &command) {
-    const int status = std::system(("sh -c '" + command + " > " + dir.path() + "/out 2> " + dir.path() + "/err'").c_str());
+    const int status =
+        std::system(("sh -c '" + command + " > " + dir.path() + "/out 2> " + dir.path() + "/err'").c_str());
     testing::Outcome run;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.out = dir.read("out");
@@ -217,11 +221,13 @@ TEST(GaussSolveCheck, NeverLoadsAModuleFoundThroughTheWorkingDirectory) {
     const std::string relative = dir.path() + "/a/bin/gauss-solve";
     copyFile(testing::kGaussSolve, relative);
     const testing::Outcome blind =
-        runShell(dir, "unshare --mount sh -c \"mount -t tmpfs none /proc && cd " + work + " && LC_ALL=C.UTF-8 exec ../bin/gauss-solve --check --separator=. < " + dir.path() + "/in\"");
+        runShell(dir, "unshare --mount sh -c \"mount -t tmpfs none /proc && cd " + work +
+                          " && LC_ALL=C.UTF-8 exec ../bin/gauss-solve --check --separator=. < " + dir.path() + "/in\"");
     EXPECT_NE(::access((work + "/planted-module-ran").c_str(), F_OK), 0) << "a planted module ran";
     EXPECT_EQ(blind.out, "x1=0.333333333333333\n");
-    EXPECT_EQ(blind.err, "gauss-solve: проверка недоступна: не найден файл программы: /proc не смонтирован, а программа "
-                         "запущена не по абсолютному пути '../bin/gauss-solve'\n");
+    EXPECT_EQ(blind.err,
+              "gauss-solve: проверка недоступна: не найден файл программы: /proc не смонтирован, а программа "
+              "запущена не по абсолютному пути '../bin/gauss-solve'\n");
     EXPECT_EQ(blind.status, 3);
 }
 

@@ -167,7 +167,8 @@ TEST(ExactReading, RefusesSystemsWhoseIntegersMakeTheWorkTooLarge) {
         {"a tiny right-hand side makes 5293-digit rows", square(80, "9.99999999999999E293", "1", "1E-4999"), 1, 1,
          "число из 5293 цифр после приведения строки к целым; точная проверка такой системы шла бы слишком долго: "
          "оценка работы больше предела в "},
-        {"the largest integer is named, not the first", square(60, "1", "2.5E-4000", "7E900"), 1, 61, "число из 4902 цифр"},
+        {"the largest integer is named, not the first", square(60, "1", "2.5E-4000", "7E900"), 1, 61,
+         "число из 4902 цифр"},
         {"254 equations of 4000-digit numbers", square(254, "1." + std::string(3999, '7'), "3", "1"), 1, 1,
          "число из 4000 цифр"},
         {"254 equations of 15-digit numbers", square(254, "1.23456789012345", "9.87654321098765E-3", "1"), 0, 0, ""},
