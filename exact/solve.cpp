@@ -8,20 +8,30 @@
 #include <flint/ulong_extras.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <random>
 #include <stdexcept>
 
 namespace gauss::exact {
 
 namespace {
 
-// The first prime tried; later attempts take the primes after it. Fixed, so
-// that a run is repeatable; any prime below 2^63 would do.
-constexpr mp_limb_t kFirstPrime = (mp_limb_t{1} << 62) + 135;
-
-mp_limb_t nextPrime(mp_limb_t p) { return n_nextprime(p, 1); }
+// Returns a prime drawn at random from [2^62, 2^63), from a seed taken at
+// run time. A fixed sequence lets a file be built against it: a cell that is
+// the product of the next primes makes each of them fail in turn. Which
+// prime is used never changes a result, only how soon it is found.
+mp_limb_t randomPrime() {
+    thread_local std::mt19937_64 random{[] {
+        std::random_device device;
+        return (std::uint64_t(device()) << 32) ^ device();
+    }()};
+    // n_nextprime stays below 2^63 from here: primes are far denser than 2^20.
+    const mp_limb_t start = (mp_limb_t{1} << 62) + random() % ((mp_limb_t{1} << 62) - (mp_limb_t{1} << 20));
+    return n_nextprime(start, 1);
+}
 
 // Reads one cell as the pass would, through TextToReal, whose separator is
 // the process's: the text goes in with its own separator swapped for that
@@ -163,9 +173,65 @@ void fromDigits(fmpz_t out, const ulong *digits, std::size_t count, const std::v
 
 void releaseThreadCaches() { flint_cleanup(); }
 
-std::string tooManyDigitsMessage(int row, int col, std::size_t digits) {
-    return "В ячейке (строка " + std::to_string(row) + ", столбец " + std::to_string(col) + ") " + std::to_string(digits) +
-           " цифр, а точная проверка читает не больше " + std::to_string(kMaxDigits) + " цифр в числе";
+Refused::Refused(int row, int col, std::string reason)
+    : Exception("В ячейке (строка " + std::to_string(row) + ", столбец " + std::to_string(col) + ") " + reason),
+      row_(row), col_(col), reason_(std::move(reason)) {}
+
+std::string tooManyDigitsReason(std::size_t digits) {
+    return std::to_string(digits) + " цифр, а точная проверка читает не больше " + std::to_string(kMaxDigits) +
+           " цифр в числе";
+}
+
+namespace {
+
+std::string tooLargeReason(const WorkEstimate &estimate) {
+    const double ratio = std::ceil(estimate.work / kMaxWork);
+    const std::string times =
+        ratio < 1e15 ? std::to_string(std::int64_t(ratio)) : "10^" + std::to_string(int(std::log10(ratio)));
+    const std::int64_t last = ratio < 1e15 ? std::int64_t(ratio) % 100 : 0;
+    const bool few = last % 10 >= 2 && last % 10 <= 4 && (last < 12 || last > 14);
+    return "число из " + std::to_string(estimate.digits) +
+           " цифр после приведения строки к целым; точная проверка такой системы шла бы слишком долго: оценка "
+           "работы больше предела в " +
+           times + (few ? " раза" : " раз");
+}
+
+} // namespace
+
+WorkEstimate estimateWork(std::int32_t n, const std::vector<Decimal> &decimals) {
+    WorkEstimate out;
+    if (n <= 0) return out;
+    const std::size_t width = std::size_t(n) + 1;
+    constexpr double kBitsPerDigit = 3.3219280948873623;
+    const double halfLogN = 0.5 * std::log2(double(n));
+    // log2 of the Hadamard bound of A (the denominators), and the largest b.
+    double hadamard = 0, largestA = 0, largestB = 0;
+    for (std::int32_t r = 0; r < n; ++r) {
+        std::int64_t lowest = std::numeric_limits<std::int64_t>::max();
+        for (std::size_t c = 0; c < width; ++c) {
+            const Decimal &d = decimals[std::size_t(r) * width + c];
+            if (!d.digits.empty()) lowest = std::min(lowest, d.power);
+        }
+        double rowBits = 0;
+        for (std::size_t c = 0; c < width; ++c) {
+            const Decimal &d = decimals[std::size_t(r) * width + c];
+            if (d.digits.empty()) continue;
+            // The integer this cell becomes: its digits, then the zeros its row's scale adds.
+            const std::int64_t digits = std::int64_t(d.digits.size()) + (d.power - lowest);
+            if (digits > out.digits) out = {0, r + 1, int(c + 1), digits};
+            const double bits = double(digits) * kBitsPerDigit;
+            if (c + 1 < width) rowBits = std::max(rowBits, bits);
+            else largestB = std::max(largestB, bits);
+        }
+        largestA = std::max(largestA, rowBits);
+        hadamard += rowBits + halfLogN;
+    }
+    // The lifting runs until p^steps passes 2·N·D, where D is the Hadamard
+    // bound and N at most D·|b|; each step takes a product of A by a vector.
+    const double steps = (2 * hadamard + largestB + halfLogN + 2) / 61 + 1;
+    const double words = std::ceil((largestA + 1) / 64) + 24;
+    out.work = steps * double(n) * double(n) * words;
+    return out;
 }
 
 void solveNonsingular(fmpq_mat_t X, const fmpz_mat_t A, const fmpz_mat_t B, const Control &control, int from, int to) {
@@ -176,11 +242,11 @@ void solveNonsingular(fmpq_mat_t X, const fmpz_mat_t A, const fmpz_mat_t B, cons
     fmpz_mul_2exp(bound.get(), bound.get(), 1);
 
     // A prime modulo which A is not singular: almost always the first.
-    mp_limb_t p = kFirstPrime;
+    mp_limb_t p = 0;
     std::unique_ptr<ModMatrix> inverse;
     for (;;) {
         control.check();
-        p = nextPrime(p);
+        p = randomPrime();
         ModMatrix reduced(n, n, p);
         fmpz_mat_get_nmod_mat(reduced.get(), A);
         inverse = std::make_unique<ModMatrix>(n, n, p);
@@ -384,19 +450,22 @@ Analysis analyse(const SystemTexts &system, const Control &control) {
     // Reading, in the pass's order: the first text that does not convert
     // gives the pass's own failure, before any refusal of ours.
     std::vector<Decimal> decimals(std::size_t(n) * width);
-    std::optional<std::string> refusal;
+    std::optional<Refused> refusal;
     for (std::int32_t r = 0; r < n; ++r) {
         control.progress(int(100 * std::int64_t(r) / n));
         for (std::size_t c = 0; c < width; ++c) {
             Decimal decimal = readCell(system.cell(r, int(c)), system.separator);
             if (decimal.typedDigits > kMaxDigits) {
-                if (!refusal) refusal = tooManyDigitsMessage(r + 1, int(c + 1), decimal.typedDigits);
+                if (!refusal) refusal.emplace(r + 1, int(c + 1), tooManyDigitsReason(decimal.typedDigits));
                 continue;
             }
             decimals[std::size_t(r) * width + c] = std::move(decimal);
         }
     }
-    if (refusal) throw Refused(*refusal);
+    if (refusal) throw *refusal;
+    // Before any integer is made: a refused system costs no more than its reading.
+    if (const WorkEstimate estimate = estimateWork(n, decimals); estimate.work > kMaxWork)
+        throw Refused(estimate.row, estimate.col, tooLargeReason(estimate));
 
     // Each row times the power of ten that makes its smallest term whole:
     // integers, with the same solutions, ranks and zero pivots.
@@ -437,10 +506,9 @@ Analysis analyse(const SystemTexts &system, const Control &control) {
 
     // The first zero pivot without row exchange. A pivot that is not zero
     // modulo p is not zero; one that is, is checked exactly, and a prime that
-    // divides a minor by chance is replaced by the next.
-    mp_limb_t p = kFirstPrime;
+    // divides a minor by chance is replaced by another.
     for (;;) {
-        p = nextPrime(p);
+        const mp_limb_t p = randomPrime();
         ModMatrix reduced(n, n, p);
         fmpz_mat_get_nmod_mat(reduced.get(), a);
         const int k = eliminateModP(reduced.get(), nullptr, control);
@@ -458,7 +526,8 @@ Analysis analyse(const SystemTexts &system, const Control &control) {
     out.rankA = out.rankAb = n;
     if (out.zeroPivotRow != 0) {
         std::vector<slong> rows, cols;
-        for (mp_limb_t q = nextPrime(p);; q = nextPrime(q)) {
+        for (;;) {
+            const mp_limb_t q = randomPrime();
             basisModP(a, q, rows, cols, control);
             if (slong(rows.size()) == n) break;
             const Combination made = combinations(augmented.get(), n, rows, cols, control, 200, 600);
@@ -492,7 +561,8 @@ Analysis analyse(const SystemTexts &system, const Control &control) {
     if (out.zeroPivotRow != 0) {
         // Exchanges found modulo a prime where A is not singular: every pivot
         // they leave is non-zero modulo p, hence non-zero.
-        for (p = nextPrime(p);; p = nextPrime(p)) {
+        for (;;) {
+            const mp_limb_t p = randomPrime();
             ModMatrix reduced(n, n, p);
             fmpz_mat_get_nmod_mat(reduced.get(), a);
             out.swaps.clear();

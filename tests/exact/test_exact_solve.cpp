@@ -145,6 +145,54 @@ TEST(ExactReading, TakesUpTo5000DigitsPerCellAndRefusesMore) {
     EXPECT_THROW((void)exact::analyse(system), EConvertError);
 }
 
+// The work is bounded by the integers the rows become, not the texts: each
+// row is refused before any of it is solved, naming its largest integer;
+// systems of the sizes people check stay admitted.
+TEST(ExactReading, RefusesSystemsWhoseIntegersMakeTheWorkTooLarge) {
+    const auto square = [](int n, const std::string &diagonal, const std::string &other, const std::string &b) {
+        exact::SystemTexts system;
+        system.n = n;
+        for (int r = 0; r < n; ++r) {
+            for (int c = 0; c < n; ++c) system.cells.push_back(c == r ? diagonal : other);
+            system.cells.push_back(b);
+        }
+        return system;
+    };
+    const struct {
+        const char *name;
+        exact::SystemTexts system;
+        int row, col; // the cell named; 0 when admitted
+        std::string reason;
+    } cases[] = {
+        {"a tiny right-hand side makes 5293-digit rows", square(80, "9.99999999999999E293", "1", "1E-4999"), 1, 1,
+         "число из 5293 цифр после приведения строки к целым; точная проверка такой системы шла бы слишком долго: "
+         "оценка работы больше предела в "},
+        {"the largest integer is named, not the first", square(60, "1", "2.5E-4000", "7E900"), 1, 61,
+         "число из 4902 цифр"},
+        {"254 equations of 4000-digit numbers", square(254, "1." + std::string(3999, '7'), "3", "1"), 1, 1,
+         "число из 4000 цифр"},
+        {"254 equations of 15-digit numbers", square(254, "1.23456789012345", "9.87654321098765E-3", "1"), 0, 0, ""},
+        {"a few rows of the largest integers", square(4, "1E4900", "1E-4900", "1"), 0, 0, ""},
+    };
+    for (const auto &c : cases) {
+        std::atomic<bool> stop{false};
+        // Stopped once the matrix is made: only the estimate is asked for here.
+        const exact::Control control(&stop, [&stop](int permille) { stop = stop || permille >= 100; });
+        try {
+            (void)exact::analyse(c.system, control);
+            ADD_FAILURE() << c.name << ": ran to the end";
+        } catch (const exact::Cancelled &) {
+            EXPECT_EQ(c.row, 0) << c.name << ": admitted";
+        } catch (const exact::Refused &e) {
+            EXPECT_EQ(e.row(), c.row) << c.name;
+            EXPECT_EQ(e.col(), c.col) << c.name;
+            EXPECT_EQ(e.reason().substr(0, c.reason.size()), c.reason) << c.name;
+            EXPECT_EQ(e.message(), "В ячейке (строка " + std::to_string(c.row) + ", столбец " + std::to_string(c.col) +
+                                       ") " + e.reason());
+        }
+    }
+}
+
 TEST(ExactControl, CancelStopsTheWorkAndProgressClimbsToTheEnd) {
     std::mt19937_64 random(7);
     exact::SystemTexts system;
