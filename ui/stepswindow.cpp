@@ -4,6 +4,7 @@
 #include "solver/numtext.h"
 #include "solver/state.h"
 #include "solver/steptext.h"
+#include "ui/savefile.h"
 #include "ui/shorttext.h"
 #include "ui/stringgrid.h"
 #include "ui/stringgridmodel.h"
@@ -35,7 +36,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 namespace gauss {
@@ -559,17 +559,15 @@ void StepsWindow::saveSteps() {
     const bool isLatex = filter == latex;
     const QString suffix = isLatex ? QStringLiteral(".tex") : QStringLiteral(".html");
     if (!path.endsWith(suffix, Qt::CaseInsensitive) && !path.contains(QLatin1Char('.'))) path += suffix;
-    if (!saveStepsTo(path, isLatex))
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("Не удалось записать файл «%1».").arg(path));
+    const QString error = saveStepsTo(path, isLatex);
+    if (!error.isEmpty()) QMessageBox::warning(this, windowTitle(), error);
 }
 
-bool StepsWindow::saveStepsTo(const QString &path, bool latex) {
-    if (!history_) return false;
-    std::ofstream out(path.toStdString(), std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    writeSteps(out, *history_, latex ? StepFormat::Latex : StepFormat::Html);
-    out.flush();
-    return bool(out);
+QString StepsWindow::saveStepsTo(const QString &path, bool latex) {
+    if (!history_) return QString();
+    // A long list is written as it is made, never held whole.
+    return saveFile(
+        path, [&](std::ostream &out) { writeSteps(out, *history_, latex ? StepFormat::Latex : StepFormat::Html); });
 }
 
 bool StepsWindow::eventFilter(QObject *watched, QEvent *event) {

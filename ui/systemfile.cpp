@@ -1,10 +1,10 @@
 #include "ui/systemfile.h"
 
+#include "ui/savefile.h"
 #include "ui/stringgrid.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace gauss {
@@ -62,16 +62,6 @@ QString gridFileText(const TStringGrid &grid, QString *error) {
     return text;
 }
 
-QString writeTextFile(const QString &path, const QString &text) {
-    QSaveFile file(path);
-    const auto failed = [&] {
-        return QStringLiteral("Файл «%1» не сохранён: %2.").arg(shownName(path), file.errorString());
-    };
-    if (!file.open(QIODevice::WriteOnly)) return failed();
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size()) return failed();
-    if (!file.commit()) return failed();
-    return QString();
-}
+QString writeTextFile(const QString &path, const QString &text) { return saveFile(path, text.toUtf8()); }
 
 } // namespace gauss

@@ -236,13 +236,14 @@ TEST_F(StepsWindowTest, CommaSeparatorCopyAndSave) {
         std::ifstream in(path.toStdString(), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     };
-    ASSERT_TRUE(window->saveStepsTo(dir.filePath("steps.html"), false));
+    ASSERT_EQ(window->saveStepsTo(dir.filePath("steps.html"), false), QString());
     EXPECT_TRUE(read(dir.filePath("steps.html")).starts_with("<!DOCTYPE html>"));
-    ASSERT_TRUE(window->saveStepsTo(dir.filePath("steps.tex"), true));
+    ASSERT_EQ(window->saveStepsTo(dir.filePath("steps.tex"), true), QString());
     const std::string tex = read(dir.filePath("steps.tex"));
     EXPECT_TRUE(tex.starts_with("\\documentclass{article}")) << tex;
     EXPECT_NE(tex.find("\\xrightarrow{R_{2} - 0{,}5\\,R_{1}}"), std::string::npos) << tex;
-    EXPECT_FALSE(window->saveStepsTo(dir.filePath("no/such/dir/steps.tex"), true));
+    EXPECT_TRUE(window->saveStepsTo(dir.filePath("no/such/dir/steps.tex"), true)
+                    .startsWith(QStringLiteral("Файл «steps.tex» не сохранён: ")));
 }
 
 // Rows scrolled into view are measured as they come: no text is cut.
