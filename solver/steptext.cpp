@@ -305,9 +305,9 @@ void StepWriter::begin() {
 }
 
 void StepWriter::step(const Step &step, std::int32_t rows, const StepRowSource &rowOf, std::string_view message) {
-    const StepRows changed = changedRows(step);
-    const bool shows = !changed.empty() && rows > 0;
-    const std::int32_t first = whole_ ? 1 : changed.first, last = whole_ ? rows : changed.last;
+    const StepMarks marked = marks(step);
+    const bool shows = !marked.listed.empty() && rows > 0;
+    const std::int32_t first = whole_ ? 1 : marked.listed.first, last = whole_ ? rows : marked.listed.last;
     const std::int32_t columns = rows + 1;
     const std::int32_t n = step.kind == StepKind::Read ? step.row : rows;
     const double *own = step.row >= 1 && step.row <= rows && step.kind != StepKind::Read ? rowOf(step.row) : nullptr;
@@ -342,7 +342,13 @@ void StepWriter::step(const Step &step, std::int32_t rows, const StepRowSource &
         out_ << "\\left(\\begin{array}{" << std::string(std::size_t(columns - 1), 'r') << "|r}\n";
         for (std::int32_t r = first; r <= last; ++r) {
             const double *values = rowOf(r);
-            for (std::int32_t c = 0; c < columns; ++c) out_ << (c ? " & " : "") << latexNumber(values[c]);
+            // Bold the changed row, italic the pivot row, as the page and the window mark them.
+            const char *mark = marked.changed.contains(r) ? "\\mathbf{" : r == marked.pivot ? "\\mathit{" : nullptr;
+            for (std::int32_t c = 0; c < columns; ++c) {
+                out_ << (c ? " & " : "");
+                if (mark) out_ << mark << latexNumber(values[c]) << '}';
+                else out_ << latexNumber(values[c]);
+            }
             out_ << (r < last ? " \\\\\n" : "\n");
         }
         out_ << "\\end{array}\\right) \\]\n\n";
@@ -354,8 +360,8 @@ void StepWriter::step(const Step &step, std::int32_t rows, const StepRowSource &
             out_ << "<table>\n";
             for (std::int32_t r = first; r <= last; ++r) {
                 const double *values = rowOf(r);
-                if (r >= changed.first && r <= changed.last && step.kind != StepKind::Read) out_ << "<tr class=\"changed\">";
-                else if (step.kind == StepKind::Eliminate && r == step.pivot) out_ << "<tr class=\"pivot\">";
+                if (marked.changed.contains(r)) out_ << "<tr class=\"changed\">";
+                else if (r == marked.pivot) out_ << "<tr class=\"pivot\">";
                 else out_ << "<tr>";
                 for (std::int32_t c = 0; c < columns; ++c) {
                     out_ << "<td>";
@@ -378,33 +384,8 @@ void StepWriter::end() {
 StepStream::StepStream(std::ostream &out, StepFormat format, bool wholeMatrices, const Matrix &source)
     : writer_(out, format, wholeMatrices), source_(source) {}
 
-void StepStream::write(const Step &step, std::int32_t rows, std::string_view message) {
+void StepStream::take(const Step &step, std::int32_t rows, std::string_view message) {
     writer_.step(step, rows, [this](std::int32_t r) { return source_.row(r); }, message);
-}
-
-void StepStream::matrixRead(std::int32_t n) {
-    n_ = n;
-    write(Step{0, StepKind::Read, PassStage::Read, n, 0, 0}, n);
-}
-
-void StepStream::zeroDiagonal(std::int32_t k) { write(Step{0, StepKind::ZeroDiagonal, PassStage::Read, k, 0, 0}, n_); }
-
-void StepStream::eliminated(std::int32_t i, std::int32_t k, long double m, std::int32_t) {
-    write(Step{m, StepKind::Eliminate, PassStage::Eliminate, i, k, 0}, n_);
-}
-
-void StepStream::normalised(std::int32_t k, double d, std::int32_t) {
-    write(Step{d, StepKind::Normalise, PassStage::Normalise, k, 0, 0}, n_);
-}
-
-void StepStream::backTerm(std::int32_t i, std::int32_t k) { write(Step{0, StepKind::BackTerm, PassStage::Back, i, k, 0}, n_); }
-
-void StepStream::solved(std::int32_t i) { write(Step{0, StepKind::Solved, PassStage::Back, i, 0, 0}, n_); }
-
-void StepStream::failed(const Exception &failure, const FailurePlace &place) {
-    // A cell that failed to read leaves a half-read matrix: not worth a look.
-    const std::int32_t rows = place.stage == PassStage::Read || place.stage == PassStage::Size ? 0 : n_;
-    write(Step{0, StepKind::Failure, place.stage, place.row, place.pivot, place.column}, rows, failure.message());
 }
 
 void writeSteps(std::ostream &out, const StepHistory &history, StepFormat format) {

@@ -203,8 +203,8 @@ TEST_F(StepsWindowTest, FailureIsAStepAndOpensThere) {
     EXPECT_EQ(window->currentStep(), 2);
     EXPECT_EQ(window->detail()->text(), texts[2]); // whole, below the list
     EXPECT_TRUE(window->stepList()->model()->index(2, 0).data(Qt::ForegroundRole).isValid());
-    // The row it stopped on and its pivot are marked, though nothing changed.
-    EXPECT_TRUE(window->matrixView()->model()->index(1, 0).data(Qt::FontRole).isValid());
+    // Its pivot is marked; the row it stopped on is not: nothing changed.
+    EXPECT_FALSE(window->matrixView()->model()->index(1, 0).data(Qt::BackgroundRole).isValid());
     EXPECT_TRUE(window->matrixView()->model()->index(0, 0).data(Qt::BackgroundRole).isValid());
     EXPECT_EQ(matrixRow(*window, 0), (QStringList{"0", "1", "2"}));
 }
