@@ -24,7 +24,7 @@ std::string document(const std::vector<std::string> &cells, StepFormat format) {
     writer.begin();
     for (const std::string &cell : cells)
         writer.step(
-            Step{0, StepKind::Failure, PassStage::Read, 1, 0, 2}, 0, [](std::int32_t) { return nullptr; },
+            Step::failure(FailurePlace{PassStage::Read, 1, 0, 2}), 0, [](std::int32_t) { return nullptr; },
             "'" + cell + "' is not a valid floating point value");
     writer.end();
     return out.str();
