@@ -40,10 +40,8 @@ std::int64_t decimalExponent(const fmpz *a, const fmpz *b) {
 } // namespace
 
 std::string Rational::text() const {
-    char *raw = fmpq_get_str(nullptr, 10, v_);
-    std::string text(raw);
-    flint_free(raw);
-    return text;
+    const std::unique_ptr<char, void (*)(void *)> raw(fmpq_get_str(nullptr, 10, v_), flint_free);
+    return std::string(raw.get());
 }
 
 std::optional<Decimal> readDecimal(std::string_view s, char separator) {

@@ -3,6 +3,8 @@
 #ifndef GAUSS_SOLVER_NUMLAYOUT_H
 #define GAUSS_SOLVER_NUMLAYOUT_H
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,11 +29,21 @@ struct RoundedDigits {
 // Returns m, a number of `from` digits, rounded to its first `to` digits
 // (1 <= to <= from), halves away from zero. Unsigned is std::uint64_t or
 // unsigned __int128; m + 10^(from - to) / 2 must fit in it.
+namespace detail {
+// 10^0 to 10^38, the powers below 2^128: a table, so that constant counts
+// of digits fold into constants.
+inline constexpr std::array<unsigned __int128, 39> kPowersOfTen = [] {
+    std::array<unsigned __int128, 39> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+    return powers;
+}();
+} // namespace detail
+
 template <class Unsigned>
 constexpr RoundedDigits<Unsigned> roundDigits(Unsigned m, int from, int to) {
-    Unsigned dropped = 1, limit = 1;
-    for (int i = to; i < from; ++i) dropped *= 10;
-    for (int i = 0; i < to; ++i) limit *= 10;
+    const auto dropped = static_cast<Unsigned>(detail::kPowersOfTen[std::size_t(from - to)]);
+    const auto limit = static_cast<Unsigned>(detail::kPowersOfTen[std::size_t(to)]);
     const Unsigned rounded = (m + dropped / 2) / dropped;
     if (rounded == limit) return {limit / 10, true};
     return {rounded, false};
