@@ -57,23 +57,16 @@ Decimal readCell(const std::string &text, char separator) {
 }
 
 // Returns the first k (from 1) at which elimination without row exchange
-// modulo p meets a zero pivot, 0 when none does. With swaps, a zero pivot is
-// instead exchanged with the first row below holding a non-zero entry in its
-// column, each exchange recorded; then 0 is returned unless the matrix is
-// singular modulo p, which gives the column without a pivot.
-int eliminateModP(nmod_mat_t m, std::vector<std::pair<int, int>> *swaps, const Control &control) {
+// modulo p meets a zero pivot, 0 when none does. Written out, as FLINT has
+// no elimination without exchanges: its LU exchanges rows where this stops,
+// and says only which rows it took in the end, not where the given order
+// first failed (a column without any pivot below looks the same as none).
+int firstZeroPivotModP(nmod_mat_t m, const Control &control) {
     const slong n = m->r;
     const nmod_t mod = m->mod;
     for (slong k = 0; k < n; ++k) {
         if ((k & 15) == 0) control.check();
-        if (nmod_mat_entry(m, k, k) == 0) {
-            if (!swaps) return int(k + 1);
-            slong j = k + 1;
-            while (j < n && nmod_mat_entry(m, j, k) == 0) ++j;
-            if (j == n) return int(k + 1);
-            std::swap(m->rows[k], m->rows[j]);
-            swaps->emplace_back(int(k + 1), int(j + 1));
-        }
+        if (nmod_mat_entry(m, k, k) == 0) return int(k + 1);
         const mp_limb_t inverse = n_invmod(nmod_mat_entry(m, k, k), mod.n);
         for (slong i = k + 1; i < n; ++i) {
             const mp_limb_t entry = nmod_mat_entry(m, i, k);
@@ -85,11 +78,43 @@ int eliminateModP(nmod_mat_t m, std::vector<std::pair<int, int>> *swaps, const C
     return 0;
 }
 
+// Row exchanges, in order and from 1, after which elimination modulo p meets
+// no zero pivot; false when the matrix is singular modulo p. FLINT's LU
+// (PA = LU) takes as each pivot the first row at or below holding a non-zero
+// entry in its column, as one would by hand; its final order P is unwound
+// into the exchanges that make it, each of row k with a row below.
+bool exchangesModP(nmod_mat_t m, std::vector<std::pair<int, int>> &swaps, const Control &control) {
+    const slong n = m->r;
+    Permutation order(n);
+    control.check();
+    if (nmod_mat_lu(order.get(), m, 1) < n) return false;
+    // at[k]: the original row now at k; where[r]: where original row r now is.
+    std::vector<slong> at(static_cast<std::size_t>(n)), where(static_cast<std::size_t>(n));
+    for (slong i = 0; i < n; ++i) at[std::size_t(i)] = where[std::size_t(i)] = i;
+    swaps.clear();
+    for (slong k = 0; k < n; ++k) {
+        const slong j = where[std::size_t(order[k])];
+        if (j == k) continue;
+        std::swap(at[std::size_t(k)], at[std::size_t(j)]);
+        where[std::size_t(at[std::size_t(k)])] = k;
+        where[std::size_t(at[std::size_t(j)])] = j;
+        swaps.emplace_back(int(k + 1), int(j + 1));
+    }
+    return true;
+}
+
 // A·y for the lifting steps, where A stays and y changes: with every entry
 // of A below 2^125 in magnitude, A is kept as 128-bit integers and each row's
 // sum is formed in 256-bit accumulators, one for the positive terms and one
-// for the negative; y's entries are below 2^63. fmpz_mat_mul would look at
-// every entry of A again at every step.
+// for the negative. fmpz_mat_mul would look at every entry of A again at
+// every step.
+//
+// Four words suffice: each entry of y is a residue below p < 2^63, so each
+// term is below 2^125 · 2^63 = 2^188, and a row has n < 2^31 terms (n is an
+// int32), so each sum stays below 2^219. Three words (2^192) would not do for
+// more than 2^4 terms, four (2^256) leave 37 bits to spare: the carry out of
+// the top word is never lost. Each term is added as its two halves, a·v for
+// the low 64 bits of a (below 2^127) and for the high 61 bits (below 2^124).
 class SmallProduct {
 public:
     static bool fits(const fmpz_mat_t a) { return fmpz_mat_max_bits(a) > -125 && fmpz_mat_max_bits(a) < 125; }
@@ -234,6 +259,12 @@ WorkEstimate estimateWork(std::int32_t n, const std::vector<Decimal> &decimals) 
     return out;
 }
 
+namespace {
+
+// Solves A X = B for a square A that is not singular, by p-adic lifting
+// (Dixon): one inverse modulo a word-sized prime, then as many lifting steps
+// as the Hadamard bound of the solution asks for, with the cancel flag read
+// and progress given (from `from` to `to` permille) at each step. X is n × m.
 void solveNonsingular(fmpq_mat_t X, const fmpz_mat_t A, const fmpz_mat_t B, const Control &control, int from, int to) {
     const slong n = A->r, m = B->c;
     Integer numeratorBound, denominatorBound, bound;
@@ -312,37 +343,25 @@ void solveNonsingular(fmpq_mat_t X, const fmpz_mat_t A, const fmpz_mat_t B, cons
     control.progress(to);
 }
 
-namespace {
-
-// Row echelon form modulo p with row exchanges: the original rows and the
-// columns of its pivots. Those rows are independent modulo p, hence over the
-// rationals, and their minor on those columns is not singular.
+// Rows of a (from 0) independent modulo p, hence over the rationals, and
+// columns on which their minor is not singular, from FLINT's LU: PA = LU with
+// L's first r columns unit lower triangular and U in row echelon form with r
+// non-zero rows, so the first r rows of PA span U's rows and their minor on
+// U's pivot columns is L's leading block times a triangle without a zero.
 void basisModP(const fmpz_mat_t a, mp_limb_t p, std::vector<slong> &rows, std::vector<slong> &cols, const Control &control) {
     ModMatrix reduced(a->r, a->c, p);
-    nmod_mat_struct *m = reduced.get();
-    fmpz_mat_get_nmod_mat(m, a);
-    std::vector<slong> original(std::size_t(a->r));
-    for (slong i = 0; i < a->r; ++i) original[std::size_t(i)] = i;
+    fmpz_mat_get_nmod_mat(reduced.get(), a);
+    Permutation order(a->r);
+    control.check();
+    const slong rank = nmod_mat_lu(order.get(), reduced.get(), 0);
     rows.clear();
     cols.clear();
-    slong row = 0;
-    for (slong c = 0; c < a->c && row < a->r; ++c) {
-        if ((c & 15) == 0) control.check();
-        slong i = row;
-        while (i < a->r && nmod_mat_entry(m, i, c) == 0) ++i;
-        if (i == a->r) continue;
-        std::swap(m->rows[row], m->rows[i]);
-        std::swap(original[std::size_t(row)], original[std::size_t(i)]);
-        const mp_limb_t inverse = n_invmod(nmod_mat_entry(m, row, c), m->mod.n);
-        for (slong k = row + 1; k < a->r; ++k) {
-            const mp_limb_t entry = nmod_mat_entry(m, k, c);
-            if (entry == 0) continue;
-            const mp_limb_t factor = nmod_neg(nmod_mul(entry, inverse, m->mod), m->mod);
-            _nmod_vec_scalar_addmul_nmod(m->rows[k] + c, m->rows[row] + c, a->c - c, factor, m->mod);
-        }
-        rows.push_back(original[std::size_t(row)]);
+    for (slong i = 0; i < rank; ++i) {
+        // U's row i starts at column i; L fills the columns before it.
+        slong c = i;
+        while (nmod_mat_entry(reduced.get(), i, c) == 0) ++c;
+        rows.push_back(order[i]);
         cols.push_back(c);
-        ++row;
     }
 }
 
@@ -376,22 +395,12 @@ Combination combinations(const fmpz_mat_t augmented, slong n, const std::vector<
         for (slong k = 0; k < r; ++k) fmpz_set(minor.at(j, k), fmpz_mat_entry(augmented, rows[std::size_t(k)], cols[std::size_t(j)]));
         for (slong t = 0; t < m; ++t) fmpz_set(rhs.at(j, t), fmpz_mat_entry(augmented, others[std::size_t(t)], cols[std::size_t(j)]));
     }
-    fmpq_mat_t y;
-    fmpq_mat_init(y, r, m);
+    RationalMatrix y(r, m);
+    solveNonsingular(y.get(), minor.get(), rhs.get(), control, from, to);
+    // Column t of y is numerators[., t] / denominators[t].
     IntegerMatrix numerators(r, m);
-    std::vector<Integer> denominators(static_cast<std::size_t>(m));
-    try {
-        solveNonsingular(y, minor.get(), rhs.get(), control, from, to);
-        // Column t of y is numerators[., t] / denominators[t].
-        fmpz *dens = _fmpz_vec_init(m);
-        fmpq_mat_get_fmpz_mat_colwise(numerators.get(), dens, y);
-        for (slong t = 0; t < m; ++t) fmpz_set(denominators[std::size_t(t)].get(), dens + t);
-        _fmpz_vec_clear(dens, m);
-    } catch (...) {
-        fmpq_mat_clear(y);
-        throw;
-    }
-    fmpq_mat_clear(y);
+    IntegerVector denominators(m);
+    fmpq_mat_get_fmpz_mat_colwise(numerators.get(), denominators.get(), y.get());
     Integer sum, target;
     for (slong t = 0; t < m; ++t) {
         control.check();
@@ -399,7 +408,7 @@ Combination combinations(const fmpz_mat_t augmented, slong n, const std::vector<
             fmpz_zero(sum.get());
             for (slong k = 0; k < r; ++k)
                 fmpz_addmul(sum.get(), numerators.at(k, t), fmpz_mat_entry(augmented, rows[std::size_t(k)], c));
-            fmpz_mul(target.get(), denominators[std::size_t(t)].get(), fmpz_mat_entry(augmented, others[std::size_t(t)], c));
+            fmpz_mul(target.get(), denominators.at(t), fmpz_mat_entry(augmented, others[std::size_t(t)], c));
             if (fmpz_equal(sum.get(), target.get())) continue;
             if (c < n) out.allOfA = false;
             else out.allOfB = false;
@@ -420,21 +429,14 @@ bool pivotIsZero(const fmpz_mat_t a, slong k, const Control &control, int from, 
         for (slong i = 0; i < order; ++i) fmpz_set(minor.at(j, i), fmpz_mat_entry(a, i, j));
         fmpz_set(rhs.at(j, 0), fmpz_mat_entry(a, k - 1, j));
     }
-    fmpq_mat_t y;
-    fmpq_mat_init(y, order, 1);
+    RationalMatrix y(order, 1);
+    solveNonsingular(y.get(), minor.get(), rhs.get(), control, from, to);
     Rational pivot, term;
-    try {
-        solveNonsingular(y, minor.get(), rhs.get(), control, from, to);
-        fmpq_set_fmpz_frac(pivot.get(), fmpz_mat_entry(a, k - 1, k - 1), Integer(1).get());
-        for (slong j = 0; j < order; ++j) {
-            fmpq_mul_fmpz(term.get(), fmpq_mat_entry(y, j, 0), fmpz_mat_entry(a, j, k - 1));
-            fmpq_sub(pivot.get(), pivot.get(), term.get());
-        }
-    } catch (...) {
-        fmpq_mat_clear(y);
-        throw;
+    fmpq_set_fmpz_frac(pivot.get(), fmpz_mat_entry(a, k - 1, k - 1), Integer(1).get());
+    for (slong j = 0; j < order; ++j) {
+        fmpq_mul_fmpz(term.get(), y.at(j, 0), fmpz_mat_entry(a, j, k - 1));
+        fmpq_sub(pivot.get(), pivot.get(), term.get());
     }
-    fmpq_mat_clear(y);
     return fmpq_is_zero(pivot.get());
 }
 
@@ -493,16 +495,8 @@ Analysis analyse(const SystemTexts &system, const Control &control) {
     decimals.shrink_to_fit();
     control.progress(100);
 
-    fmpz_mat_t a, b;
-    fmpz_mat_window_init(a, augmented.get(), 0, 0, n, n);
-    fmpz_mat_window_init(b, augmented.get(), 0, n, n, n + 1);
-    struct Windows {
-        fmpz_mat_struct *a, *b;
-        ~Windows() {
-            fmpz_mat_window_clear(a);
-            fmpz_mat_window_clear(b);
-        }
-    } windows{a, b};
+    const IntegerMatrixWindow aWindow(augmented.get(), 0, 0, n, n), bWindow(augmented.get(), 0, n, n, 1);
+    const fmpz_mat_struct *a = aWindow.get(), *b = bWindow.get();
 
     // The first zero pivot without row exchange. A pivot that is not zero
     // modulo p is not zero; one that is, is checked exactly, and a prime that
@@ -511,7 +505,7 @@ Analysis analyse(const SystemTexts &system, const Control &control) {
         const mp_limb_t p = randomPrime();
         ModMatrix reduced(n, n, p);
         fmpz_mat_get_nmod_mat(reduced.get(), a);
-        const int k = eliminateModP(reduced.get(), nullptr, control);
+        const int k = firstZeroPivotModP(reduced.get(), control);
         if (k == 0) break;
         if (pivotIsZero(a, k, control, 100, 200)) {
             out.zeroPivotRow = k;
@@ -546,17 +540,10 @@ Analysis analyse(const SystemTexts &system, const Control &control) {
         return out;
     }
 
-    fmpq_mat_t x;
-    fmpq_mat_init(x, n, 1);
-    try {
-        solveNonsingular(x, a, b, control, solved, 980);
-    } catch (...) {
-        fmpq_mat_clear(x);
-        throw;
-    }
+    RationalMatrix x(n, 1);
+    solveNonsingular(x.get(), a, b, control, solved, 980);
     out.x.resize(std::size_t(n));
-    for (std::int32_t i = 0; i < n; ++i) fmpq_swap(out.x[std::size_t(i)].get(), fmpq_mat_entry(x, i, 0));
-    fmpq_mat_clear(x);
+    for (std::int32_t i = 0; i < n; ++i) fmpq_swap(out.x[std::size_t(i)].get(), x.at(i, 0));
 
     if (out.zeroPivotRow != 0) {
         // Exchanges found modulo a prime where A is not singular: every pivot
@@ -565,8 +552,7 @@ Analysis analyse(const SystemTexts &system, const Control &control) {
             const mp_limb_t p = randomPrime();
             ModMatrix reduced(n, n, p);
             fmpz_mat_get_nmod_mat(reduced.get(), a);
-            out.swaps.clear();
-            if (eliminateModP(reduced.get(), &out.swaps, control) == 0) break;
+            if (exchangesModP(reduced.get(), out.swaps, control)) break;
         }
     }
     control.progress(1000);

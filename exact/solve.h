@@ -126,13 +126,6 @@ void releaseThreadCaches();
 // Why a cell of this many digits is refused, without its place.
 std::string tooManyDigitsReason(std::size_t digits);
 
-// Solves A X = B for a square A that is not singular, by p-adic lifting
-// (Dixon): one inverse modulo a word-sized prime, then as many lifting steps
-// as the Hadamard bound of the solution asks for, with the cancel flag read
-// and progress given (from `from` to `to` permille) at each step. X is n × m.
-void solveNonsingular(fmpq_mat_t X, const fmpz_mat_t A, const fmpz_mat_t B, const Control &control, int from = 0,
-                      int to = 1000);
-
 } // namespace gauss::exact
 
 #endif // GAUSS_EXACT_SOLVE_H

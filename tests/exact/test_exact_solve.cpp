@@ -328,5 +328,55 @@ TEST(ExactRandom, RanksAndZeroPivotsMatchFlint) {
     }
 }
 
+// Solvable systems whose pivots meet zeros: the exchanges are those of
+// elimination in fractions that takes, for each zero pivot, the first row
+// below with a non-zero entry in its column. Sizes up to 48 reach the
+// blocked elimination a larger matrix gets.
+TEST(ExactRandom, ExchangesTakeTheFirstRowBelowWithANonZeroEntry) {
+    std::mt19937_64 random(7);
+    int checked = 0;
+    for (int trial = 0; checked < 12 && trial < 200; ++trial) {
+        const int n = checked < 8 ? 3 + int(random() % 10) : 30 + int(random() % 19);
+        // Mostly zeros, so that pivots meet zeros often.
+        exact::RationalMatrix m(n, n);
+        exact::SystemTexts system;
+        system.n = n;
+        for (int r = 0; r < n; ++r) {
+            for (int c = 0; c <= n; ++c) {
+                const long v = random() % 3 == 0 ? long(random() % 7) - 3 : 0;
+                if (c < n) fmpq_set_si(m.at(r, c), v, 1);
+                system.cells.push_back(std::to_string(v));
+            }
+        }
+        std::vector<std::pair<int, int>> expected;
+        bool singular = false;
+        exact::Rational factor;
+        for (int k = 0; k < n && !singular; ++k) {
+            if (fmpq_is_zero(m.at(k, k))) {
+                int j = k + 1;
+                while (j < n && fmpq_is_zero(m.at(j, k))) ++j;
+                if (j == n) {
+                    singular = true;
+                    break;
+                }
+                for (int c = 0; c < n; ++c) fmpq_swap(m.at(k, c), m.at(j, c));
+                expected.emplace_back(k + 1, j + 1);
+            }
+            for (int i = k + 1; i < n; ++i) {
+                fmpq_div(factor.get(), m.at(i, k), m.at(k, k));
+                for (int c = k; c < n; ++c) fmpq_submul(m.at(i, c), factor.get(), m.at(k, c));
+            }
+        }
+        if (singular || expected.empty()) continue;
+        ++checked;
+        SCOPED_TRACE(trial);
+        const Analysis a = exact::analyse(system);
+        EXPECT_EQ(a.solutions, Solutions::Unique);
+        EXPECT_NE(a.zeroPivotRow, 0);
+        EXPECT_EQ(a.swaps, expected);
+    }
+    EXPECT_EQ(checked, 12);
+}
+
 } // namespace
 } // namespace gauss::testing
