@@ -16,12 +16,15 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 namespace gauss {
 namespace {
@@ -107,13 +110,74 @@ TEST_F(FilesTest, SavedSystemOpensAgainAsItWasWithTheCurrentSeparator) {
     EXPECT_EQ(form->Matr->cell(1, 0), QString());
 }
 
-TEST_F(FilesTest, OpenedFileLargerThanTheGridSetsTheSizeField) {
-    // The header line is skipped, as gauss-solve skips it.
-    openFrom = write(QStringLiteral("sys.csv"), "x1;x2;b\n1;2;3\n4;5;6\n7;8;9\n");
+// The grids' counts and the size field, for comparing the window before and after.
+struct Sized {
+    QString edit1;
+    std::int32_t n;
+    QSize matr, stringGrid1;
+    bool operator==(const Sized &) const = default;
+};
+
+Sized sizedOf(const TForm1 &form) {
+    return {form.Edit1->text(), VarCount, QSize(form.Matr->colCount(), form.Matr->rowCount()),
+            QSize(form.StringGrid1->colCount(), form.StringGrid1->rowCount())};
+}
+
+void PrintTo(const Sized &s, std::ostream *os) {
+    *os << "Edit1 '" << s.edit1.toStdString() << "', n " << s.n << ", Matr " << s.matr.width() << "x" << s.matr.height()
+        << ", StringGrid1 " << s.stringGrid1.width() << "x" << s.stringGrid1.height();
+}
+
+TEST_F(FilesTest, OpenSetsTheSizeToTheFilesSystemAndItsUndoTakesBothBack) {
+    const struct {
+        const char *name;
+        int before; // n set before the open; -1: none since start
+        const char *text;
+        int n;
+    } cases[] = {
+        {"3 x 4 into 2 unknowns", 2, "2 1 -1 8\n-3 -1 2 -11\n-2 1 2 -3\n", 3},
+        {"2 x 3 into 5 unknowns", 5, "1;2;3\n4;5;6\n", 2},
+        {"a header, before any size", -1, "x1;x2;b\n1;2;3\n4;5;6\n", 2},
+        {"rows shorter than the columns", 2, "1 2 3 4 5\n6 7 8 9 10\n", 4},
+        {"one cell", 3, "7\n", 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        menu.reset();
+        SetUp();
+        if (c.before >= 0) setSize(c.before);
+        form->Edit1->setText(QStringLiteral("typed, not set"));
+        for (int r = 0; r < 6; ++r)
+            for (int col = 0; col < 7; ++col) form->Matr->setCell(col, r, QStringLiteral("old"));
+        form->Matr->setCurrentCell(form->Matr->colCount() - 1, form->Matr->rowCount() - 1);
+        const QPoint current = form->Matr->currentCell();
+        const Sized before = sizedOf(*form);
+
+        openFrom = write(QStringLiteral("sys.txt"), c.text);
+        menuAction("openFileAction")->trigger();
+        testing::settle();
+        ASSERT_TRUE(failures.messages.isEmpty()) << qPrintable(failures.messages.join(QLatin1Char('\n')));
+        EXPECT_EQ(sizedOf(*form), (Sized{QString::number(c.n), c.n, QSize(c.n + 1, c.n), QSize(c.n + 1, c.n)}));
+        // Nothing runs by itself: no pass has written anything.
+        EXPECT_EQ(form->StringGrid1->cell(0, 0), QString());
+        EXPECT_TRUE(form->Memo1->toPlainText().isEmpty());
+
+        QTest::keyClick(form->Matr, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(sizedOf(*form), before);
+        EXPECT_EQ(form->Matr->cell(0, 0), QStringLiteral("old"));
+        EXPECT_EQ(form->Matr->currentCell(), current);
+    }
+
+    // Opened, the system is solved by the two passes alone.
+    menu.reset();
+    SetUp();
+    setSize(2);
+    openFrom = write(QStringLiteral("sys.txt"), cases[0].text);
     menuAction("openFileAction")->trigger();
-    EXPECT_EQ(form->Edit1->text(), QStringLiteral("3"));
-    EXPECT_EQ(form->Matr->cell(0, 0), QStringLiteral("1"));
-    EXPECT_EQ(form->Matr->cell(2, 2), QStringLiteral("9"));
+    form->Button3Click();
+    form->Button4Click();
+    EXPECT_EQ(form->Memo1->toPlainText(), QStringLiteral("x3=-1\nx2=3\nx1=2\n"));
+    EXPECT_TRUE(failures.messages.isEmpty()) << qPrintable(failures.messages.join(QLatin1Char('\n')));
 }
 
 TEST_F(FilesTest, CancelledDialogsChangeNothing) {
