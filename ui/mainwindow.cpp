@@ -2,6 +2,7 @@
 
 #include "exact/passlog.h"
 #include "solver/commands.h"
+#include "solver/numtext.h"
 #include "solver/state.h"
 #include "ui/button.h"
 #include "ui/checkpage.h"
@@ -36,6 +37,7 @@
 #include <QScrollArea>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -350,14 +352,17 @@ void TForm1::createFileActions() {
 }
 
 void TForm1::openSystemFile(const QString &path) {
-    const FileText file = readTextFile(path);
+    const SystemFile file = readSystemFile(path, decimalSeparator());
     if (!file.error.isEmpty()) {
         reportFailure(this, file.error);
         return;
     }
+    std::vector<std::vector<std::string_view>> rows;
+    rows.reserve(file.cells.rows.size());
+    for (const FileRow &row : file.cells.rows) rows.emplace_back(row.cells.begin(), row.cells.end());
     openingFile_ = QFileInfo(path).fileName();
     openedReach_.reset();
-    const bool pasted = Matr->pasteText(file.text, QPoint(0, 0));
+    const bool pasted = Matr->pasteCells(std::move(rows), QPoint(0, 0));
     openingFile_.clear();
     if (!pasted) return;
     // A block inside the grid is selected whole, from the top-left cell.
@@ -368,6 +373,15 @@ void TForm1::openSystemFile(const QString &path) {
     }
     // All of the block shows: its rows, and its columns but the free terms'.
     setOpenedSize(std::max(block.height(), block.width() - 1));
+    showOpenNote(file.note);
+}
+
+void TForm1::showOpenNote(const QString &note) {
+    openNote_ = note;
+    if (note.isEmpty()) return;
+    // A hint, not a box: the file opened as meant, and nothing waits for an answer.
+    const QRect cell = Matr->visualRect(Matr->model()->index(0, 0));
+    QToolTip::showText(Matr->viewport()->mapToGlobal(cell.bottomLeft()), note, Matr, QRect(), 10000);
 }
 
 void TForm1::setOpenedSize(int n) {

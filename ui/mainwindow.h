@@ -77,6 +77,9 @@ public:
     // cells inside its counts as tab-separated text. A failure shows a box
     // and changes nothing.
     void openSystemFile(const QString &path);
+    // What the last open had to say besides (its numbers given the decimal
+    // separator in use), shown as a hint over Matr; empty when nothing.
+    const QString &openNote() const { return openNote_; }
     void saveSystemFile(const QString &path);
     // Asks which file to open (save false) or to save to; "" when cancelled.
     // A file dialog unless replaced, as tests do.
@@ -148,6 +151,8 @@ private:
     QString openingFile_; // the name of the file whose text is being pasted
     std::optional<QSize> openedReach_; // how far that text reached past the grid
     void setOpenedSize(int n);
+    void showOpenNote(const QString &note);
+    QString openNote_;
 };
 
 // The one main window, set by the program's start-up while the window lives.

@@ -3,6 +3,7 @@
 // forward pass could not read.
 #include "ui/mainwindow.h"
 
+#include "solver/numtext.h"
 #include "solver/state.h"
 #include "tests/ui/support.h"
 #include "ui/button.h"
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -83,6 +85,8 @@ TEST_F(FilesTest, MatrMenuOffersOpenAndSaveAfterItsOwnItems) {
 }
 
 TEST_F(FilesTest, SavedSystemOpensAgainAsItWasWithTheCurrentSeparator) {
+    const char separator = decimalSeparator();
+    setDecimalSeparator(',');
     setSize(3);
     const testing::Rows rows = {{"2", "1", "-1", "8"}, {"-3", "-1,5", "2", "-11"}, {"-2", "1", "2", "-3,25e1"}};
     testing::typeRows(*form->Matr, rows);
@@ -108,6 +112,7 @@ TEST_F(FilesTest, SavedSystemOpensAgainAsItWasWithTheCurrentSeparator) {
     form->Matr->undoPaste();
     EXPECT_EQ(form->Matr->cell(0, 0), QStringLiteral("old"));
     EXPECT_EQ(form->Matr->cell(1, 0), QString());
+    setDecimalSeparator(separator);
 }
 
 // The grids' counts and the size field, for comparing the window before and after.
@@ -180,6 +185,61 @@ TEST_F(FilesTest, OpenSetsTheSizeToTheFilesSystemAndItsUndoTakesBothBack) {
     EXPECT_TRUE(failures.messages.isEmpty()) << qPrintable(failures.messages.join(QLatin1Char('\n')));
 }
 
+// Bytes of text in an encoding Qt knows, with its byte order mark when bom.
+QByteArray encoded(const QString &text, QStringConverter::Encoding encoding, bool bom) {
+    QStringEncoder encoder(encoding, bom ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+    return encoder.encode(text);
+}
+
+TEST_F(FilesTest, FilesOfEveryEncodingOpenWithTheirCellsAndSize) {
+    const char saved = decimalSeparator();
+    setDecimalSeparator(',');
+    QStringEncoder cp1251("windows-1251");
+    ASSERT_TRUE(cp1251.isValid());
+    const QString excel = QStringLiteral("1\t2\t3\r\n4\t−5\t6,5\r\n"); // as Excel saves «Unicode text»
+    const QStringList cells = {"1", "2", "3", "4", "-5", "6,5"};
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QStringList cells; // row after row, 3 a row
+        const char *note;  // a part of the note, or none
+    } cases[] = {
+        {"UTF-8", excel.toUtf8(), cells, nullptr},
+        {"UTF-8 with its mark", encoded(excel, QStringConverter::Utf8, true), cells, nullptr},
+        {"UTF-16 LE with its mark", encoded(excel, QStringConverter::Utf16LE, true), cells, nullptr},
+        {"UTF-16 BE with its mark", encoded(excel, QStringConverter::Utf16BE, true), cells, nullptr},
+        {"Windows-1251, a Cyrillic header",
+         QByteArray(cp1251.encode(QStringLiteral("Коэф. 1;Коэф. 2;Свободный член\n1;2;3\n4;-5;6,5\n"))), cells,
+         nullptr},
+        {"Windows-1251 in a cell",
+         QByteArray(cp1251.encode(QStringLiteral("1 2 3\n4 Ж 6\n"))),
+         {"1", "2", "3", "4", "Ж", "6"},
+         nullptr},
+        {"comma CSV with decimal points",
+         "\"x1\",\"x2\",\"b\"\n1.5,2,3\n4,-5,6.5\n",
+         {"1,5", "2", "3", "4", "-5", "6,5"},
+         "десятичный разделитель «.»; числа записаны с «,»."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        menu.reset();
+        SetUp();
+        failures.clear();
+        openFrom = write(QStringLiteral("sys.txt"), c.bytes);
+        menuAction("openFileAction")->trigger();
+        testing::settle();
+        EXPECT_TRUE(failures.messages.isEmpty()) << qPrintable(failures.messages.join(QLatin1Char('\n')));
+        EXPECT_EQ(form->Edit1->text(), QStringLiteral("2"));
+        QStringList shown;
+        for (int r = 0; r < 2; ++r)
+            for (int col = 0; col < 3; ++col) shown << form->Matr->cell(col, r);
+        EXPECT_EQ(shown, c.cells);
+        if (c.note) EXPECT_TRUE(form->openNote().endsWith(QString::fromUtf8(c.note))) << qPrintable(form->openNote());
+        else EXPECT_EQ(form->openNote(), QString());
+    }
+    setDecimalSeparator(saved);
+}
+
 TEST_F(FilesTest, CancelledDialogsChangeNothing) {
     form->Matr->setCell(0, 0, QStringLiteral("kept"));
     menuAction("openFileAction")->trigger();
@@ -200,9 +260,11 @@ TEST_F(FilesTest, FilesThatAreNotSystemsGiveABoxAndChangeNothing) {
     } cases[] = {
         {"missing", dir.filePath(QStringLiteral("missing.txt")), "не открыт"},
         {"a folder", dir.path(), "это папка"},
-        {"a NUL byte", write(QStringLiteral("nul.txt"), QByteArray("1 2\n3\0 4\n", 9)), "не текст в кодировке UTF-8"},
-        {"not UTF-8 (Windows-1251)", write(QStringLiteral("cp1251.txt"), "\xF5\x31 2\n"), "не текст в кодировке UTF-8"},
-        {"an image", write(QStringLiteral("x.png"), QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)), "не текст"},
+        {"a NUL byte", write(QStringLiteral("nul.txt"), QByteArray("1 2\n3\0 4\n", 9)), "это не текстовый файл."},
+        {"an image", write(QStringLiteral("x.png"), QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)),
+         "это не текстовый файл."},
+        {"UTF-16 of odd length", write(QStringLiteral("odd.txt"), QByteArray("\xFF\xFE\x31\x00\x32", 5)),
+         "это не текстовый файл."},
         {"longer than 16 MB", write(QStringLiteral("big.txt"), tooLong), "длиннее 16 МБ"},
         {"a device without end", QStringLiteral("/dev/zero"), "это не обычный файл"},
         {"an empty file", write(QStringLiteral("empty.txt"), ""), "нет текста"},
