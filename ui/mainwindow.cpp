@@ -2,6 +2,8 @@
 
 #include "exact/passlog.h"
 #include "solver/commands.h"
+#include "solver/numtext.h"
+#include "solver/state.h"
 #include "ui/button.h"
 #include "ui/checkpage.h"
 #include "ui/edit.h"
@@ -35,6 +37,7 @@
 #include <QScrollArea>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -304,6 +307,11 @@ void TForm1::createControls() {
     // its last row and its last column (the free terms' column is n + 1), and
     // never fewer rows than are shown now.
     connect(Matr, &TStringGrid::pasteReachesBeyond, this, [this](QSize reach) {
+        // An opened file sets the size itself, to its own system.
+        if (!openingFile_.isEmpty()) {
+            openedReach_ = reach;
+            return;
+        }
         Matr->addToPasteUndo([edit = QPointer<QLineEdit>(Edit1), text = Edit1->text()] {
             if (edit) edit->setText(text);
         });
@@ -344,14 +352,49 @@ void TForm1::createFileActions() {
 }
 
 void TForm1::openSystemFile(const QString &path) {
-    const FileText file = readTextFile(path);
+    const SystemFile file = readSystemFile(path, decimalSeparator());
     if (!file.error.isEmpty()) {
         reportFailure(this, file.error);
         return;
     }
+    std::vector<std::vector<std::string_view>> rows;
+    rows.reserve(file.cells.rows.size());
+    for (const FileRow &row : file.cells.rows) rows.emplace_back(row.cells.begin(), row.cells.end());
     openingFile_ = QFileInfo(path).fileName();
-    Matr->pasteText(file.text, QPoint(0, 0));
+    openedReach_.reset();
+    const bool pasted = Matr->pasteCells(std::move(rows), QPoint(0, 0));
     openingFile_.clear();
+    if (!pasted) return;
+    // A block inside the grid is selected whole, from the top-left cell.
+    QSize block = openedReach_.value_or(QSize(1, 1));
+    if (!openedReach_) {
+        for (const QItemSelectionRange &range : Matr->selectionModel()->selection())
+            block = block.expandedTo(QSize(range.right() + 1, range.bottom() + 1));
+    }
+    // All of the block shows: its rows, and its columns but the free terms'.
+    setOpenedSize(std::max(block.height(), block.width() - 1));
+    showOpenNote(file.note);
+}
+
+void TForm1::showOpenNote(const QString &note) {
+    openNote_ = note;
+    if (note.isEmpty()) return;
+    // A hint, not a box: the file opened as meant, and nothing waits for an answer.
+    const QRect cell = Matr->visualRect(Matr->model()->index(0, 0));
+    QToolTip::showText(Matr->viewport()->mapToGlobal(cell.bottomLeft()), note, Matr, QRect(), 10000);
+}
+
+void TForm1::setOpenedSize(int n) {
+    // Someone who opened a file meant its system: the size command runs as
+    // «Установить» would, and the open's undo runs it again with the earlier
+    // n. The grids' counts follow n alone, so that brings them back too.
+    Matr->addToPasteUndo([this, edit = Edit1->text(), earlier = VarCount] {
+        Edit1->setText(QString::number(earlier));
+        Button2Click();
+        Edit1->setText(edit);
+    });
+    Edit1->setText(QString::number(n));
+    Button2Click();
 }
 
 void TForm1::saveSystemFile(const QString &path) {

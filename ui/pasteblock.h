@@ -70,6 +70,10 @@ struct PastePlan {
 // and costs no more than one pass over the text.
 PastePlan planPaste(std::string_view text, int col, int row, const PasteLimits &limits);
 
+// Plans pasting rows already split into cells (a file read by its own rule),
+// each cell's text final, by the same limits as planPaste.
+PastePlan planCells(std::vector<std::vector<std::string_view>> rows, int col, int row, const PasteLimits &limits);
+
 // How many UTF-16 characters QString::fromUtf8 makes of text, valid UTF-8.
 std::int64_t utf16Length(std::string_view text);
 

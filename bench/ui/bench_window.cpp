@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QString>
+#include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -184,6 +186,33 @@ void BM_WindowPaste(benchmark::State &state) {
     state.counters["cells"] = double(n) * (n + 1);
 }
 BENCHMARK(BM_WindowPaste)->Arg(254)->Unit(benchmark::kMillisecond);
+
+// The same block from a file: «Открыть…» from the file's bytes to the
+// repainted grid, the size command included; against BM_WindowPaste.
+void BM_WindowOpen(benchmark::State &state) {
+    const int n = int(state.range(0));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("system.txt"));
+    QFile file(path);
+    if (!dir.isValid() || !file.open(QIODevice::WriteOnly) || file.write(pasteBlock(n).toUtf8()) < 0) {
+        state.SkipWithError("the file was not written");
+        return;
+    }
+    file.close();
+    TForm1 form;
+    form.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        form.openSystemFile(path);
+        QApplication::processEvents();
+        state.PauseTiming();
+        form.Matr->undoPaste();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["cells"] = double(n) * (n + 1);
+}
+BENCHMARK(BM_WindowOpen)->Arg(254)->Unit(benchmark::kMillisecond);
 
 // A block of n rows of n + 1 cells of range(1) digits each, as a spreadsheet
 // copies long numbers: the paste from the clipboard's text to the repainted

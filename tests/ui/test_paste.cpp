@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -622,16 +623,52 @@ TEST_F(PasteTest, StringGrid1MenuOffersCopyAndSelectAllOnly) {
     EXPECT_EQ(form->StringGrid1->cell(0, 0), QStringLiteral("1"));
 }
 
-TEST_F(PasteTest, MenuKeyOpensTheMenuAtTheCurrentCell) {
+TEST_F(PasteTest, MenuKeyAndShiftF10OpenTheMenuAtTheCurrentCell) {
+    // The Menu key reaches a widget as a menu request; Shift+F10 as a key.
+    const auto menuKey = [](QWidget *target) {
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), target->mapToGlobal(QPoint(0, 0)));
+        QCoreApplication::sendEvent(target, &event);
+    };
+    const auto shiftF10 = [](QWidget *target) { QTest::keyClick(target, Qt::Key_F10, Qt::ShiftModifier); };
+    // The menu at the current cell, where the screen leaves room for it, and
+    // the grid's own items.
+    const auto opened = [](TStringGrid *grid, const std::function<void(QWidget *)> &press, const char *item) {
+        grid->setFocus();
+        grid->setCurrentCell(1, 1);
+        press(grid);
+        settle();
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu) {
+            ADD_FAILURE() << "no menu";
+            return QPoint();
+        }
+        QStringList texts;
+        for (QAction *a : menu->actions()) texts << a->text();
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(item))) << qPrintable(texts.join(QLatin1Char('|')));
+        const QPoint pos = menu->pos();
+        menu->close();
+        settle();
+        return pos;
+    };
     setSize(2);
-    form->Matr->setCurrentCell(1, 1);
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), form->Matr->viewport()->mapToGlobal(QPoint(0, 0)));
-    QCoreApplication::sendEvent(form->Matr->viewport(), &event);
+    const QRect cell = form->Matr->visualRect(form->Matr->model()->index(1, 1));
+    EXPECT_EQ(opened(form->Matr, menuKey, "Открыть…"), form->Matr->viewport()->mapToGlobal(cell.center()));
+    EXPECT_EQ(opened(form->Matr, shiftF10, "Открыть…"), form->Matr->viewport()->mapToGlobal(cell.center()));
+    EXPECT_EQ(opened(form->StringGrid1, shiftF10, "Ход решения…"), opened(form->StringGrid1, menuKey, "Ход решения…"));
+
+    // With the cell editor open, Shift+F10 opens the editor's own menu, as the Menu key does.
+    form->Matr->setFocus();
+    QTest::keyClick(form->Matr, Qt::Key_F2);
+    QLineEdit *editor = form->Matr->editor();
+    ASSERT_NE(editor, nullptr);
+    shiftF10(editor);
     settle();
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
-    const QRect cell = form->Matr->visualRect(form->Matr->model()->index(1, 1));
-    EXPECT_EQ(menu->pos(), form->Matr->viewport()->mapToGlobal(cell.center()));
+    const QString pasteKey = QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    EXPECT_TRUE(std::any_of(menu->actions().cbegin(), menu->actions().cend(),
+                            [&](const QAction *a) { return a->text().endsWith(pasteKey); }));
+    EXPECT_EQ(form->Matr->editor(), editor); // still editing
     menu->close();
     settle();
 }

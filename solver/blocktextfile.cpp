@@ -1,0 +1,356 @@
+#include "solver/blocktextfile.h"
+
+#include "solver/blocktext.h"
+
+#include <cerrno>
+
+#include <iconv.h>
+
+namespace gauss {
+
+namespace {
+
+bool isBlank(char c) noexcept { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; }
+
+bool isDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+
+// Control bytes no text file holds: all of C0 but the blanks and line
+// breaks, and DEL. gzip starts with 1F, ELF with 7F, PNG holds 1A and NULs.
+bool isControl(unsigned char c) noexcept {
+    if (c >= 0x20) return c == 0x7F;
+    return c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v';
+}
+
+bool startsUtf16LE(const unsigned char *head, std::size_t size) noexcept {
+    return size >= 2 && head[0] == 0xFF && head[1] == 0xFE;
+}
+bool startsUtf16BE(const unsigned char *head, std::size_t size) noexcept {
+    return size >= 2 && head[0] == 0xFE && head[1] == 0xFF;
+}
+bool startsUtf8Mark(const unsigned char *head, std::size_t size) noexcept {
+    return size >= 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF;
+}
+
+} // namespace
+
+void EncodingScan::feed(std::string_view bytes) noexcept {
+    for (const char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (size_ < 3) head_[size_] = c;
+        ++size_;
+        // UTF-16 is known by its second byte, before any byte it holds is scanned.
+        if (size_ > 2 && (startsUtf16LE(head_, 2) || startsUtf16BE(head_, 2))) continue;
+        if (c < 0x80) {
+            if (isControl(c)) control_ = true;
+            if (need_ > 0) utf8_ = false;
+            continue;
+        }
+        if (c == 0x98) undefined1251_ = true;
+        if (!utf8_) continue;
+        if (need_ > 0) {
+            if (c < low_ || c > high_) {
+                utf8_ = false;
+                continue;
+            }
+            --need_;
+            low_ = 0x80, high_ = 0xBF;
+            continue;
+        }
+        // The first byte of a character, and the range its second byte must
+        // fall in: no overlong forms, no surrogates, nothing past U+10FFFF.
+        if (c >= 0xC2 && c <= 0xDF) need_ = 1;
+        else if (c == 0xE0) need_ = 2, low_ = 0xA0;
+        else if (c == 0xED) need_ = 2, high_ = 0x9F;
+        else if (c >= 0xE1 && c <= 0xEF) need_ = 2;
+        else if (c == 0xF0) need_ = 3, low_ = 0x90;
+        else if (c == 0xF4) need_ = 3, high_ = 0x8F;
+        else if (c >= 0xF1 && c <= 0xF3) need_ = 3;
+        else utf8_ = false;
+    }
+}
+
+TextEncoding EncodingScan::result() const noexcept {
+    if (startsUtf16LE(head_, size_) || startsUtf16BE(head_, size_)) {
+        if (size_ % 2 != 0) return TextEncoding::NotText;
+        return startsUtf16LE(head_, size_) ? TextEncoding::Utf16LE : TextEncoding::Utf16BE;
+    }
+    if (control_) return TextEncoding::NotText;
+    if (utf8_ && need_ == 0) return TextEncoding::Utf8;
+    // A file that says it is UTF-8 and is not is no Windows-1251 either.
+    if (startsUtf8Mark(head_, size_) || undefined1251_) return TextEncoding::NotText;
+    return TextEncoding::Windows1251;
+}
+
+TextEncoding textEncodingOf(std::string_view bytes) noexcept {
+    EncodingScan scan;
+    scan.feed(bytes);
+    return scan.result();
+}
+
+std::size_t byteOrderMarkSize(std::string_view bytes, TextEncoding encoding) noexcept {
+    switch (encoding) {
+    case TextEncoding::Utf8: return bytes.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+    case TextEncoding::Utf16LE: return bytes.starts_with("\xFF\xFE") ? 2 : 0;
+    case TextEncoding::Utf16BE: return bytes.starts_with("\xFE\xFF") ? 2 : 0;
+    default: return 0;
+    }
+}
+
+namespace {
+
+// Converts with iconv into utf8; false when some input does not convert.
+bool convert(const char *from, std::string_view bytes, std::size_t most, std::string &utf8) {
+    const iconv_t cd = ::iconv_open("UTF-8", from);
+    if (cd == iconv_t(-1)) return false;
+    utf8.resize(most);
+    char *in = const_cast<char *>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    char *out = utf8.data();
+    std::size_t outLeft = utf8.size();
+    const std::size_t done = bytes.empty() ? 0 : ::iconv(cd, &in, &inLeft, &out, &outLeft);
+    ::iconv_close(cd);
+    if (done == std::size_t(-1) || inLeft != 0) return false;
+    utf8.resize(utf8.size() - outLeft);
+    return true;
+}
+
+} // namespace
+
+bool decodeText(std::string_view bytes, TextEncoding encoding, std::string &utf8) {
+    bytes.remove_prefix(byteOrderMarkSize(bytes, encoding));
+    switch (encoding) {
+    case TextEncoding::Utf8: utf8.assign(bytes); return true;
+    // Each byte is one character of at most 3 bytes in UTF-8.
+    case TextEncoding::Windows1251: return convert("WINDOWS-1251", bytes, 3 * bytes.size(), utf8);
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE: {
+        // 2 bytes make at most 3 in UTF-8, a surrogate pair's 4 make 4.
+        if (!convert(encoding == TextEncoding::Utf16LE ? "UTF-16LE" : "UTF-16BE", bytes, bytes.size() / 2 * 3, utf8))
+            return false;
+        for (const char c : utf8)
+            if (isControl(static_cast<unsigned char>(c))) return false;
+        return true;
+    }
+    case TextEncoding::NotText: return false;
+    }
+    return false;
+}
+
+namespace {
+
+// A field of nothing but an optional sign and digits.
+bool isBareInteger(std::string_view field) noexcept {
+    if (!field.empty() && (field.front() == '+' || field.front() == '-')) field.remove_prefix(1);
+    if (field.empty()) return false;
+    for (const char c : field)
+        if (!isDigit(c)) return false;
+    return true;
+}
+
+// Whether every comma of line stands inside a number written with a decimal
+// comma, as "1,5 2,5" has them: digits on either side, no dot.
+bool commasInNumbers(std::string_view line) {
+    for (std::string_view cell : splitCells(line, CellSplit::Blanks)) {
+        const std::size_t comma = cell.find(',');
+        if (comma == std::string_view::npos) continue;
+        if (!looksLikeNumber(cell) || cell.find('.') != std::string_view::npos || comma == 0 ||
+            comma + 1 == cell.size() || !isDigit(cell[comma - 1]) || !isDigit(cell[comma + 1]))
+            return false;
+    }
+    return true;
+}
+
+// Whether only bare integers stand between the commas of line: "1,5,2".
+bool onlyIntegersBetweenCommas(std::string_view line) {
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = line.find(',', start);
+        if (!isBareInteger(line.substr(start, end == std::string_view::npos ? end : end - start))) return false;
+        if (end == std::string_view::npos) return true;
+        start = end + 1;
+    }
+}
+
+CellSplit cellSplitFor(FileDialect dialect) noexcept {
+    switch (dialect) {
+    case FileDialect::Tabs: return CellSplit::Tabs;
+    case FileDialect::Semicolons: return CellSplit::Semicolons;
+    default: return CellSplit::Blanks;
+    }
+}
+
+// Calls take(text) for each cell of a comma line: the text unquoted when the
+// cell is quoted, else a view into line.
+template <class Take>
+void forEachCommaCell(std::string_view line, std::string &unquoted, Take take) {
+    if (trimBlanks(line).empty()) return;
+    std::size_t i = 0;
+    while (true) {
+        while (i < line.size() && isBlank(line[i])) ++i;
+        if (i < line.size() && line[i] == '"') {
+            unquoted.clear();
+            std::size_t j = i + 1;
+            bool closed = false;
+            while (j < line.size()) {
+                if (line[j] != '"') {
+                    unquoted += line[j++];
+                } else if (j + 1 < line.size() && line[j + 1] == '"') {
+                    unquoted += '"';
+                    j += 2;
+                } else {
+                    closed = true;
+                    ++j;
+                    break;
+                }
+            }
+            // A quote never closed holds the rest of the line, as written.
+            if (!closed) {
+                take(trimBlanks(line.substr(i)));
+                return;
+            }
+            // Anything between the closing quote and the comma stays with the cell.
+            const std::size_t end = line.find(',', j);
+            unquoted += trimBlanks(line.substr(j, end == std::string_view::npos ? end : end - j));
+            take(std::string_view(unquoted));
+            if (end == std::string_view::npos) return;
+            i = end + 1;
+            continue;
+        }
+        const std::size_t end = line.find(',', i);
+        take(trimBlanks(line.substr(i, end == std::string_view::npos ? end : end - i)));
+        if (end == std::string_view::npos) return;
+        i = end + 1;
+    }
+}
+
+// Calls take(text) for each cell of line by dialect, before cellText.
+template <class Take>
+void forEachFileCell(std::string_view line, FileDialect dialect, Take take) {
+    if (dialect == FileDialect::Commas) {
+        std::string unquoted;
+        forEachCommaCell(line, unquoted, take);
+        return;
+    }
+    for (std::string_view cell : splitCells(line, cellSplitFor(dialect))) take(cell);
+}
+
+} // namespace
+
+FileRule fileRuleOf(std::span<const std::string_view> lines, char localeMark) {
+    FileRule rule;
+    bool tab = false, semicolon = false, comma = false;
+    for (std::string_view line : lines) {
+        tab = tab || line.find('\t') != std::string_view::npos;
+        semicolon = semicolon || line.find(';') != std::string_view::npos;
+        comma = comma || line.find(',') != std::string_view::npos;
+    }
+    if (tab) rule.dialect = FileDialect::Tabs;
+    else if (semicolon) rule.dialect = FileDialect::Semicolons;
+    else if (comma) {
+        bool integers = true, inNumbers = true;
+        for (std::string_view line : lines) {
+            integers = integers && onlyIntegersBetweenCommas(trimBlanks(line));
+            inNumbers = inNumbers && commasInNumbers(line);
+        }
+        if (integers) {
+            rule.byLocale = true;
+            rule.dialect = localeMark == ',' ? FileDialect::Blanks : FileDialect::Commas;
+        } else {
+            rule.dialect = inNumbers ? FileDialect::Blanks : FileDialect::Commas;
+        }
+    }
+
+    bool dot = false, decimalComma = false;
+    for (std::string_view line : lines) {
+        forEachFileCell(line, rule.dialect, [&](std::string_view cell) {
+            if (!looksLikeNumber(cell)) return;
+            dot = dot || cell.find('.') != std::string_view::npos;
+            decimalComma = decimalComma || cell.find(',') != std::string_view::npos;
+        });
+        if (dot && decimalComma) break;
+    }
+    if (dot != decimalComma) rule.decimalMark = dot ? '.' : ',';
+    return rule;
+}
+
+void fileCells(std::string_view line, FileDialect dialect, std::vector<std::string> &cells) {
+    cells.clear();
+    forEachFileCell(line, dialect, [&](std::string_view cell) { cells.push_back(cellText(cell)); });
+}
+
+std::string withDecimalMark(std::string_view cell, char from, char to) {
+    std::string text(cell);
+    if (from == to || !looksLikeNumber(cell)) return text;
+    for (char &c : text)
+        if (c == from) c = to;
+    return text;
+}
+
+std::string fileRuleText(const FileRule &rule) {
+    static const char *const kSplits[] = {"табуляциями", "точками с запятой", "запятыми", "пробелами"};
+    std::string text = std::string("ячейки разделены ") + kSplits[int(rule.dialect)];
+    if (rule.decimalMark) text += std::string(", десятичный разделитель «") + rule.decimalMark + "»";
+    return text;
+}
+
+bool isSkippedLine(std::string_view line) noexcept {
+    const std::string_view text = trimBlanks(line);
+    return text.empty() || text.front() == '#';
+}
+
+bool isFileHeader(std::string_view line) {
+    if (!isHeaderRow(line)) return false;
+    if (line.find(',') == std::string_view::npos) return true;
+    bool number = false;
+    std::string unquoted;
+    forEachCommaCell(line, unquoted, [&](std::string_view cell) { number = number || looksLikeNumber(cell); });
+    return !number;
+}
+
+FileCells readFileCells(std::string_view bytes, char localeMark) {
+    FileCells file;
+    file.encoding = textEncodingOf(bytes);
+    std::string text;
+    if (file.encoding == TextEncoding::NotText || !decodeText(bytes, file.encoding, text)) {
+        file.encoding = TextEncoding::NotText;
+        return file;
+    }
+    std::vector<std::string_view> lines;
+    std::vector<std::int64_t> numbers;
+    std::int64_t number = 0;
+    for (std::string_view line : splitRows(text)) {
+        ++number;
+        if (isSkippedLine(line)) continue;
+        if (lines.empty() && file.headerLine == 0 && isFileHeader(line)) {
+            file.headerLine = number;
+            file.header = std::string(line);
+            continue;
+        }
+        lines.push_back(line);
+        numbers.push_back(number);
+    }
+    file.rule = fileRuleOf(lines, localeMark);
+    file.rows.resize(lines.size());
+    for (std::size_t r = 0; r < lines.size(); ++r) {
+        file.rows[r].line = numbers[r];
+        fileCells(lines[r], file.rule.dialect, file.rows[r].cells);
+    }
+    return file;
+}
+
+std::size_t changeDecimalMark(FileCells &file, char to) {
+    const char from = file.rule.decimalMark;
+    if (from == 0 || from == to) return 0;
+    std::size_t changed = 0;
+    for (FileRow &row : file.rows) {
+        for (std::string &cell : row.cells) {
+            if (cell.find(from) == std::string::npos || !looksLikeNumber(cell)) continue;
+            cell = withDecimalMark(cell, from, to);
+            ++changed;
+        }
+    }
+    file.rule.decimalMark = to;
+    return changed;
+}
+
+} // namespace gauss

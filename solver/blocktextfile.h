@@ -1,0 +1,149 @@
+// Files of a system as people have them: the encoding they were saved in and
+// the one rule, for the whole file, by which their lines split into cells.
+// The window's «Открыть…», a file dropped on the grid and gauss-solve read
+// files through this, so that a file reads the same everywhere. Pasting from
+// the clipboard keeps the rules of blocktext.h, each row by its own.
+//
+// The rule of a file, from the lines that hold data (blank and "#" lines and
+// a first line without numbers left out):
+//   a tab in some line            cells at tabs
+//   else a semicolon in some line cells at semicolons
+//   else a comma in some line     cells at commas, RFC 4180 quotes ("1,5" one
+//                                 cell, "" a quote in it), dots the decimal
+//                                 mark; blanks, as before, when each comma
+//                                 stands inside a number ("1,5 2,5 3"); and
+//                                 when both readings fit (only bare integers
+//                                 between commas, "1,5,2"), the locale's
+//                                 decimal mark decides: "," blanks, "." commas
+//   else                          cells at runs of blanks
+#ifndef GAUSS_SOLVER_BLOCKTEXTFILE_H
+#define GAUSS_SOLVER_BLOCKTEXTFILE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gauss {
+
+// Which encoding a file's bytes are in.
+enum class TextEncoding {
+    Utf8,        // with or without a byte order mark
+    Utf16LE,     // only with its byte order mark, FF FE
+    Utf16BE,     // only with its byte order mark, FE FF
+    Windows1251, // not valid UTF-8, and every byte a character of Windows-1251
+    NotText,     // NUL or other control bytes (gzip, ELF, images), or no encoding above fits
+};
+
+// Decides the encoding of bytes fed in pieces of any size, in one pass: the
+// same decision as for the whole text at once.
+class EncodingScan {
+public:
+    void feed(std::string_view bytes) noexcept;
+    // Whether the bytes so far already make the text NotText (reading may stop).
+    // Never for UTF-16, which only decoding checks.
+    bool notText() const noexcept { return control_; }
+    // The decision once every byte was fed. UTF-16 is NotText when its
+    // length is odd; the rest of its check is decodeText's.
+    TextEncoding result() const noexcept;
+
+private:
+    unsigned char head_[3] = {};
+    std::size_t size_ = 0;
+    int need_ = 0; // continuation bytes still due in the UTF-8 character begun
+    unsigned char low_ = 0x80, high_ = 0xBF;
+    bool utf8_ = true;
+    bool undefined1251_ = false; // byte 0x98, which Windows-1251 leaves unassigned
+    bool control_ = false;
+};
+
+// The decision for a whole text.
+TextEncoding textEncodingOf(std::string_view bytes) noexcept;
+
+// The length of the byte order mark that bytes begin with in encoding: 3 for
+// UTF-8 (when present), 2 for UTF-16, else 0.
+std::size_t byteOrderMarkSize(std::string_view bytes, TextEncoding encoding) noexcept;
+
+// Writes bytes in encoding, byte order mark dropped, as UTF-8 into utf8.
+// Returns false, utf8 then unspecified, for NotText and for what does not
+// decode: UTF-16 with a lone surrogate or a control character (NUL among
+// them). UTF-8 is copied, Windows-1251 and UTF-16 go through iconv.
+bool decodeText(std::string_view bytes, TextEncoding encoding, std::string &utf8);
+
+// How every line of one file splits into cells.
+enum class FileDialect {
+    Tabs,       // at each tab; empty cells kept
+    Semicolons, // at each semicolon; empty cells kept
+    Commas,     // at each comma outside quotes; empty cells kept; quotes removed
+    Blanks,     // at runs of blanks
+};
+
+// The rule of one file.
+struct FileRule {
+    FileDialect dialect = FileDialect::Blanks;
+    // The text read two ways, and the locale's decimal mark chose.
+    bool byLocale = false;
+    // The decimal mark of the file's numbers: '.' or ','; 0 when they have
+    // none, or when some have one and some the other.
+    char decimalMark = 0;
+};
+
+// Returns the rule of the file whose data lines (no blank, "#" or header
+// line among them) are lines; localeMark is the locale's decimal mark.
+FileRule fileRuleOf(std::span<const std::string_view> lines, char localeMark);
+
+// Writes the cells of line by dialect into cells: blanks around each
+// dropped, Commas' quotes removed and "" made one quote, and each text as
+// cellText gives it (U+2212 where a sign stands becomes '-'). A line of
+// blanks has no cells.
+void fileCells(std::string_view line, FileDialect dialect, std::vector<std::string> &cells);
+
+// Returns the text of a cell with the decimal mark from turned into to, when
+// the cell looksLikeNumber; any other text unchanged.
+std::string withDecimalMark(std::string_view cell, char from, char to);
+
+// Russian words for a rule in messages: "ячейки разделены запятыми,
+// десятичный разделитель «.»"; the mark only when the file has one.
+std::string fileRuleText(const FileRule &rule);
+
+// Returns whether a line holds no data: nothing but blanks, or "#" first.
+bool isSkippedLine(std::string_view line) noexcept;
+
+// Returns whether the first data line of a file is a header: some cell holds
+// text, and no cell looks like a number, neither split by the line's own
+// blocktext rule (isHeaderRow) nor at its commas ("x1,x2,b"; not "2.5,1").
+bool isFileHeader(std::string_view line);
+
+// One line of a file that holds data.
+struct FileRow {
+    std::int64_t line = 0; // the physical line, from 1
+    std::vector<std::string> cells;
+};
+
+// A whole file read by the rules above.
+struct FileCells {
+    TextEncoding encoding = TextEncoding::Utf8;
+    FileRule rule;
+    // The data lines, in order, each split by rule; none when NotText.
+    std::vector<FileRow> rows;
+    // The first data line when isFileHeader, left out of rows and of
+    // the rule; line 0 when there was none.
+    std::int64_t headerLine = 0;
+    std::string header; // its text, in UTF-8
+};
+
+// Reads a file's bytes, whatever their encoding, for localeMark the locale's
+// decimal mark. The cells keep the file's mark: changeDecimalMark moves them
+// to another.
+FileCells readFileCells(std::string_view bytes, char localeMark);
+
+// Gives every cell of file that looksLikeNumber the decimal mark to in place
+// of the file's (rule.decimalMark); nothing when the file has no single mark
+// or it is already to. Returns how many cells changed.
+std::size_t changeDecimalMark(FileCells &file, char to);
+
+} // namespace gauss
+
+#endif // GAUSS_SOLVER_BLOCKTEXTFILE_H

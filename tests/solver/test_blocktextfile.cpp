@@ -1,0 +1,154 @@
+// Reading whole files: the encoding, the one rule of the file, the cells.
+#include "solver/blocktextfile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gauss {
+namespace {
+
+using Cells = std::vector<std::vector<std::string>>;
+
+// UTF-8 text of characters below U+10000 as UTF-16 with its byte order mark.
+std::string utf16(std::string_view utf8, bool bigEndian) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        unsigned code;
+        if (c < 0x80) code = c, i += 1;
+        else if (c < 0xE0) code = (c & 0x1Fu) << 6 | (utf8[i + 1] & 0x3F), i += 2;
+        else code = (c & 0x0Fu) << 12 | (utf8[i + 1] & 0x3F) << 6 | (utf8[i + 2] & 0x3F), i += 3;
+        const char high = char(code >> 8), low = char(code & 0xFF);
+        out += bigEndian ? high : low;
+        out += bigEndian ? low : high;
+    }
+    return out;
+}
+
+struct Case {
+    const char *name;
+    std::string bytes;
+    char localeMark;
+    FileDialect dialect;
+    char mark;
+    bool byLocale;
+    std::string header; // in UTF-8
+    Cells cells;
+};
+
+TEST(FileCells, DialectMarkQuotesHeaderAndEncoding) {
+    using D = FileDialect;
+    const Case cases[] = {
+        // name, bytes, locale mark, dialect, file mark, by locale, header, cells
+        {"comma CSV, dot decimals", "x1,x2,x3,b\n2.5,1,-1,8\n", '.', D::Commas, '.', false, "x1,x2,x3,b",
+         {{"2.5", "1", "-1", "8"}}},
+        {"comma CSV whatever the locale", "2.5,1\n3,4.25\n", ',', D::Commas, '.', false, "",
+         {{"2.5", "1"}, {"3", "4.25"}}},
+        {"blanks after commas", "1, 2, 3\n", ',', D::Commas, 0, false, "", {{"1", "2", "3"}}},
+        {"quoted decimal commas", "\"x\",\"y\"\n\"1,5\",\"2\"\n", '.', D::Commas, ',', false, "\"x\",\"y\"",
+         {{"1,5", "2"}}},
+        {"escaped quote, empty cells", "1,\"a\"\"b\",,\" 2 \"\n", '.', D::Commas, 0, false, "",
+         {{"1", "a\"b", "", " 2 "}}},
+        {"quote never closed", "1,\"2,3\n", '.', D::Commas, 0, false, "", {{"1", "\"2,3"}}},
+        {"integers only, locale dot", "1,5,2\n3,4,5\n", '.', D::Commas, 0, true, "", {{"1", "5", "2"}, {"3", "4", "5"}}},
+        {"integers only, locale comma", "1,5,2\n3,4\n", ',', D::Blanks, ',', true, "", {{"1,5,2"}, {"3,4"}}},
+        {"blanks with decimal commas", "1,5 2,5 3\n4 5 6,25\n", '.', D::Blanks, ',', false, "",
+         {{"1,5", "2,5", "3"}, {"4", "5", "6,25"}}},
+        {"semicolons, decimal commas", "a;b\n1,5;2\n", '.', D::Semicolons, ',', false, "a;b", {{"1,5", "2"}}},
+        {"semicolons, dots", "1.5;2\n", ',', D::Semicolons, '.', false, "", {{"1.5", "2"}}},
+        {"one tab rules the file", "1 2\t3\n4\t5\n", '.', D::Tabs, 0, false, "", {{"1 2", "3"}, {"4", "5"}}},
+        {"tab empties kept", "1\t\t3\n", '.', D::Tabs, 0, false, "", {{"1", "", "3"}}},
+        {"both marks: none", "1.5 2,5\n", '.', D::Blanks, 0, false, "", {{"1.5", "2,5"}}},
+        {"skipped lines, CRLF", "# note\r\n\r\n1 2\r\n", '.', D::Blanks, 0, false, "", {{"1", "2"}}},
+        {"minus sign", "\xE2\x88\x92" "1,2.5\n", '.', D::Commas, '.', false, "", {{"-1", "2.5"}}},
+        {"UTF-8 mark", "\xEF\xBB\xBF" "1;2\n", '.', D::Semicolons, 0, false, "", {{"1", "2"}}},
+        {"UTF-16 LE, Excel's text", utf16("х\tу\n1,5\t2\n", false), '.', D::Tabs, ',', false, "х\tу",
+         {{"1,5", "2"}}},
+        {"UTF-16 BE", utf16("1 2\n", true), '.', D::Blanks, 0, false, "", {{"1", "2"}}},
+        {"Windows-1251 header", "\xF5\x31;\xF5\x32;b\n1;2;3\n", '.', D::Semicolons, 0, false, "х1;х2;b",
+         {{"1", "2", "3"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const FileCells file = readFileCells(c.bytes, c.localeMark);
+        EXPECT_NE(file.encoding, TextEncoding::NotText);
+        EXPECT_EQ(file.rule.dialect, c.dialect);
+        EXPECT_EQ(file.rule.decimalMark, c.mark);
+        EXPECT_EQ(file.rule.byLocale, c.byLocale);
+        EXPECT_EQ(file.header, c.header);
+        Cells cells;
+        for (const FileRow &row : file.rows) cells.push_back(row.cells);
+        EXPECT_EQ(cells, c.cells);
+    }
+}
+
+TEST(FileCells, RowsKeepTheirLines) {
+    const FileCells file = readFileCells("# c\nx y\n\n1 2\n3 4", '.');
+    EXPECT_EQ(file.headerLine, 2);
+    ASSERT_EQ(file.rows.size(), 2u);
+    EXPECT_EQ(file.rows[0].line, 4);
+    EXPECT_EQ(file.rows[1].line, 5);
+}
+
+TEST(FileCells, EncodingDecision) {
+    struct Row {
+        const char *name;
+        std::string bytes;
+        TextEncoding expected;
+    };
+    using E = TextEncoding;
+    const Row rows[] = {
+        {"empty", "", E::Utf8},
+        {"ASCII", "1 2\n", E::Utf8},
+        {"UTF-8 Cyrillic", "х 1\n", E::Utf8},
+        {"UTF-8 with mark", "\xEF\xBB\xBF" "1", E::Utf8},
+        {"Windows-1251", "\xF5 1\n", E::Windows1251},
+        {"cut UTF-8 at the end", "1 \xD1", E::Windows1251},
+        {"overlong UTF-8", "\xC0\xB1", E::Windows1251},
+        {"UTF-8 mark, then not UTF-8", "\xEF\xBB\xBF\xF5", E::NotText},
+        {"byte 98 of no Windows-1251 character", "\xF5\x98", E::NotText},
+        {"UTF-16 LE", std::string("\xFF\xFE" "1\0", 4), E::Utf16LE},
+        {"UTF-16 BE", std::string("\xFE\xFF\0" "1", 4), E::Utf16BE},
+        {"UTF-16, odd length", "\xFF\xFE" "1", E::NotText},
+        {"NUL", std::string("1\0 2", 4), E::NotText},
+        {"gzip", "\x1F\x8B\x08\x00", E::NotText},
+        {"ELF", std::string("\x7F" "ELF\x02\x01\x01\0", 8), E::NotText},
+        {"escape", "1\x1B[31m", E::NotText},
+    };
+    for (const Row &row : rows) {
+        EXPECT_EQ(textEncodingOf(row.bytes), row.expected) << row.name;
+        // Fed a byte at a time, the same.
+        EncodingScan scan;
+        for (const char c : row.bytes) scan.feed(std::string_view(&c, 1));
+        EXPECT_EQ(scan.result(), row.expected) << row.name;
+    }
+}
+
+TEST(FileCells, UndecodableUtf16IsNotText) {
+    // A lone high surrogate, and a NUL character.
+    for (const std::string &bytes : {std::string("\xFF\xFE\x00\xD8" "1\0", 6), std::string("\xFF\xFE" "1\0\0\0", 6)}) {
+        EXPECT_EQ(readFileCells(bytes, '.').encoding, TextEncoding::NotText);
+        std::string text;
+        EXPECT_FALSE(decodeText(bytes, textEncodingOf(bytes), text));
+    }
+}
+
+TEST(FileCells, ChangeDecimalMarkTouchesNumbersOnly) {
+    FileCells file = readFileCells("1,5;a,b;2\n", '.');
+    ASSERT_EQ(file.rule.decimalMark, ',');
+    EXPECT_EQ(changeDecimalMark(file, '.'), 1u);
+    EXPECT_EQ(file.rows[0].cells, (std::vector<std::string>{"1.5", "a,b", "2"}));
+    EXPECT_EQ(file.rule.decimalMark, '.');
+    EXPECT_EQ(changeDecimalMark(file, '.'), 0u);
+}
+
+TEST(FileCells, RuleText) {
+    EXPECT_EQ(fileRuleText({FileDialect::Commas, false, '.'}), "ячейки разделены запятыми, десятичный разделитель «.»");
+    EXPECT_EQ(fileRuleText({FileDialect::Blanks, true, 0}), "ячейки разделены пробелами");
+}
+
+} // namespace
+} // namespace gauss
