@@ -23,6 +23,7 @@ struct NoSteps {
     void matrixRead(std::int32_t) noexcept {}
     void zeroDiagonal(std::int32_t) noexcept {}
     void reductionStarts(std::int32_t) noexcept {}
+    void exchanged(std::int32_t, std::int32_t) noexcept {}
     void eliminated(std::int32_t, std::int32_t, long double, std::int32_t) noexcept {}
     void eliminationEnds(std::int32_t) noexcept {}
     void normalised(std::int32_t, double, std::int32_t) noexcept {}

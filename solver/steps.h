@@ -42,6 +42,8 @@ public:
     // After the warnings, whose boxes may have let other commands run: the
     // matrix the elimination starts from, and the n it works with.
     virtual void reductionStarts(std::int32_t /*n*/) {}
+    // The pivoting pass only: rows k and i (i > k) have swapped all their columns.
+    virtual void exchanged(std::int32_t /*k*/, std::int32_t /*i*/) {}
     // Row i := row i - m * row k over columns 1 to columns; m as the pass
     // held it, extended.
     virtual void eliminated(std::int32_t /*i*/, std::int32_t /*k*/, long double /*m*/, std::int32_t /*columns*/) {}

@@ -5,6 +5,7 @@
 #include "solver/forwardpass.h"
 #include "solver/fpmode.h"
 #include "solver/numtext.h"
+#include "solver/pivotpass.h"
 #include "solver/state.h"
 #include "solver/stephistory.h"
 
@@ -12,6 +13,8 @@
 
 #include <array>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace gauss {
 namespace {
@@ -59,6 +62,26 @@ void BM_ForwardPassCaptured(benchmark::State &state) {
     state.counters["cells"] = double(n) * (n + 1);
 }
 BENCHMARK(BM_ForwardPassCaptured)->Arg(254)->Unit(benchmark::kMillisecond);
+
+// The pivoting pass on its own matrix, from the same texts as BM_ForwardPass
+// and through its normalisation and back pass. Goal: within 1.2 x BM_ForwardPass.
+void BM_PivotPass(benchmark::State &state) {
+    const int n = int(state.range(0));
+    setFloatingPointMode();
+    setDecimalSeparator('.');
+    const auto rows = bench::systemTexts(n);
+    std::vector<std::string> cells;
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c <= n; ++c) cells.emplace_back(rows[r][c]);
+    static Matrix a;
+    for (auto _ : state) {
+        loadSystem(a, n, cells);
+        pivotSolve(a, n);
+        benchmark::DoNotOptimize(a.row(1));
+    }
+    state.counters["cells"] = double(n) * (n + 1);
+}
+BENCHMARK(BM_PivotPass)->Arg(254)->Unit(benchmark::kMillisecond);
 
 // The matrix as read from the texts, restored before every elimination.
 const Matrix &readMatrix(int n) {

@@ -1,0 +1,146 @@
+// The pivoting pass: column by column, each pivot the largest in its column.
+#include "solver/pivotpass.h"
+
+#include "solver/backpass.h"
+#include "solver/forwardpass.h"
+#include "solver/fpmode.h"
+#include "solver/numtext.h"
+#include "solver/passsupport.h"
+#include "solver/rowops.h"
+#include "solver/state.h"
+#include "solver/steps.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <stdexcept>
+
+namespace gauss {
+
+namespace {
+
+// The forward pass's overflow proof, kept alike so both passes check the same
+// rows: below this bound no result can round beyond the largest double.
+constexpr long double kSafeBound = 0x1p1023L;
+
+long double largestMagnitude(const double *row, std::int32_t count) {
+    double largest = 0.0;
+    for (std::int32_t c = 0; c < count; ++c) {
+        const double magnitude = std::fabs(row[c]);
+        largest = magnitude > largest ? magnitude : largest;
+    }
+    return largest;
+}
+
+std::string singularMessage(std::int32_t column) {
+    return "Столбец " + IntegerToText(column) + ": на диагонали и ниже нет ненулевого элемента — система вырождена";
+}
+
+void checkSize(std::int32_t n) {
+    if (n > kMaxVarCount) throw Exception(kTooManyVariablesMessage);
+}
+
+// Returns the row from k down whose |A(i, k)| is largest, the topmost among
+// equals; 0 when the column is zero there.
+std::int32_t pivotRow(const Matrix &a, std::int32_t k, std::int32_t n) {
+    std::int32_t best = 0;
+    double largest = 0.0;
+    for (std::int32_t i = k; i <= n; ++i) {
+        const double magnitude = std::fabs(a(i, k));
+        if (magnitude > largest) {
+            largest = magnitude;
+            best = i;
+        }
+    }
+    return best;
+}
+
+// The elimination. Each row of a carries a bound of its magnitudes, as in the
+// forward pass, and the bound moves with its row.
+template <class Listener>
+void eliminateWithPivots(Matrix &a, std::int32_t n, Listener &steps) {
+    const std::int32_t columns = n + 1;
+    std::array<long double, kMatrixSize + 1> bound;
+    for (std::int32_t r = 1; r <= n; ++r) bound[r] = largestMagnitude(a.row(r), columns);
+
+    for (std::int32_t k = 1; k <= n; ++k) {
+        const std::int32_t p = pivotRow(a, k, n);
+        if (p == 0) detail::fail(steps, ESingularColumn(k), FailurePlace{PassStage::Eliminate, k, k, 1});
+        if (p != k) {
+            std::swap_ranges(a.row(k), a.row(k) + columns, a.row(p));
+            std::swap(bound[k], bound[p]);
+            steps.exchanged(k, p);
+        }
+        const double pivot = a(k, k);
+        const double *source = a.row(k);
+        for (std::int32_t i = k + 1; i <= n; ++i) {
+            const long double m = static_cast<long double>(a(i, k)) / pivot;
+            double *target = a.row(i);
+            const long double reach = bound[i] + std::fabs(m) * bound[k];
+            if (reach < kSafeBound) {
+                detail::subtractRow(target, source, m, columns);
+                bound[i] = reach;
+            } else {
+                if (const std::int32_t stored = detail::subtractRowChecked(target, source, m, columns);
+                    stored < columns)
+                    detail::fail(steps, EOverflow(), FailurePlace{PassStage::Eliminate, i, k, stored + 1});
+                bound[i] = largestMagnitude(target, columns);
+            }
+            steps.eliminated(i, k, m, columns);
+        }
+    }
+}
+
+template <class Listener>
+void solve(Matrix &a, std::int32_t n, Listener &steps) {
+    try {
+        checkSize(n);
+    } catch (const Exception &failure) {
+        steps.failed(failure, FailurePlace{});
+        throw;
+    }
+    ensureFloatingPointMode();
+    steps.reductionStarts(n);
+    eliminateWithPivots(a, n, steps);
+    steps.eliminationEnds(n);
+    detail::normalise(a, n, steps);
+    detail::substitute(a, n, nullptr, steps);
+}
+
+} // namespace
+
+ESingularColumn::ESingularColumn(std::int32_t column) : Exception(singularMessage(column)), column_(column) {}
+
+void loadSystem(Matrix &a, std::int32_t n, std::span<const std::string> cells) {
+    checkSize(n);
+    if (n < 1) return;
+    const std::int32_t columns = n + 1;
+    if (cells.size() != std::size_t(n) * std::size_t(columns))
+        throw std::invalid_argument("loadSystem: not n (n + 1) cells");
+    ensureFloatingPointMode();
+    for (std::int32_t r = 1; r <= n; ++r)
+        for (std::int32_t c = 1; c <= columns; ++c)
+            detail::store(a(r, c), TextToReal(cells[std::size_t(r - 1) * std::size_t(columns) + std::size_t(c - 1)]));
+}
+
+void pivotSolve(Matrix &a, std::int32_t n) {
+    detail::NoSteps none;
+    solve(a, n, none);
+}
+
+void pivotSolve(Matrix &a, std::int32_t n, StepListener &steps) { solve(a, n, steps); }
+
+std::vector<std::string> solutionLines(const Matrix &a, std::int32_t n) {
+    checkSize(n);
+    std::vector<std::string> lines;
+    for (std::int32_t i = n; i >= 1; --i) {
+        std::string line = "x";
+        line += IntegerToText(i);
+        line += '=';
+        line += RealToText(a(i, n + 2));
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+} // namespace gauss

@@ -1,0 +1,58 @@
+// Gauss elimination with partial pivoting, in the forward pass's arithmetic:
+// extended intermediates, every store rounded to a double, the multiplier kept
+// extended, then the same normalisation and back pass. It runs on a matrix of
+// its own, so it can be set beside the described pass without disturbing
+// WorkMatrix; where it exchanges no row, its digits are the described pass's.
+#ifndef GAUSS_SOLVER_PIVOTPASS_H
+#define GAUSS_SOLVER_PIVOTPASS_H
+
+#include "solver/errors.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace gauss {
+
+class Matrix;
+class StepListener;
+
+// Raised when column k holds no non-zero element from the diagonal down:
+// the coefficient matrix is singular. The message names the column.
+class ESingularColumn : public Exception {
+public:
+    explicit ESingularColumn(std::int32_t column);
+    std::int32_t column() const noexcept { return column_; }
+
+private:
+    std::int32_t column_;
+};
+
+// Reads cells, n rows of n + 1 texts row after row, into rows 1 to n, columns
+// 1 to n + 1 of a, as the forward pass reads Matr (TextToReal, rounded to a
+// double). Throws the conversion failure, or EOverflow for a value beyond the
+// largest double; Exception(kTooManyVariablesMessage) for n above 254;
+// std::invalid_argument, a caller's fault, when cells are not n (n + 1).
+void loadSystem(Matrix &a, std::int32_t n, std::span<const std::string> cells);
+
+// Solves the system in rows 1 to n, columns 1 to n + 1 of a. For k = 1 to
+// n - 1 the row from k down with the largest |A(i, k)| (the topmost among
+// equals) is exchanged with row k, whole, and rows k + 1 to n are reduced by
+// row k over all n + 1 columns. Then every row is divided by its diagonal
+// element and x_i is left in a(i, n + 2), as the back pass leaves it.
+// Throws ESingularColumn, also for column n; EOverflow for a result beyond the
+// largest double; Exception(kTooManyVariablesMessage) for n above 254.
+// The listener hears reductionStarts, exchanged, eliminated, eliminationEnds,
+// normalised, then the back pass's events, and failed before a failure leaves;
+// a singular column fails at {Eliminate, k, k, 1}, nothing stored.
+void pivotSolve(Matrix &a, std::int32_t n);
+void pivotSolve(Matrix &a, std::int32_t n, StepListener &steps);
+
+// The unknowns as Memo1 shows them after the back pass: "x<i>=<RealToText>",
+// x_n first, from column n + 2 of a solved matrix.
+std::vector<std::string> solutionLines(const Matrix &a, std::int32_t n);
+
+} // namespace gauss
+
+#endif // GAUSS_SOLVER_PIVOTPASS_H
