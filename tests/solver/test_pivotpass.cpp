@@ -1,8 +1,9 @@
 // The pivoting pass against the described pass where it exchanges no row,
-// its exchanges and its failures.
+// its exchanges, its failures, and the growth factor of both passes.
 #include "solver/commands.h"
 #include "solver/errors.h"
 #include "solver/fpmode.h"
+#include "solver/growth.h"
 #include "solver/numtext.h"
 #include "solver/pivotpass.h"
 #include "solver/state.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -238,6 +240,53 @@ TEST(PivotPass, OverflowAndSizeFailures) {
     EXPECT_THROW(loadSystem(*big, 2, std::vector<std::string>{"1", "2"}), std::invalid_argument);
     EXPECT_THROW(loadSystem(*big, 1, std::vector<std::string>{"1", "x"}), EConvertError);
     EXPECT_THROW(loadSystem(*big, 1, std::vector<std::string>{"1", "1E309"}), EOverflow);
+}
+
+// Wilkinson's matrix: 1 on the diagonal and in the last column, -1 below the
+// diagonal. No exchange happens, and the last column doubles down the rows.
+System wilkinson(std::int32_t n) {
+    System system{n, {}};
+    for (std::int32_t r = 1; r <= n; ++r)
+        for (std::int32_t c = 1; c <= n + 1; ++c)
+            system.cells.push_back(c == r || c == n ? "1" : c == n + 1 ? "1" : c < r ? "-1" : "0");
+    return system;
+}
+
+TEST(Growth, WilkinsonGrowsByTwoToTheNMinusOneWithAndWithoutPivots) {
+    setFloatingPointMode();
+    setDecimalSeparator('.');
+    for (std::int32_t n = 5; n <= 30; ++n) {
+        const System system = wilkinson(n);
+        const double expected = std::ldexp(1.0, n - 1);
+
+        auto a = loaded(system);
+        GrowthMeter pivoted(*a);
+        pivotSolve(*a, n, pivoted);
+        EXPECT_EQ(pivoted.growth(), expected) << "n = " << n;
+
+        GrowthMeter described(WorkMatrix);
+        runDescribed(system, &described);
+        EXPECT_EQ(described.growth(), expected) << "n = " << n;
+    }
+}
+
+TEST(Growth, SmallPivotGrowsOnlyWithoutExchange) {
+    setFloatingPointMode();
+    setDecimalSeparator('.');
+    const System system{2, {"1E-17", "1", "1", "1", "1", "2"}};
+    GrowthMeter described(WorkMatrix);
+    runDescribed(system, &described);
+    EXPECT_EQ(described.largestRead(), 1.0);
+    ASSERT_TRUE(described.growth().has_value());
+    EXPECT_NEAR(*described.growth(), 1E17, 1E3); // 1 - 1E17, rounded
+
+    auto a = loaded(system);
+    GrowthMeter pivoted(*a);
+    pivotSolve(*a, 2, pivoted);
+    EXPECT_EQ(pivoted.growth(), 1.0);
+
+    GrowthMeter idle(*a);
+    EXPECT_FALSE(idle.growth().has_value());
 }
 
 } // namespace
