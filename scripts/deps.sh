@@ -14,6 +14,7 @@ packages=(
   fonts-urw-base35 fonts-dejavu-core
   qt6-translations-l10n
   libflint-dev python3 python3-sympy
+  liblapacke-dev
   dpkg-dev file man-db
   texlive-latex-base texlive-lang-cyrillic
 )

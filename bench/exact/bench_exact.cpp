@@ -1,13 +1,18 @@
 // The exact check's solve: random systems of 15-significant-digit texts at
 // n = 10, 40, 100 and 254 (goal: n = 254 within 0.5 s, peak memory within
 // 300 MiB), beside FLINT's own p-adic solver on the same rationals.
+#include "condition/condition.h"
 #include "exact/solve.h"
+#include "solver/fpmode.h"
+#include "solver/numtext.h"
+#include "solver/state.h"
 
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace gauss {
@@ -47,6 +52,20 @@ void BM_ExactSolve(benchmark::State &state) {
     state.counters["peak_MiB"] = double(usage.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_ExactSolve)->Arg(10)->Arg(40)->Arg(100)->Arg(254)->Unit(benchmark::kMillisecond);
+
+// The condition number estimate on the same systems' coefficients. Goal: at
+// n = 254 within a tenth of BM_ExactSolve.
+void BM_ConditionEstimate(benchmark::State &state) {
+    const int n = int(state.range(0));
+    setFloatingPointMode();
+    setDecimalSeparator('.');
+    const exact::SystemTexts system = randomSystem(n);
+    auto a = std::make_unique<Matrix>();
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) (*a)(r + 1, c + 1) = double(TextToReal(system.cell(r, c)));
+    for (auto _ : state) benchmark::DoNotOptimize(estimateCondition(*a, n).kappa);
+}
+BENCHMARK(BM_ConditionEstimate)->Arg(254)->Unit(benchmark::kMillisecond);
 
 // FLINT's own solver on the rationals the texts spell, for comparison.
 void BM_FlintSolveDixon(benchmark::State &state) {

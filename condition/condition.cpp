@@ -1,0 +1,94 @@
+#include "condition/condition.h"
+
+#include "solver/numlayout.h"
+#include "solver/state.h"
+
+#include <lapacke.h>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+namespace gauss {
+
+namespace {
+
+constexpr const char *kConditionLead = "Число обусловленности (∞-норма): ≈ ";
+constexpr const char *kSingularText = "Матрица вырождена: число обусловленности бесконечно";
+
+// Three significant digits of a positive finite value as ±0.d × 10^exponent:
+// the C library's correctly rounded scientific form, taken apart.
+struct Significant {
+    std::string digits; // without trailing zeros
+    int exponent;
+};
+
+Significant threeDigits(double value) {
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 2);
+    if (error != std::errc()) throw std::logic_error("conditionText: no room for the digits");
+    // "d.dde±x"
+    std::string digits{text[0], text[2], text[3]};
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    int exponent = 0;
+    std::from_chars(text + 5 + (text[5] == '+' ? 1 : 0), end, exponent);
+    return {digits, exponent + 1};
+}
+
+} // namespace
+
+ConditionEstimate estimateCondition(const Matrix &a, std::int32_t n) {
+    if (n < 0 || n > kMaxVarCount) throw std::invalid_argument("estimateCondition: n out of range");
+    if (n == 0) return {};
+    // The rows of A, read as columns, are Aᵀ in LAPACK's column order, and
+    // κ∞(A) = κ1(Aᵀ): the estimate needs no transposition.
+    std::vector<double> at(std::size_t(n) * std::size_t(n));
+    for (std::int32_t r = 1; r <= n; ++r)
+        for (std::int32_t c = 1; c <= n; ++c) at[std::size_t(r - 1) * std::size_t(n) + std::size_t(c - 1)] = a(r, c);
+    const double norm = LAPACKE_dlange(LAPACK_COL_MAJOR, '1', n, n, at.data(), n);
+    std::vector<lapack_int> pivots(static_cast<std::size_t>(n));
+    const lapack_int factored = LAPACKE_dgetrf(LAPACK_COL_MAJOR, n, n, at.data(), n, pivots.data());
+    if (factored < 0) throw std::logic_error("estimateCondition: dgetrf refused its arguments");
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    if (factored > 0) return {infinity, true};
+    double reciprocal = 0.0;
+    if (LAPACKE_dgecon(LAPACK_COL_MAJOR, '1', n, at.data(), n, norm, &reciprocal) != 0)
+        throw std::logic_error("estimateCondition: dgecon refused its arguments");
+    if (!(reciprocal > 0.0)) return {infinity, true};
+    return {1.0 / reciprocal, false};
+}
+
+std::optional<int> lostDigits(const ConditionEstimate &estimate) {
+    if (estimate.singular) return std::nullopt;
+    const double digits = std::round(std::log10(estimate.kappa));
+    return digits > 0.0 ? int(digits) : 0;
+}
+
+std::string conditionText(const ConditionEstimate &estimate, char separator) {
+    if (estimate.singular || !std::isfinite(estimate.kappa)) return kSingularText;
+    std::string text = kConditionLead;
+    const Significant value = threeDigits(estimate.kappa);
+    if (value.exponent >= -2 && value.exponent <= 3) {
+        text += layOutNumber(false, value.digits, value.exponent, separator);
+    } else {
+        text += value.digits[0];
+        if (value.digits.size() > 1) {
+            text += separator;
+            text.append(value.digits, 1);
+        }
+        text += 'E';
+        text += std::to_string(value.exponent - 1);
+    }
+    return text;
+}
+
+std::string lostDigitsText(const ConditionEstimate &estimate) {
+    const std::optional<int> digits = lostDigits(estimate);
+    if (!digits) return {};
+    return "Может быть потеряно цифр: ≈ " + std::to_string(*digits);
+}
+
+} // namespace gauss
