@@ -134,6 +134,7 @@ int main(int argc, char **argv) try {
     };
     SolveOptions options;
     bool outputChosen = false;
+    bool separatorGiven = false;
     opterr = 0;
     while (true) {
         const int choice = getopt_long(argc, argv, "", longOptions, nullptr);
@@ -152,6 +153,7 @@ int main(int argc, char **argv) try {
             if (std::strcmp(optarg, ".") != 0 && std::strcmp(optarg, ",") != 0)
                 return usageError(std::string("десятичный разделитель «") + optarg + "» не годится: нужна «.» или «,»");
             gauss::setDecimalSeparator(optarg[0]);
+            separatorGiven = true;
             break;
         case kValues:
             options.values = true;
@@ -204,7 +206,7 @@ int main(int argc, char **argv) try {
     bool printedBefore = false;
     for (const std::string &file : files) {
         options.name = file;
-        SystemReader reader;
+        SystemReader reader(gauss::decimalSeparator(), !separatorGiven);
         int status = kSolved;
         std::string out;
         // Steps stream while the passes run, so the header goes first.
