@@ -160,6 +160,68 @@ TEST(GaussSolve, MalformedInput) {
 // Each line split by its own rule, a header skipped, U+2212 read as a minus;
 // texts in messages escaped and cut, so that what the terminal shows is
 // what the file holds.
+// Files as spreadsheets and other programs write them: each dialect, decimal
+// mark, quoting, header and encoding gives the same system, or names what
+// keeps it from being one. The locale here is C: its decimal mark is '.'.
+TEST(GaussSolve, ReadsFilesAsProgramsWriteThem) {
+    // Characters below U+0800 as UTF-16 with its byte order mark.
+    const auto utf16 = [](std::string_view utf8, bool bigEndian) {
+        std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (std::size_t i = 0; i < utf8.size();) {
+            const auto c = static_cast<unsigned char>(utf8[i]);
+            const unsigned code = c < 0x80 ? c : (c & 0x1Fu) << 6 | (utf8[i + 1] & 0x3F);
+            i += c < 0x80 ? 1 : 2;
+            out += bigEndian ? char(code >> 8) : char(code & 0xFF);
+            out += bigEndian ? char(code & 0xFF) : char(code >> 8);
+        }
+        return out;
+    };
+    const std::string solved = "x2=1\nx1=2\n";
+    const std::string dot = "--separator=.", comma = "--separator=,";
+    const Case cases[] = {
+        // dialect and decimal mark
+        {"comma CSV, dot decimals", {}, "x1,x2,b\n0.5,1,2\n1,-1,1\n", solved, "gauss-solve: -:1: заголовок пропущен: 'x1,x2,b'\n", 0},
+        {"comma CSV, blanks after commas", {}, "0.5, 1, 2\r\n1, -1, 1\r\n", solved, "", 0},
+        {"quoted decimal commas", {}, "\"0,5\",\"1\",\"2\"\n1,\"-1\",1\n", solved, "", 0},
+        {"semicolons, decimal commas", {}, "0,5;1;2\n1;-1;1\n", solved, "", 0},
+        {"semicolons, dots", {}, "0.5;1;2\n1;-1;1\n", solved, "", 0},
+        {"tabs, decimal commas", {}, "0,5\t1\t2\n1\t-1\t1\n", solved, "", 0},
+        {"blanks, decimal commas", {}, "0,5 1 2\n1 -1 1\n", solved, "", 0},
+        {"an asked mark is read as asked", {comma}, "0.5,1,2\n1,-1,1\n", "",
+         "gauss-solve: -:1: ячейка 1: '0.5' is not a valid floating point value.\n", 1},
+        // read two ways: the decimal mark decides, and says so when it does not fit
+        {"integers between commas, dot", {dot}, "1,1,3\n1,-1,1\n", solved, "", 0},
+        {"integers between commas, comma", {comma}, "1,1,3\n1,-1,1\n", "",
+         "gauss-solve: -:1: ячейка 1: '1,1,3' — не число\n"
+         "gauss-solve: -: текст читается двояко, выбрано по десятичному разделителю «,»: ячейки разделены пробелами\n"
+         "gauss-solve: -: 2 строки по 1 ячейке, нужно по 3 ячейки в строке\n", 2},
+        // encodings
+        {"UTF-8 with its mark", {}, "\xEF\xBB\xBF" "0.5,1,2\n1,-1,1\n", solved, "", 0},
+        {"UTF-16 LE, Excel's text", {}, utf16("х1\tх2\tb\r\n0,5\t1\t2\r\n1\t-1\t1\r\n", false), solved,
+         "gauss-solve: -:1: заголовок пропущен: 'х1\\x09х2\\x09b'\n", 0},
+        {"UTF-16 BE", {}, utf16("0.5 1 2\n1 -1 1\n", true), solved, "", 0},
+        {"Windows-1251 header", {}, "\xF5\x31;\xF5\x32;b\n0,5;1;2\n1;-1;1\n", solved,
+         "gauss-solve: -:1: заголовок пропущен: 'х1;х2;b'\n", 0},
+        {"gzip", {}, std::string("\x1F\x8B\x08\x00\x00\x00", 6), "", "gauss-solve: -: не текстовый файл\n", 2},
+        {"UTF-16 with a NUL", {}, std::string("\xFF\xFE" "1\0\0\0", 6), "", "gauss-solve: -: не текстовый файл\n", 2},
+        // what keeps lines from being a system is named first
+        {"an equation", {}, "2x + y - z = 8\n-3x - y + 2z = -11\n-2x + y + 2z = -3\n", "",
+         "gauss-solve: -:1: ячейка 1: '2x' — не число\n"
+         "gauss-solve: -: 3 строки по 7 ячеек, нужно 6 строк или по 4 ячейки в строке\n", 2},
+        {"a bar before b", {}, "2 1 -1 | 8\n-3 -1 2 | -11\n-2 1 2 | -3\n", "",
+         "gauss-solve: -:1: ячейка 4: '|' — не число\n"
+         "gauss-solve: -: 3 строки по 5 ячеек, нужно 4 строки или по 4 ячейки в строке\n", 2},
+        {"a comma CSV row short", {}, "x1,x2,x3,b\n2.5,1,-1,8\n", "",
+         "gauss-solve: -:1: заголовок пропущен: 'x1,x2,x3,b'\n"
+         "gauss-solve: -: 1 строка по 4 числа, нужно 3 строки или по 2 числа в строке\n", 2},
+    };
+    for (const Case &c : cases) expectRun(c, runGaussSolve(c.args, c.input, c.env));
+
+    // Its own executable is no text either.
+    expectRun({"an executable", {GAUSS_SOLVE_PATH}, "", "", std::string("gauss-solve: ") + GAUSS_SOLVE_PATH + ": не текстовый файл\n", 2},
+              runGaussSolve({GAUSS_SOLVE_PATH}, ""));
+}
+
 TEST(GaussSolve, ReadsEachLineAsItStands) {
     const std::string m = "\xE2\x88\x92";
     const std::string longHeader = std::string(100, 'x') + " y";
