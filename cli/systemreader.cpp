@@ -157,6 +157,19 @@ void SystemReader::settle() {
         }
         decodeText(headerText_, encoding, text);
         headerText_.swap(text);
+        // U+2212 read in UTF-8 is no minus in Windows-1251: the header is
+        // the decoded first line's. A row is not given up when reading
+        // stopped with one too many, lest a cut system pass.
+        if (headerLine_ != 0 && !isFileHeader(headerText_)) {
+            rows_.insert(rows_.begin(), SystemRow{headerLine_, std::move(headerText_), CellSplit::Blanks});
+            headerText_.clear();
+            headerLine_ = 0;
+        } else if (headerLine_ == 0 && !rows_.empty() && status_ == Status::Reading &&
+                   isFileHeader(rows_.front().text)) {
+            headerLine_ = rows_.front().line;
+            headerText_ = std::move(rows_.front().text);
+            rows_.erase(rows_.begin());
+        }
     }
     std::vector<std::string_view> lines;
     lines.reserve(rows_.size());

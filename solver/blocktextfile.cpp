@@ -320,6 +320,8 @@ FileCells readFileCells(std::string_view bytes, char localeMark) {
         file.encoding = TextEncoding::NotText;
         return file;
     }
+    // splitRows drops the mark of UTF-8 itself: a second one stays, as in gauss-solve.
+    if (file.encoding == TextEncoding::Utf8) text.assign(bytes);
     std::vector<std::string_view> lines;
     std::vector<std::int64_t> numbers;
     std::int64_t number = 0;

@@ -84,6 +84,8 @@ TEST(SystemReader, EncodingsWhateverThePieces) {
     } cases[] = {
         {"Windows-1251", "\xF5\xE4 b\n1 2\n", S::Reading, {{2, "1 2"}}, "хд b"},
         {"Windows-1251 in a row", "1 \xFF\n", S::Reading, {{1, "1 я"}}, ""},
+        // found by fuzz_system_reader: the UTF-8 of U+2212 is no minus in Windows-1251
+        {"a header by its decoded text", "\xE2\x88\x92" "2 1E\xE2\n1 2\n", S::Reading, {{2, "1 2"}}, "в€’2 1Eв"},
         {"UTF-16 LE",
          std::string("\xFF\xFEx\0\n\0"
                      "1\0 \0"
