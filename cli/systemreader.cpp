@@ -29,8 +29,8 @@ SystemReader::Status SystemReader::feed(std::string_view bytes) {
     if (status_ != Status::Reading) return status_;
     scan_.feed(bytes);
     if (scan_.notText()) {
-        rows_.clear();
-        return status_ = Status::NotText;
+        notText();
+        return status_;
     }
     if (!utf16_ && scan_.isUtf16()) {
         // The mark is the first two bytes, and no line has been taken.
@@ -87,7 +87,7 @@ SystemReader::Status SystemReader::finish() {
     if (status_ == Status::Reading && utf16_) {
         std::string text;
         if (!decodeText(wide_, scan_.result(), text)) {
-            status_ = Status::NotText;
+            notText();
         } else {
             wide_ = std::string();
             if (feedText(text) == Status::Reading) finishText();
@@ -139,14 +139,21 @@ void rewriteRow(SystemRow &row, FileDialect dialect, char from, char to) {
 
 } // namespace
 
+// Nothing read from a file that is not text is kept.
+void SystemReader::notText() {
+    status_ = Status::NotText;
+    rows_.clear();
+    headerLine_ = 0;
+    headerText_.clear();
+}
+
 void SystemReader::settle() {
     if (settled_) return;
     settled_ = true;
     if (status_ != Status::Reading && status_ != Status::TooManyRows) return;
     const TextEncoding encoding = scan_.result();
     if (encoding == TextEncoding::NotText) {
-        status_ = Status::NotText;
-        rows_.clear();
+        notText();
         return;
     }
     if (encoding == TextEncoding::Windows1251) {

@@ -76,6 +76,7 @@ private:
     Status feedText(std::string_view bytes);
     void finishText();
     void settle();
+    void notText();
     void takeLines(std::string_view complete);
     void takeLine(std::string_view line, std::string *owner = nullptr);
     void takeLongLine(std::size_t end);

@@ -105,7 +105,7 @@ TEST(SystemReader, EncodingsWhateverThePieces) {
         {"UTF-16 with a lone surrogate", std::string("\xFF\xFE\x00\xD8", 4), S::NotText, {}, ""},
         {"NUL", std::string("1 2\n3\0", 7), S::NotText, {}, ""},
         {"gzip", "\x1F\x8B\x08\x00\n", S::NotText, {}, ""},
-        {"control byte after the rows", "1 2\n\x1B", S::NotText, {}, ""},
+        {"control byte after the rows", "x\n1 2\n\x1B", S::NotText, {}, ""},
     };
     for (const Case &c : cases) {
         for (std::size_t piece : {std::size_t(1), std::size_t(3), c.text.size() + 1}) {
@@ -119,6 +119,7 @@ TEST(SystemReader, EncodingsWhateverThePieces) {
             for (const SystemRow &row : reader.rows()) rows.push_back({row.line, row.text});
             EXPECT_EQ(rows, c.rows) << c.name << ", pieces of " << piece;
             EXPECT_EQ(reader.headerText(), c.header) << c.name << ", pieces of " << piece;
+            EXPECT_EQ(reader.headerSkipped(), !c.header.empty()) << c.name << ", pieces of " << piece;
         }
     }
 }
