@@ -4,6 +4,7 @@
 #include "ui/mainwindow.h"
 
 #include <QApplication>
+#include <QFile>
 
 #include <memory>
 
@@ -11,12 +12,16 @@ int main(int argc, char **argv) {
     // Before anything computes: every command relies on this mode.
     gauss::setFloatingPointMode();
 
-    // Qt sees only the program's name, so no argument changes anything.
+    // Qt sees only the program's name, so that no argument is taken as one
+    // of Qt's options. A first argument is a file to open (gauss FILE, and
+    // the menu entry's %f, an absolute path); one that starts with '-' is an
+    // option of some other program's, and all are ignored, as they always were.
     char fallbackName[] = "gauss";
     char *qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
     int qtArgc = 1;
     QApplication app(qtArgc, qtArgv);
 
     gauss::prepareApplication(app);
-    return gauss::runMainWindow([] { return std::make_unique<gauss::TForm1>(); });
+    const QString file = argc > 1 && argv[1] && argv[1][0] != '-' ? QFile::decodeName(argv[1]) : QString();
+    return gauss::runMainWindow([] { return std::make_unique<gauss::TForm1>(); }, file);
 }

@@ -19,6 +19,7 @@
 #include <QObject>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QToolTip>
 #include <QTranslator>
 #include <QWidget>
@@ -133,7 +134,7 @@ QObject *hideHintsOnPresses(QCoreApplication &app) {
     return hider;
 }
 
-int runMainWindow(const MainWindowFactory &create) {
+int runMainWindow(const MainWindowFactory &create, const QString &file) {
     std::unique_ptr<TForm1> form;
     try {
         form = create();
@@ -147,6 +148,8 @@ int runMainWindow(const MainWindowFactory &create) {
     Form1 = form.get();
     QObject::connect(form.get(), &TForm1::closed, qApp, [] { QCoreApplication::exit(0); });
     form->show();
+    if (!file.isEmpty())
+        QTimer::singleShot(0, form.get(), [window = form.get(), file] { window->openSystemFile(file); });
     const int code = QApplication::exec();
     Form1 = nullptr;
     return code;

@@ -6,6 +6,8 @@
 // Start-up sets the number texts' separator from the locale, and again when it changes.
 #include "solver/locale.h"
 
+#include <QString>
+
 #include <functional>
 #include <memory>
 
@@ -50,8 +52,10 @@ using MainWindowFactory = std::function<std::unique_ptr<TForm1>()>;
 // Builds the main window with create, keeps it in Form1, shows it and runs
 // the event loop until it closes: its close ends the program. Returns the loop's exit code, 0 after a
 // normal close. A failure while the window is built is shown in a box
-// captioned "Application Error", and the result is 1.
-int runMainWindow(const MainWindowFactory &create);
+// captioned "Application Error", and the result is 1. A file, when named, is
+// opened as by «Открыть…» once the window shows, so that a refusal's box
+// comes up over it.
+int runMainWindow(const MainWindowFactory &create, const QString &file = QString());
 
 } // namespace gauss
 

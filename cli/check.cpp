@@ -2,77 +2,181 @@
 
 #include "cli/checkmodule.h"
 #include "cli/consolewindow.h"
+#include "cli/messagetext.h"
 #include "cli/systemreader.h"
 #include "solver/numtext.h"
 
 #include <climits>
+#include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include <dlfcn.h>
+#include <sys/auxv.h>
 #include <unistd.h>
 
-#ifndef GAUSS_CHECK_MODULE_DIR
-#error "GAUSS_CHECK_MODULE_DIR must be defined by the build"
+#if !defined(GAUSS_CHECK_MODULE_DIR) || !defined(GAUSS_BUILD_PROGRAM_DIR)
+#error "GAUSS_CHECK_MODULE_DIR and GAUSS_BUILD_PROGRAM_DIR must be defined by the build"
 #endif
 
 namespace gauss::cli {
 
 namespace {
 
-// The module's entry, loaded on first use: beside the program in the build
-// tree, else where the install put it relative to the program's directory.
-CheckEntry loadCheckEntry(std::string &why) {
-    static CheckEntry entry = nullptr;
+std::optional<std::string> resolved(const char *path) {
+    const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path, nullptr), &std::free);
+    if (!real) return std::nullopt;
+    return std::string(real.get());
+}
+
+// The directory of this program's file, absolute and with links resolved;
+// never found through the working directory, which may be anyone's. The
+// kernel's link comes first; without /proc, the path the program was
+// started by, when absolute.
+std::optional<std::string> programDir(std::string &why) {
+    std::optional<std::string> self;
+    char link[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", link, sizeof link - 1);
+    if (length > 0 && link[0] == '/') {
+        self = std::string(link, std::size_t(length));
+    } else {
+        const auto *started = reinterpret_cast<const char *>(::getauxval(AT_EXECFN));
+        if (!started || started[0] != '/') {
+            why = "не найден файл программы: /proc не смонтирован, а программа запущена не по абсолютному пути" +
+                  (started ? " " + quoteForMessage(started) : std::string());
+            return std::nullopt;
+        }
+        self = resolved(started);
+        if (!self) {
+            why = "не найден файл программы " + quoteForMessage(started);
+            return std::nullopt;
+        }
+    }
+    return self->substr(0, self->find_last_of('/'));
+}
+
+// The module's path: in the build tree, beside the program; installed, where
+// the install put it relative to the program's directory.
+std::optional<std::string> modulePath(std::string &why) {
+    const std::optional<std::string> dir = programDir(why);
+    if (!dir) return std::nullopt;
+    if (const std::optional<std::string> built = resolved(GAUSS_BUILD_PROGRAM_DIR); built && *built == *dir)
+        return *dir + "/" GAUSS_CHECK_MODULE_FILE;
+    return *dir + "/" GAUSS_CHECK_MODULE_DIR "/" GAUSS_CHECK_MODULE_FILE;
+}
+
+struct Module {
+    gauss_check_run_fn run = nullptr;
+    gauss_check_free_fn free = nullptr;
+};
+
+// The module, loaded on first use; nothing, with why set, when it cannot be.
+const Module *loadModule(std::string &why) {
+    static Module module;
     static std::string error;
     static bool tried = false;
     if (!tried) {
         tried = true;
-        char self[PATH_MAX];
-        const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-        std::string dir = length > 0 ? std::string(self, std::size_t(length)) : std::string();
-        dir = dir.substr(0, dir.find_last_of('/') + 1);
-        for (const std::string &path : {dir + kCheckModuleFile, dir + GAUSS_CHECK_MODULE_DIR "/" + kCheckModuleFile}) {
-            void *module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (!module) {
-                if (error.empty()) error = ::dlerror();
-                continue;
+        const std::optional<std::string> path = modulePath(error);
+        void *handle = path ? ::dlopen(path->c_str(), RTLD_NOW | RTLD_LOCAL) : nullptr;
+        if (path && !handle) error = ::dlerror();
+        if (handle) {
+            const auto version =
+                reinterpret_cast<gauss_check_abi_version_fn>(::dlsym(handle, GAUSS_CHECK_ABI_VERSION_SYMBOL));
+            const std::uint32_t found = version ? version() : 0;
+            if (found != GAUSS_CHECK_ABI_VERSION) {
+                error = "модуль " + quoteForMessage(*path) + " другой версии (" +
+                        (version ? std::to_string(found) : std::string("без номера")) + ", нужна " +
+                        std::to_string(GAUSS_CHECK_ABI_VERSION) + ")";
+            } else {
+                module.run = reinterpret_cast<gauss_check_run_fn>(::dlsym(handle, GAUSS_CHECK_RUN_SYMBOL));
+                module.free = reinterpret_cast<gauss_check_free_fn>(::dlsym(handle, GAUSS_CHECK_FREE_SYMBOL));
+                if (!module.run || !module.free) {
+                    module = {};
+                    error = "в модуле " + quoteForMessage(*path) + " нет функций проверки";
+                }
             }
-            entry = reinterpret_cast<CheckEntry>(::dlsym(module, kCheckEntry));
-            if (!entry) error = ::dlerror();
-            break;
         }
     }
     why = error;
-    return entry;
+    return module.run ? &module : nullptr;
 }
 
 } // namespace
 
-bool appendCheck(const SystemReader &reader, const PassOutcome &passes, std::string &out, std::string &why) {
-    if (reader.status() != SystemReader::Status::Reading || reader.rows().empty()) return true;
+int appendCheck(const SystemReader &reader, const PassOutcome &passes, const std::string &name, double limitSeconds,
+                std::string &out, const MessageSink &message) {
+    if (reader.status() != SystemReader::Status::Reading || reader.rows().empty()) return kSolved;
     std::vector<std::string_view> cells;
     const SystemShape shape = shapeOf(reader.rows(), &cells);
-    if (shape.problem != SystemShape::Problem::None) return true;
+    if (shape.problem != SystemShape::Problem::None) return kSolved;
     const auto n = std::int32_t(reader.rows().size());
 
-    const CheckEntry entry = loadCheckEntry(why);
-    if (!entry) return false;
+    std::string why;
+    const Module *module = loadModule(why);
+    if (!module) {
+        message("проверка недоступна: " + why);
+        return kUnreadable;
+    }
 
     // The window reads the cells' texts as the passes read them; no command runs.
     ConsoleWindow window(std::to_string(n), reader.rows(), cells, false, [](const std::string &) {});
-    CheckRequest request;
-    request.n = n;
-    request.separator = decimalSeparator();
-    request.passes = passes;
-    request.cells.reserve(std::size_t(n) * std::size_t(n + 1));
+    std::vector<std::string> texts;
+    texts.reserve(std::size_t(n) * std::size_t(n + 1));
     std::vector<std::string> row;
     for (std::int32_t r = 0; r < n; ++r) {
         window.matrRow(r, n + 1, row);
-        request.cells.insert(request.cells.end(), row.begin(), row.begin() + (n + 1));
+        texts.insert(texts.end(), row.begin(), row.begin() + (n + 1));
     }
-    entry(request, out);
-    return true;
+    const auto pointers = [](const std::vector<std::string> &from, std::vector<const char *> &data,
+                             std::vector<std::size_t> &lengths) {
+        for (const std::string &text : from) {
+            data.push_back(text.data());
+            lengths.push_back(text.size());
+        }
+    };
+    std::vector<const char *> cellData, printedData;
+    std::vector<std::size_t> cellLengths, printedLengths;
+    pointers(texts, cellData, cellLengths);
+    pointers(passes.printed, printedData, printedLengths);
+
+    gauss_check_request request{};
+    request.n = n;
+    request.separator = decimalSeparator();
+    request.cells = cellData.data();
+    request.cell_lengths = cellLengths.data();
+    request.passes.forward_completed = passes.forwardCompleted;
+    request.passes.back_ran = passes.backRan;
+    request.passes.back_completed = passes.backCompleted && passes.printed.size() == std::size_t(n);
+    request.passes.printed = printedData.data();
+    request.passes.printed_lengths = printedLengths.data();
+    request.limit_seconds = limitSeconds;
+
+    gauss_check_result result{};
+    module->run(&request, &result);
+    const std::string text = result.text ? std::string(result.text, result.length) : std::string();
+    module->free(result.text);
+
+    const std::string file = escaped(name);
+    switch (result.status) {
+    case GAUSS_CHECK_DONE: out += text; return kSolved;
+    case GAUSS_CHECK_REFUSED: {
+        // Named as the passes name a cell they cannot read: the file's line, the place in it.
+        const auto r = std::size_t(result.row - 1);
+        const std::string where = r < reader.rows().size() ? file + ":" + std::to_string(reader.rows()[r].line) +
+                                                                 ": ячейка " + std::to_string(result.col)
+                                                           : file;
+        out += "Проверка не выполнена: " + where + ": " + text + '\n';
+        return kSolved;
+    }
+    case GAUSS_CHECK_FAILED: out += "Проверка не выполнена: " + safeMessage(text) + '\n'; return kSolved;
+    case GAUSS_CHECK_STOPPED:
+        message(file + ": проверка остановлена: она шла дольше предела --check-limit");
+        return kCheckStopped;
+    default: message(file + ": проверка: недостаточно памяти"); return kUnreadable;
+    }
 }
 
 } // namespace gauss::cli

@@ -11,14 +11,20 @@ namespace gauss::cli {
 
 class SystemReader;
 
-// Appends the check of the system reader holds to out: a blank line when out
-// is not empty, one line per unknown with its exact value (and, when the
-// passes printed it, its correct significant digits and error), the largest
-// residual of the printed unknowns, and the verdict. passes is how
-// solveSystem's passes ended for it (SolveOptions::outcome). Appends nothing
-// for a file that is not a whole system. The exact solve lives in a module
-// loaded on first use; returns false with why set when it cannot be loaded.
-bool appendCheck(const SystemReader &reader, const PassOutcome &passes, std::string &out, std::string &why);
+// Appends the check of the system reader holds to out: one line per unknown
+// with its exact value (and, when the passes printed it, its correct
+// significant digits and error), the largest residual of the printed
+// unknowns, and the verdict; or one line "Проверка не выполнена: …" naming,
+// for a cell the check refuses, the file (options.name), its line and the
+// cell's place in it. passes is how solveSystem's passes ended for it
+// (SolveOptions::outcome). Appends nothing for a file that is not a whole
+// system. A check that runs past limitSeconds (0: no limit) is stopped.
+// Returns the exit status: kSolved, else kCheckStopped or kUnreadable (the
+// module not loaded, memory run out) with the message given to message.
+// The exact solve lives in a module loaded on first use, only from where
+// the build or the install put it beside this program's own file.
+int appendCheck(const SystemReader &reader, const PassOutcome &passes, const std::string &name, double limitSeconds,
+                std::string &out, const MessageSink &message);
 
 } // namespace gauss::cli
 

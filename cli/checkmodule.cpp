@@ -8,54 +8,125 @@
 #include "solver/errors.h"
 #include "solver/numtext.h"
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <new>
 #include <string>
+#include <thread>
 
 namespace gauss::cli {
 namespace {
 
-void appendCheckText(const CheckRequest &request, std::string &out) {
-    // This module's number texts are its own: they take the program's separator.
-    setDecimalSeparator(request.separator);
+// Sets the cancel flag once the limit has passed, unless stopped first.
+class Watchdog {
+public:
+    Watchdog(std::atomic<bool> &cancel, double seconds) {
+        if (!(seconds > 0)) return;
+        thread_ = std::thread([this, &cancel, seconds] {
+            std::unique_lock lock(mutex_);
+            if (!woken_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopped_; }))
+                cancel = true;
+        });
+    }
+    ~Watchdog() {
+        if (!thread_.joinable()) return;
+        {
+            std::lock_guard lock(mutex_);
+            stopped_ = true;
+        }
+        woken_.notify_one();
+        thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable woken_;
+    bool stopped_ = false;
+    std::thread thread_;
+};
+
+std::string checkLines(const gauss_check_request &request, const exact::Control &control) {
     const std::int32_t n = request.n;
-    const PassOutcome &passes = request.passes;
+    const gauss_check_passes &passes = request.passes;
     exact::ProgramResult program;
     program.separator = request.separator;
-    if (!passes.forwardCompleted) {
+    if (!passes.forward_completed) {
         program.provenance = exact::Provenance::ForwardFailed;
-    } else if (passes.backRan) {
+    } else if (passes.back_ran) {
         // Nothing of a failed back pass is printed.
-        program.provenance = passes.backCompleted ? exact::Provenance::Fresh : exact::Provenance::BackFailed;
+        program.provenance = passes.back_completed ? exact::Provenance::Fresh : exact::Provenance::BackFailed;
         program.printed.resize(std::size_t(n));
-        if (passes.backCompleted)
-            for (std::size_t i = 0; i < program.printed.size() && i < passes.printed.size(); ++i)
-                program.printed[i] = passes.printed[i];
+        if (passes.back_completed && passes.printed)
+            for (std::size_t i = 0; i < program.printed.size(); ++i)
+                program.printed[i] = std::string(passes.printed[i], passes.printed_lengths[i]);
     }
 
     exact::SystemTexts system;
     system.n = n;
     system.separator = request.separator;
-    system.cells = request.cells;
+    const std::size_t count = std::size_t(n) * std::size_t(n + 1);
+    system.cells.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) system.cells.emplace_back(request.cells[i], request.cell_lengths[i]);
 
-    if (!out.empty()) out += '\n';
-    try {
-        const exact::Analysis analysis = exact::analyse(system);
-        const exact::Report report = exact::compare(analysis, program, system.separator);
-        if (analysis.solutions == exact::Solutions::Unique) {
-            for (const exact::UnknownReport &unknown : report.unknowns) {
-                out += "x" + std::to_string(unknown.index) + "=" + unknown.exact;
-                if (unknown.digits)
-                    out += "\tверных цифр: " + std::to_string(*unknown.digits) + " из " +
-                           std::to_string(exact::kPrintedDigits) + "\tпогрешность: " + unknown.absoluteError;
-                out += '\n';
-            }
+    const exact::Analysis analysis = exact::analyse(system, control);
+    const exact::Report report = exact::compare(analysis, program, system.separator, control);
+    std::string out;
+    if (analysis.solutions == exact::Solutions::Unique) {
+        for (const exact::UnknownReport &unknown : report.unknowns) {
+            out += "x" + std::to_string(unknown.index) + "=" + unknown.exact;
+            if (unknown.digits)
+                out += "\tверных цифр: " + std::to_string(*unknown.digits) + " из " +
+                       std::to_string(exact::kPrintedDigits) + "\tпогрешность: " + unknown.absoluteError;
+            out += '\n';
         }
-        if (!report.residual.empty()) out += "Невязка max|b - A·x|: " + report.residual + '\n';
-        out += report.verdict + '\n';
+    }
+    if (!report.residual.empty()) out += "Невязка max|b - A·x|: " + report.residual + '\n';
+    out += report.verdict + '\n';
+    return out;
+}
+
+void setText(gauss_check_result &result, const std::string &text) {
+    result.text = static_cast<char *>(std::malloc(text.size() + 1));
+    if (!result.text) {
+        result.status = GAUSS_CHECK_NO_MEMORY;
+        return;
+    }
+    std::memcpy(result.text, text.c_str(), text.size() + 1);
+    result.length = text.size();
+}
+
+void runCheck(const gauss_check_request &request, gauss_check_result &result) {
+    result = {};
+    // This module's number texts are its own: they take the program's separator.
+    setDecimalSeparator(request.separator);
+    std::atomic<bool> cancel{false};
+    try {
+        std::string text;
+        {
+            const Watchdog watchdog(cancel, request.limit_seconds);
+            text = checkLines(request, exact::Control(&cancel, {}));
+        }
+        result.status = GAUSS_CHECK_DONE;
+        setText(result, text);
+    } catch (const exact::Cancelled &) {
+        result.status = GAUSS_CHECK_STOPPED;
+    } catch (const std::bad_alloc &) {
+        result.status = GAUSS_CHECK_NO_MEMORY;
     } catch (const exact::Refused &refusal) {
-        out += "Проверка не выполнена: " + refusal.message() + '\n';
+        result.status = GAUSS_CHECK_REFUSED;
+        result.row = refusal.row();
+        result.col = refusal.col();
+        setText(result, refusal.reason());
     } catch (const Exception &failure) {
-        // It may quote a cell: escaped and cut as on standard error.
-        out += "Проверка не выполнена: " + messageWithFullStop(safeMessage(failure.message())) + '\n';
+        result.status = GAUSS_CHECK_FAILED;
+        setText(result, messageWithFullStop(failure.message()));
+    } catch (const std::exception &failure) {
+        result.status = GAUSS_CHECK_FAILED;
+        setText(result, failure.what());
     }
     exact::releaseThreadCaches();
 }
@@ -63,7 +134,15 @@ void appendCheckText(const CheckRequest &request, std::string &out) {
 } // namespace
 } // namespace gauss::cli
 
-extern "C" __attribute__((visibility("default"))) void gauss_check_append(const gauss::cli::CheckRequest &request,
-                                                                           std::string &out) {
-    gauss::cli::appendCheckText(request, out);
+extern "C" {
+
+__attribute__((visibility("default"))) uint32_t gauss_check_abi_version(void) { return GAUSS_CHECK_ABI_VERSION; }
+
+__attribute__((visibility("default"))) void gauss_check_run(const gauss_check_request *request,
+                                                            gauss_check_result *result) {
+    gauss::cli::runCheck(*request, *result);
 }
+
+__attribute__((visibility("default"))) void gauss_check_free(char *text) { std::free(text); }
+
+} // extern "C"

@@ -1,33 +1,68 @@
-// gauss-solve --check in a module of its own. FLINT and the libraries under
-// it cost every process about 2 ms to load, more than reading and solving a
-// small system; only --check loads them, through this one entry.
+/* gauss-solve --check in a module of its own. FLINT and the libraries under
+ * it cost every process about 2 ms to load, more than reading and solving a
+ * small system; only --check loads them. The boundary is plain C: the module
+ * and the program share no C++ type, allocator or exception. */
 #ifndef GAUSS_CLI_CHECKMODULE_H
 #define GAUSS_CLI_CHECKMODULE_H
 
-#include "cli/solve.h"
+#include <stddef.h>
+#include <stdint.h>
 
-#include <cstdint>
-#include <string>
-#include <vector>
+#ifdef __cplusplus
+extern "C" {
+#endif
 
-namespace gauss::cli {
+/* Raised whenever anything below changes; the program refuses a module that
+ * answers another number. */
+#define GAUSS_CHECK_ABI_VERSION 2u
 
-// What the program hands to the module. The module keeps its own copy of the
-// number texts' state, so the separator travels with the request.
-struct CheckRequest {
-    std::int32_t n = 0;
-    char separator = '.';
-    std::vector<std::string> cells; // n rows of n + 1 texts, as the forward pass read them
-    PassOutcome passes;
+/* How the passes ended. printed holds n texts, x1 first, when back_completed. */
+typedef struct gauss_check_passes {
+    int forward_completed; /* the size command and the forward pass */
+    int back_ran;          /* not with the triangular matrix alone */
+    int back_completed;
+    const char *const *printed;
+    const size_t *printed_lengths;
+} gauss_check_passes;
+
+typedef struct gauss_check_request {
+    int32_t n;
+    char separator;           /* the decimal separator of the texts, '.' or ',' */
+    const char *const *cells; /* n rows of n + 1 texts, row after row, as the forward pass read them */
+    const size_t *cell_lengths;
+    gauss_check_passes passes;
+    double limit_seconds; /* the check stops after this long; 0 for no limit */
+} gauss_check_request;
+
+enum gauss_check_status {
+    GAUSS_CHECK_DONE = 0,      /* text: the check's lines */
+    GAUSS_CHECK_REFUSED = 1,   /* a cell the check does not take, at row, col (from 1); text: why, without the place */
+    GAUSS_CHECK_FAILED = 2,    /* text: the failure's message, with its full stop */
+    GAUSS_CHECK_STOPPED = 3,   /* limit_seconds ran out; text is empty */
+    GAUSS_CHECK_NO_MEMORY = 4, /* text is empty */
 };
 
-// Appends the check's lines to out (see appendCheck in check.h).
-using CheckEntry = void (*)(const CheckRequest &request, std::string &out);
+typedef struct gauss_check_result {
+    int status; /* a gauss_check_status */
+    int32_t row, col;
+    char *text; /* NUL-terminated UTF-8, or null; freed by gauss_check_free */
+    size_t length;
+} gauss_check_result;
 
-// The module's file name, and its entry's name in it.
-inline constexpr const char *kCheckModuleFile = "gauss-check.so";
-inline constexpr const char *kCheckEntry = "gauss_check_append";
+/* Returns GAUSS_CHECK_ABI_VERSION as the module was built. */
+typedef uint32_t (*gauss_check_abi_version_fn)(void);
+/* Runs the check of request into *result. */
+typedef void (*gauss_check_run_fn)(const gauss_check_request *request, gauss_check_result *result);
+/* Frees a result's text. */
+typedef void (*gauss_check_free_fn)(char *text);
 
-} // namespace gauss::cli
+#define GAUSS_CHECK_MODULE_FILE "gauss-check.so"
+#define GAUSS_CHECK_ABI_VERSION_SYMBOL "gauss_check_abi_version"
+#define GAUSS_CHECK_RUN_SYMBOL "gauss_check_run"
+#define GAUSS_CHECK_FREE_SYMBOL "gauss_check_free"
 
-#endif // GAUSS_CLI_CHECKMODULE_H
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* GAUSS_CLI_CHECKMODULE_H */

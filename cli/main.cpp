@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
@@ -54,6 +56,9 @@ void printHelp() {
         "x<i>=<значение>, от xn до x1.\n"
         "\n"
         "      --check            добавить точное решение, верные цифры и вывод проверки\n"
+        "      --check-limit=СЕКУНДЫ  остановить проверку, идущую дольше СЕКУНД (по\n"
+        "                           умолчанию без предела; системы, проверка которых\n"
+        "                           шла бы слишком долго, отклоняются сразу)\n"
         "      --triangular       вывести треугольную матрицу, пустую строку, затем корни\n"
         "      --only-triangular  только прямой ход: вывести треугольную матрицу\n"
         "      --values           вместо строк x<i>=<значение> — одни значения, от x1 до xn,\n"
@@ -72,8 +77,8 @@ void printHelp() {
         "\n"
         "Код возврата: 0 — решено; 1 — команда решателя завершилась ошибкой;\n"
         "2 — неверные ключи или файл не является системой; 3 — файл не читается,\n"
-        "недостаточно памяти или вывод не записывается. Для нескольких файлов —\n"
-        "наибольший из кодов.\n",
+        "недостаточно памяти или вывод не записывается; 4 — проверку остановил\n"
+        "--check-limit. Для нескольких файлов — наибольший из кодов.\n",
         stdout);
 }
 
@@ -122,13 +127,15 @@ int main(int argc, char **argv) try {
     gauss::updateDecimalSeparatorFromLocale();
 
     enum { kTriangular = 1000, kOnlyTriangular, kSeparator, kHelp, kVersion, kValues, kSteps };
-    enum { kCheck = 1100 };
+    enum { kCheck = 1100, kCheckLimit };
     bool check = false;
+    double checkLimit = 0; // seconds; 0 for none
     static const option longOptions[] = {
         {"triangular", no_argument, nullptr, kTriangular},
         {"only-triangular", no_argument, nullptr, kOnlyTriangular},
         {"separator", required_argument, nullptr, kSeparator},
         {"check", no_argument, nullptr, kCheck},
+        {"check-limit", required_argument, nullptr, kCheckLimit},
         {"help", no_argument, nullptr, kHelp},
         {"version", no_argument, nullptr, kVersion},
         {"values", no_argument, nullptr, kValues},
@@ -168,6 +175,14 @@ int main(int argc, char **argv) try {
         case kCheck:
             check = true;
             break;
+        case kCheckLimit: {
+            char *end = nullptr;
+            errno = 0;
+            checkLimit = std::strtod(optarg, &end);
+            if (end == optarg || *end != '\0' || errno != 0 || !(checkLimit > 0) || !std::isfinite(checkLimit))
+                return usageError(std::string("предел проверки «") + optarg + "» не годится: нужно число секунд больше нуля");
+            break;
+        }
         case kHelp:
             printHelp();
             return std::fflush(stdout) == 0 ? kSolved : kUnreadable;
@@ -178,6 +193,7 @@ int main(int argc, char **argv) try {
             // getopt has stepped past the element it refused.
             const char *given = optind > 0 && optind <= argc ? argv[optind - 1] : "";
             if (optopt == kSeparator) return usageError("ключу «--separator» нужно значение: «.» или «,»");
+            if (optopt == kCheckLimit) return usageError("ключу «--check-limit» нужно значение: число секунд");
             if (optopt >= kTriangular) {
                 const std::string name(given, std::strcspn(given, "="));
                 return usageError("ключ «" + name + "» не принимает значения");
@@ -212,6 +228,8 @@ int main(int argc, char **argv) try {
         SystemReader reader(gauss::decimalSeparator(), !separatorGiven);
         int status = kSolved;
         std::string out;
+        PassOutcome passes;
+        bool read = false;
         // Steps stream while the passes run, so the header goes first.
         if (options.stepsOut && files.size() > 1) {
             stepsStream << (printedBefore ? "\n" : "") << "==> " << escaped(file) << " <==\n";
@@ -221,27 +239,35 @@ int main(int argc, char **argv) try {
             writeError(readFailureText(file, error));
             status = kUnreadable;
         } else {
-            PassOutcome passes;
+            read = true;
             options.outcome = check ? &passes : nullptr;
             status = solveSystem(reader, options, out, writeError);
-            std::string why;
-            if (check && !appendCheck(reader, passes, out, why)) {
-                writeError("проверка недоступна: " + why);
-                status = std::max(status, int(kUnreadable));
-            }
         }
         if (options.stepsOut && !stepsStream.flush()) {
             writeError(std::string("стандартный вывод: ") + std::strerror(errno ? errno : EIO));
             return kUnreadable;
         }
-        std::string header;
-        if (!out.empty() && files.size() > 1 && !options.stepsOut)
-            header = std::string(printedBefore ? "\n" : "") + "==> " + escaped(file) + " <==\n";
-        if (const int error = writeOut(header, out); error != 0) {
-            writeError(std::string("стандартный вывод: ") + std::strerror(error));
-            return kUnreadable;
+        bool headed = false;
+        // Writes text, after the file's header when it is the file's first.
+        const auto emit = [&](const std::string &text) {
+            std::string header;
+            if (!text.empty() && !headed && files.size() > 1 && !options.stepsOut) header = std::string(printedBefore ? "\n" : "") + "==> " + escaped(file) + " <==\n";
+            headed = headed || !text.empty();
+            if (const int error = writeOut(header, text); error != 0) {
+                writeError(std::string("стандартный вывод: ") + std::strerror(error));
+                return false;
+            }
+            printedBefore = printedBefore || !text.empty();
+            return true;
+        };
+        if (!emit(out)) return kUnreadable;
+        // The check may take long: it starts once the passes' output is out.
+        if (check && read) {
+            std::string checked;
+            status = std::max(status, appendCheck(reader, passes, file, checkLimit, checked, writeError));
+            if (!out.empty() && !checked.empty()) checked.insert(0, "\n");
+            if (!emit(checked)) return kUnreadable;
         }
-        printedBefore = printedBefore || !out.empty();
         if (status > worst) worst = status;
     }
     return worst;

@@ -21,6 +21,7 @@ enum ExitStatus : int {
     kCommandFailed = 1, // a command failed: the error box's message was written
     kBadInput = 2,      // bad options, or a file that is not a system
     kUnreadable = 3,    // a file could not be read, or the output not written
+    kCheckStopped = 4,  // a check ran past --check-limit and was stopped
 };
 
 enum class Output {

@@ -1,5 +1,7 @@
 #include "exact/decimal.h"
 
+#include "solver/numlayout.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -13,8 +15,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // 10^e as an integer, e >= 0.
 void powerOfTen(fmpz *out, std::int64_t e) { tenToThe(out, static_cast<ulong>(e)); }
 
-} // namespace
-
+// Returns E with 10^(E-1) <= a/b < 10^E, for a, b > 0.
 std::int64_t decimalExponent(const fmpz *a, const fmpz *b) {
     // The bit lengths place a/b within a factor of 4; the loops below fix the rest.
     const double log2 = double(fmpz_bits(a)) - double(fmpz_bits(b));
@@ -36,11 +37,11 @@ std::int64_t decimalExponent(const fmpz *a, const fmpz *b) {
     return e;
 }
 
+} // namespace
+
 std::string Rational::text() const {
-    char *raw = fmpq_get_str(nullptr, 10, v_);
-    std::string text(raw);
-    flint_free(raw);
-    return text;
+    const std::unique_ptr<char, void (*)(void *)> raw(fmpq_get_str(nullptr, 10, v_), flint_free);
+    return std::string(raw.get());
 }
 
 std::optional<Decimal> readDecimal(std::string_view s, char separator) {
@@ -109,68 +110,44 @@ Rational valueOf(const Decimal &decimal) {
     return q;
 }
 
-Rounded roundSignificant(const Rational &q, int digits) {
-    Rounded out;
+Leading leadingDigits(const Rational &q, int count) {
+    Leading out;
     if (fmpq_is_zero(q.get())) return out;
     out.negative = fmpq_sgn(q.get()) < 0;
-    Integer a, power;
+    Integer a, b, power, t;
     fmpz_abs(a.get(), fmpq_numref(q.get()));
-    const fmpz *b = fmpq_denref(q.get());
-    out.exponent = decimalExponent(a.get(), b);
-    // m = round(|q| × 10^(digits - E)), halves up: floor((2·num + den) / (2·den))
-    // with num/den = a·10^shift / b.
-    const std::int64_t shift = digits - out.exponent;
-    Integer num, den;
-    fmpz_set(num.get(), a.get());
-    fmpz_set(den.get(), b);
+    fmpz_set(b.get(), fmpq_denref(q.get()));
+    out.exponent = decimalExponent(a.get(), b.get());
+    // t = floor(|q| × 10^(count - E)), of exactly count digits.
+    const std::int64_t shift = count - out.exponent;
     powerOfTen(power.get(), shift >= 0 ? shift : -shift);
-    fmpz_mul(shift >= 0 ? num.get() : den.get(), shift >= 0 ? num.get() : den.get(), power.get());
-    fmpz_mul_2exp(num.get(), num.get(), 1);
-    fmpz_add(num.get(), num.get(), den.get());
-    fmpz_mul_2exp(den.get(), den.get(), 1);
-    fmpz_fdiv_q(out.mantissa.get(), num.get(), den.get());
-    // Rounding up to 10^digits adds a digit.
-    powerOfTen(power.get(), digits);
-    if (fmpz_equal(out.mantissa.get(), power.get())) {
-        powerOfTen(out.mantissa.get(), digits - 1);
-        ++out.exponent;
-    }
+    fmpz_mul(shift >= 0 ? a.get() : b.get(), shift >= 0 ? a.get() : b.get(), power.get());
+    fmpz_fdiv_q(t.get(), a.get(), b.get());
+    ulong high = 0, low = 0;
+    fmpz_get_uiui(&high, &low, t.get());
+    out.digits = (static_cast<unsigned __int128>(high) << 64) | low;
+    return out;
+}
+
+// Rounding half up on the digit after the last kept one rounds the exact
+// value half up: floor(10x) >= 10·floor(x) + 5 exactly when x - floor(x) >= 1/2.
+Rounded roundSignificant(const Rational &q, int digits) {
+    Rounded out = leadingDigits(q, digits + 1);
+    if (out.digits == 0) return out;
+    const RoundedDigits<unsigned __int128> r = roundDigits<unsigned __int128>(out.digits, digits + 1, digits);
+    out.digits = r.digits;
+    out.exponent += r.carried;
     return out;
 }
 
 std::string formatSignificant(const Rational &q, int digits, char separator) {
     const Rounded r = roundSignificant(q, digits);
-    if (fmpz_is_zero(r.mantissa.get())) return "0";
-    char *raw = fmpz_get_str(nullptr, 10, r.mantissa.get());
-    std::string d(raw);
-    flint_free(raw);
-    while (d.size() > 1 && d.back() == '0') d.pop_back();
-    const std::int64_t e = r.exponent;
-    std::string text = r.negative ? "-" : "";
-    if (e >= -3 && e <= 15) {
-        if (e <= 0) {
-            text += '0';
-            text += separator;
-            text.append(std::size_t(-e), '0');
-            text += d;
-        } else if (std::int64_t(d.size()) <= e) {
-            text += d;
-            text.append(std::size_t(e) - d.size(), '0');
-        } else {
-            text += d.substr(0, std::size_t(e));
-            text += separator;
-            text += d.substr(std::size_t(e));
-        }
-    } else {
-        text += d[0];
-        if (d.size() > 1) {
-            text += separator;
-            text += d.substr(1);
-        }
-        text += 'E';
-        text += std::to_string(e - 1);
-    }
-    return text;
+    if (r.digits == 0) return "0";
+    char text[40];
+    char *end = text + sizeof text, *first = end;
+    for (unsigned __int128 m = r.digits; m != 0; m /= 10) *--first = char('0' + int(m % 10));
+    while (end[-1] == '0') --end;
+    return layOutNumber(r.negative, std::string_view(first, std::size_t(end - first)), r.exponent, separator);
 }
 
 } // namespace gauss::exact

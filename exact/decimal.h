@@ -34,24 +34,23 @@ std::optional<Decimal> readDecimal(std::string_view s, char separator);
 // The exact value of a decimal.
 Rational valueOf(const Decimal &decimal);
 
-// E with 10^(E-1) <= a/b < 10^E, for a, b > 0.
-std::int64_t decimalExponent(const fmpz *a, const fmpz *b);
-
-// q rounded to `digits` significant digits, halves away from zero:
-// q ≈ ±0.m × 10^exponent with m of exactly `digits` digits. Zero gives m = 0.
-struct Rounded {
+// |q| cut (not rounded) to `count` significant digits, 1 <= count <= 38:
+// |q| = 0.t… × 10^exponent with t of exactly `count` digits; all zero for zero.
+struct Leading {
     bool negative = false;
-    Integer mantissa;
+    unsigned __int128 digits = 0;
     std::int64_t exponent = 0;
-    friend bool operator==(const Rounded &a, const Rounded &b) {
-        return a.negative == b.negative && a.exponent == b.exponent && fmpz_equal(a.mantissa.get(), b.mantissa.get());
-    }
+    bool operator==(const Leading &) const = default;
 };
+Leading leadingDigits(const Rational &q, int count);
+
+// q rounded to `digits` significant digits (1 to 37), halves away from zero:
+// q ≈ ±0.m × 10^exponent with m of exactly `digits` digits. Zero gives m = 0.
+using Rounded = Leading;
 Rounded roundSignificant(const Rational &q, int digits);
 
-// q with at most `digits` significant digits, laid out as the program writes
-// its numbers: fixed notation for exponents from -3 to 15, else d.dddE±x;
-// trailing zeros dropped; "0" for zero.
+// q with at most `digits` significant digits (1 to 37), laid out as the
+// program writes its numbers (layOutNumber); "0" for zero.
 std::string formatSignificant(const Rational &q, int digits, char separator);
 
 } // namespace gauss::exact

@@ -1,6 +1,7 @@
 #include "exact/report.h"
 
 #include "exact/decimal.h"
+#include "solver/numlayout.h"
 
 #include <cstdint>
 
@@ -8,57 +9,17 @@ namespace gauss::exact {
 
 namespace {
 
-// |q| truncated to 16 significant digits: |q| = 0.t × 10^exponent, t of 16
-// digits; enough to round to any count up to 15, since a half-up rounding
-// to k digits looks at digit k + 1 alone.
-struct Leading {
-    bool zero = true;
-    bool negative = false;
-    std::uint64_t digits = 0;
-    std::int64_t exponent = 0;
-};
+// The digits kept to round to any count up to kPrintedDigits: a half-up
+// rounding to k digits looks at digit k + 1 alone.
+constexpr int kLeading = kPrintedDigits + 1;
 
-Leading leadingDigits(const Rational &q) {
-    Leading out;
-    if (fmpq_is_zero(q.get())) return out;
-    out.zero = false;
-    out.negative = fmpq_sgn(q.get()) < 0;
-    Integer a, b, power, t;
-    fmpz_abs(a.get(), fmpq_numref(q.get()));
-    fmpz_set(b.get(), fmpq_denref(q.get()));
-    const std::int64_t e = decimalExponent(a.get(), b.get());
-    const std::int64_t shift = 16 - e;
-    tenToThe(power.get(), ulong(shift >= 0 ? shift : -shift));
-    if (shift >= 0) fmpz_mul(a.get(), a.get(), power.get());
-    else fmpz_mul(b.get(), b.get(), power.get());
-    fmpz_fdiv_q(t.get(), a.get(), b.get());
-    out.digits = fmpz_get_ui(t.get());
-    out.exponent = e;
-    return out;
-}
-
-struct RoundedK {
-    bool negative;
-    std::uint64_t mantissa;
-    std::int64_t exponent;
-    bool operator==(const RoundedK &) const = default;
-};
-
-RoundedK roundTo(const Leading &v, int k) {
-    if (v.zero) return {false, 0, 0};
-    std::uint64_t scale = 1;
-    for (int i = k; i < 16; ++i) scale *= 10;
-    std::uint64_t m = v.digits / scale;
-    const std::uint64_t next = (v.digits / (scale / 10)) % 10;
-    if (next >= 5) ++m;
-    std::int64_t e = v.exponent;
-    std::uint64_t limit = 1;
-    for (int i = 0; i < k; ++i) limit *= 10;
-    if (m == limit) {
-        m /= 10;
-        ++e;
-    }
-    return {v.negative, m, e};
+// v, cut to kLeading digits, rounded to k.
+Leading roundTo(Leading v, int k) {
+    if (v.digits == 0) return v;
+    const RoundedDigits<unsigned __int128> r = roundDigits<unsigned __int128>(v.digits, kLeading, k);
+    v.digits = r.digits;
+    v.exponent += r.carried;
+    return v;
 }
 
 int correctDigits(const Leading &printed, const Leading &exact) {
@@ -117,7 +78,7 @@ void append(std::string &verdict, const std::string &sentence) {
 } // namespace
 
 int correctDigits(const Rational &printed, const Rational &exact) {
-    return correctDigits(leadingDigits(printed), leadingDigits(exact));
+    return correctDigits(leadingDigits(printed, kLeading), leadingDigits(exact, kLeading));
 }
 
 std::string systemSentence(const Analysis &analysis) {
@@ -210,7 +171,9 @@ Report compare(const Analysis &analysis, const ProgramResult &program, char sepa
             digits += digitsPhrase(unknown.index, *unknown.digits);
         }
         if (more) digits += "; и ещё у " + std::to_string(more) + " неизвестных не все цифры верны";
-        if (digits.empty()) digits = allPrinted ? "Все 15 значащих цифр верны" : "Все 15 значащих цифр выведенных неизвестных верны";
+        if (digits.empty())
+            digits = "Все " + std::to_string(kPrintedDigits) +
+                     (allPrinted ? " значащих цифр верны" : " значащих цифр выведенных неизвестных верны");
         append(verdict, digits);
     } else if (unique && analysis.zeroPivotRow == 0 && program.provenance == Provenance::ForwardFailed && !anyPrinted) {
         append(verdict, "Решение единственное, но прямой ход завершился ошибкой: точный метод без перестановки строк "

@@ -13,6 +13,7 @@
 #define GAUSS_EXACT_REPORT_H
 
 #include "exact/solve.h"
+#include "solver/numlayout.h"
 
 #include <cstdint>
 #include <optional>
@@ -57,7 +58,8 @@ struct Report {
     std::string verdict;                 // one line
 };
 
-inline constexpr int kPrintedDigits = 15;
+// The significant digits the program prints.
+inline constexpr int kPrintedDigits = kRealTextDigits;
 
 // Returns the correct significant digits of the printed value against the exact one.
 int correctDigits(const Rational &printed, const Rational &exact);

@@ -8,20 +8,30 @@
 #include <flint/ulong_extras.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <random>
 #include <stdexcept>
 
 namespace gauss::exact {
 
 namespace {
 
-// The first prime tried; later attempts take the primes after it. Fixed, so
-// that a run is repeatable; any prime below 2^63 would do.
-constexpr mp_limb_t kFirstPrime = (mp_limb_t{1} << 62) + 135;
-
-mp_limb_t nextPrime(mp_limb_t p) { return n_nextprime(p, 1); }
+// Returns a prime drawn at random from [2^62, 2^63), from a seed taken at
+// run time. A fixed sequence lets a file be built against it: a cell that is
+// the product of the next primes makes each of them fail in turn. Which
+// prime is used never changes a result, only how soon it is found.
+mp_limb_t randomPrime() {
+    thread_local std::mt19937_64 random{[] {
+        std::random_device device;
+        return (std::uint64_t(device()) << 32) ^ device();
+    }()};
+    // n_nextprime stays below 2^63 from here: primes are far denser than 2^20.
+    const mp_limb_t start = (mp_limb_t{1} << 62) + random() % ((mp_limb_t{1} << 62) - (mp_limb_t{1} << 20));
+    return n_nextprime(start, 1);
+}
 
 // Reads one cell as the pass would, through TextToReal, whose separator is
 // the process's: the text goes in with its own separator swapped for that
@@ -47,23 +57,16 @@ Decimal readCell(const std::string &text, char separator) {
 }
 
 // Returns the first k (from 1) at which elimination without row exchange
-// modulo p meets a zero pivot, 0 when none does. With swaps, a zero pivot is
-// instead exchanged with the first row below holding a non-zero entry in its
-// column, each exchange recorded; then 0 is returned unless the matrix is
-// singular modulo p, which gives the column without a pivot.
-int eliminateModP(nmod_mat_t m, std::vector<std::pair<int, int>> *swaps, const Control &control) {
+// modulo p meets a zero pivot, 0 when none does. Written out, as FLINT has
+// no elimination without exchanges: its LU exchanges rows where this stops,
+// and says only which rows it took in the end, not where the given order
+// first failed (a column without any pivot below looks the same as none).
+int firstZeroPivotModP(nmod_mat_t m, const Control &control) {
     const slong n = m->r;
     const nmod_t mod = m->mod;
     for (slong k = 0; k < n; ++k) {
         if ((k & 15) == 0) control.check();
-        if (nmod_mat_entry(m, k, k) == 0) {
-            if (!swaps) return int(k + 1);
-            slong j = k + 1;
-            while (j < n && nmod_mat_entry(m, j, k) == 0) ++j;
-            if (j == n) return int(k + 1);
-            std::swap(m->rows[k], m->rows[j]);
-            swaps->emplace_back(int(k + 1), int(j + 1));
-        }
+        if (nmod_mat_entry(m, k, k) == 0) return int(k + 1);
         const mp_limb_t inverse = n_invmod(nmod_mat_entry(m, k, k), mod.n);
         for (slong i = k + 1; i < n; ++i) {
             const mp_limb_t entry = nmod_mat_entry(m, i, k);
@@ -75,11 +78,43 @@ int eliminateModP(nmod_mat_t m, std::vector<std::pair<int, int>> *swaps, const C
     return 0;
 }
 
+// Row exchanges, in order and from 1, after which elimination modulo p meets
+// no zero pivot; false when the matrix is singular modulo p. FLINT's LU
+// (PA = LU) takes as each pivot the first row at or below holding a non-zero
+// entry in its column, as one would by hand; its final order P is unwound
+// into the exchanges that make it, each of row k with a row below.
+bool exchangesModP(nmod_mat_t m, std::vector<std::pair<int, int>> &swaps, const Control &control) {
+    const slong n = m->r;
+    Permutation order(n);
+    control.check();
+    if (nmod_mat_lu(order.get(), m, 1) < n) return false;
+    // at[k]: the original row now at k; where[r]: where original row r now is.
+    std::vector<slong> at(static_cast<std::size_t>(n)), where(static_cast<std::size_t>(n));
+    for (slong i = 0; i < n; ++i) at[std::size_t(i)] = where[std::size_t(i)] = i;
+    swaps.clear();
+    for (slong k = 0; k < n; ++k) {
+        const slong j = where[std::size_t(order[k])];
+        if (j == k) continue;
+        std::swap(at[std::size_t(k)], at[std::size_t(j)]);
+        where[std::size_t(at[std::size_t(k)])] = k;
+        where[std::size_t(at[std::size_t(j)])] = j;
+        swaps.emplace_back(int(k + 1), int(j + 1));
+    }
+    return true;
+}
+
 // A·y for the lifting steps, where A stays and y changes: with every entry
 // of A below 2^125 in magnitude, A is kept as 128-bit integers and each row's
 // sum is formed in 256-bit accumulators, one for the positive terms and one
-// for the negative; y's entries are below 2^63. fmpz_mat_mul would look at
-// every entry of A again at every step.
+// for the negative. fmpz_mat_mul would look at every entry of A again at
+// every step.
+//
+// Four words suffice: each entry of y is a residue below p < 2^63, so each
+// term is below 2^125 · 2^63 = 2^188, and a row has n < 2^31 terms (n is an
+// int32), so each sum stays below 2^219. Three words (2^192) would not do for
+// more than 2^4 terms, four (2^256) leave 37 bits to spare: the carry out of
+// the top word is never lost. Each term is added as its two halves, a·v for
+// the low 64 bits of a (below 2^127) and for the high 61 bits (below 2^124).
 class SmallProduct {
 public:
     static bool fits(const fmpz_mat_t a) { return fmpz_mat_max_bits(a) > -125 && fmpz_mat_max_bits(a) < 125; }
@@ -163,11 +198,73 @@ void fromDigits(fmpz_t out, const ulong *digits, std::size_t count, const std::v
 
 void releaseThreadCaches() { flint_cleanup(); }
 
-std::string tooManyDigitsMessage(int row, int col, std::size_t digits) {
-    return "В ячейке (строка " + std::to_string(row) + ", столбец " + std::to_string(col) + ") " + std::to_string(digits) +
-           " цифр, а точная проверка читает не больше " + std::to_string(kMaxDigits) + " цифр в числе";
+Refused::Refused(int row, int col, std::string reason)
+    : Exception("В ячейке (строка " + std::to_string(row) + ", столбец " + std::to_string(col) + ") " + reason),
+      row_(row), col_(col), reason_(std::move(reason)) {}
+
+std::string tooManyDigitsReason(std::size_t digits) {
+    return std::to_string(digits) + " цифр, а точная проверка читает не больше " + std::to_string(kMaxDigits) +
+           " цифр в числе";
 }
 
+namespace {
+
+std::string tooLargeReason(const WorkEstimate &estimate) {
+    const double ratio = std::ceil(estimate.work / kMaxWork);
+    const std::string times =
+        ratio < 1e15 ? std::to_string(std::int64_t(ratio)) : "10^" + std::to_string(int(std::log10(ratio)));
+    const std::int64_t last = ratio < 1e15 ? std::int64_t(ratio) % 100 : 0;
+    const bool few = last % 10 >= 2 && last % 10 <= 4 && (last < 12 || last > 14);
+    return "число из " + std::to_string(estimate.digits) +
+           " цифр после приведения строки к целым; точная проверка такой системы шла бы слишком долго: оценка "
+           "работы больше предела в " +
+           times + (few ? " раза" : " раз");
+}
+
+} // namespace
+
+WorkEstimate estimateWork(std::int32_t n, const std::vector<Decimal> &decimals) {
+    WorkEstimate out;
+    if (n <= 0) return out;
+    const std::size_t width = std::size_t(n) + 1;
+    constexpr double kBitsPerDigit = 3.3219280948873623;
+    const double halfLogN = 0.5 * std::log2(double(n));
+    // log2 of the Hadamard bound of A (the denominators), and the largest b.
+    double hadamard = 0, largestA = 0, largestB = 0;
+    for (std::int32_t r = 0; r < n; ++r) {
+        std::int64_t lowest = std::numeric_limits<std::int64_t>::max();
+        for (std::size_t c = 0; c < width; ++c) {
+            const Decimal &d = decimals[std::size_t(r) * width + c];
+            if (!d.digits.empty()) lowest = std::min(lowest, d.power);
+        }
+        double rowBits = 0;
+        for (std::size_t c = 0; c < width; ++c) {
+            const Decimal &d = decimals[std::size_t(r) * width + c];
+            if (d.digits.empty()) continue;
+            // The integer this cell becomes: its digits, then the zeros its row's scale adds.
+            const std::int64_t digits = std::int64_t(d.digits.size()) + (d.power - lowest);
+            if (digits > out.digits) out = {0, r + 1, int(c + 1), digits};
+            const double bits = double(digits) * kBitsPerDigit;
+            if (c + 1 < width) rowBits = std::max(rowBits, bits);
+            else largestB = std::max(largestB, bits);
+        }
+        largestA = std::max(largestA, rowBits);
+        hadamard += rowBits + halfLogN;
+    }
+    // The lifting runs until p^steps passes 2·N·D, where D is the Hadamard
+    // bound and N at most D·|b|; each step takes a product of A by a vector.
+    const double steps = (2 * hadamard + largestB + halfLogN + 2) / 61 + 1;
+    const double words = std::ceil((largestA + 1) / 64) + 24;
+    out.work = steps * double(n) * double(n) * words;
+    return out;
+}
+
+namespace {
+
+// Solves A X = B for a square A that is not singular, by p-adic lifting
+// (Dixon): one inverse modulo a word-sized prime, then as many lifting steps
+// as the Hadamard bound of the solution asks for, with the cancel flag read
+// and progress given (from `from` to `to` permille) at each step. X is n × m.
 void solveNonsingular(fmpq_mat_t X, const fmpz_mat_t A, const fmpz_mat_t B, const Control &control, int from, int to) {
     const slong n = A->r, m = B->c;
     Integer numeratorBound, denominatorBound, bound;
@@ -176,11 +273,11 @@ void solveNonsingular(fmpq_mat_t X, const fmpz_mat_t A, const fmpz_mat_t B, cons
     fmpz_mul_2exp(bound.get(), bound.get(), 1);
 
     // A prime modulo which A is not singular: almost always the first.
-    mp_limb_t p = kFirstPrime;
+    mp_limb_t p = 0;
     std::unique_ptr<ModMatrix> inverse;
     for (;;) {
         control.check();
-        p = nextPrime(p);
+        p = randomPrime();
         ModMatrix reduced(n, n, p);
         fmpz_mat_get_nmod_mat(reduced.get(), A);
         inverse = std::make_unique<ModMatrix>(n, n, p);
@@ -246,37 +343,25 @@ void solveNonsingular(fmpq_mat_t X, const fmpz_mat_t A, const fmpz_mat_t B, cons
     control.progress(to);
 }
 
-namespace {
-
-// Row echelon form modulo p with row exchanges: the original rows and the
-// columns of its pivots. Those rows are independent modulo p, hence over the
-// rationals, and their minor on those columns is not singular.
+// Rows of a (from 0) independent modulo p, hence over the rationals, and
+// columns on which their minor is not singular, from FLINT's LU: PA = LU with
+// L's first r columns unit lower triangular and U in row echelon form with r
+// non-zero rows, so the first r rows of PA span U's rows and their minor on
+// U's pivot columns is L's leading block times a triangle without a zero.
 void basisModP(const fmpz_mat_t a, mp_limb_t p, std::vector<slong> &rows, std::vector<slong> &cols, const Control &control) {
     ModMatrix reduced(a->r, a->c, p);
-    nmod_mat_struct *m = reduced.get();
-    fmpz_mat_get_nmod_mat(m, a);
-    std::vector<slong> original(std::size_t(a->r));
-    for (slong i = 0; i < a->r; ++i) original[std::size_t(i)] = i;
+    fmpz_mat_get_nmod_mat(reduced.get(), a);
+    Permutation order(a->r);
+    control.check();
+    const slong rank = nmod_mat_lu(order.get(), reduced.get(), 0);
     rows.clear();
     cols.clear();
-    slong row = 0;
-    for (slong c = 0; c < a->c && row < a->r; ++c) {
-        if ((c & 15) == 0) control.check();
-        slong i = row;
-        while (i < a->r && nmod_mat_entry(m, i, c) == 0) ++i;
-        if (i == a->r) continue;
-        std::swap(m->rows[row], m->rows[i]);
-        std::swap(original[std::size_t(row)], original[std::size_t(i)]);
-        const mp_limb_t inverse = n_invmod(nmod_mat_entry(m, row, c), m->mod.n);
-        for (slong k = row + 1; k < a->r; ++k) {
-            const mp_limb_t entry = nmod_mat_entry(m, k, c);
-            if (entry == 0) continue;
-            const mp_limb_t factor = nmod_neg(nmod_mul(entry, inverse, m->mod), m->mod);
-            _nmod_vec_scalar_addmul_nmod(m->rows[k] + c, m->rows[row] + c, a->c - c, factor, m->mod);
-        }
-        rows.push_back(original[std::size_t(row)]);
+    for (slong i = 0; i < rank; ++i) {
+        // U's row i starts at column i; L fills the columns before it.
+        slong c = i;
+        while (nmod_mat_entry(reduced.get(), i, c) == 0) ++c;
+        rows.push_back(order[i]);
         cols.push_back(c);
-        ++row;
     }
 }
 
@@ -310,22 +395,12 @@ Combination combinations(const fmpz_mat_t augmented, slong n, const std::vector<
         for (slong k = 0; k < r; ++k) fmpz_set(minor.at(j, k), fmpz_mat_entry(augmented, rows[std::size_t(k)], cols[std::size_t(j)]));
         for (slong t = 0; t < m; ++t) fmpz_set(rhs.at(j, t), fmpz_mat_entry(augmented, others[std::size_t(t)], cols[std::size_t(j)]));
     }
-    fmpq_mat_t y;
-    fmpq_mat_init(y, r, m);
+    RationalMatrix y(r, m);
+    solveNonsingular(y.get(), minor.get(), rhs.get(), control, from, to);
+    // Column t of y is numerators[., t] / denominators[t].
     IntegerMatrix numerators(r, m);
-    std::vector<Integer> denominators(static_cast<std::size_t>(m));
-    try {
-        solveNonsingular(y, minor.get(), rhs.get(), control, from, to);
-        // Column t of y is numerators[., t] / denominators[t].
-        fmpz *dens = _fmpz_vec_init(m);
-        fmpq_mat_get_fmpz_mat_colwise(numerators.get(), dens, y);
-        for (slong t = 0; t < m; ++t) fmpz_set(denominators[std::size_t(t)].get(), dens + t);
-        _fmpz_vec_clear(dens, m);
-    } catch (...) {
-        fmpq_mat_clear(y);
-        throw;
-    }
-    fmpq_mat_clear(y);
+    IntegerVector denominators(m);
+    fmpq_mat_get_fmpz_mat_colwise(numerators.get(), denominators.get(), y.get());
     Integer sum, target;
     for (slong t = 0; t < m; ++t) {
         control.check();
@@ -333,7 +408,7 @@ Combination combinations(const fmpz_mat_t augmented, slong n, const std::vector<
             fmpz_zero(sum.get());
             for (slong k = 0; k < r; ++k)
                 fmpz_addmul(sum.get(), numerators.at(k, t), fmpz_mat_entry(augmented, rows[std::size_t(k)], c));
-            fmpz_mul(target.get(), denominators[std::size_t(t)].get(), fmpz_mat_entry(augmented, others[std::size_t(t)], c));
+            fmpz_mul(target.get(), denominators.at(t), fmpz_mat_entry(augmented, others[std::size_t(t)], c));
             if (fmpz_equal(sum.get(), target.get())) continue;
             if (c < n) out.allOfA = false;
             else out.allOfB = false;
@@ -354,21 +429,14 @@ bool pivotIsZero(const fmpz_mat_t a, slong k, const Control &control, int from, 
         for (slong i = 0; i < order; ++i) fmpz_set(minor.at(j, i), fmpz_mat_entry(a, i, j));
         fmpz_set(rhs.at(j, 0), fmpz_mat_entry(a, k - 1, j));
     }
-    fmpq_mat_t y;
-    fmpq_mat_init(y, order, 1);
+    RationalMatrix y(order, 1);
+    solveNonsingular(y.get(), minor.get(), rhs.get(), control, from, to);
     Rational pivot, term;
-    try {
-        solveNonsingular(y, minor.get(), rhs.get(), control, from, to);
-        fmpq_set_fmpz_frac(pivot.get(), fmpz_mat_entry(a, k - 1, k - 1), Integer(1).get());
-        for (slong j = 0; j < order; ++j) {
-            fmpq_mul_fmpz(term.get(), fmpq_mat_entry(y, j, 0), fmpz_mat_entry(a, j, k - 1));
-            fmpq_sub(pivot.get(), pivot.get(), term.get());
-        }
-    } catch (...) {
-        fmpq_mat_clear(y);
-        throw;
+    fmpq_set_fmpz_frac(pivot.get(), fmpz_mat_entry(a, k - 1, k - 1), Integer(1).get());
+    for (slong j = 0; j < order; ++j) {
+        fmpq_mul_fmpz(term.get(), y.at(j, 0), fmpz_mat_entry(a, j, k - 1));
+        fmpq_sub(pivot.get(), pivot.get(), term.get());
     }
-    fmpq_mat_clear(y);
     return fmpq_is_zero(pivot.get());
 }
 
@@ -384,19 +452,22 @@ Analysis analyse(const SystemTexts &system, const Control &control) {
     // Reading, in the pass's order: the first text that does not convert
     // gives the pass's own failure, before any refusal of ours.
     std::vector<Decimal> decimals(std::size_t(n) * width);
-    std::optional<std::string> refusal;
+    std::optional<Refused> refusal;
     for (std::int32_t r = 0; r < n; ++r) {
         control.progress(int(100 * std::int64_t(r) / n));
         for (std::size_t c = 0; c < width; ++c) {
             Decimal decimal = readCell(system.cell(r, int(c)), system.separator);
             if (decimal.typedDigits > kMaxDigits) {
-                if (!refusal) refusal = tooManyDigitsMessage(r + 1, int(c + 1), decimal.typedDigits);
+                if (!refusal) refusal.emplace(r + 1, int(c + 1), tooManyDigitsReason(decimal.typedDigits));
                 continue;
             }
             decimals[std::size_t(r) * width + c] = std::move(decimal);
         }
     }
-    if (refusal) throw Refused(*refusal);
+    if (refusal) throw *refusal;
+    // Before any integer is made: a refused system costs no more than its reading.
+    if (const WorkEstimate estimate = estimateWork(n, decimals); estimate.work > kMaxWork)
+        throw Refused(estimate.row, estimate.col, tooLargeReason(estimate));
 
     // Each row times the power of ten that makes its smallest term whole:
     // integers, with the same solutions, ranks and zero pivots.
@@ -424,26 +495,17 @@ Analysis analyse(const SystemTexts &system, const Control &control) {
     decimals.shrink_to_fit();
     control.progress(100);
 
-    fmpz_mat_t a, b;
-    fmpz_mat_window_init(a, augmented.get(), 0, 0, n, n);
-    fmpz_mat_window_init(b, augmented.get(), 0, n, n, n + 1);
-    struct Windows {
-        fmpz_mat_struct *a, *b;
-        ~Windows() {
-            fmpz_mat_window_clear(a);
-            fmpz_mat_window_clear(b);
-        }
-    } windows{a, b};
+    const IntegerMatrixWindow aWindow(augmented.get(), 0, 0, n, n), bWindow(augmented.get(), 0, n, n, 1);
+    const fmpz_mat_struct *a = aWindow.get(), *b = bWindow.get();
 
     // The first zero pivot without row exchange. A pivot that is not zero
     // modulo p is not zero; one that is, is checked exactly, and a prime that
-    // divides a minor by chance is replaced by the next.
-    mp_limb_t p = kFirstPrime;
+    // divides a minor by chance is replaced by another.
     for (;;) {
-        p = nextPrime(p);
+        const mp_limb_t p = randomPrime();
         ModMatrix reduced(n, n, p);
         fmpz_mat_get_nmod_mat(reduced.get(), a);
-        const int k = eliminateModP(reduced.get(), nullptr, control);
+        const int k = firstZeroPivotModP(reduced.get(), control);
         if (k == 0) break;
         if (pivotIsZero(a, k, control, 100, 200)) {
             out.zeroPivotRow = k;
@@ -458,7 +520,8 @@ Analysis analyse(const SystemTexts &system, const Control &control) {
     out.rankA = out.rankAb = n;
     if (out.zeroPivotRow != 0) {
         std::vector<slong> rows, cols;
-        for (mp_limb_t q = nextPrime(p);; q = nextPrime(q)) {
+        for (;;) {
+            const mp_limb_t q = randomPrime();
             basisModP(a, q, rows, cols, control);
             if (slong(rows.size()) == n) break;
             const Combination made = combinations(augmented.get(), n, rows, cols, control, 200, 600);
@@ -477,26 +540,19 @@ Analysis analyse(const SystemTexts &system, const Control &control) {
         return out;
     }
 
-    fmpq_mat_t x;
-    fmpq_mat_init(x, n, 1);
-    try {
-        solveNonsingular(x, a, b, control, solved, 980);
-    } catch (...) {
-        fmpq_mat_clear(x);
-        throw;
-    }
+    RationalMatrix x(n, 1);
+    solveNonsingular(x.get(), a, b, control, solved, 980);
     out.x.resize(std::size_t(n));
-    for (std::int32_t i = 0; i < n; ++i) fmpq_swap(out.x[std::size_t(i)].get(), fmpq_mat_entry(x, i, 0));
-    fmpq_mat_clear(x);
+    for (std::int32_t i = 0; i < n; ++i) fmpq_swap(out.x[std::size_t(i)].get(), x.at(i, 0));
 
     if (out.zeroPivotRow != 0) {
         // Exchanges found modulo a prime where A is not singular: every pivot
         // they leave is non-zero modulo p, hence non-zero.
-        for (p = nextPrime(p);; p = nextPrime(p)) {
+        for (;;) {
+            const mp_limb_t p = randomPrime();
             ModMatrix reduced(n, n, p);
             fmpz_mat_get_nmod_mat(reduced.get(), a);
-            out.swaps.clear();
-            if (eliminateModP(reduced.get(), &out.swaps, control) == 0) break;
+            if (exchangesModP(reduced.get(), out.swaps, control)) break;
         }
     }
     control.progress(1000);

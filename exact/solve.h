@@ -5,6 +5,7 @@
 #ifndef GAUSS_EXACT_SOLVE_H
 #define GAUSS_EXACT_SOLVE_H
 
+#include "exact/decimal.h"
 #include "exact/flint.h"
 #include "solver/errors.h"
 
@@ -33,10 +34,19 @@ public:
     const char *what() const noexcept override { return "cancelled"; }
 };
 
-// Thrown for a cell the exact work refuses though the pass would read it.
+// Thrown for a cell the exact work refuses though the pass would read it:
+// its place (row and col from 1) and why, apart, so that each front end names
+// the place its own way; message() is the window's, place first.
 class Refused : public Exception {
 public:
-    using Exception::Exception;
+    Refused(int row, int col, std::string reason);
+    int row() const noexcept { return row_; }
+    int col() const noexcept { return col_; }
+    const std::string &reason() const noexcept { return reason_; }
+
+private:
+    int row_, col_;
+    std::string reason_;
 };
 
 // Asks to stop and hears how far the work is; both may be left empty. The
@@ -79,25 +89,42 @@ struct Analysis {
     const Rational &cell(int row, int col) const { return cells[std::size_t(row) * std::size_t(n + 1) + std::size_t(col)]; }
 };
 
+// The exact solve's work is bounded by the size of the integers it starts
+// from, not by the length of the texts: each row is brought to integers by
+// one power of ten, so "1E-4999" beside "9E293" makes a 5293-digit integer of
+// the latter. From those sizes the work of the p-adic solve is estimated, in
+// products of machine words: (steps to reach the Hadamard bound of the
+// solution) × n² × (words of the largest entry + 24, what a product costs
+// apart from its words). Systems estimated above this are refused before any
+// work: about a minute on one core of 2020 (4.5·10^-9 s a unit, measured),
+// well under 1 GiB. For scale: 254 equations of 15-digit numbers estimate
+// about 7·10^8, 40 of 4000-digit integers about 6.5·10^9.
+inline constexpr double kMaxWork = 1.2e10;
+
 // Solves the system. A text that does not convert throws the EConvertError
 // the forward pass would throw for the first such cell; a cell of more than
-// kMaxDigits digits throws Refused; control's cancel throws Cancelled.
+// kMaxDigits digits, or a system whose estimated work exceeds kMaxWork, throws
+// Refused (for the latter naming the cell with the largest integer);
+// control's cancel throws Cancelled.
 Analysis analyse(const SystemTexts &system, const Control &control = {});
+
+// The estimated work of the exact solve (see kMaxWork), and the cell (row and
+// col from 1) with the largest integer after its row is scaled, and its digits.
+struct WorkEstimate {
+    double work = 0;
+    int row = 0, col = 0;
+    std::int64_t digits = 0;
+};
+// decimals: the n rows of n + 1 cells as read.
+WorkEstimate estimateWork(std::int32_t n, const std::vector<Decimal> &decimals);
 
 // Frees the integers FLINT keeps for reuse in the calling thread. A thread
 // that ran analyse() calls it last, once nothing of FLINT's is alive in it;
 // otherwise each such thread's cache outlives it.
 void releaseThreadCaches();
 
-// The Russian message for a refused cell (row and col from 1).
-std::string tooManyDigitsMessage(int row, int col, std::size_t digits);
-
-// Solves A X = B for a square A that is not singular, by p-adic lifting
-// (Dixon): one inverse modulo a word-sized prime, then as many lifting steps
-// as the Hadamard bound of the solution asks for, with the cancel flag read
-// and progress given (from `from` to `to` permille) at each step. X is n × m.
-void solveNonsingular(fmpq_mat_t X, const fmpz_mat_t A, const fmpz_mat_t B, const Control &control, int from = 0,
-                      int to = 1000);
+// Why a cell of this many digits is refused, without its place.
+std::string tooManyDigitsReason(std::size_t digits);
 
 } // namespace gauss::exact
 

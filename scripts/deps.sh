@@ -15,6 +15,7 @@ packages=(
   qt6-translations-l10n
   libflint-dev python3 python3-sympy
   dpkg-dev file man-db
+  texlive-latex-base texlive-lang-cyrillic
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include "solver/numtext.h"
 
 #include "solver/extended.h"
+#include "solver/numlayout.h"
 #include "solver/pow10.h"
 #include "solver/pow10steps.h"
 
@@ -51,7 +52,6 @@ ExtendedParts partsOf(long double x) { return magnitudeParts(bitsOf(x)); }
 constexpr u64 kTen17 = 100000000000000000ull;
 constexpr u64 kTen18 = 1000000000000000000ull;
 constexpr u64 kTen15 = 1000000000000000ull;
-constexpr u64 kTen14 = 100000000000000ull;
 
 using u128 = unsigned __int128;
 
@@ -146,19 +146,18 @@ char *formatFinite(bool negative, ExtendedParts magnitude, char separator, char 
     if (n < kTen17) n = kTen17;
 
     // Cut to 15 digits, halves up as judged on N's 16th digit.
-    u64 digits = (n + 500) / 1000;
-    if (digits == kTen15) {
-        digits = kTen14;
-        ++e;
-    }
-    const FifteenDigits d = fifteenDigits(digits);
+    const RoundedDigits<u64> rounded = roundDigits<u64>(n, 18, kRealTextDigits);
+    e += rounded.carried;
+    const FifteenDigits d = fifteenDigits(rounded.digits);
     const int count = d.count;
 
     // The digits go out as whole 16-byte stores; the buffer has room for the spill.
     // The sign is as likely as not: written always, kept when negative.
+    // layOutNumber's layout, for 15 digits at most, without branches on which
+    // form it takes: that way is a third slower here; the tests hold them equal.
     *out = '-';
     out += negative;
-    if (e >= -3 && e <= 15) {
+    if (plainLayout(e)) {
         // The three layouts written over each other, without a branch on which it
         // is: "0", the separator, zeros and the digits below one; the digits, then
         // zeros filling up a whole number; or the separator among the digits.

@@ -20,22 +20,17 @@ void copyWorkRows(std::int32_t n, std::vector<double> &rows) {
     for (std::int32_t r = 1; r <= n; ++r) std::copy_n(WorkMatrix.row(r), n + 1, rows.begin() + std::ptrdiff_t(r - 1) * (n + 1));
 }
 
-// Records the steps of a replay; the failure's step carries where it stood.
-class Recorder : public StepListener {
+// Keeps the steps; the failure's step carries where it stood, its message
+// beside it.
+class Recorder final : public StepEvents {
 public:
     Recorder(std::vector<Step> &steps, std::vector<std::pair<std::size_t, std::string>> &messages)
         : steps_(steps), messages_(messages) {}
-    void eliminated(std::int32_t i, std::int32_t k, long double m, std::int32_t) override {
-        steps_.push_back(Step{m, StepKind::Eliminate, PassStage::Eliminate, i, k, 0});
-    }
-    void normalised(std::int32_t k, double d, std::int32_t) override {
-        steps_.push_back(Step{d, StepKind::Normalise, PassStage::Normalise, k, 0, 0});
-    }
-    void backTerm(std::int32_t i, std::int32_t k) override { steps_.push_back(Step{0, StepKind::BackTerm, PassStage::Back, i, k, 0}); }
-    void solved(std::int32_t i) override { steps_.push_back(Step{0, StepKind::Solved, PassStage::Back, i, 0, 0}); }
-    void failed(const Exception &failure, const FailurePlace &place) override {
-        messages_.emplace_back(steps_.size(), failure.message());
-        steps_.push_back(Step{0, StepKind::Failure, place.stage, place.row, place.pivot, place.column});
+
+protected:
+    void take(const Step &step, std::int32_t, std::string_view message) override {
+        if (step.kind == StepKind::Failure) messages_.emplace_back(steps_.size(), message);
+        steps_.push_back(step);
     }
 
 private:
@@ -45,18 +40,60 @@ private:
 
 } // namespace
 
-StepRows changedRows(const Step &step) {
+StepMarks marks(const Step &step) {
+    StepMarks marks;
+    const StepRows own{step.row, step.row};
     switch (step.kind) {
-    case StepKind::Read: return {1, step.row};
+    case StepKind::Read: marks.listed = {1, step.row}; break;
+    case StepKind::ZeroDiagonal: break;
     case StepKind::Eliminate:
-    case StepKind::Normalise: return {step.row, step.row};
+        marks.changed = marks.listed = own;
+        marks.pivot = step.pivot;
+        break;
+    case StepKind::Normalise: marks.changed = marks.listed = own; break;
+    case StepKind::BackTerm:
+        marks.changed = own;
+        marks.pivot = step.pivot;
+        break;
+    case StepKind::Solved: marks.changed = own; break; // x_row as it stands finished
     case StepKind::Failure:
-        // A row the failing step had begun to change.
-        if ((step.stage == PassStage::Eliminate || step.stage == PassStage::Normalise) && step.column > 1)
-            return {step.row, step.row};
-        return {};
-    default: return {};
+        switch (step.stage) {
+        case PassStage::Eliminate:
+        case PassStage::Normalise:
+            // A row the failing step had begun to change; the one it took from.
+            if (step.column > 1) marks.changed = marks.listed = own;
+            if (step.stage == PassStage::Eliminate) marks.pivot = step.pivot;
+            break;
+        case PassStage::Back: marks.pivot = step.pivot; break; // the failing term stored nothing
+        case PassStage::Size:
+        case PassStage::Read: break;
+        }
+        break;
     }
+    return marks;
+}
+
+void StepEvents::matrixRead(std::int32_t n) {
+    n_ = n;
+    take(Step::read(n), n, {});
+}
+
+void StepEvents::zeroDiagonal(std::int32_t k) { take(Step::zeroDiagonal(k), n_, {}); }
+
+void StepEvents::eliminated(std::int32_t i, std::int32_t k, long double m, std::int32_t) {
+    take(Step::eliminate(i, k, m), n_, {});
+}
+
+void StepEvents::normalised(std::int32_t k, double d, std::int32_t) { take(Step::normalise(k, d), n_, {}); }
+
+void StepEvents::backTerm(std::int32_t i, std::int32_t k) { take(Step::backTerm(i, k), n_, {}); }
+
+void StepEvents::solved(std::int32_t i) { take(Step::solved(i), n_, {}); }
+
+void StepEvents::failed(const Exception &failure, const FailurePlace &place) {
+    // A cell that failed to read leaves a half-read matrix: not worth a look.
+    const std::int32_t rows = place.stage == PassStage::Read || place.stage == PassStage::Size ? 0 : n_;
+    take(Step::failure(place), rows, failure.message());
 }
 
 void PassCapture::clear() {
@@ -105,17 +142,16 @@ void PassCapture::failed(const Exception &failure, const FailurePlace &place) {
 StepHistory::StepHistory(const PassCapture &forward, std::int32_t backN) {
     // Below one unknown the passes do nothing: no step to show.
     if (forward.readN_ < 1 && !forward.hasFailure_) return;
+    // The capture's events told again, as the pass told them.
+    Recorder recorder(steps_, messages_);
+    const auto fail = [&] { recorder.failed(Exception(forward.message_), forward.place_); };
     if (forward.readN_ >= 0) {
         read_ = Rows{std::max(forward.readN_, 0), forward.readN_ + 1, forward.read_};
-        steps_.push_back(Step{0, StepKind::Read, PassStage::Read, forward.readN_, 0, 0});
-        for (const std::int32_t k : forward.zeros_) steps_.push_back(Step{0, StepKind::ZeroDiagonal, PassStage::Read, k, 0, 0});
+        recorder.matrixRead(forward.readN_);
+        for (const std::int32_t k : forward.zeros_) recorder.zeroDiagonal(k);
     }
     if (!forward.reduced()) {
-        if (forward.hasFailure_) {
-            const FailurePlace &place = forward.place_;
-            messages_.emplace_back(steps_.size(), forward.message_);
-            steps_.push_back(Step{0, StepKind::Failure, place.stage, place.row, place.pivot, place.column});
-        }
+        if (forward.hasFailure_) fail();
         return;
     }
 
@@ -123,6 +159,7 @@ StepHistory::StepHistory(const PassCapture &forward, std::int32_t backN) {
     const std::int32_t n = n_;
     base_ = Rows{std::max(n, 0), n + 1, forward.baseIsRead_ ? forward.read_ : forward.base_};
     eliminated_ = Rows{std::max(n, 0), n + 1, forward.eliminated_};
+    recorder.reductionStarts(n);
 
     // The elimination in its order, up to a failure, which the pass kept with
     // the matrix it left. The multipliers are worked out when asked for.
@@ -130,19 +167,14 @@ StepHistory::StepHistory(const PassCapture &forward, std::int32_t backN) {
     const std::int32_t lastRow = failed ? forward.place_.row : n;
     for (std::int32_t i = 2; i <= lastRow; ++i) {
         const std::int32_t lastPivot = failed && i == lastRow ? forward.place_.pivot - 1 : i - 1;
-        for (std::int32_t k = 1; k <= lastPivot; ++k) steps_.push_back(Step{0, StepKind::Eliminate, PassStage::Eliminate, i, k, 0});
+        for (std::int32_t k = 1; k <= lastPivot; ++k) recorder.eliminated(i, k, 0, n + 1);
     }
-    if (failed) {
-        const FailurePlace &place = forward.place_;
-        messages_.emplace_back(steps_.size(), forward.message_);
-        steps_.push_back(Step{0, StepKind::Failure, place.stage, place.row, place.pivot, place.column});
-    }
+    if (failed) fail();
 
     // The rest runs again on a matrix of its own, from what the elimination
     // left: the normalisation and the back pass take time of the order of n^2.
     auto a = std::make_unique<Matrix>();
     for (std::int32_t r = 1; r <= n; ++r) std::copy_n(eliminated_.row(r), n + 1, a->row(r));
-    Recorder recorder(steps_, messages_);
     StepListener &listener = recorder;
     if (!forward.hasFailure_) {
         try {
@@ -231,8 +263,7 @@ void StepHistory::replay(StepListener &steps, Matrix &scratch) const {
     if (n_ < 0) {
         // Reading failed: nothing to run again, only to tell.
         if (next < steps_.size()) {
-            const Step &step = steps_[next];
-            steps.failed(Exception(failureMessage(next)), FailurePlace{step.stage, step.row, step.pivot, step.column});
+            steps.failed(Exception(failureMessage(next)), steps_[next].place());
         }
         return;
     }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -74,20 +75,112 @@ std::string latexFactor(long double factor) {
 
 std::string latexIndex(std::string_view name, std::int32_t i) { return std::string(name) + "_{" + IntegerToText(i) + "}"; }
 
-// Characters TeX would take as commands, written as text.
+// A text's pieces: printable ASCII characters, other characters of valid
+// UTF-8 (code > 0x7F), and what a reader could not see or a program could
+// not read: control characters and bytes that are not part of valid UTF-8
+// (hidden, as "\x7F", "\u0085" or, for a stray byte, "\xFF").
+struct TextPiece {
+    std::string_view bytes;
+    char32_t code;
+    std::string hidden;
+};
+
+// The valid UTF-8 character text starts with: its length, or 0 when its
+// first byte starts none (overlong forms and surrogates are not valid).
+std::size_t utf8Length(std::string_view text, char32_t *code) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length;
+    char32_t value, least;
+    if (lead < 0x80) {
+        *code = lead;
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, value = lead & 0x1F, least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, value = lead & 0x0F, least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, value = lead & 0x07, least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+        value = (value << 6) | (byte(i) & 0x3F);
+    }
+    if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+    *code = value;
+    return length;
+}
+
+template <class Visit>
+void forEachPiece(std::string_view text, Visit visit) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    while (!text.empty()) {
+        char32_t code = 0;
+        std::size_t length = utf8Length(text, &code);
+        TextPiece piece{text.substr(0, length ? length : 1), code, {}};
+        if (length == 0 || code < 0x20 || code == 0x7F) {
+            const auto b = static_cast<unsigned char>(text[0]);
+            piece.hidden = {'\\', 'x', kHex[b >> 4], kHex[b & 15]};
+        } else if (code >= 0x80 && code <= 0x9F) {
+            piece.hidden = {'\\', 'u', '0', '0', kHex[code >> 4], kHex[code & 15]};
+        }
+        visit(piece);
+        text.remove_prefix(piece.bytes.size());
+    }
+}
+
+// Characters TeX would take as commands, written as text, in a typewriter
+// font. Hidden pieces are slanted, to tell them from the same characters
+// typed. Cyrillic needs T2A fonts, which the preamble loads where they are
+// installed; any other character beyond ASCII is shown by its code.
 std::string latexText(std::string_view text) {
     std::string out;
-    for (const char c : text) {
+    forEachPiece(text, [&](const TextPiece &piece) {
+        if (!piece.hidden.empty()) {
+            out += "\\textsl{\\textbackslash{}" + piece.hidden.substr(1) + "}";
+            return;
+        }
+        if (piece.code >= 0x80) {
+            char code[16];
+            std::snprintf(code, sizeof code, "%04X", unsigned(piece.code));
+            const bool cyrillic = piece.code >= 0x401 && piece.code <= 0x45F && piece.code != 0x40D &&
+                                  piece.code != 0x450 && piece.code != 0x45D;
+            if (cyrillic) out += "\\cellcyr{" + std::string(code) + "}{" + std::string(piece.bytes) + "}";
+            else out += "\\textsl{U+" + std::string(code) + "}";
+            return;
+        }
+        const char c = piece.bytes[0];
         switch (c) {
         case '\\': out += "\\textbackslash{}"; break;
-        case '{': case '}': case '$': case '&': case '#': case '%': case '_': out += '\\'; out += c; break;
+        case '{':
+        case '}':
+        case '$':
+        case '&':
+        case '#':
+        case '%':
+        case '_':
+            out += '\\';
+            out += c;
+            break;
         case '^': out += "\\^{}"; break;
         case '~': out += "\\~{}"; break;
-        default:
-            // Latin only: a pdflatex without Cyrillic fonts compiles the file.
-            out += static_cast<unsigned char>(c) < 0x80 ? c : '?';
+        default: out += c;
         }
-    }
+    });
+    return out;
+}
+
+// The words for a comment line: valid UTF-8 as it is, hidden pieces shown,
+// so that no line break ends the comment early.
+std::string latexComment(std::string_view text) {
+    std::string out;
+    forEachPiece(text, [&](const TextPiece &piece) {
+        if (piece.hidden.empty()) out += piece.bytes;
+        else out += piece.hidden;
+    });
     return out;
 }
 
@@ -127,17 +220,22 @@ std::string latexOperation(const Step &step, std::int32_t n, const double *row, 
     return where + "\\text{\\texttt{" + latexText(messageWithFullStop(message)) + "}}";
 }
 
+// HTML's own characters as references; hidden pieces in code, as "\x7F".
 std::string html(std::string_view text) {
     std::string out;
-    for (const char c : text) {
-        switch (c) {
+    forEachPiece(text, [&](const TextPiece &piece) {
+        if (!piece.hidden.empty()) {
+            out += "<code>" + piece.hidden + "</code>";
+            return;
+        }
+        switch (piece.bytes[0]) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
-        default: out += c;
+        default: out += piece.bytes;
         }
-    }
+    });
     return out;
 }
 
@@ -185,11 +283,16 @@ void StepWriter::begin() {
     case StepFormat::Text: break;
     case StepFormat::Latex:
         // Only what a basic TeX installation has: no Cyrillic fonts, so the
-        // words stand in comments and the steps in formulas.
+        // words stand in comments and the steps in formulas. A cell's
+        // Cyrillic in a message is shown where T2A fonts are installed, by
+        // its code where not.
         out_ << "\\documentclass{article}\n"
                 "\\usepackage{amsmath}\n"
                 "\\usepackage[margin=1.5cm]{geometry}\n"
                 "\\setcounter{MaxMatrixCols}{256}\n"
+                "\\IfFileExists{t2aenc.def}{\\usepackage[T2A,OT1]{fontenc}\\newcommand{\\cellcyr}[2]{{\\fontencoding{"
+                "T2A}\\selectfont##2}}}"
+                "{\\newcommand{\\cellcyr}[2]{\\textsl{U+##1}}}\n"
                 "\\begin{document}\n";
         break;
     case StepFormat::Html:
@@ -202,9 +305,9 @@ void StepWriter::begin() {
 }
 
 void StepWriter::step(const Step &step, std::int32_t rows, const StepRowSource &rowOf, std::string_view message) {
-    const StepRows changed = changedRows(step);
-    const bool shows = !changed.empty() && rows > 0;
-    const std::int32_t first = whole_ ? 1 : changed.first, last = whole_ ? rows : changed.last;
+    const StepMarks marked = marks(step);
+    const bool shows = !marked.listed.empty() && rows > 0;
+    const std::int32_t first = whole_ ? 1 : marked.listed.first, last = whole_ ? rows : marked.listed.last;
     const std::int32_t columns = rows + 1;
     const std::int32_t n = step.kind == StepKind::Read ? step.row : rows;
     const double *own = step.row >= 1 && step.row <= rows && step.kind != StepKind::Read ? rowOf(step.row) : nullptr;
@@ -226,11 +329,7 @@ void StepWriter::step(const Step &step, std::int32_t rows, const StepRowSource &
         out_ << '\n';
         break;
     case StepFormat::Latex: {
-        // A line break in a quoted cell text would end the comment.
-        std::string words = stepTitle(step, n, own, message);
-        std::replace(words.begin(), words.end(), '\n', ' ');
-        std::replace(words.begin(), words.end(), '\r', ' ');
-        out_ << "% " << words << '\n';
+        out_ << "% " << latexComment(stepTitle(step, n, own, message)) << '\n';
         const std::string operation = latexOperation(step, n, own, message);
         if (!shows) {
             out_ << "\\[ " << operation << " \\]\n\n";
@@ -243,7 +342,13 @@ void StepWriter::step(const Step &step, std::int32_t rows, const StepRowSource &
         out_ << "\\left(\\begin{array}{" << std::string(std::size_t(columns - 1), 'r') << "|r}\n";
         for (std::int32_t r = first; r <= last; ++r) {
             const double *values = rowOf(r);
-            for (std::int32_t c = 0; c < columns; ++c) out_ << (c ? " & " : "") << latexNumber(values[c]);
+            // Bold the changed row, italic the pivot row, as the page and the window mark them.
+            const char *mark = marked.changed.contains(r) ? "\\mathbf{" : r == marked.pivot ? "\\mathit{" : nullptr;
+            for (std::int32_t c = 0; c < columns; ++c) {
+                out_ << (c ? " & " : "");
+                if (mark) out_ << mark << latexNumber(values[c]) << '}';
+                else out_ << latexNumber(values[c]);
+            }
             out_ << (r < last ? " \\\\\n" : "\n");
         }
         out_ << "\\end{array}\\right) \\]\n\n";
@@ -255,8 +360,8 @@ void StepWriter::step(const Step &step, std::int32_t rows, const StepRowSource &
             out_ << "<table>\n";
             for (std::int32_t r = first; r <= last; ++r) {
                 const double *values = rowOf(r);
-                if (r >= changed.first && r <= changed.last && step.kind != StepKind::Read) out_ << "<tr class=\"changed\">";
-                else if (step.kind == StepKind::Eliminate && r == step.pivot) out_ << "<tr class=\"pivot\">";
+                if (marked.changed.contains(r)) out_ << "<tr class=\"changed\">";
+                else if (r == marked.pivot) out_ << "<tr class=\"pivot\">";
                 else out_ << "<tr>";
                 for (std::int32_t c = 0; c < columns; ++c) {
                     out_ << "<td>";
@@ -279,33 +384,8 @@ void StepWriter::end() {
 StepStream::StepStream(std::ostream &out, StepFormat format, bool wholeMatrices, const Matrix &source)
     : writer_(out, format, wholeMatrices), source_(source) {}
 
-void StepStream::write(const Step &step, std::int32_t rows, std::string_view message) {
+void StepStream::take(const Step &step, std::int32_t rows, std::string_view message) {
     writer_.step(step, rows, [this](std::int32_t r) { return source_.row(r); }, message);
-}
-
-void StepStream::matrixRead(std::int32_t n) {
-    n_ = n;
-    write(Step{0, StepKind::Read, PassStage::Read, n, 0, 0}, n);
-}
-
-void StepStream::zeroDiagonal(std::int32_t k) { write(Step{0, StepKind::ZeroDiagonal, PassStage::Read, k, 0, 0}, n_); }
-
-void StepStream::eliminated(std::int32_t i, std::int32_t k, long double m, std::int32_t) {
-    write(Step{m, StepKind::Eliminate, PassStage::Eliminate, i, k, 0}, n_);
-}
-
-void StepStream::normalised(std::int32_t k, double d, std::int32_t) {
-    write(Step{d, StepKind::Normalise, PassStage::Normalise, k, 0, 0}, n_);
-}
-
-void StepStream::backTerm(std::int32_t i, std::int32_t k) { write(Step{0, StepKind::BackTerm, PassStage::Back, i, k, 0}, n_); }
-
-void StepStream::solved(std::int32_t i) { write(Step{0, StepKind::Solved, PassStage::Back, i, 0, 0}, n_); }
-
-void StepStream::failed(const Exception &failure, const FailurePlace &place) {
-    // A cell that failed to read leaves a half-read matrix: not worth a look.
-    const std::int32_t rows = place.stage == PassStage::Read || place.stage == PassStage::Size ? 0 : n_;
-    write(Step{0, StepKind::Failure, place.stage, place.row, place.pivot, place.column}, rows, failure.message());
 }
 
 void writeSteps(std::ostream &out, const StepHistory &history, StepFormat format) {

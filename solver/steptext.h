@@ -59,29 +59,19 @@ private:
 
 // Writes each step of the passes it listens to as it happens, reading the
 // matrix after it from source (WorkMatrix for the commands themselves).
-class StepStream : public StepListener {
+class StepStream : public StepEvents {
 public:
     StepStream(std::ostream &out, StepFormat format, bool wholeMatrices, const Matrix &source);
 
     void begin() { writer_.begin(); }
     void end() { writer_.end(); }
 
-    void matrixRead(std::int32_t n) override;
-    void zeroDiagonal(std::int32_t k) override;
-    void reductionStarts(std::int32_t n) override { n_ = n; }
-    void eliminated(std::int32_t i, std::int32_t k, long double m, std::int32_t columns) override;
-    void normalised(std::int32_t k, double d, std::int32_t columns) override;
-    void backStarts(std::int32_t n) override { n_ = n; }
-    void backTerm(std::int32_t i, std::int32_t k) override;
-    void solved(std::int32_t i) override;
-    void failed(const Exception &failure, const FailurePlace &place) override;
+protected:
+    void take(const Step &step, std::int32_t rows, std::string_view message) override;
 
 private:
-    void write(const Step &step, std::int32_t rows, std::string_view message = {});
-
     StepWriter writer_;
     const Matrix &source_;
-    std::int32_t n_ = 0;
 };
 
 // The whole history in one format, for copying and saving.

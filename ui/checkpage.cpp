@@ -1,19 +1,25 @@
 #include "ui/checkpage.h"
 
 #include "solver/errors.h"
+#include "ui/shorttext.h"
+#include "ui/utf8text.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
+#include <QMenu>
 #include <QProgressBar>
-#include <QShowEvent>
+#include <QPromise>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTableWidget>
-#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtConcurrentRun>
 
 namespace gauss {
 
@@ -32,6 +38,43 @@ const QString kCheckingText = QStringLiteral("Идёт проверка…");
 // thousands of digits per cell would hold the window up.
 constexpr int kLongestShown = 40;
 
+using OutcomePtr = std::shared_ptr<const CheckPage::Outcome>;
+
+// The check itself, in a worker of the pool: reads the texts into UTF-8
+// (a cell may hold a megabyte), solves and compares.
+void runCheck(QPromise<OutcomePtr> &promise, const std::shared_ptr<std::atomic<bool>> &cancel, TypedSystem typed,
+              const exact::ProgramResult &program) {
+    using Kind = CheckPage::Outcome::Kind;
+    auto outcome = std::make_shared<CheckPage::Outcome>();
+    promise.setProgressRange(0, 1000);
+    try {
+        const exact::Control control(cancel.get(), [&promise](int permille) { promise.setProgressValue(permille); });
+        exact::SystemTexts system;
+        system.n = typed.n;
+        system.separator = typed.separator;
+        system.cells.resize(typed.cells.size());
+        for (std::size_t i = 0; i < typed.cells.size(); ++i) {
+            if (i % 256 == 0) control.check();
+            assignUtf8(system.cells[i], typed.cells[i]);
+        }
+        // The grid's texts are let go of as soon as they are read.
+        typed.cells = {};
+        const exact::Analysis analysis = exact::analyse(system, control);
+        outcome->report = exact::compare(analysis, program, system.separator, control);
+        outcome->kind = Kind::Done;
+    } catch (const exact::Cancelled &) {
+        outcome->kind = Kind::Cancelled;
+    } catch (const Exception &failure) {
+        outcome->kind = Kind::Failed;
+        outcome->failure = QString::fromStdString(messageWithFullStop(failure.message()));
+    } catch (const std::exception &failure) {
+        outcome->kind = Kind::Failed;
+        outcome->failure = QString::fromUtf8(failure.what());
+    }
+    exact::releaseThreadCaches();
+    promise.addResult(OutcomePtr(std::move(outcome)));
+}
+
 QTableWidgetItem *item(const QString &text) {
     auto *cell = new QTableWidgetItem(text);
     cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
@@ -48,6 +91,10 @@ CheckPage::CheckPage(QWidget *parent) : QWidget(parent) {
     verdict_->setTextFormat(Qt::PlainText);
     verdict_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     verdict_->setAccessibleName(QStringLiteral("Вывод проверки"));
+    // Its width is the page's, whatever the text: the window never grows with it.
+    verdict_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    verdict_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(verdict_, &QWidget::customContextMenuRequested, this, &CheckPage::showVerdictMenu);
     QFont bold = verdict_->font();
     bold.setBold(true);
     verdict_->setFont(bold);
@@ -101,28 +148,37 @@ CheckPage::CheckPage(QWidget *parent) : QWidget(parent) {
     layout->addWidget(residual_);
     layout->addLayout(bar);
 
-    poll_ = new QTimer(this);
-    poll_->setInterval(50);
-    connect(poll_, &QTimer::timeout, this, &CheckPage::pollProgress);
     connect(cancelButton_, &QPushButton::clicked, this, &CheckPage::cancel);
     connect(againButton_, &QPushButton::clicked, this, &CheckPage::againRequested);
     progress_->setVisible(false);
     cancelButton_->setEnabled(false);
-    verdict_->setText(QStringLiteral("Проверка ещё не выполнялась."));
+    setVerdict(QStringLiteral("Проверка ещё не выполнялась."));
 }
 
-CheckPage::~CheckPage() { stopWorker(); }
+CheckPage::~CheckPage() { forgetRun(); }
 
-bool CheckPage::isRunning() const { return worker_ != nullptr; }
+QThreadPool *CheckPage::threadPool() {
+    // The checks' own threads, at low priority so that the window keeps its
+    // pace; they go with the application.
+    static QThreadPool *const pool = [] {
+        auto *threads = new QThreadPool(QCoreApplication::instance());
+        threads->setObjectName(QStringLiteral("checkThreads"));
+        threads->setThreadPriority(QThread::LowPriority);
+        return threads;
+    }();
+    return pool;
+}
 
-void CheckPage::stopWorker() {
-    if (!worker_) return;
-    shared_->cancel = true;
-    // The worker reads the flag between steps: it ends within one.
-    worker_->wait();
-    delete worker_;
-    worker_ = nullptr;
-    poll_->stop();
+bool CheckPage::isRunning() const { return watcher_ != nullptr; }
+
+void CheckPage::forgetRun() {
+    if (!watcher_) return;
+    cancel_->store(true);
+    watcher_->disconnect(this);
+    watcher_->future().cancel();
+    watcher_->deleteLater();
+    watcher_ = nullptr;
+    cancel_.reset();
 }
 
 void CheckPage::showEvent(QShowEvent *event) {
@@ -130,16 +186,15 @@ void CheckPage::showEvent(QShowEvent *event) {
     // Later, so that a caller that shows the page and then starts a check
     // («Проверка…») is not asked twice.
     QTimer::singleShot(0, this, [this] {
-        if (generation_ == 0 && isVisible()) emit againRequested();
+        if (!started_ && isVisible()) emit againRequested();
     });
 }
 
-void CheckPage::start(exact::SystemTexts system, exact::ProgramResult program) {
+void CheckPage::start(TypedSystem system, exact::ProgramResult program) {
     againButton_->setText(QStringLiteral("Проверить снова"));
-    stopWorker();
-    shared_ = std::make_shared<Shared>();
-    const int generation = ++generation_;
-    verdict_->setText(kCheckingText);
+    forgetRun();
+    started_ = true;
+    setVerdict(kCheckingText);
     residual_->clear();
     table_->setRowCount(0);
     exactText_.clear();
@@ -147,71 +202,61 @@ void CheckPage::start(exact::SystemTexts system, exact::ProgramResult program) {
     progress_->setValue(0);
     progress_->setVisible(true);
     cancelButton_->setEnabled(true);
-    poll_->start();
 
-    // The page outlives the worker: its destructor waits for it, so the
-    // result can be posted to it.
-    worker_ = QThread::create([this, generation, shared = shared_, system = std::move(system), program = std::move(program)] {
-        auto outcome = std::make_shared<Outcome>();
-        try {
-            const exact::Control control(&shared->cancel, [&shared](int permille) { shared->permille = permille; });
-            const exact::Analysis analysis = exact::analyse(system, control);
-            outcome->report = exact::compare(analysis, program, system.separator, control);
-            outcome->kind = Outcome::Kind::Done;
-        } catch (const exact::Cancelled &) {
-            outcome->kind = Outcome::Kind::Cancelled;
-        } catch (const Exception &failure) {
-            outcome->kind = Outcome::Kind::Failed;
-            outcome->failure = QString::fromStdString(messageWithFullStop(failure.message()));
-        } catch (const std::exception &failure) {
-            outcome->kind = Outcome::Kind::Failed;
-            outcome->failure = QString::fromUtf8(failure.what());
-        }
-        exact::releaseThreadCaches();
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, outcome] {
-                if (generation != generation_) return;
-                if (worker_) {
-                    worker_->wait();
-                    delete worker_;
-                    worker_ = nullptr;
-                }
-                poll_->stop();
-                showOutcome(*outcome);
-            },
-            Qt::QueuedConnection);
+    cancel_ = std::make_shared<std::atomic<bool>>(false);
+    auto *watcher = new QFutureWatcher<OutcomePtr>(this);
+    watcher_ = watcher;
+    connect(watcher, &QFutureWatcherBase::progressValueChanged, progress_, &QProgressBar::setValue);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        const QFuture<OutcomePtr> future = watcher->future();
+        watcher_ = nullptr;
+        cancel_.reset();
+        watcher->deleteLater();
+        if (future.resultCount() > 0) showOutcome(*future.result());
+        else showOutcome(Outcome{});
     });
-    worker_->setObjectName(QStringLiteral("checkWorker"));
-    worker_->start(QThread::LowPriority);
+    watcher->setFuture(QtConcurrent::run(threadPool(), runCheck, cancel_, std::move(system), std::move(program)));
 }
 
 void CheckPage::cancel() {
-    if (!worker_) return;
-    stopWorker();
-    // A result already on its way belongs to the cancelled run.
-    ++generation_;
-    Outcome cancelled;
-    showOutcome(cancelled);
+    if (!watcher_) return;
+    forgetRun();
+    showOutcome(Outcome{});
 }
 
-void CheckPage::pollProgress() {
-    if (shared_) progress_->setValue(shared_->permille.load());
+void CheckPage::setVerdict(const QString &text) {
+    verdictText_ = text;
+    const QString shown = shortenedForLabel(text);
+    verdict_->setText(shown);
+    verdict_->setToolTip(text.size() > kLongestShownText
+                             ? QStringLiteral("Показано сокращённо: в тексте %1 знаков. Весь текст копирует пункт "
+                                              "«Копировать весь текст» контекстного меню.")
+                                   .arg(QLocale(QLocale::Russian).toString(qint64(text.size())))
+                             : QString());
+}
+
+void CheckPage::showVerdictMenu(QPoint pos) {
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction *copy = menu->addAction(QStringLiteral("Копировать"), this, [this] {
+        // The places to wrap are the label's own, not the text's.
+        QGuiApplication::clipboard()->setText(verdict_->selectedText().remove(QChar(0x200B)));
+    });
+    copy->setEnabled(verdict_->hasSelectedText());
+    menu->addAction(QStringLiteral("Копировать весь текст"), this,
+                    [this] { QGuiApplication::clipboard()->setText(verdictText_); });
+    menu->popup(verdict_->mapToGlobal(pos));
 }
 
 void CheckPage::showOutcome(const Outcome &outcome) {
     progress_->setVisible(false);
     cancelButton_->setEnabled(false);
     switch (outcome.kind) {
-    case Outcome::Kind::Cancelled:
-        verdict_->setText(QStringLiteral("Проверка отменена"));
-        break;
-    case Outcome::Kind::Failed:
-        verdict_->setText(QStringLiteral("Проверка не выполнена: ") + outcome.failure);
-        break;
+    case Outcome::Kind::Cancelled: setVerdict(QStringLiteral("Проверка отменена")); break;
+    case Outcome::Kind::Failed: setVerdict(QStringLiteral("Проверка не выполнена: ") + outcome.failure); break;
     case Outcome::Kind::Done: {
         const exact::Report &report = outcome.report;
-        verdict_->setText(QString::fromStdString(report.verdict));
+        setVerdict(QString::fromStdString(report.verdict));
         table_->setRowCount(int(report.unknowns.size()));
         const QString none = QStringLiteral("—");
         for (int r = 0; r < int(report.unknowns.size()); ++r) {

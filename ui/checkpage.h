@@ -6,29 +6,42 @@
 #include "exact/report.h"
 #include "exact/solve.h"
 
+#include <QFutureWatcher>
+#include <QString>
 #include <QWidget>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
-class QThread;
-class QTimer;
+class QThreadPool;
 
 namespace gauss {
+
+// The system as the window holds it: n rows of n + 1 cell texts, each sharing
+// the grid's own storage (a reference, not a copy), and the separator. The
+// worker makes the UTF-8 texts the exact check reads.
+struct TypedSystem {
+    std::int32_t n = 0;
+    std::vector<QString> cells;
+    char separator = '.';
+};
 
 class CheckPage : public QWidget {
     Q_OBJECT
 public:
     explicit CheckPage(QWidget *parent = nullptr);
-    // Cancels the work and waits for the worker, which stops at its next step.
+    // Cancels a running check without waiting: the worker ends at its next
+    // step and leaves its result to nobody.
     ~CheckPage() override;
 
     // Starts checking system against program, cancelling any check still running.
-    void start(exact::SystemTexts system, exact::ProgramResult program);
+    void start(TypedSystem system, exact::ProgramResult program);
     // Stops the running check; the page says it was cancelled.
     void cancel();
     bool isRunning() const;
@@ -43,6 +56,14 @@ public:
     QPushButton *copyButton() const { return copyButton_; }
     // The exact solution as the clipboard gets it: "x1=4/3" lines, whole.
     QString exactText() const { return exactText_; }
+    // The verdict whole; the label shows a long one shortened.
+    QString verdictText() const { return verdictText_; }
+
+    struct Outcome;
+
+    // The threads the checks run in; the application waits for them when it
+    // ends, a cancelled check for one step of its work.
+    static QThreadPool *threadPool();
 
 signals:
     // The check ended: with a result, a failure, or a cancel.
@@ -56,10 +77,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    struct Outcome;
-    void stopWorker();
+    void forgetRun();
     void showOutcome(const Outcome &outcome);
-    void pollProgress();
+    void setVerdict(const QString &text);
+    void showVerdictMenu(QPoint pos);
 
     QLabel *verdict_ = nullptr;
     QLabel *residual_ = nullptr;
@@ -68,17 +89,14 @@ private:
     QPushButton *cancelButton_ = nullptr;
     QPushButton *againButton_ = nullptr;
     QPushButton *copyButton_ = nullptr;
-    QTimer *poll_ = nullptr;
     QString exactText_;
+    QString verdictText_;
+    bool started_ = false;
 
-    QThread *worker_ = nullptr;
-    // Shared with the worker, which may outlive a cancelled start by a step.
-    struct Shared {
-        std::atomic<bool> cancel{false};
-        std::atomic<int> permille{0};
-    };
-    std::shared_ptr<Shared> shared_;
-    int generation_ = 0;
+    // The running check: its result comes through the watcher, which goes
+    // with the run. The solver reads the flag between its steps.
+    QFutureWatcher<std::shared_ptr<const Outcome>> *watcher_ = nullptr;
+    std::shared_ptr<std::atomic<bool>> cancel_;
 };
 
 } // namespace gauss

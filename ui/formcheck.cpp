@@ -70,20 +70,27 @@ void TForm1::addCheckPage(StepsWindow *window) {
     connect(window, &StepsWindow::closing, page, &CheckPage::cancel);
 }
 
+TypedSystem TForm1::typedSystem() const {
+    const std::int32_t n = checkedVarCount();
+    TypedSystem system;
+    system.n = n;
+    system.separator = decimalSeparator();
+    // References to the grid's texts, a few milliseconds at the largest size
+    // however long they are: the worker reads them.
+    system.cells.reserve(std::size_t(n) * std::size_t(n + 1));
+    const StringGridModel &cells = Matr->cells();
+    for (std::int32_t r = 0; r < n; ++r) {
+        const std::span<const QString> stored = cells.rowTexts(r);
+        for (std::int32_t c = 0; c <= n; ++c)
+            system.cells.push_back(std::size_t(c) < stored.size() ? stored[std::size_t(c)] : cells.cellText(c, r));
+    }
+    return system;
+}
+
 void TForm1::showCheck() {
     steps_->ensureWindow();
-    const std::int32_t n = checkedVarCount();
-    const char separator = decimalSeparator();
-    exact::SystemTexts system;
-    system.n = n;
-    system.separator = separator;
-    system.cells.reserve(std::size_t(n) * std::size_t(n + 1));
-    std::vector<std::string> row;
-    for (std::int32_t r = 0; r < n; ++r) {
-        matrRow(r, n + 1, row);
-        system.cells.insert(system.cells.end(), row.begin(), row.begin() + (n + 1));
-    }
-    exact::ProgramResult program = passLog_->programResult(matrStamp(*Matr, n, separator));
+    TypedSystem system = typedSystem();
+    exact::ProgramResult program = passLog_->programResult(matrStamp(*Matr, system.n, system.separator));
     steps_->openPage(checkPage_);
     checkPage_->start(std::move(system), std::move(program));
 }

@@ -2,6 +2,8 @@
 
 #include "exact/passlog.h"
 #include "solver/commands.h"
+#include "solver/numtext.h"
+#include "solver/state.h"
 #include "ui/button.h"
 #include "ui/checkpage.h"
 #include "ui/edit.h"
@@ -20,6 +22,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QFont>
 #include <QFontMetrics>
@@ -33,6 +36,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTextDocument>
+#include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -50,22 +55,38 @@ const QString kCaption = QStringLiteral("Системы линейных ура�
 // The largest block a paste fills: the largest system the passes solve, 254
 // equations of 255 columns each. A cell takes up to a megabyte of text: the
 // forward pass reads it, and the error box quotes it, within half a second.
-constexpr PasteLimits kPasteLimits{255, 254, 1'000'000};
+// All cells together take up to 32 million characters (64 MB as the grid
+// holds them): a paste of that much lands within about a second, and the
+// program stays under 500 MB; 254 × 255 cells of 4,900 digits (317 million)
+// froze the window for 20 s at 1.9 GB.
+constexpr PasteLimits kPasteLimits{255, 254, 1'000'000, 32'000'000};
 
-QString pasteRefusalText(PasteRefusal why, QSize size) {
-    const QString largest = QStringLiteral("Наибольший блок — %1 строки × %2 столбцов, считая от первой ячейки таблицы.")
-                                .arg(kPasteLimits.rows)
-                                .arg(kPasteLimits.cols);
-    if (why == PasteRefusal::NoText)
-        return QStringLiteral("Вставка не выполнена: в буфере обмена нет текста для вставки. ") + largest;
-    if (why == PasteRefusal::CellTooLong)
-        return QStringLiteral("Вставка не выполнена: в ячейке может быть не больше %1 знаков, а текст для неё длиннее.")
-            .arg(QLocale(QLocale::Russian).toString(qint64(kPasteLimits.longestCell)));
-    return QStringLiteral("Вставка не выполнена: блок из буфера обмена, вставленный от текущей ячейки, "
-                          "занял бы строк: %1, столбцов: %2. ")
-               .arg(size.height())
-               .arg(size.width()) +
-           largest;
+// Why a paste (file empty) or the opening of the file named file changed nothing, by the grid's limits.
+QString pasteRefusalText(PasteRefusal why, QSize size, const QString &file, const PasteLimits &limits) {
+    const QLocale russian(QLocale::Russian);
+    const QString largest =
+        QStringLiteral("Наибольший блок — %1 строки × %2 столбцов, считая от первой ячейки таблицы.")
+            .arg(limits.rows)
+            .arg(limits.cols);
+    const QString failed =
+        file.isEmpty() ? QStringLiteral("Вставка не выполнена: ") : QStringLiteral("Файл «%1» не открыт: ").arg(file);
+    switch (why) {
+    case PasteRefusal::NoText:
+        if (!file.isEmpty()) return failed + QStringLiteral("в нём нет текста.");
+        return failed + QStringLiteral("в буфере обмена нет текста для вставки. ") + largest;
+    case PasteRefusal::CellTooLong:
+        return failed + QStringLiteral("в ячейке может быть не больше %1 знаков, а текст для неё длиннее.")
+                            .arg(russian.toString(qint64(limits.longestCell)));
+    case PasteRefusal::TextTooLong:
+        return failed + QStringLiteral("%1 длиннее %2 знаков, а больше окно за один раз не примет.")
+                            .arg(file.isEmpty() ? QStringLiteral("текст в буфере обмена") : QStringLiteral("его текст"),
+                                 russian.toString(qint64(limits.longestText)));
+    default:
+        return failed +
+               (file.isEmpty() ? QStringLiteral("блок из буфера обмена, вставленный от текущей ячейки, занял бы ")
+                               : QStringLiteral("система из него заняла бы ")) +
+               QStringLiteral("строк: %1, столбцов: %2. ").arg(size.height()).arg(size.width()) + largest;
+    }
 }
 
 // Positions and sizes are those of a 96-dpi screen; Qt scales them on denser ones.
@@ -286,16 +307,24 @@ void TForm1::createControls() {
     // its last row and its last column (the free terms' column is n + 1), and
     // never fewer rows than are shown now.
     connect(Matr, &TStringGrid::pasteReachesBeyond, this, [this](QSize reach) {
+        // An opened file sets the size itself, to its own system.
+        if (!openingFile_.isEmpty()) {
+            openedReach_ = reach;
+            return;
+        }
         Matr->addToPasteUndo([edit = QPointer<QLineEdit>(Edit1), text = Edit1->text()] {
             if (edit) edit->setText(text);
         });
         Edit1->setText(QString::number(std::max({Matr->rowCount(), reach.height(), reach.width() - 1})));
         Edit1->selectAll();
     });
-    // Queued: a refused drop shows its box after the drag has ended.
-    connect(Matr, &TStringGrid::pasteRefused, this,
-            [this](PasteRefusal why, QSize size) { reportFailure(this, pasteRefusalText(why, size)); },
-            Qt::QueuedConnection);
+    // The box comes later: a refused drop shows it after the drag has ended.
+    // Its text now, while it is known whether a file is being opened.
+    connect(Matr, &TStringGrid::pasteRefused, this, [this](PasteRefusal why, QSize size) {
+        QTimer::singleShot(0, this, [this, text = pasteRefusalText(why, size, openingFile_, Matr->pasteLimits())] {
+            reportFailure(this, text);
+        });
+    });
     createFileActions();
 }
 
@@ -323,12 +352,49 @@ void TForm1::createFileActions() {
 }
 
 void TForm1::openSystemFile(const QString &path) {
-    const FileText file = readTextFile(path);
+    const SystemFile file = readSystemFile(path, decimalSeparator());
     if (!file.error.isEmpty()) {
         reportFailure(this, file.error);
         return;
     }
-    Matr->pasteText(file.text, QPoint(0, 0));
+    std::vector<std::vector<std::string_view>> rows;
+    rows.reserve(file.cells.rows.size());
+    for (const FileRow &row : file.cells.rows) rows.emplace_back(row.cells.begin(), row.cells.end());
+    openingFile_ = QFileInfo(path).fileName();
+    openedReach_.reset();
+    const bool pasted = Matr->pasteCells(std::move(rows), QPoint(0, 0));
+    openingFile_.clear();
+    if (!pasted) return;
+    // A block inside the grid is selected whole, from the top-left cell.
+    QSize block = openedReach_.value_or(QSize(1, 1));
+    if (!openedReach_) {
+        for (const QItemSelectionRange &range : Matr->selectionModel()->selection())
+            block = block.expandedTo(QSize(range.right() + 1, range.bottom() + 1));
+    }
+    // All of the block shows: its rows, and its columns but the free terms'.
+    setOpenedSize(std::max(block.height(), block.width() - 1));
+    showOpenNote(file.note);
+}
+
+void TForm1::showOpenNote(const QString &note) {
+    openNote_ = note;
+    if (note.isEmpty()) return;
+    // A hint, not a box: the file opened as meant, and nothing waits for an answer.
+    const QRect cell = Matr->visualRect(Matr->model()->index(0, 0));
+    QToolTip::showText(Matr->viewport()->mapToGlobal(cell.bottomLeft()), note, Matr, QRect(), 10000);
+}
+
+void TForm1::setOpenedSize(int n) {
+    // Someone who opened a file meant its system: the size command runs as
+    // «Установить» would, and the open's undo runs it again with the earlier
+    // n. The grids' counts follow n alone, so that brings them back too.
+    Matr->addToPasteUndo([this, edit = Edit1->text(), earlier = VarCount] {
+        Edit1->setText(QString::number(earlier));
+        Button2Click();
+        Edit1->setText(edit);
+    });
+    Edit1->setText(QString::number(n));
+    Button2Click();
 }
 
 void TForm1::saveSystemFile(const QString &path) {

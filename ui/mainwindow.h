@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <QSize>
 #include <QPointer>
 #include <QWidget>
 
@@ -36,6 +37,7 @@ class PassLog;
 }
 
 class CheckPage;
+struct TypedSystem;
 class StepsWindow;
 class TButton;
 class TGroupBox;
@@ -68,10 +70,16 @@ public:
     void Button3Click();
     void Button4Click();
 
-    // Matr's «Открыть…»: the file's text pasted as a block at the top-left
-    // cell, with the paste's undo. «Сохранить систему…»: Matr's cells inside
-    // its counts as tab-separated text. A failure shows a box and changes nothing.
+    // Matr's «Открыть…» (and a dropped file, and a file named at start): the
+    // file's text pasted as a block at the top-left cell, then the size
+    // command run for the file's system, as «Установить» with Edit1 set to
+    // it; the paste's undo takes back both. «Сохранить систему…»: Matr's
+    // cells inside its counts as tab-separated text. A failure shows a box
+    // and changes nothing.
     void openSystemFile(const QString &path);
+    // What the last open had to say besides (its numbers given the decimal
+    // separator in use), shown as a hint over Matr; empty when nothing.
+    const QString &openNote() const { return openNote_; }
     void saveSystemFile(const QString &path);
     // Asks which file to open (save false) or to save to; "" when cancelled.
     // A file dialog unless replaced, as tests do.
@@ -83,6 +91,8 @@ public:
     // on the «Проверка» page of the «Ход решения» window (made on first use,
     // closed with this one).
     void showCheck();
+    // The system «Проверка» reads: Matr's texts within n, shared, not copied.
+    TypedSystem typedSystem() const;
     // The page once the «Ход решения» window has been made, else null.
     CheckPage *checkPage() const;
     // Memo1's context menu: Qt's own text actions and «Проверка…»; the caller owns it.
@@ -138,6 +148,11 @@ private:
     bool outerSizeFitted_ = false;
     std::optional<QPoint> failedCell_; // the Matr cell the forward pass could not read
     FileChooser chooseFile_;
+    QString openingFile_; // the name of the file whose text is being pasted
+    std::optional<QSize> openedReach_; // how far that text reached past the grid
+    void setOpenedSize(int n);
+    void showOpenNote(const QString &note);
+    QString openNote_;
 };
 
 // The one main window, set by the program's start-up while the window lives.

@@ -6,6 +6,14 @@
 
 namespace gauss {
 
+namespace {
+
+// The checks and sizes of a plan whose rows are split: empty rows at the end
+// dropped, then the block's size, the limits, and the cells' U+2212 signs.
+void finishPlan(PastePlan &plan, int col, int row, const PasteLimits &limits, bool mayHoldMinus);
+
+} // namespace
+
 std::int64_t utf16Length(std::string_view text) {
     // One character for each byte that starts a sequence, and a second for a
     // 4-byte sequence, which UTF-16 writes as a surrogate pair.
@@ -19,14 +27,46 @@ std::int64_t utf16Length(std::string_view text) {
 
 PastePlan planPaste(std::string_view text, int col, int row, const PasteLimits &limits) {
     PastePlan plan;
+    // A UTF-16 character takes at least one byte: a shorter text needs no count.
+    if (std::int64_t(text.size()) > limits.longestText && utf16Length(text) > limits.longestText) {
+        plan.refusal = PasteRefusal::TextTooLong;
+        return plan;
+    }
     BlockCells block = splitBlock(text);
     plan.rowCells = std::move(block.rows);
     plan.headerSkipped = block.headerSkipped;
+    // Most texts hold no U+2212 at all: one search spares one per cell.
+    finishPlan(plan, col, row, limits, text.find(kMinusSign) != std::string_view::npos);
+    return plan;
+}
+
+PastePlan planCells(std::vector<std::vector<std::string_view>> rows, int col, int row, const PasteLimits &limits) {
+    PastePlan plan;
+    std::int64_t length = 0;
+    for (const auto &cells : rows)
+        for (const std::string_view cell : cells) length += std::int64_t(cell.size());
+    if (length > limits.longestText) {
+        length = 0;
+        for (const auto &cells : rows)
+            for (const std::string_view cell : cells) length += utf16Length(cell);
+        if (length > limits.longestText) {
+            plan.refusal = PasteRefusal::TextTooLong;
+            return plan;
+        }
+    }
+    plan.rowCells = std::move(rows);
+    finishPlan(plan, col, row, limits, false);
+    return plan;
+}
+
+namespace {
+
+void finishPlan(PastePlan &plan, int col, int row, const PasteLimits &limits, bool mayHoldMinus) {
     // The block ends at its last row with a cell; an empty row before it still takes its place.
     while (!plan.rowCells.empty() && plan.rowCells.back().empty()) plan.rowCells.pop_back();
     if (plan.rowCells.empty()) {
         plan.refusal = PasteRefusal::NoText;
-        return plan;
+        return;
     }
     plan.rows = std::int64_t(plan.rowCells.size());
     for (const auto &cells : plan.rowCells) plan.cols = std::max(plan.cols, std::int64_t(cells.size()));
@@ -35,10 +75,8 @@ PastePlan planPaste(std::string_view text, int col, int row, const PasteLimits &
     if (plan.reachCols > limits.cols || plan.reachRows > limits.rows) {
         plan.refusal = PasteRefusal::TooLarge;
         plan.rowCells.clear();
-        return plan;
+        return;
     }
-    // Most texts hold no U+2212 at all: one search spares one per cell.
-    const bool mayHoldMinus = text.find(kMinusSign) != std::string_view::npos;
     for (std::size_t r = 0; r < plan.rowCells.size(); ++r) {
         for (std::size_t c = 0; c < plan.rowCells[r].size(); ++c) {
             std::string_view &cell = plan.rowCells[r][c];
@@ -52,7 +90,7 @@ PastePlan planPaste(std::string_view text, int col, int row, const PasteLimits &
                     plan.longCellRow = std::int64_t(r);
                     plan.rowCells.clear();
                     plan.ownTexts.clear();
-                    return plan;
+                    return;
                 }
             }
             // As gauss-solve reads it: U+2212 where a sign stands is '-', which
@@ -63,7 +101,8 @@ PastePlan planPaste(std::string_view text, int col, int row, const PasteLimits &
             }
         }
     }
-    return plan;
 }
+
+} // namespace
 
 } // namespace gauss

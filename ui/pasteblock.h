@@ -5,6 +5,7 @@
 #define GAUSS_UI_PASTEBLOCK_H
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@ enum class PasteRefusal {
     NoText,      // no cell in the text
     TooLarge,    // the block would reach past the paste limits
     CellTooLong, // one cell's text is longer than a cell may hold
+    TextTooLong, // the whole text is longer than the window takes at once
 };
 
 struct PasteLimits {
@@ -26,6 +28,9 @@ struct PasteLimits {
     int rows = 0;
     // The longest cell text, in UTF-16 characters as a QString counts them.
     std::int64_t longestCell = 0;
+    // The longest text in all, in UTF-16 characters: what the window can
+    // store and show without making the user wait.
+    std::int64_t longestText = std::numeric_limits<std::int64_t>::max();
 };
 
 struct PastePlan {
@@ -64,6 +69,10 @@ struct PastePlan {
 // each cell as cellText gives it; every check runs before anything is kept,
 // and costs no more than one pass over the text.
 PastePlan planPaste(std::string_view text, int col, int row, const PasteLimits &limits);
+
+// Plans pasting rows already split into cells (a file read by its own rule),
+// each cell's text final, by the same limits as planPaste.
+PastePlan planCells(std::vector<std::vector<std::string_view>> rows, int col, int row, const PasteLimits &limits);
 
 // How many UTF-16 characters QString::fromUtf8 makes of text, valid UTF-8.
 std::int64_t utf16Length(std::string_view text);

@@ -4,6 +4,8 @@
 #include "solver/numtext.h"
 #include "solver/state.h"
 #include "solver/steptext.h"
+#include "ui/savefile.h"
+#include "ui/shorttext.h"
 #include "ui/stringgrid.h"
 #include "ui/stringgridmodel.h"
 
@@ -26,6 +28,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
@@ -33,7 +36,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 namespace gauss {
@@ -95,12 +97,11 @@ class StepMatrixModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    void setMatrix(StepMatrix &&matrix, StepRows changed, std::int32_t pivot, bool solution) {
+    void setMatrix(StepMatrix &&matrix, const StepMarks &marked, bool solution) {
         const bool sameShape = matrix.rows == matrix_.rows && matrix.columns == matrix_.columns && solution == solution_;
         if (!sameShape) beginResetModel();
         matrix_ = std::move(matrix);
-        changed_ = changed;
-        pivot_ = pivot;
+        marks_ = marked;
         solution_ = solution;
         if (!sameShape) endResetModel();
         else if (matrix_.rows > 0) emit dataChanged(index(0, 0), index(matrix_.rows - 1, matrix_.columns - 1));
@@ -113,7 +114,7 @@ public:
     QVariant data(const QModelIndex &index, int role) const override {
         if (!index.isValid()) return {};
         const std::int32_t r = index.row() + 1;
-        const bool changed = r >= changed_.first && r <= changed_.last;
+        const bool changed = marks_.changed.contains(r);
         switch (role) {
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole:
@@ -121,7 +122,7 @@ public:
         case Qt::TextAlignmentRole: return int(Qt::AlignRight | Qt::AlignVCenter);
         case Qt::BackgroundRole:
             if (changed) return kChangedRow;
-            if (r == pivot_) return kPivotRow;
+            if (r == marks_.pivot) return kPivotRow;
             return {};
         case Qt::FontRole:
             if (changed) {
@@ -141,16 +142,15 @@ public:
         }
         if (role == Qt::ToolTipRole && orientation == Qt::Vertical) {
             const std::int32_t r = section + 1;
-            if (r >= changed_.first && r <= changed_.last) return QStringLiteral("Строка, изменённая шагом");
-            if (r == pivot_) return QStringLiteral("Ведущая строка");
+            if (marks_.changed.contains(r)) return QStringLiteral("Строка, изменённая шагом");
+            if (r == marks_.pivot) return QStringLiteral("Ведущая строка");
         }
         return {};
     }
 
 private:
     StepMatrix matrix_;
-    StepRows changed_;
-    std::int32_t pivot_ = 0;
+    StepMarks marks_;
     bool solution_ = false;
 };
 
@@ -296,7 +296,8 @@ StepsWindow::StepsWindow(QWidget *owner) : QWidget(owner, Qt::Window) {
     setObjectName(QStringLiteral("stepsWindow"));
     setWindowTitle(QStringLiteral("Ход решения"));
     setAttribute(Qt::WA_QuitOnClose, false);
-    resize(820, 520);
+    // Never larger than the screen, whatever the pages hold.
+    resize(QSize(820, 520).boundedTo(owner->screen()->availableGeometry().size()));
 
     pages_ = new QTabWidget(this);
     pages_->setObjectName(QStringLiteral("stepsPages"));
@@ -352,6 +353,8 @@ StepsWindow::StepsWindow(QWidget *owner) : QWidget(owner, Qt::Window) {
     detail_->setWordWrap(true);
     detail_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     detail_->setAccessibleName(QStringLiteral("Выбранный шаг"));
+    // A failure may quote a cell of a megabyte: the label keeps the page's width.
+    detail_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(detail_);
 
     auto *buttons = new QHBoxLayout;
@@ -409,7 +412,7 @@ void StepsWindow::setHistory(std::shared_ptr<const StepHistory> history, const Q
     for (QPushButton *button : {copyMatrix_, copyAll_, save_}) button->setEnabled(any);
     if (!any) {
         detail_->clear();
-        matrixModel_->setMatrix(StepMatrix{}, {}, 0, false);
+        matrixModel_->setMatrix(StepMatrix{}, {}, false);
         return;
     }
     // A failed pass opens at its failure: where it went wrong is the question.
@@ -441,18 +444,15 @@ void StepsWindow::showStep(int index) {
     history_->matrixAfter(std::size_t(index), matrix);
     const bool solution = step.stage == PassStage::Back && matrix.rows > 0;
 
-    // The row a step works on and the row it takes from (the pivot row; x_k's
-    // row in the back pass) are marked, also where a failure stopped the step
-    // before it changed anything.
-    const bool rowStep = step.stage == PassStage::Eliminate || step.stage == PassStage::Normalise || step.stage == PassStage::Back;
-    const StepRows changed = rowStep && matrix.rows > 0 ? StepRows{step.row, step.row} : StepRows{};
-    const std::int32_t pivot = step.stage == PassStage::Eliminate || step.stage == PassStage::Back ? step.pivot : 0;
-    detail_->setText(QString::fromStdString(stepTitle(*history_, std::size_t(index))));
-    matrixModel_->setMatrix(std::move(matrix), changed, pivot, solution);
+    const StepMarks marked = marks(step);
+    detail_->setText(shortenedForLabel(QString::fromStdString(stepTitle(*history_, std::size_t(index)))));
+    matrixModel_->setMatrix(std::move(matrix), marked, solution);
     columnLengths_.assign(std::size_t(std::max(matrixModel_->matrix().columns, 0)), 1);
-    if (!changed.empty()) {
-        fitColumns(changed.first, changed.last);
-        matrix_->scrollTo(matrixModel_->index(changed.first - 1, 0));
+    // Into view: the changed row, else the pivot row (a failure that changed nothing).
+    const std::int32_t shown = !marked.changed.empty() ? marked.changed.first : marked.pivot;
+    if (shown >= 1 && shown <= matrixModel_->matrix().rows) {
+        fitColumns(shown, shown);
+        matrix_->scrollTo(matrixModel_->index(shown - 1, 0));
     }
     fitVisibleColumns();
 }
@@ -516,8 +516,8 @@ double estimatedBytes(const StepHistory &history) {
     const bool whole = history.n() <= kWholeMatricesUpTo;
     double rows = 0;
     for (const Step &step : history.steps()) {
-        const StepRows changed = changedRows(step);
-        if (!changed.empty()) rows += whole ? n : changed.last - changed.first + 1;
+        const StepRows listed = marks(step).listed;
+        if (!listed.empty()) rows += whole ? n : listed.last - listed.first + 1;
     }
     return rows * (n + 1) * 18 + double(history.steps().size()) * 60;
 }
@@ -554,17 +554,15 @@ void StepsWindow::saveSteps() {
     const bool isLatex = filter == latex;
     const QString suffix = isLatex ? QStringLiteral(".tex") : QStringLiteral(".html");
     if (!path.endsWith(suffix, Qt::CaseInsensitive) && !path.contains(QLatin1Char('.'))) path += suffix;
-    if (!saveStepsTo(path, isLatex))
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("Не удалось записать файл «%1».").arg(path));
+    const QString error = saveStepsTo(path, isLatex);
+    if (!error.isEmpty()) QMessageBox::warning(this, windowTitle(), error);
 }
 
-bool StepsWindow::saveStepsTo(const QString &path, bool latex) {
-    if (!history_) return false;
-    std::ofstream out(path.toStdString(), std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    writeSteps(out, *history_, latex ? StepFormat::Latex : StepFormat::Html);
-    out.flush();
-    return bool(out);
+QString StepsWindow::saveStepsTo(const QString &path, bool latex) {
+    if (!history_) return QString();
+    // A long list is written as it is made, never held whole.
+    return saveFile(
+        path, [&](std::ostream &out) { writeSteps(out, *history_, latex ? StepFormat::Latex : StepFormat::Html); });
 }
 
 bool StepsWindow::eventFilter(QObject *watched, QEvent *event) {

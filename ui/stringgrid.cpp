@@ -49,6 +49,12 @@ bool typesText(const QKeyEvent *event) {
     return !text.isEmpty() && text.at(0).category() != QChar::Other_Control;
 }
 
+// Shift+F10, the keyboard's other way to a context menu: on X11 only the
+// Menu key arrives as a menu request, Shift+F10 as a plain key.
+bool requestsMenu(const QKeyEvent *event) {
+    return event->key() == Qt::Key_F10 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
+}
+
 } // namespace
 
 // What a paste changed, to put it back.
@@ -261,6 +267,12 @@ bool TStringGrid::handleEditorEvent(QLineEdit *editor, QEvent *event) {
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->matches(QKeySequence::Paste)) return pasteFromEditor(editor);
+        if (requestsMenu(key)) {
+            const QPoint caret = editor->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, caret, editor->mapToGlobal(caret));
+            QCoreApplication::sendEvent(editor, &request);
+            return true;
+        }
         switch (key->key()) {
         case Qt::Key_Escape:
             // Neither closes nor restores: the cell already holds what was typed.
@@ -315,6 +327,13 @@ bool TStringGrid::handleEditorEvent(QLineEdit *editor, QEvent *event) {
 }
 
 void TStringGrid::keyPressEvent(QKeyEvent *event) {
+    if (requestsMenu(event)) {
+        // Where the menu opens, and what it holds, is decided as for the Menu key.
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(0, 0), mapToGlobal(QPoint(0, 0)));
+        QCoreApplication::sendEvent(this, &request);
+        event->accept();
+        return;
+    }
     if (keepCaretKeyInEditor(event) || moveByKey(event) || editByKey(event) || runShortcutKey(event)) {
         event->accept();
         return;
@@ -567,11 +586,25 @@ bool TStringGrid::pasteText(const QString &text) {
 
 bool TStringGrid::pasteText(const QString &text, QPoint at) {
     if (!offersPaste() || !indexOf(at.x(), at.y()).isValid()) return false;
+    // Before anything else costs a pass over the text.
+    if (text.size() > pasteLimits_.longestText) {
+        emit pasteRefused(PasteRefusal::TextTooLong, QSize());
+        return false;
+    }
 
     // Every check comes before anything is stored, and none costs more than a
     // pass over the text: a refused megabyte must not keep the user waiting.
     const QByteArray utf8 = text.toUtf8();
-    const PastePlan plan = planPaste(std::string_view(utf8.constData(), std::size_t(utf8.size())), at.x(), at.y(), pasteLimits_);
+    return carryOut(
+        planPaste(std::string_view(utf8.constData(), std::size_t(utf8.size())), at.x(), at.y(), pasteLimits_), at);
+}
+
+bool TStringGrid::pasteCells(std::vector<std::vector<std::string_view>> rows, QPoint at) {
+    if (!offersPaste() || !indexOf(at.x(), at.y()).isValid()) return false;
+    return carryOut(planCells(std::move(rows), at.x(), at.y(), pasteLimits_), at);
+}
+
+bool TStringGrid::carryOut(const PastePlan &plan, QPoint at) {
     if (plan.refusal != PasteRefusal::None) {
         emit pasteRefused(plan.refusal, reachOf(plan));
         return false;
@@ -609,6 +642,10 @@ bool TStringGrid::pasteText(const QString &text, QPoint at) {
 bool TStringGrid::pasteFromEditor(QLineEdit *editor) {
     if (!offersPaste()) return false;
     const QString text = QGuiApplication::clipboard()->text();
+    if (text.size() > pasteLimits_.longestText) {
+        emit pasteRefused(PasteRefusal::TextTooLong, QSize());
+        return true;
+    }
     const QByteArray utf8 = text.toUtf8();
     const QPoint at = currentCell();
     const PastePlan plan = planPaste(std::string_view(utf8.constData(), std::size_t(utf8.size())), at.x(), at.y(), pasteLimits_);
@@ -674,6 +711,8 @@ void TStringGrid::undoPaste() {
     closeOpenEditor();
     const std::unique_ptr<PasteUndo> undo = std::move(undo_);
     model_->setCells(std::move(undo->texts));
+    // What was added runs first: it may give the grid its earlier counts back.
+    for (const std::function<void()> &restore : undo->more) restore();
     // A size command since the paste may have cut the block: what is left of it.
     const QRect inside(0, 0, colCount(), rowCount());
     const QRect selection = undo->selection & inside;
@@ -684,7 +723,6 @@ void TStringGrid::undoPaste() {
                                                 indexOf(selection.right(), selection.bottom())),
                                  QItemSelectionModel::ClearAndSelect);
     }
-    for (const std::function<void()> &restore : undo->more) restore();
 }
 
 QMenu *TStringGrid::createContextMenu() {

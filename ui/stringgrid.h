@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 class QAction;
 class QLineEdit;
@@ -91,11 +93,14 @@ public:
     // when refused or when the grid offers no paste.
     bool pasteText(const QString &text);
     bool pasteText(const QString &text, QPoint at);
+    // The same for rows already split into cells, each text as it is to land.
+    bool pasteCells(std::vector<std::vector<std::string_view>> rows, QPoint at);
     bool canUndoPaste() const { return bool(undo_); }
-    // Restores the cells, the selection and whatever was added with
-    // addToPasteUndo() as they were before the last paste. One level.
+    // Restores the cells, whatever was added with addToPasteUndo() and then
+    // the selection as they were before the last paste. One level.
     void undoPaste();
-    // While pasteReachesBeyond is being handled: restore is run on undo.
+    // Right after a paste (while pasteReachesBeyond is being handled, or once
+    // pasteText has returned true): restore is run on undo.
     void addToPasteUndo(std::function<void()> restore);
 
     // The grid's own menu: copy, paste and its undo where offered, select all,
@@ -166,6 +171,9 @@ private:
     bool acceptsDrop(QDropEvent *event) const;
     // The local file a drop carries, if it carries exactly one.
     static std::optional<QString> droppedFile(const QDropEvent *event);
+
+    // Stores a planned block at at with its undo, or reports its refusal.
+    bool carryOut(const PastePlan &plan, QPoint at);
 
     struct PasteUndo;
 

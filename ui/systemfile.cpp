@@ -1,11 +1,10 @@
 #include "ui/systemfile.h"
 
+#include "ui/savefile.h"
 #include "ui/stringgrid.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStringDecoder>
 
 namespace gauss {
 
@@ -15,9 +14,11 @@ QString shownName(const QString &path) { return QFileInfo(path).fileName(); }
 
 } // namespace
 
-FileText readTextFile(const QString &path, qint64 limit) {
+SystemFile readSystemFile(const QString &path, char localeMark, qint64 limit) {
     const auto failed = [&](const QString &why) {
-        return FileText{QString(), QStringLiteral("Файл «%1» не открыт: %2").arg(shownName(path), why)};
+        SystemFile file;
+        file.error = QStringLiteral("Файл «%1» не открыт: %2").arg(shownName(path), why);
+        return file;
     };
     const QFileInfo info(path);
     if (info.isDir()) return failed(QStringLiteral("это папка."));
@@ -33,12 +34,15 @@ FileText readTextFile(const QString &path, qint64 limit) {
     if (file.error() != QFileDevice::NoError) return failed(file.errorString() + QLatin1Char('.'));
     if (bytes.size() > limit) return failed(tooLong);
 
-    const QString notText = QStringLiteral("это не текст в кодировке UTF-8.");
-    if (bytes.contains('\0')) return failed(notText);
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError()) return failed(notText);
-    return FileText{std::move(text), QString()};
+    SystemFile read;
+    read.cells = readFileCells(std::string_view(bytes.constData(), std::size_t(bytes.size())), localeMark);
+    if (read.cells.encoding == TextEncoding::NotText) return failed(QStringLiteral("это не текстовый файл."));
+    // The grid keeps numbers as the forward pass reads them, with the mark in use.
+    const char fileMark = read.cells.rule.decimalMark;
+    if (fileMark != 0 && fileMark != localeMark && changeDecimalMark(read.cells, localeMark) > 0)
+        read.note = QStringLiteral("В файле «%1» десятичный разделитель «%2»; числа записаны с «%3».")
+                        .arg(shownName(path), QString(QLatin1Char(fileMark)), QString(QLatin1Char(localeMark)));
+    return read;
 }
 
 QString gridFileText(const TStringGrid &grid, QString *error) {
@@ -62,16 +66,6 @@ QString gridFileText(const TStringGrid &grid, QString *error) {
     return text;
 }
 
-QString writeTextFile(const QString &path, const QString &text) {
-    QSaveFile file(path);
-    const auto failed = [&] {
-        return QStringLiteral("Файл «%1» не сохранён: %2.").arg(shownName(path), file.errorString());
-    };
-    if (!file.open(QIODevice::WriteOnly)) return failed();
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size()) return failed();
-    if (!file.commit()) return failed();
-    return QString();
-}
+QString writeTextFile(const QString &path, const QString &text) { return saveFile(path, text.toUtf8()); }
 
 } // namespace gauss

@@ -4,6 +4,8 @@
 #ifndef GAUSS_UI_SYSTEMFILE_H
 #define GAUSS_UI_SYSTEMFILE_H
 
+#include "solver/blocktextfile.h"
+
 #include <QString>
 
 namespace gauss {
@@ -14,14 +16,19 @@ class TStringGrid;
 // 1.2 MB (254 x 255 cells of 17 characters), and a cell holds at most 1 MB.
 inline constexpr qint64 kLongestSystemFile = 16 * 1024 * 1024;
 
-struct FileText {
-    QString text;  // the file's text when read
-    QString error; // why not, for a message box; empty when read
+// A system's file as read for the window.
+struct SystemFile {
+    FileCells cells; // its rows, the rule they split by, and its encoding
+    QString note;    // a one-line remark for the user on how it was read; may be empty
+    QString error;   // why it was not read, for a message box; empty when read
 };
 
-// Reads a text file of at most limit bytes: UTF-8, no NUL byte. Anything
-// else (missing, unreadable, a folder, binary, too long) gives an error.
-FileText readTextFile(const QString &path, qint64 limit = kLongestSystemFile);
+// Reads a system's file of at most limit bytes as gauss-solve reads it
+// (UTF-8, UTF-16 with its byte order mark or Windows-1251; one rule for the
+// whole file), for localeMark the decimal separator in use. Numbers written
+// with the other mark are given localeMark, and the note says so. Anything
+// else (missing, unreadable, a folder, not text, too long) gives an error.
+SystemFile readSystemFile(const QString &path, char localeMark, qint64 limit = kLongestSystemFile);
 
 // The grid's cells inside its counts, rows at line breaks and cells between
 // tabs, as gauss-solve reads them; the texts as they are. Empty, with the

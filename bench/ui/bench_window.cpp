@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -27,12 +28,15 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QString>
+#include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -182,6 +186,122 @@ void BM_WindowPaste(benchmark::State &state) {
     state.counters["cells"] = double(n) * (n + 1);
 }
 BENCHMARK(BM_WindowPaste)->Arg(254)->Unit(benchmark::kMillisecond);
+
+// The same block from a file: «Открыть…» from the file's bytes to the
+// repainted grid, the size command included; against BM_WindowPaste.
+void BM_WindowOpen(benchmark::State &state) {
+    const int n = int(state.range(0));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("system.txt"));
+    QFile file(path);
+    if (!dir.isValid() || !file.open(QIODevice::WriteOnly) || file.write(pasteBlock(n).toUtf8()) < 0) {
+        state.SkipWithError("the file was not written");
+        return;
+    }
+    file.close();
+    TForm1 form;
+    form.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        form.openSystemFile(path);
+        QApplication::processEvents();
+        state.PauseTiming();
+        form.Matr->undoPaste();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["cells"] = double(n) * (n + 1);
+}
+BENCHMARK(BM_WindowOpen)->Arg(254)->Unit(benchmark::kMillisecond);
+
+// A block of n rows of n + 1 cells of range(1) digits each, as a spreadsheet
+// copies long numbers: the paste from the clipboard's text to the repainted
+// grid. range(2) 1 takes away the bound on the whole text, to measure what it
+// keeps out (run one case per process for its peak memory).
+void BM_WindowPasteLong(benchmark::State &state) {
+    const int n = int(state.range(0));
+    const auto digits = qsizetype(state.range(1));
+    QString block;
+    block.reserve(qsizetype(n) * (n + 1) * (digits + 1));
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c <= n; ++c) {
+            block += QString(digits, QLatin1Char('1' + (r + c) % 9));
+            block += QLatin1Char(c < n ? '\t' : '\n');
+        }
+    TForm1 form;
+    form.show();
+    if (state.range(2)) {
+        PasteLimits limits = form.Matr->pasteLimits();
+        limits.longestText = std::numeric_limits<std::int64_t>::max();
+        form.Matr->setPasteLimits(limits);
+    }
+    QApplication::processEvents();
+    bool pasted = false;
+    for (auto _ : state) {
+        pasted = form.Matr->pasteText(block);
+        QApplication::processEvents();
+        state.PauseTiming();
+        if (pasted) form.Matr->undoPaste();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["chars"] = double(block.size());
+    state.counters["pasted"] = pasted;
+    state.counters["peak_MiB"] = peakMemoryMiB();
+}
+BENCHMARK(BM_WindowPasteLong)
+    ->Args({254, 17, 0})
+    ->Args({254, 250, 0})
+    ->Args({254, 490, 0})
+    ->Args({254, 1000, 1})
+    ->Args({254, 4900, 0})
+    ->Args({254, 4900, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// «Проверка…» on a system of n equations of range(1)-digit numbers: how long
+// the main thread takes until the window is up, and, a moment into the
+// check, how long closing the main window takes until the check's thread is
+// free (what the program's exit waits for).
+void BM_WindowCheckOpenClose(benchmark::State &state) {
+    const int n = int(state.range(0));
+    const auto digits = qsizetype(state.range(1));
+    double openMs = 0, closeMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        setFloatingPointMode();
+        setDecimalSeparator('.');
+        resetSolverState();
+        auto form = std::make_unique<TForm1>();
+        form->show();
+        form->Edit1->setText(QString::number(n));
+        form->Button2Click();
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c <= n; ++c)
+                form->Matr->setCell(c, r, QString(digits, QLatin1Char('1' + (r * 7 + c * 3) % 9)));
+        QApplication::processEvents();
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        form->showCheck();
+        openMs += double(clock.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        QElapsedTimer wait;
+        wait.start();
+        while (wait.elapsed() < 1000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (!form->checkPage()->isRunning()) state.SkipWithError("the check ended before the close");
+        state.ResumeTiming();
+        clock.restart();
+        form->close();
+        form.reset();
+        CheckPage::threadPool()->waitForDone();
+        closeMs += double(clock.nsecsElapsed()) / 1e6;
+    }
+    state.counters["open_ms"] = benchmark::Counter(openMs, benchmark::Counter::kAvgIterations);
+    state.counters["close_ms"] = benchmark::Counter(closeMs, benchmark::Counter::kAvgIterations);
+    state.counters["peak_MiB"] = peakMemoryMiB();
+}
+BENCHMARK(BM_WindowCheckOpenClose)->Args({254, 17})->Args({254, 490})->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // The first forward pass after a paste of the largest block: every cell of
 // Matr freshly pasted, StringGrid1 not yet holding the triangular texts.

@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace gauss {
 namespace {
@@ -81,15 +86,175 @@ TEST(GaussSolveCheck, PrintsTheExactAnswerAndTheVerdict) {
     }
 }
 
-TEST(GaussSolveCheck, RefusesCellsOfMoreThan5000Digits) {
-    // The pass reads all digits as one whole number, so only leading zeros
-    // take a text this long past it.
+// n rows of n + 1 cells: the diagonal `diagonal`, the rest `other`, the
+// right-hand side `b`, one row a line; a header line and a blank line first,
+// so that a row's line is its number + 2.
+std::string systemText(int n, const std::string &diagonal, const std::string &other, const std::string &b) {
+    std::string text = "# system\n\n";
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c < n; ++c) text += (c == r ? diagonal : other) + "\t";
+        text += b + "\n";
+    }
+    return text;
+}
+
+// Cells are refused by the size of the integers they become, named as the
+// passes name a cell: the file's line, the place in the line.
+TEST(GaussSolveCheck, RefusesCellsTooLargeNamingTheirLine) {
     const std::string long5001 = "0." + std::string(4999, '0') + "1";
-    const testing::Outcome run = runGaussSolve({"--check"}, "1 " + long5001 + "\n");
-    EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("x1=0\n\nПроверка не выполнена: В ячейке (строка 1, столбец 2) 5001 цифр"),
-              std::string::npos)
-        << run.out;
+    const struct {
+        const char *name;
+        std::string input, refusal;
+    } cases[] = {
+        // The pass reads all digits as one whole number, so only leading
+        // zeros take a text this long past it.
+        {"more than 5000 digits typed", "# system\n1 " + long5001 + "\n",
+         "-:2: ячейка 2: 5001 цифр, а точная проверка читает не больше 5000 цифр в числе\n"},
+        // 21-character cells that become 5293-digit integers once their row is whole.
+        {"a small right-hand side scales its row", systemText(80, "9.99999999999999E293", "1E293", "1E-4999"),
+         "-:3: ячейка 1: число из 5293 цифр после приведения строки к целым; точная проверка такой системы шла бы "
+         "слишком долго: оценка работы больше предела в "},
+        {"4900-digit numbers in 200 rows", systemText(200, "1." + std::string(4899, '3'), "2", "1"),
+         "-:3: ячейка 1: число из 4900 цифр после приведения строки к целым; точная проверка такой системы шла бы "
+         "слишком долго: оценка работы больше предела в "},
+    };
+    for (const auto &c : cases) {
+        const testing::Outcome run = runGaussSolve({"--check"}, c.input);
+        const std::size_t at = run.out.find("\nПроверка не выполнена: ");
+        ASSERT_NE(at, std::string::npos) << c.name << ": " << run.out.substr(0, 200);
+        EXPECT_EQ(run.out.substr(at + 1 + std::string("Проверка не выполнена: ").size(), c.refusal.size()), c.refusal)
+            << c.name;
+        EXPECT_EQ(run.status, 0) << c.name;
+    }
+}
+
+// A system the check admits but works on for seconds: 254 equations of
+// 40-digit integers, solved by the passes at once.
+std::string slowSystem() {
+    std::mt19937_64 random(11);
+    std::string text;
+    for (int r = 0; r < 254; ++r) {
+        for (int c = 0; c <= 254; ++c) {
+            text += std::to_string(1 + random() % 9);
+            for (int d = 0; d < 39; ++d) text += char('0' + random() % 10);
+            text += c < 254 ? '\t' : '\n';
+        }
+    }
+    return text;
+}
+
+TEST(GaussSolveCheck, TheSolutionIsOutBeforeTheCheckStartsAndTheLimitStopsIt) {
+    testing::ScratchDir dir;
+    const std::string slow = dir.write("slow.txt", slowSystem());
+    const std::string small = dir.write("small.txt", "3 1\n");
+    const std::string solved = runGaussSolve({slow}, "").out;
+    ASSERT_NE(solved.find("x1="), std::string::npos);
+
+    // Killed for its CPU time while checking: what the passes printed is out.
+    const std::string command = "ulimit -t 1; exec " + std::string(testing::kGaussSolve) + " --check " + slow + " > " +
+                                dir.path() + "/out 2> /dev/null";
+    const int killed = std::system(("sh -c '" + command + "'").c_str());
+    EXPECT_NE(killed, 0);
+    EXPECT_EQ(dir.read("out"), solved);
+
+    // Stopped by --check-limit: its own message and status, the worst of the files'.
+    const testing::Outcome run = runGaussSolve({"--check", "--check-limit=0.05", "--separator=.", small, slow}, "");
+    EXPECT_EQ(run.out, "==> " + small +
+                           " <==\nx1=0.333333333333333\n\nx1=1/3\tверных цифр: 15 из 15\tпогрешность: "
+                           "3.33E-16\nНевязка max|b - A·x|: 1E-15\nВсе 15 значащих цифр верны\n\n==> " +
+                           slow + " <==\n" + solved);
+    EXPECT_EQ(run.err, "gauss-solve: " + slow + ": проверка остановлена: она шла дольше предела --check-limit\n");
+    EXPECT_EQ(run.status, 4);
+}
+
+TEST(GaussSolveCheck, CheckLimitTakesSecondsAboveZeroOnly) {
+    for (const char *limit : {"0", "-1", "x", "1s", "inf", "nan", ""}) {
+        const testing::Outcome run = runGaussSolve({"--check", std::string("--check-limit=") + limit}, "2 5\n");
+        EXPECT_EQ(run.status, 2) << limit;
+        EXPECT_EQ(run.err.rfind(std::string("gauss-solve: предел проверки «") + limit + "» не годится", 0), 0u)
+            << run.err;
+    }
+    const testing::Outcome run = runGaussSolve({"--check", "--check-limit=2.5"}, "2 5\n");
+    EXPECT_EQ(run.out, "x1=2.5\n\nx1=5/2\tверных цифр: 15 из 15\tпогрешность: 0\nНевязка max|b - A·x|: 0\n"
+                       "Все 15 значащих цифр верны\n");
+}
+
+// Runs command under sh; the outcome of its standard output and error, which
+// it writes to dir's out and err.
+testing::Outcome runShell(const testing::ScratchDir &dir, const std::string &command) {
+    const int status =
+        std::system(("sh -c '" + command + " > " + dir.path() + "/out 2> " + dir.path() + "/err'").c_str());
+    testing::Outcome run;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = dir.read("out");
+    run.err = dir.read("err");
+    return run;
+}
+
+void copyFile(const std::string &from, const std::string &to) {
+    ASSERT_EQ(std::system(("mkdir -p \"$(dirname '" + to + "')\" && cp '" + from + "' '" + to + "'").c_str()), 0);
+}
+
+// Without /proc the program cannot read its own link; the working directory,
+// anyone's, must not stand in for the program's: a module planted where the
+// install's relative path leads from there never runs.
+TEST(GaussSolveCheck, NeverLoadsAModuleFoundThroughTheWorkingDirectory) {
+    if (::geteuid() != 0) GTEST_SKIP() << "hiding /proc needs root (unshare --mount)";
+    if (std::system("unshare --mount sh -c 'mount -t tmpfs none /proc' 2> /dev/null") != 0)
+        GTEST_SKIP() << "unshare --mount with a tmpfs over /proc is not allowed here";
+    testing::ScratchDir dir;
+    const std::string work = dir.path() + "/a/b";
+    copyFile(PLANTED_CHECK, work + "/" GAUSS_CHECK_MODULE_DIR "/gauss-check.so");
+    copyFile(PLANTED_CHECK, work + "/gauss-check.so");
+    copyFile(PLANTED_CHECK, work + "/../lib/gauss/gauss-check.so");
+    dir.write("in", "3 1\n");
+    const testing::Outcome run =
+        runShell(dir, "unshare --mount sh -c \"mount -t tmpfs none /proc && cd " + work + " && LC_ALL=C.UTF-8 exec " +
+                          testing::kGaussSolve + " --check --separator=. < " + dir.path() + "/in\"");
+    EXPECT_NE(::access((work + "/planted-module-ran").c_str(), F_OK), 0) << "a planted module ran";
+    // Started by its absolute path, the program still finds its own module.
+    EXPECT_EQ(run.out, "x1=0.333333333333333\n\nx1=1/3\tверных цифр: 15 из 15\tпогрешность: 3.33E-16\n"
+                       "Невязка max|b - A·x|: 1E-15\nВсе 15 значащих цифр верны\n");
+    EXPECT_EQ(run.err, "");
+
+    // Started by a relative path, it has no sure way to its own file: no check, and why.
+    const std::string relative = dir.path() + "/a/bin/gauss-solve";
+    copyFile(testing::kGaussSolve, relative);
+    const testing::Outcome blind =
+        runShell(dir, "unshare --mount sh -c \"mount -t tmpfs none /proc && cd " + work +
+                          " && LC_ALL=C.UTF-8 exec ../bin/gauss-solve --check --separator=. < " + dir.path() + "/in\"");
+    EXPECT_NE(::access((work + "/planted-module-ran").c_str(), F_OK), 0) << "a planted module ran";
+    EXPECT_EQ(blind.out, "x1=0.333333333333333\n");
+    EXPECT_EQ(blind.err,
+              "gauss-solve: проверка недоступна: не найден файл программы: /proc не смонтирован, а программа "
+              "запущена не по абсолютному пути '../bin/gauss-solve'\n");
+    EXPECT_EQ(blind.status, 3);
+}
+
+// A module at the program's own path that answers another version, or none,
+// is refused before anything of it is called.
+TEST(GaussSolveCheck, RefusesAModuleOfAnotherVersion) {
+    const struct {
+        const char *module;
+        std::string found;
+    } cases[] = {
+        {PLANTED_CHECK_V1, "1"},
+        {PLANTED_CHECK, "без номера"},
+    };
+    for (const auto &c : cases) {
+        testing::ScratchDir dir;
+        const std::string program = dir.path() + "/bin/gauss-solve";
+        const std::string module = dir.path() + "/bin/" GAUSS_CHECK_MODULE_DIR "/gauss-check.so";
+        copyFile(testing::kGaussSolve, program);
+        copyFile(c.module, module);
+        dir.write("in", "3 1\n");
+        const testing::Outcome run =
+            runShell(dir, "cd " + dir.path() + " && LC_ALL=C.UTF-8 exec " + program + " --check --separator=. < in");
+        EXPECT_EQ(run.out, "x1=0.333333333333333\n") << c.found;
+        EXPECT_EQ(run.err, "gauss-solve: проверка недоступна: модуль '" + module + "' другой версии (" + c.found +
+                               ", нужна 2)\n");
+        EXPECT_EQ(run.status, 3) << c.found;
+    }
 }
 
 TEST(GaussSolveCheck, EachFileGetsItsOwnCheckAndTheWorstStatus) {

@@ -125,8 +125,10 @@ TEST(GaussSolveSteps, LatexDocument) {
     EXPECT_TRUE(tex.starts_with("\\documentclass{article}\n")) << tex;
     EXPECT_TRUE(tex.ends_with("\\end{document}\n")) << tex;
     EXPECT_EQ(tex.find("x2="), std::string::npos); // the document is the whole output
-    EXPECT_NE(tex.find("\\xrightarrow{R_{2} - 1\\,R_{1}} \\left(\\begin{array}{rr|r}\n1 & 1 & 3 \\\\\n0 & -0{,}5 & -2\n"
-                       "\\end{array}\\right) \\]"),
+    // The changed row bold, the pivot row italic.
+    EXPECT_NE(tex.find("\\xrightarrow{R_{2} - 1\\,R_{1}} \\left(\\begin{array}{rr|r}\n\\mathit{1} & \\mathit{1} & "
+                       "\\mathit{3} \\\\\n"
+                       "\\mathbf{0} & \\mathbf{-0{,}5} & \\mathbf{-2}\n\\end{array}\\right) \\]"),
               std::string::npos)
         << tex;
     EXPECT_NE(tex.find("% Строка 2 := строка 2 − 1 × строка 1\n"), std::string::npos);

@@ -145,6 +145,54 @@ TEST(ExactReading, TakesUpTo5000DigitsPerCellAndRefusesMore) {
     EXPECT_THROW((void)exact::analyse(system), EConvertError);
 }
 
+// The work is bounded by the integers the rows become, not the texts: each
+// row is refused before any of it is solved, naming its largest integer;
+// systems of the sizes people check stay admitted.
+TEST(ExactReading, RefusesSystemsWhoseIntegersMakeTheWorkTooLarge) {
+    const auto square = [](int n, const std::string &diagonal, const std::string &other, const std::string &b) {
+        exact::SystemTexts system;
+        system.n = n;
+        for (int r = 0; r < n; ++r) {
+            for (int c = 0; c < n; ++c) system.cells.push_back(c == r ? diagonal : other);
+            system.cells.push_back(b);
+        }
+        return system;
+    };
+    const struct {
+        const char *name;
+        exact::SystemTexts system;
+        int row, col; // the cell named; 0 when admitted
+        std::string reason;
+    } cases[] = {
+        {"a tiny right-hand side makes 5293-digit rows", square(80, "9.99999999999999E293", "1", "1E-4999"), 1, 1,
+         "число из 5293 цифр после приведения строки к целым; точная проверка такой системы шла бы слишком долго: "
+         "оценка работы больше предела в "},
+        {"the largest integer is named, not the first", square(60, "1", "2.5E-4000", "7E900"), 1, 61,
+         "число из 4902 цифр"},
+        {"254 equations of 4000-digit numbers", square(254, "1." + std::string(3999, '7'), "3", "1"), 1, 1,
+         "число из 4000 цифр"},
+        {"254 equations of 15-digit numbers", square(254, "1.23456789012345", "9.87654321098765E-3", "1"), 0, 0, ""},
+        {"a few rows of the largest integers", square(4, "1E4900", "1E-4900", "1"), 0, 0, ""},
+    };
+    for (const auto &c : cases) {
+        std::atomic<bool> stop{false};
+        // Stopped once the matrix is made: only the estimate is asked for here.
+        const exact::Control control(&stop, [&stop](int permille) { stop = stop || permille >= 100; });
+        try {
+            (void)exact::analyse(c.system, control);
+            ADD_FAILURE() << c.name << ": ran to the end";
+        } catch (const exact::Cancelled &) {
+            EXPECT_EQ(c.row, 0) << c.name << ": admitted";
+        } catch (const exact::Refused &e) {
+            EXPECT_EQ(e.row(), c.row) << c.name;
+            EXPECT_EQ(e.col(), c.col) << c.name;
+            EXPECT_EQ(e.reason().substr(0, c.reason.size()), c.reason) << c.name;
+            EXPECT_EQ(e.message(), "В ячейке (строка " + std::to_string(c.row) + ", столбец " + std::to_string(c.col) +
+                                       ") " + e.reason());
+        }
+    }
+}
+
 TEST(ExactControl, CancelStopsTheWorkAndProgressClimbsToTheEnd) {
     std::mt19937_64 random(7);
     exact::SystemTexts system;
@@ -278,6 +326,56 @@ TEST(ExactRandom, RanksAndZeroPivotsMatchFlint) {
         fmpz_mat_clear(A);
         fmpz_mat_clear(Ab);
     }
+}
+
+// Solvable systems whose pivots meet zeros: the exchanges are those of
+// elimination in fractions that takes, for each zero pivot, the first row
+// below with a non-zero entry in its column. Sizes up to 48 reach the
+// blocked elimination a larger matrix gets.
+TEST(ExactRandom, ExchangesTakeTheFirstRowBelowWithANonZeroEntry) {
+    std::mt19937_64 random(7);
+    int checked = 0;
+    for (int trial = 0; checked < 12 && trial < 200; ++trial) {
+        const int n = checked < 8 ? 3 + int(random() % 10) : 30 + int(random() % 19);
+        // Mostly zeros, so that pivots meet zeros often.
+        exact::RationalMatrix m(n, n);
+        exact::SystemTexts system;
+        system.n = n;
+        for (int r = 0; r < n; ++r) {
+            for (int c = 0; c <= n; ++c) {
+                const long v = random() % 3 == 0 ? long(random() % 7) - 3 : 0;
+                if (c < n) fmpq_set_si(m.at(r, c), v, 1);
+                system.cells.push_back(std::to_string(v));
+            }
+        }
+        std::vector<std::pair<int, int>> expected;
+        bool singular = false;
+        exact::Rational factor;
+        for (int k = 0; k < n && !singular; ++k) {
+            if (fmpq_is_zero(m.at(k, k))) {
+                int j = k + 1;
+                while (j < n && fmpq_is_zero(m.at(j, k))) ++j;
+                if (j == n) {
+                    singular = true;
+                    break;
+                }
+                for (int c = 0; c < n; ++c) fmpq_swap(m.at(k, c), m.at(j, c));
+                expected.emplace_back(k + 1, j + 1);
+            }
+            for (int i = k + 1; i < n; ++i) {
+                fmpq_div(factor.get(), m.at(i, k), m.at(k, k));
+                for (int c = k; c < n; ++c) fmpq_submul(m.at(i, c), factor.get(), m.at(k, c));
+            }
+        }
+        if (singular || expected.empty()) continue;
+        ++checked;
+        SCOPED_TRACE(trial);
+        const Analysis a = exact::analyse(system);
+        EXPECT_EQ(a.solutions, Solutions::Unique);
+        EXPECT_NE(a.zeroPivotRow, 0);
+        EXPECT_EQ(a.swaps, expected);
+    }
+    EXPECT_EQ(checked, 12);
 }
 
 } // namespace

@@ -59,6 +59,14 @@ key() { sed -n "s/^$1=//p" "$entry"; }
 [ -n "$(key Comment)" ] || fail "no Comment"
 [ "$(key Categories)" = "Education;Math;" ] || fail "Categories is '$(key Categories)'"
 # The program and its icon are found under the names the entry gives.
-[ "$(key Exec)" = gauss ] || fail "Exec is '$(key Exec)'"
+# A file manager hands the entry one file, which the program opens.
+[ "$(key Exec)" = "gauss %f" ] || fail "Exec is '$(key Exec)'"
 [ "$(key Icon)" = gauss ] || fail "Icon is '$(key Icon)'"
+[ "$(key MimeType)" = "text/csv;text/tab-separated-values;text/plain;" ] || fail "MimeType is '$(key MimeType)'"
+
+# The manual page names no page of this program that is not installed.
+for page in $(zcat "$prefix/share/man/man1/gauss-solve.1.gz" | sed -n 's/^\.BR \(gauss[^ ]*\) (\([1-9]\)).*/\1.\2/p'); do
+    MANPATH="$prefix/share/man" man -w "${page##*.}" "${page%.*}" >/dev/null 2>&1 ||
+        fail "the manual page names $page, which is not installed"
+done
 echo "install: passed"

@@ -3,6 +3,7 @@
 // Expected texts of the N-based rounding were worked out with exact rational
 // arithmetic that rounds each scaling step to 64 bits by hand.
 #include "solver/locale.h"
+#include "solver/numlayout.h"
 #include "solver/numtext.h"
 #include "tests/solver/test_numtext_support.h"
 
@@ -243,6 +244,8 @@ TEST(RealToText, RandomDoublesMatchExactRounding) {
         EXPECT_EQ(text[0] == '-', value < 0) << hex(bits);
         const bool scientific = text.find('E') != std::string::npos;
         EXPECT_EQ(scientific, exponent < -3 || exponent > 15) << text;
+        // The exact check lays its numbers out by the general routine.
+        EXPECT_EQ(layOutNumber(value < 0, digits, exponent, '.'), text) << hex(bits);
         ++compared;
     }
     EXPECT_GT(compared, 40000 * kRandomRounds);

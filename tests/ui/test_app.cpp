@@ -8,10 +8,14 @@
 #include "solver/numtext.h"
 #include "tests/ui/support.h"
 #include "ui/button.h"
+#include "ui/failure.h"
 #include "ui/mainwindow.h"
+#include "ui/stringgrid.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,6 +23,7 @@
 #include <QTranslator>
 #include <QScreen>
 #include <QTextEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -370,6 +375,61 @@ TEST(StartupTest, ClosingTheWindowDuringAZeroDiagonalBoxEndsWithZero) {
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(passReturned);
     EXPECT_EQ(testing::visibleMessageBox(), nullptr);
+}
+
+// gauss FILE: the file opens once the window shows, its system set; a file
+// that cannot be opened gives its box over the shown window.
+TEST(StartupTest, FileNamedAtStartOpensOnceTheWindowShows) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString good = dir.filePath(QStringLiteral("система.csv"));
+    {
+        QFile file(good);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x1;x2;b\n2;1;5\n1;3;10\n");
+    }
+    const struct {
+        const char *name;
+        QString file;
+        QString failure; // the start of the box's text; empty: opened
+    } cases[] = {
+        {"a system", good, QString()},
+        {"a missing file", dir.filePath(QStringLiteral("нет.txt")), QStringLiteral("Файл «нет.txt» не открыт: ")},
+        {"a folder", dir.path(),
+         QStringLiteral("Файл «%1» не открыт: это папка.").arg(QFileInfo(dir.path()).fileName())},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList failures;
+        bool shownAtFailure = false;
+        const FailureReporter previous = setFailureReporter([&](QWidget *window, const QString &message) {
+            failures << message;
+            shownAtFailure = window && window->isVisible();
+        });
+        QString edit1, cell;
+        // Queued behind the open, which runs once the loop starts.
+        QTimer::singleShot(0, [&] {
+            QTimer::singleShot(0, [&] {
+                edit1 = Form1->Edit1->text();
+                cell = Form1->Matr->cell(1, 1);
+                Form1->close();
+            });
+        });
+        QTimer::singleShot(15000, [] { QCoreApplication::exit(99); });
+        const int code = runMainWindow([] { return std::make_unique<TForm1>(); }, c.file);
+        setFailureReporter(previous);
+        EXPECT_EQ(code, 0);
+        if (c.failure.isEmpty()) {
+            EXPECT_TRUE(failures.isEmpty()) << qPrintable(failures.join(QLatin1Char('\n')));
+            EXPECT_EQ(edit1, QStringLiteral("2"));
+            EXPECT_EQ(cell, QStringLiteral("3"));
+        } else {
+            ASSERT_EQ(failures.size(), 1);
+            EXPECT_TRUE(failures[0].startsWith(c.failure)) << qPrintable(failures[0]);
+            EXPECT_TRUE(shownAtFailure);
+            EXPECT_EQ(cell, QString());
+        }
+    }
 }
 
 TEST(StartupTest, LocaleChangeReadsTheSeparatorAgain) {

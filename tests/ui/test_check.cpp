@@ -7,6 +7,7 @@
 #include "tests/ui/support.h"
 #include "ui/checkpage.h"
 #include "ui/stepswindow.h"
+#include "ui/stringgridmodel.h"
 
 #include <QAction>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QThreadPool>
 
 #include <random>
 
@@ -152,6 +154,34 @@ TEST(CheckWindow, LongFractionsShowTheirValueAndGoWholeToTheClipboard) {
     EXPECT_EQ(page.exactText(), "x1=" + QString("1") + QString(59, '0') + "3/3" + QString(60, '0') + "\n");
 }
 
+// A text the pass cannot read comes back in the verdict (and in the failed
+// step): however long, the window keeps its size and its buttons on the
+// screen, also when closed and opened again.
+TEST(CheckWindow, LongUnreadableCellKeepsTheWindowOnTheScreen) {
+    FailureRecorder failures;
+    for (const int length : {300, 1'000'000}) {
+        SCOPED_TRACE(length);
+        auto form = freshWindowWith(Rows{{QString(length, 'x'), "1"}});
+        form->Button3Click();
+        StepsWindow *window = form->solutionSteps()->ensureWindow();
+        const QRect screen = window->screen()->availableGeometry();
+        const QSize before = window->size();
+        for (int round = 0; round < 2; ++round) {
+            CheckPage &page = checkNow(*form);
+            EXPECT_TRUE(page.verdictLabel()->text().startsWith("Проверка не выполнена: 'xxx"));
+            // Shown shortened; the whole text is kept for the menu's copy.
+            EXPECT_LE(page.verdictLabel()->text().size(), 400);
+            EXPECT_EQ(page.verdictText(),
+                      "Проверка не выполнена: '" + QString(length, 'x') + "' is not a valid floating point value.");
+            EXPECT_EQ(window->size(), before);
+            EXPECT_LE(window->width(), screen.width());
+            EXPECT_LE(window->height(), screen.height());
+            EXPECT_LE(page.copyButton()->mapTo(window, QPoint(page.copyButton()->width(), 0)).x(), window->width());
+            window->close();
+        }
+    }
+}
+
 TEST(CheckWindow, Memo1MenuKeepsQtsActionsAndAddsTheCheck) {
     auto form = freshWindowWith(Rows{{"2", "5"}});
     const std::unique_ptr<QMenu> menu(form->createMemo1Menu(QPoint(5, 5)));
@@ -225,6 +255,35 @@ TEST(CheckWindow, CancelAndCloseStopTheWorker) {
     form->close();
     EXPECT_FALSE(page->isRunning());
     EXPECT_FALSE(form->solutionSteps()->window()->isVisible());
+}
+
+TEST(CheckWindow, DestroyingTheWindowsDuringACheckLeavesNothingRunning) {
+    // The pages go while the worker is in the middle of its work: it must
+    // end at its next step and touch nothing of theirs (ASan would see it).
+    for (const bool closeFirst : {true, false}) {
+        SCOPED_TRACE(closeFirst);
+        auto form = largeSystem();
+        form->showCheck();
+        ASSERT_TRUE(form->checkPage()->isRunning());
+        QTest::qWait(100);
+        if (closeFirst) form->close();
+        form.reset();
+        EXPECT_TRUE(CheckPage::threadPool()->waitForDone(10000));
+        settle();
+    }
+}
+
+TEST(CheckWindow, TheCellsAreReadInTheWorkerNotCopiedWhenTheWindowOpens) {
+    // «Проверка…» hands the worker the grid's own texts; a megabyte cell is
+    // not copied on the way.
+    auto form = freshWindowWith(Rows{{QString(1'000'000, '7'), "1"}});
+    const TypedSystem system = form->typedSystem();
+    ASSERT_EQ(system.cells.size(), 2u);
+    EXPECT_EQ(system.cells[0].constData(), form->Matr->cells().cellText(0, 0).constData());
+    EXPECT_EQ(system.cells[1], "1");
+    // Changing the grid afterwards leaves the system handed over as it was.
+    form->Matr->setCell(0, 0, "2");
+    EXPECT_EQ(system.cells[0].size(), 1'000'000);
 }
 
 TEST(CheckWindow, PageOpenedBeforeAnyCheckSaysSo) {

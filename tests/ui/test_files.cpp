@@ -3,6 +3,7 @@
 // forward pass could not read.
 #include "ui/mainwindow.h"
 
+#include "solver/numtext.h"
 #include "solver/state.h"
 #include "tests/ui/support.h"
 #include "ui/button.h"
@@ -16,12 +17,16 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 namespace gauss {
 namespace {
@@ -80,6 +85,8 @@ TEST_F(FilesTest, MatrMenuOffersOpenAndSaveAfterItsOwnItems) {
 }
 
 TEST_F(FilesTest, SavedSystemOpensAgainAsItWasWithTheCurrentSeparator) {
+    const char separator = decimalSeparator();
+    setDecimalSeparator(',');
     setSize(3);
     const testing::Rows rows = {{"2", "1", "-1", "8"}, {"-3", "-1,5", "2", "-11"}, {"-2", "1", "2", "-3,25e1"}};
     testing::typeRows(*form->Matr, rows);
@@ -105,15 +112,132 @@ TEST_F(FilesTest, SavedSystemOpensAgainAsItWasWithTheCurrentSeparator) {
     form->Matr->undoPaste();
     EXPECT_EQ(form->Matr->cell(0, 0), QStringLiteral("old"));
     EXPECT_EQ(form->Matr->cell(1, 0), QString());
+    setDecimalSeparator(separator);
 }
 
-TEST_F(FilesTest, OpenedFileLargerThanTheGridSetsTheSizeField) {
-    // The header line is skipped, as gauss-solve skips it.
-    openFrom = write(QStringLiteral("sys.csv"), "x1;x2;b\n1;2;3\n4;5;6\n7;8;9\n");
+// The grids' counts and the size field, for comparing the window before and after.
+struct Sized {
+    QString edit1;
+    std::int32_t n;
+    QSize matr, stringGrid1;
+    bool operator==(const Sized &) const = default;
+};
+
+Sized sizedOf(const TForm1 &form) {
+    return {form.Edit1->text(), VarCount, QSize(form.Matr->colCount(), form.Matr->rowCount()),
+            QSize(form.StringGrid1->colCount(), form.StringGrid1->rowCount())};
+}
+
+void PrintTo(const Sized &s, std::ostream *os) {
+    *os << "Edit1 '" << s.edit1.toStdString() << "', n " << s.n << ", Matr " << s.matr.width() << "x" << s.matr.height()
+        << ", StringGrid1 " << s.stringGrid1.width() << "x" << s.stringGrid1.height();
+}
+
+TEST_F(FilesTest, OpenSetsTheSizeToTheFilesSystemAndItsUndoTakesBothBack) {
+    const struct {
+        const char *name;
+        int before; // n set before the open; -1: none since start
+        const char *text;
+        int n;
+    } cases[] = {
+        {"3 x 4 into 2 unknowns", 2, "2 1 -1 8\n-3 -1 2 -11\n-2 1 2 -3\n", 3},
+        {"2 x 3 into 5 unknowns", 5, "1;2;3\n4;5;6\n", 2},
+        {"a header, before any size", -1, "x1;x2;b\n1;2;3\n4;5;6\n", 2},
+        {"rows shorter than the columns", 2, "1 2 3 4 5\n6 7 8 9 10\n", 4},
+        {"one cell", 3, "7\n", 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        menu.reset();
+        SetUp();
+        if (c.before >= 0) setSize(c.before);
+        form->Edit1->setText(QStringLiteral("typed, not set"));
+        for (int r = 0; r < 6; ++r)
+            for (int col = 0; col < 7; ++col) form->Matr->setCell(col, r, QStringLiteral("old"));
+        form->Matr->setCurrentCell(form->Matr->colCount() - 1, form->Matr->rowCount() - 1);
+        const QPoint current = form->Matr->currentCell();
+        const Sized before = sizedOf(*form);
+
+        openFrom = write(QStringLiteral("sys.txt"), c.text);
+        menuAction("openFileAction")->trigger();
+        testing::settle();
+        ASSERT_TRUE(failures.messages.isEmpty()) << qPrintable(failures.messages.join(QLatin1Char('\n')));
+        EXPECT_EQ(sizedOf(*form), (Sized{QString::number(c.n), c.n, QSize(c.n + 1, c.n), QSize(c.n + 1, c.n)}));
+        // Nothing runs by itself: no pass has written anything.
+        EXPECT_EQ(form->StringGrid1->cell(0, 0), QString());
+        EXPECT_TRUE(form->Memo1->toPlainText().isEmpty());
+
+        QTest::keyClick(form->Matr, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(sizedOf(*form), before);
+        EXPECT_EQ(form->Matr->cell(0, 0), QStringLiteral("old"));
+        EXPECT_EQ(form->Matr->currentCell(), current);
+    }
+
+    // Opened, the system is solved by the two passes alone.
+    menu.reset();
+    SetUp();
+    setSize(2);
+    openFrom = write(QStringLiteral("sys.txt"), cases[0].text);
     menuAction("openFileAction")->trigger();
-    EXPECT_EQ(form->Edit1->text(), QStringLiteral("3"));
-    EXPECT_EQ(form->Matr->cell(0, 0), QStringLiteral("1"));
-    EXPECT_EQ(form->Matr->cell(2, 2), QStringLiteral("9"));
+    form->Button3Click();
+    form->Button4Click();
+    EXPECT_EQ(form->Memo1->toPlainText(), QStringLiteral("x3=-1\nx2=3\nx1=2\n"));
+    EXPECT_TRUE(failures.messages.isEmpty()) << qPrintable(failures.messages.join(QLatin1Char('\n')));
+}
+
+// Bytes of text in an encoding Qt knows, with its byte order mark when bom.
+QByteArray encoded(const QString &text, QStringConverter::Encoding encoding, bool bom) {
+    QStringEncoder encoder(encoding, bom ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+    return encoder.encode(text);
+}
+
+TEST_F(FilesTest, FilesOfEveryEncodingOpenWithTheirCellsAndSize) {
+    const char saved = decimalSeparator();
+    setDecimalSeparator(',');
+    QStringEncoder cp1251("windows-1251");
+    ASSERT_TRUE(cp1251.isValid());
+    const QString excel = QStringLiteral("1\t2\t3\r\n4\t−5\t6,5\r\n"); // as Excel saves «Unicode text»
+    const QStringList cells = {"1", "2", "3", "4", "-5", "6,5"};
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QStringList cells; // row after row, 3 a row
+        const char *note;  // a part of the note, or none
+    } cases[] = {
+        {"UTF-8", excel.toUtf8(), cells, nullptr},
+        {"UTF-8 with its mark", encoded(excel, QStringConverter::Utf8, true), cells, nullptr},
+        {"UTF-16 LE with its mark", encoded(excel, QStringConverter::Utf16LE, true), cells, nullptr},
+        {"UTF-16 BE with its mark", encoded(excel, QStringConverter::Utf16BE, true), cells, nullptr},
+        {"Windows-1251, a Cyrillic header",
+         QByteArray(cp1251.encode(QStringLiteral("Коэф. 1;Коэф. 2;Свободный член\n1;2;3\n4;-5;6,5\n"))), cells,
+         nullptr},
+        {"Windows-1251 in a cell",
+         QByteArray(cp1251.encode(QStringLiteral("1 2 3\n4 Ж 6\n"))),
+         {"1", "2", "3", "4", "Ж", "6"},
+         nullptr},
+        {"comma CSV with decimal points",
+         "\"x1\",\"x2\",\"b\"\n1.5,2,3\n4,-5,6.5\n",
+         {"1,5", "2", "3", "4", "-5", "6,5"},
+         "десятичный разделитель «.»; числа записаны с «,»."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        menu.reset();
+        SetUp();
+        failures.clear();
+        openFrom = write(QStringLiteral("sys.txt"), c.bytes);
+        menuAction("openFileAction")->trigger();
+        testing::settle();
+        EXPECT_TRUE(failures.messages.isEmpty()) << qPrintable(failures.messages.join(QLatin1Char('\n')));
+        EXPECT_EQ(form->Edit1->text(), QStringLiteral("2"));
+        QStringList shown;
+        for (int r = 0; r < 2; ++r)
+            for (int col = 0; col < 3; ++col) shown << form->Matr->cell(col, r);
+        EXPECT_EQ(shown, c.cells);
+        if (c.note) EXPECT_TRUE(form->openNote().endsWith(QString::fromUtf8(c.note))) << qPrintable(form->openNote());
+        else EXPECT_EQ(form->openNote(), QString());
+    }
+    setDecimalSeparator(saved);
 }
 
 TEST_F(FilesTest, CancelledDialogsChangeNothing) {
@@ -136,13 +260,17 @@ TEST_F(FilesTest, FilesThatAreNotSystemsGiveABoxAndChangeNothing) {
     } cases[] = {
         {"missing", dir.filePath(QStringLiteral("missing.txt")), "не открыт"},
         {"a folder", dir.path(), "это папка"},
-        {"a NUL byte", write(QStringLiteral("nul.txt"), QByteArray("1 2\n3\0 4\n", 9)), "не текст в кодировке UTF-8"},
-        {"not UTF-8 (Windows-1251)", write(QStringLiteral("cp1251.txt"), "\xF5\x31 2\n"), "не текст в кодировке UTF-8"},
-        {"an image", write(QStringLiteral("x.png"), QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)), "не текст"},
+        {"a NUL byte", write(QStringLiteral("nul.txt"), QByteArray("1 2\n3\0 4\n", 9)), "это не текстовый файл."},
+        {"an image", write(QStringLiteral("x.png"), QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)),
+         "это не текстовый файл."},
+        {"UTF-16 of odd length", write(QStringLiteral("odd.txt"), QByteArray("\xFF\xFE\x31\x00\x32", 5)),
+         "это не текстовый файл."},
         {"longer than 16 MB", write(QStringLiteral("big.txt"), tooLong), "длиннее 16 МБ"},
         {"a device without end", QStringLiteral("/dev/zero"), "это не обычный файл"},
         {"an empty file", write(QStringLiteral("empty.txt"), ""), "нет текста"},
         {"a cell over the limit", write(QStringLiteral("cell.txt"), QByteArray(1'000'001, '7')), "не больше"},
+        {"255 rows", write(QStringLiteral("tall.txt"), QByteArray("1\n").repeated(255)),
+         "Файл «tall.txt» не открыт: система из него заняла бы строк: 255, столбцов: 1."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,6 +281,9 @@ TEST_F(FilesTest, FilesThatAreNotSystemsGiveABoxAndChangeNothing) {
         testing::settle(); // refusals of the paste itself are queued
         ASSERT_EQ(failures.messages.size(), 1);
         EXPECT_TRUE(failures.messages[0].contains(QString::fromUtf8(c.says))) << qPrintable(failures.messages[0]);
+        // A file is not the clipboard.
+        EXPECT_TRUE(failures.messages[0].startsWith(QStringLiteral("Файл «"))) << qPrintable(failures.messages[0]);
+        EXPECT_FALSE(failures.messages[0].contains(QStringLiteral("буфер"))) << qPrintable(failures.messages[0]);
         EXPECT_EQ(form->Matr->cell(0, 0), QStringLiteral("kept"));
         EXPECT_EQ(form->Edit1->text(), QStringLiteral("1"));
         EXPECT_FALSE(form->Matr->canUndoPaste());

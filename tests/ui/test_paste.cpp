@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -244,6 +245,11 @@ TEST_F(PasteTest, RefusedBlocksChangeNothingAndSayWhy) {
         {"254 columns from column 2", QStringLiteral("1 ").repeated(254), {2, 0}, "столбцов: 256"},
         {"a million rows", million, {0, 0}, "строк: 1000000"},
         {"a million cells in a row", tiny, {0, 0}, "столбцов: 1000000"},
+        // Short of every other limit: 254 rows, each of 255 cells of 494 digits.
+        {"more text than the window takes",
+         (QString(494, '1') + '\t').repeated(255).chopped(1).append('\n').repeated(254),
+         {0, 0},
+         "текст в буфере обмена длиннее 32"},
     };
     for (const Refusal &r : refusals) {
         SCOPED_TRACE(r.name);
@@ -258,7 +264,8 @@ TEST_F(PasteTest, RefusedBlocksChangeNothingAndSayWhy) {
         EXPECT_LT(clock.elapsed(), 5000);
         ASSERT_EQ(failures.messages.size(), 1);
         EXPECT_TRUE(failures.messages[0].contains(QString::fromUtf8(r.says))) << qPrintable(failures.messages[0]);
-        EXPECT_TRUE(failures.messages[0].contains(QStringLiteral("254 строки × 255 столбцов")));
+        if (!r.text.startsWith(QString(494, '1')))
+            EXPECT_TRUE(failures.messages[0].contains(QStringLiteral("254 строки × 255 столбцов")));
         EXPECT_EQ(failures.windows[0], form.get());
         for (int row = 0; row < 5; ++row)
             for (int col = 0; col < 6; ++col) EXPECT_EQ(form->Matr->cell(col, row), kUntouched);
@@ -267,6 +274,36 @@ TEST_F(PasteTest, RefusedBlocksChangeNothingAndSayWhy) {
         EXPECT_FALSE(form->Matr->canUndoPaste());
         failures.clear();
     }
+}
+
+TEST_F(PasteTest, TextUpToTheWholeLimitIsTakenOneCharacterMoreIsNot) {
+    // The window's own limit is tens of megabytes; the same rule on a small one.
+    PasteLimits limits = form->Matr->pasteLimits();
+    limits.longestText = 9;
+    form->Matr->setPasteLimits(limits);
+    setSize(3);
+    const struct {
+        QString text;
+        bool taken;
+    } cases[] = {
+        {QStringLiteral("1 2 3\n4\u22125"), true}, // 9 UTF-16 characters, 11 bytes
+        {QStringLiteral("1 2 3\n4 5\n"), false},
+        {QStringLiteral("\U0001D7CF 2 3\n4 5"), false}, // a surrogate pair counts two
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(qPrintable(c.text));
+        form->Matr->setCurrentCell(0, 0);
+        fill(3, 2, kUntouched);
+        failures.clear();
+        pasteWith(c.text);
+        EXPECT_EQ(failures.messages.size(), c.taken ? 0 : 1);
+        EXPECT_EQ(form->Matr->cell(0, 0), c.taken ? QStringLiteral("1") : kUntouched);
+        EXPECT_EQ(form->Matr->canUndoPaste(), c.taken);
+        if (c.taken) form->Matr->undoPaste();
+    }
+    EXPECT_TRUE(failures.messages.value(0).startsWith(
+        QStringLiteral("Вставка не выполнена: текст в буфере обмена длиннее 9 знаков")))
+        << qPrintable(failures.messages.value(0));
 }
 
 TEST_F(PasteTest, LargestBlockFromTheCurrentCellIsTakenOneMoreIsNot) {
@@ -586,16 +623,52 @@ TEST_F(PasteTest, StringGrid1MenuOffersCopyAndSelectAllOnly) {
     EXPECT_EQ(form->StringGrid1->cell(0, 0), QStringLiteral("1"));
 }
 
-TEST_F(PasteTest, MenuKeyOpensTheMenuAtTheCurrentCell) {
+TEST_F(PasteTest, MenuKeyAndShiftF10OpenTheMenuAtTheCurrentCell) {
+    // The Menu key reaches a widget as a menu request; Shift+F10 as a key.
+    const auto menuKey = [](QWidget *target) {
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), target->mapToGlobal(QPoint(0, 0)));
+        QCoreApplication::sendEvent(target, &event);
+    };
+    const auto shiftF10 = [](QWidget *target) { QTest::keyClick(target, Qt::Key_F10, Qt::ShiftModifier); };
+    // The menu at the current cell, where the screen leaves room for it, and
+    // the grid's own items.
+    const auto opened = [](TStringGrid *grid, const std::function<void(QWidget *)> &press, const char *item) {
+        grid->setFocus();
+        grid->setCurrentCell(1, 1);
+        press(grid);
+        settle();
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu) {
+            ADD_FAILURE() << "no menu";
+            return QPoint();
+        }
+        QStringList texts;
+        for (QAction *a : menu->actions()) texts << a->text();
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(item))) << qPrintable(texts.join(QLatin1Char('|')));
+        const QPoint pos = menu->pos();
+        menu->close();
+        settle();
+        return pos;
+    };
     setSize(2);
-    form->Matr->setCurrentCell(1, 1);
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), form->Matr->viewport()->mapToGlobal(QPoint(0, 0)));
-    QCoreApplication::sendEvent(form->Matr->viewport(), &event);
+    const QRect cell = form->Matr->visualRect(form->Matr->model()->index(1, 1));
+    EXPECT_EQ(opened(form->Matr, menuKey, "Открыть…"), form->Matr->viewport()->mapToGlobal(cell.center()));
+    EXPECT_EQ(opened(form->Matr, shiftF10, "Открыть…"), form->Matr->viewport()->mapToGlobal(cell.center()));
+    EXPECT_EQ(opened(form->StringGrid1, shiftF10, "Ход решения…"), opened(form->StringGrid1, menuKey, "Ход решения…"));
+
+    // With the cell editor open, Shift+F10 opens the editor's own menu, as the Menu key does.
+    form->Matr->setFocus();
+    QTest::keyClick(form->Matr, Qt::Key_F2);
+    QLineEdit *editor = form->Matr->editor();
+    ASSERT_NE(editor, nullptr);
+    shiftF10(editor);
     settle();
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
-    const QRect cell = form->Matr->visualRect(form->Matr->model()->index(1, 1));
-    EXPECT_EQ(menu->pos(), form->Matr->viewport()->mapToGlobal(cell.center()));
+    const QString pasteKey = QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    EXPECT_TRUE(std::any_of(menu->actions().cbegin(), menu->actions().cend(),
+                            [&](const QAction *a) { return a->text().endsWith(pasteKey); }));
+    EXPECT_EQ(form->Matr->editor(), editor); // still editing
     menu->close();
     settle();
 }

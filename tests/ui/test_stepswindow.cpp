@@ -203,8 +203,8 @@ TEST_F(StepsWindowTest, FailureIsAStepAndOpensThere) {
     EXPECT_EQ(window->currentStep(), 2);
     EXPECT_EQ(window->detail()->text(), texts[2]); // whole, below the list
     EXPECT_TRUE(window->stepList()->model()->index(2, 0).data(Qt::ForegroundRole).isValid());
-    // The row it stopped on and its pivot are marked, though nothing changed.
-    EXPECT_TRUE(window->matrixView()->model()->index(1, 0).data(Qt::FontRole).isValid());
+    // Its pivot is marked; the row it stopped on is not: nothing changed.
+    EXPECT_FALSE(window->matrixView()->model()->index(1, 0).data(Qt::BackgroundRole).isValid());
     EXPECT_TRUE(window->matrixView()->model()->index(0, 0).data(Qt::BackgroundRole).isValid());
     EXPECT_EQ(matrixRow(*window, 0), (QStringList{"0", "1", "2"}));
 }
@@ -236,13 +236,14 @@ TEST_F(StepsWindowTest, CommaSeparatorCopyAndSave) {
         std::ifstream in(path.toStdString(), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     };
-    ASSERT_TRUE(window->saveStepsTo(dir.filePath("steps.html"), false));
+    ASSERT_EQ(window->saveStepsTo(dir.filePath("steps.html"), false), QString());
     EXPECT_TRUE(read(dir.filePath("steps.html")).starts_with("<!DOCTYPE html>"));
-    ASSERT_TRUE(window->saveStepsTo(dir.filePath("steps.tex"), true));
+    ASSERT_EQ(window->saveStepsTo(dir.filePath("steps.tex"), true), QString());
     const std::string tex = read(dir.filePath("steps.tex"));
     EXPECT_TRUE(tex.starts_with("\\documentclass{article}")) << tex;
     EXPECT_NE(tex.find("\\xrightarrow{R_{2} - 0{,}5\\,R_{1}}"), std::string::npos) << tex;
-    EXPECT_FALSE(window->saveStepsTo(dir.filePath("no/such/dir/steps.tex"), true));
+    EXPECT_TRUE(window->saveStepsTo(dir.filePath("no/such/dir/steps.tex"), true)
+                    .startsWith(QStringLiteral("Файл «steps.tex» не сохранён: ")));
 }
 
 // Rows scrolled into view are measured as they come: no text is cut.

@@ -1,0 +1,117 @@
+// Cell texts quoted in the steps' LaTeX and HTML: whatever bytes a cell
+// holds, the LaTeX compiles and the HTML shows every character.
+#include "solver/stephistory.h"
+#include "solver/steptext.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace gauss {
+namespace {
+
+// A document of one failure to read each cell.
+std::string document(const std::vector<std::string> &cells, StepFormat format) {
+    std::ostringstream out;
+    StepWriter writer(out, format, true);
+    writer.begin();
+    for (const std::string &cell : cells)
+        writer.step(
+            Step::failure(FailurePlace{PassStage::Read, 1, 0, 2}), 0, [](std::int32_t) { return nullptr; },
+            "'" + cell + "' is not a valid floating point value");
+    writer.end();
+    return out.str();
+}
+
+struct Case {
+    std::string cell, latex, html;
+};
+
+const Case kCases[] = {
+    {"a\x7F"
+     "b",
+     "a\\textsl{\\textbackslash{}x7F}b", "a<code>\\x7F</code>b"},
+    {"a\x01"
+     "b",
+     "a\\textsl{\\textbackslash{}x01}b", "a<code>\\x01</code>b"},
+    {std::string("a\0b", 3), "a\\textsl{\\textbackslash{}x00}b", "a<code>\\x00</code>b"},
+    {"\x1B[31m", "\\textsl{\\textbackslash{}x1B}[31m", "<code>\\x1B</code>[31m"},
+    {"1\n2\r\t\f", "1\\textsl{\\textbackslash{}x0A}2\\textsl{\\textbackslash{}x0D}\\textsl{\\textbackslash{}x09}",
+     "1<code>\\x0A</code>2<code>\\x0D</code><code>\\x09</code><code>\\x0C</code>"},
+    {"\xC2\x85", "\\textsl{\\textbackslash{}u0085}", "<code>\\u0085</code>"}, // a C1 control in valid UTF-8
+    {"абв", "\\cellcyr{0430}{а}\\cellcyr{0431}{б}\\cellcyr{0432}{в}", "абв"},
+    {"Ёё", "\\cellcyr{0401}{Ё}\\cellcyr{0451}{ё}", "Ёё"},
+    {"é€😀", "\\textsl{U+00E9}\\textsl{U+20AC}\\textsl{U+1F600}", "é€😀"},
+    // Not UTF-8: a stray byte, an overlong form, a surrogate, a cut character.
+    {"a\xFF", "a\\textsl{\\textbackslash{}xFF}", "a<code>\\xFF</code>"},
+    {"\xC0\xB1", "\\textsl{\\textbackslash{}xC0}\\textsl{\\textbackslash{}xB1}",
+     "<code>\\xC0</code><code>\\xB1</code>"},
+    {"\xED\xA0\x80", "\\textsl{\\textbackslash{}xED}\\textsl{\\textbackslash{}xA0}\\textsl{\\textbackslash{}x80}",
+     "<code>\\xED</code><code>\\xA0</code><code>\\x80</code>"},
+    {"\xD0", "\\textsl{\\textbackslash{}xD0}'", "<code>\\xD0</code>"},
+    {"\\{}$&%#_^~", "\\textbackslash{}\\{\\}\\$\\&\\%\\#\\_\\^{}\\~{}", "\\{}$&amp;%#_^~"},
+    {"<b>\"x\"</b>", "<b>\"x\"</b>", "&lt;b&gt;&quot;x&quot;&lt;/b&gt;"},
+};
+
+// Only printable ASCII, line ends and the bytes of the valid UTF-8 cells.
+bool shownPlainly(const std::string &text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if ((b < 0x20 && b != '\n') || b == 0x7F || b == 0xFF || b == 0xC0 || b == 0xED) return false;
+    }
+    return true;
+}
+
+TEST(StepText, QuotedCellsShowEveryCharacterAndHideNoByte) {
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.cell);
+        const std::string latex = document({c.cell}, StepFormat::Latex), html = document({c.cell}, StepFormat::Html);
+        EXPECT_NE(latex.find("\\texttt{'" + c.latex), std::string::npos) << latex;
+        EXPECT_NE(html.find("столбец 2: '" + c.html + "' is not"), std::string::npos) << html;
+        EXPECT_TRUE(shownPlainly(latex)) << latex;
+        EXPECT_TRUE(shownPlainly(html)) << html;
+        // The comment line above the formula holds the same words, hidden bytes shown.
+        const std::size_t comment = latex.find("\n% Ошибка в ячейке");
+        ASSERT_NE(comment, std::string::npos);
+        EXPECT_EQ(latex.find('\n', comment + 1), latex.find("\n\\[", comment)) << latex;
+    }
+}
+
+// Compiles in a scratch folder; the log when it does not.
+bool compiles(const std::string &tex, std::string *log) {
+    char pattern[] = "/tmp/gauss-latex-XXXXXX";
+    const char *dir = ::mkdtemp(pattern);
+    if (!dir) return false;
+    std::ofstream(std::string(dir) + "/steps.tex", std::ios::binary) << tex;
+    const std::string command =
+        std::string("cd '") + dir + "' && pdflatex -interaction=nonstopmode -halt-on-error steps.tex > out.txt 2>&1";
+    const bool ok = std::system(command.c_str()) == 0;
+    std::ifstream in(std::string(dir) + "/out.txt");
+    log->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::filesystem::remove_all(dir);
+    return ok;
+}
+
+TEST(StepText, LatexWithHostileCellsCompiles) {
+    if (std::system("command -v pdflatex > /dev/null 2>&1") != 0) GTEST_SKIP() << "no pdflatex";
+    std::vector<std::string> cells;
+    for (const Case &c : kCases) cells.push_back(c.cell);
+    std::string tex = document(cells, StepFormat::Latex), log;
+    EXPECT_TRUE(compiles(tex, &log)) << log;
+    // As a TeX without Cyrillic fonts sees it.
+    const std::string probe = "\\IfFileExists{t2aenc.def}";
+    const std::size_t at = tex.find(probe);
+    ASSERT_NE(at, std::string::npos);
+    tex.replace(at, probe.size(), "\\IfFileExists{no-such-encoding.def}");
+    EXPECT_TRUE(compiles(tex, &log)) << log;
+}
+
+} // namespace
+} // namespace gauss

@@ -1,0 +1,21 @@
+// What a label shows of a text that may quote a whole cell, up to a megabyte:
+// laying that out would hold the window up and make it as wide as the text.
+#ifndef GAUSS_UI_SHORTTEXT_H
+#define GAUSS_UI_SHORTTEXT_H
+
+#include <QString>
+
+namespace gauss {
+
+// Labels show at most this many characters of a text, and the ellipsis.
+inline constexpr qsizetype kLongestShownText = 300;
+
+// Returns text as it is up to longest characters, else its beginning and its
+// end around " … "; runs of more than 40 characters without a blank get
+// zero-width spaces as places to wrap, so that a label never needs more
+// than its width.
+QString shortenedForLabel(const QString &text, qsizetype longest = kLongestShownText);
+
+} // namespace gauss
+
+#endif // GAUSS_UI_SHORTTEXT_H
