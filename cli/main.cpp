@@ -48,10 +48,12 @@ void printHelp() {
         "Использование: gauss-solve [КЛЮЧ]... [ФАЙЛ]...\n"
         "Решает систему линейных уравнений методом Гаусса, как окно gauss, цифра в цифру.\n"
         "Строка ФАЙЛА — строка расширенной матрицы: n строк по n + 1 чисел, разделённых\n"
-        "табуляциями, иначе точками с запятой, иначе пробелами (в каждой строке\n"
-        "по-своему); пустые строки и строки, начинающиеся с «#», пропускаются, первая\n"
-        "строка без чисел — заголовок, пропускается. Без ФАЙЛА или при ФАЙЛЕ «-»\n"
-        "читается стандартный ввод. Выводятся строки x<i>=<значение>, от xn до x1.\n"
+        "по одному правилу для всего файла: табуляциями, иначе точками с запятой, иначе\n"
+        "запятыми (CSV, десятичная точка), иначе пробелами; пустые строки и строки,\n"
+        "начинающиеся с «#», пропускаются, первая строка без чисел — заголовок,\n"
+        "пропускается. Кодировка — UTF-8, UTF-16 с меткой или Windows-1251. Без ФАЙЛА\n"
+        "или при ФАЙЛЕ «-» читается стандартный ввод. Выводятся строки\n"
+        "x<i>=<значение>, от xn до x1.\n"
         "\n"
         "      --check            добавить точное решение, верные цифры и вывод проверки\n"
         "      --check-limit=СЕКУНДЫ  остановить проверку, идущую дольше СЕКУНД (по\n"
@@ -62,7 +64,8 @@ void printHelp() {
         "      --values           вместо строк x<i>=<значение> — одни значения, от x1 до xn,\n"
         "                           по одному в строке\n"
         "      --separator=ЗНАК   десятичный разделитель «.» или «,» для чтения и вывода\n"
-        "                           (по умолчанию — разделитель локали)\n"
+        "                           (по умолчанию — разделитель локали; числа файла\n"
+        "                           с одним другим знаком читаются по знаку файла)\n"
         "      --steps[=ВИД]      сначала вывести ход решения, шаг за шагом, по мере\n"
         "                           счёта: text (по умолчанию) — строка «# шаг», матрица\n"
         "                           после шага (числа через табуляцию), пустая строка;\n"
@@ -141,6 +144,7 @@ int main(int argc, char **argv) try {
     };
     SolveOptions options;
     bool outputChosen = false;
+    bool separatorGiven = false;
     opterr = 0;
     while (true) {
         const int choice = getopt_long(argc, argv, "", longOptions, nullptr);
@@ -159,6 +163,7 @@ int main(int argc, char **argv) try {
             if (std::strcmp(optarg, ".") != 0 && std::strcmp(optarg, ",") != 0)
                 return usageError(std::string("десятичный разделитель «") + optarg + "» не годится: нужна «.» или «,»");
             gauss::setDecimalSeparator(optarg[0]);
+            separatorGiven = true;
             break;
         case kValues:
             options.values = true;
@@ -220,7 +225,7 @@ int main(int argc, char **argv) try {
     bool printedBefore = false;
     for (const std::string &file : files) {
         options.name = file;
-        SystemReader reader;
+        SystemReader reader(gauss::decimalSeparator(), !separatorGiven);
         int status = kSolved;
         std::string out;
         PassOutcome passes;

@@ -43,13 +43,15 @@ std::optional<std::string> failureOf(Command command) {
     }
 }
 
-// "2 строки по 5 чисел, нужно 4 строки или по 3 числа в строке"
-std::string squareText(std::size_t rows, std::size_t cells) {
+// "2 строки по 5 чисел, нужно 4 строки или по 3 числа в строке"; of cells
+// ("по 5 ячеек") when the cells are not all numbers.
+std::string squareText(std::size_t rows, std::size_t cells, bool numbers) {
     const auto rowsText = [](std::size_t count) {
         return std::to_string(count) + " " + nounFor(count, "строка", "строки", "строк");
     };
-    const auto byText = [](std::size_t count) {
-        return "по " + std::to_string(count) + " " + nounFor(count, "числу", "числа", "чисел");
+    const auto byText = [&](std::size_t count) {
+        return "по " + std::to_string(count) + " " +
+               (numbers ? nounFor(count, "числу", "числа", "чисел") : nounFor(count, "ячейке", "ячейки", "ячеек"));
     };
     std::string text = rowsText(rows) + " " + byText(cells) + ", нужно ";
     if (cells >= 2 && cells - 1 <= std::size_t(kMaxVarCount)) text += rowsText(cells - 1) + " или ";
@@ -63,6 +65,10 @@ int solveRead(const SystemReader &reader, const SolveOptions &options, std::stri
     };
     const std::string prefix = options.nameEveryMessage ? name + ": " : std::string();
 
+    if (reader.status() == SystemReader::Status::NotText) {
+        message(name + ": не текстовый файл");
+        return kBadInput;
+    }
     if (reader.headerSkipped()) lineMessage(reader.headerLine(), "заголовок пропущен: " + quoteForMessage(reader.headerText()));
     if (reader.status() == SystemReader::Status::TooLong) {
         lineMessage(reader.longLine(), "строка длиннее 64 МиБ");
@@ -92,13 +98,27 @@ int solveRead(const SystemReader &reader, const SolveOptions &options, std::stri
 
     std::vector<std::string_view> cells;
     const SystemShape shape = shapeOf(rows, &cells);
-    if (shape.problem == SystemShape::Problem::Ragged) {
-        lineMessage(shape.line, numbersText(shape.found) + ", а в строке " + std::to_string(shape.firstLine) + " — " +
-                                    std::to_string(shape.firstCount));
-        return kBadInput;
-    }
-    if (shape.problem == SystemShape::Problem::WrongSquare) {
-        message(name + ": " + squareText(shape.rowCount, shape.firstCount));
+    if (shape.problem != SystemShape::Problem::None) {
+        // The first text that is no number tells more than any count.
+        bool numbers = true;
+        std::vector<std::string_view> rowCells;
+        for (const SystemRow &row : rows) {
+            splitCells(row.text, row.split, rowCells);
+            for (std::size_t c = 0; c < rowCells.size() && numbers; ++c) {
+                if (looksLikeNumber(rowCells[c])) continue;
+                lineMessage(row.line,
+                            "ячейка " + std::to_string(c + 1) + ": " + quoteForMessage(rowCells[c]) + " — не число");
+                numbers = false;
+            }
+            if (!numbers) break;
+        }
+        if (reader.rule().byLocale)
+            message(name + ": текст читается двояко, выбрано по десятичному разделителю «" +
+                    std::string(1, decimalSeparator()) + "»: " + fileRuleText(reader.rule()));
+        if (shape.problem == SystemShape::Problem::Ragged)
+            lineMessage(shape.line, (numbers ? numbersText(shape.found) : cellsText(shape.found)) + ", а в строке " +
+                                        std::to_string(shape.firstLine) + " — " + std::to_string(shape.firstCount));
+        else message(name + ": " + squareText(shape.rowCount, shape.firstCount, numbers));
         return kBadInput;
     }
 
@@ -160,6 +180,10 @@ int solveRead(const SystemReader &reader, const SolveOptions &options, std::stri
 
 std::string numbersText(std::size_t count) {
     return std::to_string(count) + " " + nounFor(count, "число", "числа", "чисел");
+}
+
+std::string cellsText(std::size_t count) {
+    return std::to_string(count) + " " + nounFor(count, "ячейка", "ячейки", "ячеек");
 }
 
 std::string readFailureText(const std::string &name, int error) {

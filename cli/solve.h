@@ -73,6 +73,8 @@ std::string readFailureText(const std::string &name, int error);
 
 // Returns "1 число", "2 числа", "5 чисел": count with the noun agreeing.
 std::string numbersText(std::size_t count);
+// Returns "1 ячейка", "2 ячейки", "5 ячеек".
+std::string cellsText(std::size_t count);
 
 } // namespace gauss::cli
 

@@ -13,12 +13,6 @@ namespace gauss::cli {
 
 namespace {
 
-// Returns whether a line is skipped: nothing but blanks, or a "#" first.
-bool skipped(std::string_view line) {
-    const std::string_view text = trimBlanks(line);
-    return text.empty() || text.front() == '#';
-}
-
 // A line at least this long moves into its row instead of being copied.
 constexpr std::size_t kMovedLine = std::size_t(1) << 20;
 
@@ -26,10 +20,35 @@ constexpr std::size_t kMovedLine = std::size_t(1) << 20;
 // where doubling once more would ask for twice the memory the bound allows.
 constexpr std::size_t kPendingRoom = kLongestText + (std::size_t(1) << 16);
 
+// Bytes of UTF-16 above this are refused: twice the bound of its UTF-8.
+constexpr std::size_t kLongestWide = 2 * kLongestText + 2;
+
 } // namespace
 
 SystemReader::Status SystemReader::feed(std::string_view bytes) {
     if (status_ != Status::Reading) return status_;
+    scan_.feed(bytes);
+    if (scan_.notText()) {
+        notText();
+        return status_;
+    }
+    if (!utf16_ && scan_.isUtf16()) {
+        // The mark is the first two bytes, and no line has been taken.
+        utf16_ = true;
+        wide_ = std::move(pending_);
+        pending_.clear();
+    }
+    if (!utf16_) return feedText(bytes);
+    if (wide_.size() + bytes.size() > kLongestWide) {
+        status_ = Status::TooMuch;
+        longLine_ = 1;
+        return status_;
+    }
+    wide_.append(bytes);
+    return status_;
+}
+
+SystemReader::Status SystemReader::feedText(std::string_view bytes) {
     const std::size_t needed = pending_.size() + bytes.size();
     if (needed > pending_.capacity())
         pending_.reserve(std::max(needed, std::min(2 * pending_.capacity(), kPendingRoom)));
@@ -65,16 +84,111 @@ SystemReader::Status SystemReader::feed(std::string_view bytes) {
 }
 
 SystemReader::Status SystemReader::finish() {
-    if (status_ != Status::Reading) return status_;
+    if (status_ == Status::Reading && utf16_) {
+        std::string text;
+        if (!decodeText(wide_, scan_.result(), text)) {
+            notText();
+        } else {
+            wide_ = std::string();
+            if (feedText(text) == Status::Reading) finishText();
+        }
+    } else if (status_ == Status::Reading) {
+        finishText();
+    }
+    settle();
+    return status_;
+}
+
+void SystemReader::finishText() {
     if (scanned_ >= kMovedLine) {
         const std::size_t found = std::string_view(pending_).substr(scanned_).find_first_of("\r\n");
         takeLongLine(found == std::string_view::npos ? pending_.size() : scanned_ + found);
-        if (status_ != Status::Reading) return status_;
+        if (status_ != Status::Reading) return;
     }
     takeLines(pending_);
     pending_.clear();
     scanned_ = 0;
-    return status_;
+}
+
+namespace {
+
+// Rewrites row as the cells of dialect, numbers given the mark to (when
+// from is not 0), joined so that the split of the row finds them again.
+void rewriteRow(SystemRow &row, FileDialect dialect, char from, char to) {
+    std::vector<std::string> cells;
+    fileCells(row.text, dialect, cells);
+    if (from)
+        for (std::string &cell : cells) cell = withDecimalMark(cell, from, to);
+    char separator = dialect == FileDialect::Tabs ? '\t' : dialect == FileDialect::Semicolons ? ';' : ' ';
+    row.split = cellSplitFor(dialect);
+    if (dialect == FileDialect::Commas) {
+        // A comma inside a cell came from quotes; such a cell is not blank,
+        // so the row of tabs keeps its empty cells.
+        const bool inner = std::any_of(cells.begin(), cells.end(),
+                                       [](const std::string &cell) { return cell.find(',') != std::string::npos; });
+        separator = inner ? '\t' : ',';
+        row.split = inner ? CellSplit::Tabs : CellSplit::Commas;
+    }
+    std::string text;
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        if (c > 0) text += separator;
+        text += cells[c];
+    }
+    row.text = std::move(text);
+}
+
+} // namespace
+
+// Nothing read from a file that is not text is kept.
+void SystemReader::notText() {
+    status_ = Status::NotText;
+    rows_.clear();
+    headerLine_ = 0;
+    headerText_.clear();
+}
+
+void SystemReader::settle() {
+    if (settled_) return;
+    settled_ = true;
+    if (status_ != Status::Reading && status_ != Status::TooManyRows) return;
+    const TextEncoding encoding = scan_.result();
+    if (encoding == TextEncoding::NotText) {
+        notText();
+        return;
+    }
+    if (encoding == TextEncoding::Windows1251) {
+        std::string text;
+        for (SystemRow &row : rows_) {
+            decodeText(row.text, encoding, text);
+            row.text.swap(text);
+        }
+        decodeText(headerText_, encoding, text);
+        headerText_.swap(text);
+        // U+2212 read in UTF-8 is no minus in Windows-1251: the header is
+        // the decoded first line's. A row is not given up when reading
+        // stopped with one too many, lest a cut system pass.
+        if (headerLine_ != 0 && !isFileHeader(headerText_)) {
+            rows_.insert(rows_.begin(), SystemRow{headerLine_, std::move(headerText_), CellSplit::Blanks});
+            headerText_.clear();
+            headerLine_ = 0;
+        } else if (headerLine_ == 0 && !rows_.empty() && status_ == Status::Reading &&
+                   isFileHeader(rows_.front().text)) {
+            headerLine_ = rows_.front().line;
+            headerText_ = std::move(rows_.front().text);
+            rows_.erase(rows_.begin());
+        }
+    }
+    std::vector<std::string_view> lines;
+    lines.reserve(rows_.size());
+    for (const SystemRow &row : rows_) lines.emplace_back(row.text);
+    rule_ = fileRuleOf(lines, decimalMark_);
+    const char from = toDecimalMark_ && rule_.decimalMark && rule_.decimalMark != decimalMark_ ? rule_.decimalMark : 0;
+    const CellSplit split = cellSplitFor(rule_.dialect);
+    for (SystemRow &row : rows_) {
+        if (from || (rule_.dialect == FileDialect::Commas && row.text.find('"') != std::string::npos))
+            rewriteRow(row, rule_.dialect, from, decimalMark_);
+        else row.split = split;
+    }
 }
 
 // The first line of pending_ ends at end (a line break, or the end of the
@@ -124,15 +238,15 @@ void SystemReader::takeLine(std::string_view line, std::string *owner) {
         longLine_ = line_;
         return;
     }
-    if (skipped(line)) return;
+    if (isSkippedLine(line)) return;
     const auto text = [&] { return owner ? std::move(*owner) : std::string(line); };
-    if (rows_.empty() && headerLine_ == 0 && isHeaderRow(line)) {
+    if (rows_.empty() && headerLine_ == 0 && isFileHeader(line)) {
         headerLine_ = line_;
         headerText_ = text();
         return;
     }
-    const CellSplit split = cellSplitOf(line);
-    rows_.push_back({line_, text(), split});
+    // The split is the file's, known once the input ends.
+    rows_.push_back({line_, text(), CellSplit::Blanks});
     if (rows_.size() > std::size_t(kMaxVarCount)) status_ = Status::TooManyRows;
 }
 
@@ -150,11 +264,11 @@ int readSystemFile(const std::string &path, SystemReader &reader) {
                 error = errno;
                 break;
             }
-            if (got == 0) {
+            if (got == 0 ||
+                reader.feed(std::string_view(buffer.data(), std::size_t(got))) != SystemReader::Status::Reading) {
                 reader.finish();
                 break;
             }
-            if (reader.feed(std::string_view(buffer.data(), std::size_t(got))) != SystemReader::Status::Reading) break;
         }
     } catch (const std::bad_alloc &) {
         error = ENOMEM;

@@ -1,10 +1,12 @@
 // Reads the augmented matrix of one system from a stream of bytes: one row
-// per line, cells by the block-text rules (each line by its own), blank lines
-// and "#" lines skipped, a first line without numbers taken as a header.
+// per line, in any encoding and by the one rule of the file that
+// blocktextfile.h reads with, blank lines and "#" lines skipped, a first line
+// without numbers taken as a header.
 #ifndef GAUSS_CLI_SYSTEMREADER_H
 #define GAUSS_CLI_SYSTEMREADER_H
 
 #include "solver/blocktext.h"
+#include "solver/blocktextfile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,15 +24,16 @@ inline constexpr std::size_t kLongestText = std::size_t(64) << 20;
 // One row of the system as it stood in the file.
 struct SystemRow {
     std::int64_t line; // the physical line, from 1
-    std::string text;  // the whole line, line break excluded
-    CellSplit split;   // the line's own split
+    std::string text;  // the whole line, line break excluded, in UTF-8
+    CellSplit split;   // the file's split, once the input finished
 };
 
 // Collects the rows of a system from bytes fed in pieces of any size, with no
 // more than one row beyond the largest system kept, so that input of any
 // length is refused after reading only what the refusal needs. A line that
 // spans many pieces is handed to its row without a copy: reading a file
-// costs about its size once.
+// costs about its size once. UTF-16 alone is kept whole until it ends, as it
+// must be decoded before its lines are known.
 class SystemReader {
 public:
     enum class Status {
@@ -38,12 +41,24 @@ public:
         TooManyRows, // a row beyond the largest system was seen; stop reading
         TooLong,     // one line passed kLongestText; stop reading
         TooMuch,     // the input together passed kLongestText; stop reading
+        NotText,     // binary, or in no encoding read; stop reading
     };
+
+    // decimalMark is the one the passes read with; when toDecimalMark, the
+    // numbers of a file whose one decimal mark is the other are given it.
+    explicit SystemReader(char decimalMark = '.', bool toDecimalMark = false)
+        : decimalMark_(decimalMark), toDecimalMark_(toDecimalMark) {}
 
     // Takes the next bytes; returns what to do next.
     Status feed(std::string_view bytes);
-    // Takes the end of the input: the last line needs no line break.
+    // Takes the end of the input: the last line needs no line break. Then,
+    // and also after reading stopped at TooManyRows, decodes the rows and
+    // splits them by the file's rule (rows() hold UTF-8 and row.split is
+    // the file's split), numbers rewritten to decimalMark as asked.
     Status finish();
+
+    // The file's rule, once finished; its decimalMark the file's own.
+    const FileRule &rule() const noexcept { return rule_; }
 
     Status status() const noexcept { return status_; }
     // The rows kept so far, in file order, the header not among them.
@@ -58,6 +73,10 @@ public:
     const std::string &headerText() const noexcept { return headerText_; }
 
 private:
+    Status feedText(std::string_view bytes);
+    void finishText();
+    void settle();
+    void notText();
     void takeLines(std::string_view complete);
     void takeLine(std::string_view line, std::string *owner = nullptr);
     void takeLongLine(std::size_t end);
@@ -72,6 +91,13 @@ private:
     std::string headerText_;
     std::vector<SystemRow> rows_;
     Status status_ = Status::Reading;
+    EncodingScan scan_;
+    bool utf16_ = false;
+    std::string wide_; // the UTF-16 input so far
+    bool settled_ = false;
+    FileRule rule_;
+    char decimalMark_;
+    bool toDecimalMark_;
 };
 
 // Reads the file at path ("-": standard input) into reader, stopping as soon
@@ -95,7 +121,7 @@ struct SystemShape {
     std::size_t rowCount = 0;    // the number of rows
 };
 
-// Checks that the rows, each split by its own rule, all hold as many cells
+// Checks that the rows, split by the file's rule, all hold as many cells
 // as the first one, and that this is one more than the number of rows. When
 // cells is given and the rows make a system, it receives the cells of every
 // row in order, n + 1 a row: one split serves the check and the pass. It

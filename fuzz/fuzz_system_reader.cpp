@@ -1,19 +1,19 @@
 // The file reader of gauss-solve and the solve behind it. Byte 0 chooses the
 // size of the pieces the bytes arrive in (1 to 64) and the output (--values
-// among them); the rest
-// is the file. Checks: the rows are those the block-text rules find in the
-// whole text, whatever the pieces, a first line without numbers taken as the
-// header; each row split by its own rule; nothing beyond one row past the
-// largest system is kept; a system either has n + 1 cells in every row or
-// names the first row that differs from the first, or says every row has
-// the same wrong count; the solve shows nothing of a failed pass and writes
-// whole lines only; no message carries a character a terminal would act on
-// or not show, nor a text longer than a line.
+// among them); the rest is the file. Checks: the rows, their lines, their
+// cells and the header are those readFileCells finds in the whole text,
+// whatever the pieces, and binary is refused the same; nothing beyond one
+// row past the largest system is kept; a system either has n + 1 cells in
+// every row or names the first row that differs from the first, or says
+// every row has the same wrong count; the solve shows nothing of a failed
+// pass and writes whole lines only; no message carries a character a
+// terminal would act on or not show, nor a text longer than a line.
 #include "cli/messagetext.h"
 #include "cli/solve.h"
 #include "cli/systemreader.h"
 #include "fuzz/reference.h"
 #include "solver/blocktext.h"
+#include "solver/blocktextfile.h"
 #include "solver/fpmode.h"
 #include "solver/numtext.h"
 #include "solver/state.h"
@@ -27,49 +27,6 @@ using namespace gauss;
 using namespace gauss::cli;
 using fuzzref::fail;
 
-namespace {
-
-struct Expected {
-    std::vector<std::pair<std::int64_t, std::string_view>> rows;
-    std::int64_t headerLine = 0;
-    bool tooMany = false;
-};
-
-// A row whose cells, each split at every separator the row holds, are none
-// a number by the reference's reading.
-bool headerByHand(std::string_view row) {
-    bool text = false;
-    for (std::string_view cell : splitCells(row, cellSplitOf(row))) {
-        text = text || !cell.empty();
-        if (fuzzref::numberShape(cell)) return false;
-    }
-    return text;
-}
-
-// The rows of the whole text by splitRows, skipping blank and "#" lines and
-// a first line without numbers.
-Expected wholeText(std::string_view text) {
-    Expected expected;
-    std::int64_t line = 0;
-    for (std::string_view row : splitRows(text)) {
-        ++line;
-        const std::size_t first = row.find_first_not_of(" \t\f\v");
-        if (first == std::string_view::npos || row[first] == '#') continue;
-        if (expected.rows.empty() && expected.headerLine == 0 && headerByHand(row)) {
-            expected.headerLine = line;
-            continue;
-        }
-        expected.rows.emplace_back(line, row);
-        if (expected.rows.size() > std::size_t(kMaxVarCount)) {
-            expected.tooMany = true;
-            break;
-        }
-    }
-    return expected;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     if (size == 0) return 0;
     const std::size_t piece = (data[0] & 0x3F) + 1;
@@ -81,18 +38,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     SystemReader::Status status = SystemReader::Status::Reading;
     for (std::size_t i = 0; i < text.size() && status == SystemReader::Status::Reading; i += piece)
         status = reader.feed(text.substr(i, piece));
-    if (status == SystemReader::Status::Reading) status = reader.finish();
+    const bool tooMany = status == SystemReader::Status::TooManyRows;
+    status = reader.finish();
     if (status == SystemReader::Status::TooLong || status == SystemReader::Status::TooMuch)
         fail("a short input passed the length bound", "");
 
-    const Expected expected = wholeText(text);
-    if ((status == SystemReader::Status::TooManyRows) != expected.tooMany) fail("stopped at the wrong row count", "");
-    if (reader.headerLine() != expected.headerLine) fail("a different header than the whole text's", "");
-    if (reader.rows().size() != expected.rows.size()) fail("a different number of rows than the whole text has", "");
-    for (std::size_t i = 0; i < expected.rows.size(); ++i) {
-        if (reader.rows()[i].line != expected.rows[i].first) fail("a row on the wrong line", reader.rows()[i].text);
-        if (reader.rows()[i].text != expected.rows[i].second) fail("a row differs from the whole text's", reader.rows()[i].text);
-        if (reader.rows()[i].split != cellSplitOf(expected.rows[i].second)) fail("a row split by another row's rule", reader.rows()[i].text);
+    const FileCells whole = readFileCells(text, '.');
+    if (tooMany) {
+        // Reading stopped: the encoding and the rule may rest on what follows.
+        if (whole.encoding != TextEncoding::NotText && whole.rows.size() <= std::size_t(kMaxVarCount))
+            fail("stopped at the wrong row count", "");
+        if (status != SystemReader::Status::NotText && reader.rows().size() < std::size_t(kMaxVarCount) + 1)
+            fail("fewer rows than one past the largest system kept", "");
+    } else {
+        if ((status == SystemReader::Status::NotText) != (whole.encoding == TextEncoding::NotText))
+            fail("binary told apart otherwise than in the whole text", "");
+        if (reader.headerLine() != whole.headerLine) fail("a different header than the whole text's", "");
+        if (reader.headerSkipped() && reader.headerText() != whole.header)
+            fail("the header's text differs", reader.headerText());
+        if (reader.rows().size() != whole.rows.size()) fail("a different number of rows than the whole text has", "");
+        if (reader.rule().dialect != whole.rule.dialect) fail("another rule than the whole text's", "");
+        for (std::size_t i = 0; i < whole.rows.size() && i < reader.rows().size(); ++i) {
+            const SystemRow &row = reader.rows()[i];
+            if (row.line != whole.rows[i].line) fail("a row on the wrong line", row.text);
+            std::vector<std::string> cells;
+            for (std::string_view cell : splitCells(row.text, row.split)) cells.push_back(cellText(cell));
+            if (cells != whole.rows[i].cells) fail("a row's cells differ from the whole text's", row.text);
+        }
     }
 
     using Problem = SystemShape::Problem;
@@ -103,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     while (sameAsFirst < n && splitCells(reader.rows()[sameAsFirst].text, reader.rows()[sameAsFirst].split).size() == firstCount)
         ++sameAsFirst;
     if ((shape.problem == Problem::NoRows) != (n == 0)) fail("rows called no rows, or none called some", "");
+    if (status == SystemReader::Status::NotText && n != 0) fail("rows kept of a file that is no text", "");
     if (n > 0) {
         if (shape.firstCount != firstCount || shape.rowCount != n) fail("the first row's count misread", "");
         if ((shape.problem == Problem::Ragged) != (sameAsFirst < n)) fail("a row that differs from the first not named", "");

@@ -64,7 +64,7 @@ void forEachCell(std::string_view row, CellSplit split, Take take) {
         return;
     }
 
-    const char separator = split == CellSplit::Tabs ? '\t' : ';';
+    const char separator = split == CellSplit::Tabs ? '\t' : split == CellSplit::Semicolons ? ';' : ',';
     std::size_t start = 0;
     while (true) {
         const std::size_t end = row.find(separator, start);

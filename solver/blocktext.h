@@ -24,6 +24,7 @@ enum class CellSplit {
     Tabs,       // at each tab; empty cells between tabs kept
     Semicolons, // at each semicolon; empty cells kept
     Blanks,     // at runs of blanks; a row of blanks has no cells
+    Commas,     // at each comma, quotes as they stand; empty cells kept (files only: blocktextfile.h)
 };
 
 // A byte order mark that some programs write before UTF-8 text.

@@ -69,6 +69,8 @@ void EncodingScan::feed(std::string_view bytes) noexcept {
     }
 }
 
+bool EncodingScan::isUtf16() const noexcept { return startsUtf16LE(head_, size_) || startsUtf16BE(head_, size_); }
+
 TextEncoding EncodingScan::result() const noexcept {
     if (startsUtf16LE(head_, size_) || startsUtf16BE(head_, size_)) {
         if (size_ % 2 != 0) return TextEncoding::NotText;
@@ -171,14 +173,6 @@ bool onlyIntegersBetweenCommas(std::string_view line) {
     }
 }
 
-CellSplit cellSplitFor(FileDialect dialect) noexcept {
-    switch (dialect) {
-    case FileDialect::Tabs: return CellSplit::Tabs;
-    case FileDialect::Semicolons: return CellSplit::Semicolons;
-    default: return CellSplit::Blanks;
-    }
-}
-
 // Calls take(text) for each cell of a comma line: the text unquoted when the
 // cell is quoted, else a view into line.
 template <class Take>
@@ -211,7 +205,7 @@ void forEachCommaCell(std::string_view line, std::string &unquoted, Take take) {
             // Anything between the closing quote and the comma stays with the cell.
             const std::size_t end = line.find(',', j);
             unquoted += trimBlanks(line.substr(j, end == std::string_view::npos ? end : end - j));
-            take(std::string_view(unquoted));
+            take(trimBlanks(unquoted));
             if (end == std::string_view::npos) return;
             i = end + 1;
             continue;
@@ -238,11 +232,12 @@ void forEachFileCell(std::string_view line, FileDialect dialect, Take take) {
 
 FileRule fileRuleOf(std::span<const std::string_view> lines, char localeMark) {
     FileRule rule;
-    bool tab = false, semicolon = false, comma = false;
+    // A comma in every line may part cells; one only in some is a decimal mark, or a typo.
+    bool tab = false, semicolon = false, comma = !lines.empty();
     for (std::string_view line : lines) {
         tab = tab || line.find('\t') != std::string_view::npos;
         semicolon = semicolon || line.find(';') != std::string_view::npos;
-        comma = comma || line.find(',') != std::string_view::npos;
+        comma = comma && line.find(',') != std::string_view::npos;
     }
     if (tab) rule.dialect = FileDialect::Tabs;
     else if (semicolon) rule.dialect = FileDialect::Semicolons;
@@ -298,6 +293,16 @@ bool isSkippedLine(std::string_view line) noexcept {
     return text.empty() || text.front() == '#';
 }
 
+CellSplit cellSplitFor(FileDialect dialect) noexcept {
+    switch (dialect) {
+    case FileDialect::Tabs: return CellSplit::Tabs;
+    case FileDialect::Semicolons: return CellSplit::Semicolons;
+    case FileDialect::Commas: return CellSplit::Commas;
+    case FileDialect::Blanks: break;
+    }
+    return CellSplit::Blanks;
+}
+
 bool isFileHeader(std::string_view line) {
     if (!isHeaderRow(line)) return false;
     if (line.find(',') == std::string_view::npos) return true;
@@ -315,6 +320,8 @@ FileCells readFileCells(std::string_view bytes, char localeMark) {
         file.encoding = TextEncoding::NotText;
         return file;
     }
+    // splitRows drops the mark of UTF-8 itself: a second one stays, as in gauss-solve.
+    if (file.encoding == TextEncoding::Utf8) text.assign(bytes);
     std::vector<std::string_view> lines;
     std::vector<std::int64_t> numbers;
     std::int64_t number = 0;

@@ -8,7 +8,7 @@
 // a first line without numbers left out):
 //   a tab in some line            cells at tabs
 //   else a semicolon in some line cells at semicolons
-//   else a comma in some line     cells at commas, RFC 4180 quotes ("1,5" one
+//   else a comma in every line    cells at commas, RFC 4180 quotes ("1,5" one
 //                                 cell, "" a quote in it), dots the decimal
 //                                 mark; blanks, as before, when each comma
 //                                 stands inside a number ("1,5 2,5 3"); and
@@ -18,6 +18,8 @@
 //   else                          cells at runs of blanks
 #ifndef GAUSS_SOLVER_BLOCKTEXTFILE_H
 #define GAUSS_SOLVER_BLOCKTEXTFILE_H
+
+#include "solver/blocktext.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -45,6 +47,8 @@ public:
     // Whether the bytes so far already make the text NotText (reading may stop).
     // Never for UTF-16, which only decoding checks.
     bool notText() const noexcept { return control_; }
+    // Whether the bytes so far begin with a UTF-16 byte order mark.
+    bool isUtf16() const noexcept;
     // The decision once every byte was fed. UTF-16 is NotText when its
     // length is odd; the rest of its check is decodeText's.
     TextEncoding result() const noexcept;
@@ -95,10 +99,14 @@ struct FileRule {
 FileRule fileRuleOf(std::span<const std::string_view> lines, char localeMark);
 
 // Writes the cells of line by dialect into cells: blanks around each
-// dropped, Commas' quotes removed and "" made one quote, and each text as
+// dropped, Commas' quotes removed (and blanks inside them) and "" made one
+// quote, and each text as
 // cellText gives it (U+2212 where a sign stands becomes '-'). A line of
 // blanks has no cells.
 void fileCells(std::string_view line, FileDialect dialect, std::vector<std::string> &cells);
+
+// The split of blocktext.h that dialect makes of a line without quotes.
+CellSplit cellSplitFor(FileDialect dialect) noexcept;
 
 // Returns the text of a cell with the decimal mark from turned into to, when
 // the cell looksLikeNumber; any other text unchanged.

@@ -21,8 +21,9 @@ extern char **environ;
 namespace gauss {
 namespace {
 
-// With steps, standard output goes to a file so that its size can be counted.
-void solveProcess(benchmark::State &state, bool steps) {
+// With steps, standard output goes to a file so that its size can be counted;
+// between parts the cells of a line.
+void solveProcess(benchmark::State &state, bool steps, const char *between = " ") {
     const int n = int(state.range(0));
     char path[] = "/tmp/gauss-solve-bench.XXXXXX";
     const int fd = mkstemp(path);
@@ -33,7 +34,7 @@ void solveProcess(benchmark::State &state, bool steps) {
     {
         std::string text;
         for (const auto &row : bench::systemTexts(n)) {
-            for (std::size_t c = 0; c < row.size(); ++c) text += (c ? " " : "") + row[c];
+            for (std::size_t c = 0; c < row.size(); ++c) text += (c ? between : "") + row[c];
             text += '\n';
         }
         std::ofstream(path) << text;
@@ -83,6 +84,13 @@ BENCHMARK(BM_SolveProcess)->Arg(254)->Unit(benchmark::kMillisecond)->UseRealTime
 // 10 MB of output_MB at most three times BM_SolveProcess/254.
 void BM_SolveProcessSteps(benchmark::State &state) { solveProcess(state, true); }
 BENCHMARK(BM_SolveProcessSteps)->Arg(254)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same system as a comma CSV and tab-separated: the file's rule is
+// chosen from the whole text. Goal: Commas within 1.1 times Tabs.
+void BM_SolveProcessTabs(benchmark::State &state) { solveProcess(state, false, "\t"); }
+BENCHMARK(BM_SolveProcessTabs)->Arg(254)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_SolveProcessCommas(benchmark::State &state) { solveProcess(state, false, ","); }
+BENCHMARK(BM_SolveProcessCommas)->Arg(254)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace gauss

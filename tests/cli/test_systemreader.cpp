@@ -42,10 +42,18 @@ TEST(SystemReader, RowsAndLinesWhateverThePieces) {
         {"CR CR is two breaks", "1\r\r\n2", {{1, "1"}, {3, "2"}}},
         {"skipped lines keep their numbers", "# head\n\n \t\f\v\n  # note\n5\n", {{5, "5"}}},
         {"a # after a cell is text", "1 # 2\n", {{1, "1 # 2"}}},
-        {"byte order mark at the start only", "\xEF\xBB\xBF# c\n\xEF\xBB\xBF" "5 6\n", {{2, "\xEF\xBB\xBF" "5 6"}}},
-        {"byte order mark alone at the end", "1 2\n\xEF\xBB\xBF", {{1, "1 2"}, {2, "\xEF\xBB\xBF"}}}, // found by fuzz_system_reader
-        {"byte order mark before a row", "\xEF\xBB\xBF" "1 2\n", {{1, "1 2"}}},
-        {"NUL and high bytes are text", std::string("1 \0\xFF\n", 5), {{1, std::string("1 \0\xFF", 4)}}},
+        {"byte order mark at the start only",
+         "\xEF\xBB\xBF# c\n\xEF\xBB\xBF"
+         "5 6\n",
+         {{2, "\xEF\xBB\xBF"
+              "5 6"}}},
+        {"byte order mark alone at the end",
+         "1 2\n\xEF\xBB\xBF",
+         {{1, "1 2"}, {2, "\xEF\xBB\xBF"}}}, // found by fuzz_system_reader
+        {"byte order mark before a row",
+         "\xEF\xBB\xBF"
+         "1 2\n",
+         {{1, "1 2"}}},
     };
     for (const Case &c : cases) {
         for (std::size_t piece : {std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(5), c.text.size() + 1}) {
@@ -60,6 +68,88 @@ TEST(SystemReader, RowsAndLinesWhateverThePieces) {
             if (first != std::string_view::npos && row[first] != '#') whole.push_back({line, std::string(row)});
         }
         EXPECT_EQ(whole, c.rows) << c.name;
+    }
+}
+
+// Encodings are decided over the whole input, whatever the pieces; a file
+// that is not text stops reading and keeps no rows.
+TEST(SystemReader, EncodingsWhateverThePieces) {
+    using S = SystemReader::Status;
+    struct Case {
+        const char *name;
+        std::string text;
+        S status;
+        std::vector<Row> rows;
+        std::string header;
+    } cases[] = {
+        {"Windows-1251", "\xF5\xE4 b\n1 2\n", S::Reading, {{2, "1 2"}}, "хд b"},
+        {"Windows-1251 in a row", "1 \xFF\n", S::Reading, {{1, "1 я"}}, ""},
+        // found by fuzz_system_reader: the UTF-8 of U+2212 is no minus in Windows-1251
+        {"a header by its decoded text", "\xE2\x88\x92" "2 1E\xE2\n1 2\n", S::Reading, {{2, "1 2"}}, "в€’2 1Eв"},
+        {"UTF-16 LE",
+         std::string("\xFF\xFEx\0\n\0"
+                     "1\0 \0"
+                     "2\0\r\0\n\0",
+                     16),
+         S::Reading,
+         {{2, "1 2"}},
+         "x"},
+        {"UTF-16 BE",
+         std::string("\xFE\xFF\0"
+                     "1\0 \0"
+                     "2",
+                     8),
+         S::Reading,
+         {{1, "1 2"}},
+         ""},
+        {"UTF-16 with a lone surrogate", std::string("\xFF\xFE\x00\xD8", 4), S::NotText, {}, ""},
+        {"NUL", std::string("1 2\n3\0", 7), S::NotText, {}, ""},
+        {"gzip", "\x1F\x8B\x08\x00\n", S::NotText, {}, ""},
+        {"control byte after the rows", "x\n1 2\n\x1B", S::NotText, {}, ""},
+    };
+    for (const Case &c : cases) {
+        for (std::size_t piece : {std::size_t(1), std::size_t(3), c.text.size() + 1}) {
+            SystemReader reader;
+            S status = S::Reading;
+            for (std::size_t i = 0; i < c.text.size() && status == S::Reading; i += piece)
+                status = reader.feed(std::string_view(c.text).substr(i, piece));
+            reader.finish();
+            EXPECT_EQ(reader.status(), c.status) << c.name << ", pieces of " << piece;
+            std::vector<Row> rows;
+            for (const SystemRow &row : reader.rows()) rows.push_back({row.line, row.text});
+            EXPECT_EQ(rows, c.rows) << c.name << ", pieces of " << piece;
+            EXPECT_EQ(reader.headerText(), c.header) << c.name << ", pieces of " << piece;
+            EXPECT_EQ(reader.headerSkipped(), !c.header.empty()) << c.name << ", pieces of " << piece;
+        }
+    }
+}
+
+// The rows come out split by the file's rule; with the decimal mark asked
+// for, numbers of the other mark are rewritten, texts left alone.
+TEST(SystemReader, RowsSplitByTheFilesRule) {
+    struct Case {
+        const char *name;
+        std::string text;
+        char mark;
+        bool toMark;
+        std::vector<std::vector<std::string_view>> cells;
+    } cases[] = {
+        {"comma CSV", "x,y,b\n2.5,1,8\n", '.', true, {{"2.5", "1", "8"}}},
+        {"quoted decimal commas", "\"1,5\",2,\"\"\n", ',', true, {{"1,5", "2", ""}}},
+        {"quoted, marks rewritten", "\"1,5\",\"a,b\"\n", '.', true, {{"1.5", "a,b"}}},
+        {"quoted empty cells only", "1.5,2\n\"\",\"\"\n", ',', true, {{"1,5", "2"}, {"", ""}}},
+        {"mark kept when not asked", "1,5;2\n", '.', false, {{"1,5", "2"}}},
+        {"semicolons rewritten", "1,5;x,y;;2\n", '.', true, {{"1.5", "x,y", "", "2"}}},
+        {"blanks rewritten", "1.5 2\n", ',', true, {{"1,5", "2"}}},
+        {"one rule for every line", "1\t2\n3 4\n", '.', true, {{"1", "2"}, {"3 4"}}},
+    };
+    for (const Case &c : cases) {
+        SystemReader reader(c.mark, c.toMark);
+        reader.feed(c.text);
+        reader.finish();
+        std::vector<std::vector<std::string_view>> cells;
+        for (const SystemRow &row : reader.rows()) cells.push_back(splitCells(row.text, row.split));
+        EXPECT_EQ(cells, c.cells) << c.name;
     }
 }
 
