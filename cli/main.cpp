@@ -1,6 +1,7 @@
 // gauss-solve: the solver of the window, from files or standard input.
 #include "cli/messagetext.h"
 #include "cli/check.h"
+#include "cli/filestreambuffer.h"
 #include "cli/solve.h"
 #include "cli/systemreader.h"
 #include "solver/fpmode.h"

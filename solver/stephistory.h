@@ -160,12 +160,6 @@ private:
     FailurePlace place_;
 };
 
-class SolverWindow;
-
-// Button3Click keeping what a replay needs: the forward pass at the speed of
-// the one without a listener.
-void Button3Click(SolverWindow &window, PassCapture &capture);
-
 // The steps of a forward pass and, when backN equals its n, of a back pass
 // run on what it left (a failed pass's matrix too), replayed from the capture.
 class StepHistory {
