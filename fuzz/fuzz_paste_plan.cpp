@@ -11,7 +11,7 @@
 // reads as a number, every other cell a view inside the text.
 #include "fuzz/reference.h"
 #include "solver/blocktext.h"
-#include "ui/pasteblock.h"
+#include "solver/pasteblock.h"
 
 #include <algorithm>
 #include <cstdint>

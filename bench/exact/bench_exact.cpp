@@ -1,7 +1,7 @@
 // The exact check's solve: random systems of 15-significant-digit texts at
 // n = 10, 40, 100 and 254 (goal: n = 254 within 0.5 s, peak memory within
 // 300 MiB), beside FLINT's own p-adic solver on the same rationals.
-#include "exact/solve.h"
+#include "exact/analysis.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,6 +2,7 @@
 // context menus and drops of text, through the real window.
 #include "ui/mainwindow.h"
 
+#include "solver/pasteblock.h"
 #include "tests/ui/support.h"
 #include "ui/button.h"
 #include "ui/stringgrid.h"
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QString>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -705,6 +707,14 @@ TEST_F(PasteTest, TextDroppedOnACellPastesThereAsACopyWithTheSameUndo) {
     QDragEnterEvent onResult(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(form->StringGrid1->viewport(), &onResult);
     EXPECT_FALSE(onResult.isAccepted());
+}
+
+// The plan's limits count what the grid will hold: QString's UTF-16.
+TEST(PasteLengthTest, Utf16LengthCountsAsQStringDoes) {
+    for (const char *text : {"", "1,5", "\xE2\x88\x92" "1", "\xF0\x9D\x9F\x8F", "\xD0\xB0\xD0\xB1", "a\xEF\xBB\xBF"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(utf16Length(text), QString::fromUtf8(text).size());
+    }
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 // spells, the unique solution as fractions, or the ranks that say there is
 // none or infinitely many, and where elimination without row exchange meets
 // an exact zero pivot. Plain C++ and FLINT; no Qt.
-#ifndef GAUSS_EXACT_SOLVE_H
-#define GAUSS_EXACT_SOLVE_H
+#ifndef GAUSS_EXACT_ANALYSIS_H
+#define GAUSS_EXACT_ANALYSIS_H
 
 #include "exact/decimal.h"
 #include "exact/flint.h"
@@ -128,4 +128,4 @@ std::string tooManyDigitsReason(std::size_t digits);
 
 } // namespace gauss::exact
 
-#endif // GAUSS_EXACT_SOLVE_H
+#endif // GAUSS_EXACT_ANALYSIS_H

@@ -1,14 +1,11 @@
 // Planning a paste without a grid or a window: what lands where, and why a
 // block is refused.
-#include "ui/pasteblock.h"
-
-#include <QString>
+#include "solver/pasteblock.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <ostream>
-
 #include <string>
 #include <vector>
 
@@ -177,13 +174,6 @@ TEST(PasteBlockTest, LargestBlockFitsFromTheFirstCellOnly) {
     EXPECT_EQ(fits.cell(254, 253), "1");
     EXPECT_EQ(planPaste(text, 1, 0, kLimits).refusal, PasteRefusal::TooLarge);
     EXPECT_EQ(planPaste(text, 0, 1, kLimits).refusal, PasteRefusal::TooLarge);
-}
-
-TEST(PasteBlockTest, Utf16LengthCountsAsQStringDoes) {
-    for (const char *text : {"", "1,5", "\xE2\x88\x92" "1", "\xF0\x9D\x9F\x8F", "\xD0\xB0\xD0\xB1", "a\xEF\xBB\xBF"}) {
-        SCOPED_TRACE(text);
-        EXPECT_EQ(utf16Length(text), QString::fromUtf8(text).size());
-    }
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The exact solver: known answers, singular systems, zero pivots, the
 // pass's conversion failures, the digit limit, cancellation, and random
 // systems checked by multiplying back.
+#include "exact/analysis.h"
 #include "exact/decimal.h"
-#include "exact/solve.h"
 #include "solver/errors.h"
 #include "solver/numtext.h"
 #include "tests/exact/systems.h"

@@ -1,4 +1,4 @@
-#include "exact/solve.h"
+#include "exact/analysis.h"
 
 #include "exact/decimal.h"
 #include "solver/numtext.h"
