@@ -185,7 +185,8 @@ int main(int argc, char **argv) try {
             break;
         case kSteps:
             if (!parseStepsOption(optarg, options.steps))
-                return usageError(std::string("вид хода решения «") + optarg + "» не годится: нужен text, latex или full");
+                return usageError(std::string("вид хода решения «") + optarg +
+                                  "» не годится: нужен text, latex или full");
             break;
         case kCheck:
             check = true;
@@ -195,7 +196,8 @@ int main(int argc, char **argv) try {
             errno = 0;
             checkLimit = std::strtod(optarg, &end);
             if (end == optarg || *end != '\0' || errno != 0 || !(checkLimit > 0) || !std::isfinite(checkLimit))
-                return usageError(std::string("предел проверки «") + optarg + "» не годится: нужно число секунд больше нуля");
+                return usageError(std::string("предел проверки «") + optarg +
+                                  "» не годится: нужно число секунд больше нуля");
             break;
         }
         case kHelp:

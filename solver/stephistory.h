@@ -92,7 +92,9 @@ struct StepMatrix {
     std::int32_t rows = 0;
     std::int32_t columns = 0;
     std::vector<double> values;
-    double operator()(std::int32_t r, std::int32_t c) const { return values[std::size_t(r - 1) * std::size_t(columns) + std::size_t(c - 1)]; }
+    double operator()(std::int32_t r, std::int32_t c) const {
+        return values[std::size_t(r - 1) * std::size_t(columns) + std::size_t(c - 1)];
+    }
     const double *row(std::int32_t r) const { return values.data() + std::size_t(r - 1) * std::size_t(columns); }
 };
 

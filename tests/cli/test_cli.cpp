@@ -36,25 +36,31 @@ TEST(GaussSolve, WindowExamples) {
         {"two zeros on the diagonal, then 0/0", {}, "0 1 1 1\n0 1 1 1\n1 1 0 1\n", "",
          "gauss-solve: Неверно заданна матрица, строка 1\ngauss-solve: Неверно заданна матрица, строка 3\n"
          "gauss-solve: Invalid floating point operation.\n", 1},
-        {"empty cell", {"--triangular"}, "1;1;3\n1;;5\n", "", "gauss-solve: -:2: ячейка 2: '' is not a valid floating point value.\n", 1},
-        {"not a number", {}, "1 x 3\n1 2 5\n", "", "gauss-solve: -:1: ячейка 2: 'x' is not a valid floating point value.\n", 1},
+        {"empty cell", {"--triangular"}, "1;1;3\n1;;5\n", "",
+         "gauss-solve: -:2: ячейка 2: '' is not a valid floating point value.\n", 1},
+        {"not a number", {}, "1 x 3\n1 2 5\n", "",
+         "gauss-solve: -:1: ячейка 2: 'x' is not a valid floating point value.\n", 1},
         {"n = 1", {"--triangular"}, "2 5\n", "1\t2.5\n\nx1=2.5\n", "", 0},
         {"n = 1, zero", {}, "0 5\n", "",
          "gauss-solve: Неверно заданна матрица, строка 1\ngauss-solve: Invalid floating point operation.\n", 1},
-        {"overflow in the normalisation", {"--triangular"}, "1e-300 1e10\n", "", "gauss-solve: Floating point overflow.\n", 1},
-        {"overflow while reading", {}, "1 1E400 3\n1 2 3\n", "", "gauss-solve: -:1: ячейка 2: Floating point overflow.\n", 1},
+        {"overflow in the normalisation", {"--triangular"}, "1e-300 1e10\n", "",
+         "gauss-solve: Floating point overflow.\n", 1},
+        {"overflow while reading", {}, "1 1E400 3\n1 2 3\n", "",
+         "gauss-solve: -:1: ячейка 2: Floating point overflow.\n", 1},
         // The forward pass completes, so its rows are shown; the back pass's are not.
         {"overflow in the back pass", {"--triangular"}, "1 1 -1e300 1\n0 1 0 0\n0 0 1 1e300\n",
          "1\t1\t-1E300\t1\n0\t1\t0\t0\n0\t0\t1\t1E300\n", "gauss-solve: Floating point overflow.\n", 1},
         {"singular", {}, "1 2 3\n2 4 6\n", "", "gauss-solve: Invalid floating point operation.\n", 1},
         {"comma by option", {"--separator=,", "--triangular"}, "2,5 5\n", "1\t2\n\nx1=2\n", "", 0},
-        {"point under a comma option", {"--separator=,"}, "2.5 5\n", "", "gauss-solve: -:1: ячейка 1: '2.5' is not a valid floating point value.\n", 1},
+        {"point under a comma option", {"--separator=,"}, "2.5 5\n", "",
+         "gauss-solve: -:1: ячейка 1: '2.5' is not a valid floating point value.\n", 1},
         {"comma from the locale", {}, "2 5\n", "x1=2,5\n", "", 0, {"LC_ALL=ru_RU.UTF-8"}},
         {"option over the locale", {"--separator=."}, "2 5\n", "x1=2.5\n", "", 0, {"LC_ALL=ru_RU.UTF-8"}},
         {"semicolons and commas, as a spreadsheet saves them", {}, "1;1;3\r\n1;2,5;6\r\n", "x2=2\nx1=1\n", "", 0,
          {"LC_ALL=ru_RU.UTF-8"}},
         {"tabs, CR LF, byte order mark, comments, blank lines", {},
-         "\xEF\xBB\xBF# x1\tx2\tb\r\n\r\n1\t1\t3\r\n   # the second equation\r\n \t \r\n1\t2\t5", "x2=2\nx1=1\n", "", 0},
+         "\xEF\xBB\xBF# x1\tx2\tb\r\n\r\n1\t1\t3\r\n   # the second equation\r\n \t \r\n1\t2\t5",
+         "x2=2\nx1=1\n", "", 0},
         {"texts as the window reads them", {}, "2.0 +1 1E1\n4e0 .3E1 23.\n", "x2=3\nx1=3.5\n", "", 0},
         {"255 rows: the size command refuses", {}, [] {
              std::string rows;
@@ -97,20 +103,25 @@ TEST(GaussSolve, MalformedInput) {
          "gauss-solve: -: 1 строка по 21 числу, нужно 20 строк или по 2 числа в строке\n", 2},
         {"square: a row of 11", {}, "1 1 1 1 1 1 1 1 1 1 1\n", "",
          "gauss-solve: -: 1 строка по 11 чисел, нужно 10 строк или по 2 числа в строке\n", 2},
-        {"square: one cell a row", {}, "1\n2\n", "", "gauss-solve: -: 2 строки по 1 числу, нужно по 3 числа в строке\n", 2},
+        {"square: one cell a row", {}, "1\n2\n", "",
+         "gauss-solve: -: 2 строки по 1 числу, нужно по 3 числа в строке\n", 2},
         {"square: more cells than the largest system", {}, wide + "\n", "",
          "gauss-solve: -: 1 строка по 300 чисел, нужно по 2 числа в строке\n", 2},
         {"no rows: empty", {}, "", "", "gauss-solve: -: нет ни одной строки с числами\n", 2},
-        {"no rows: comments and blanks", {}, "# nothing\n\n \t \n   #x\n", "", "gauss-solve: -: нет ни одной строки с числами\n", 2},
-        {"NUL in a cell", {}, std::string("1\0 2\n", 5), "", "gauss-solve: -:1: ячейка 1: '1\\x00' is not a valid floating point value.\n", 1},
+        {"no rows: comments and blanks", {}, "# nothing\n\n \t \n   #x\n", "",
+         "gauss-solve: -: нет ни одной строки с числами\n", 2},
+        {"NUL in a cell", {}, std::string("1\0 2\n", 5), "",
+         "gauss-solve: -:1: ячейка 1: '1\\x00' is not a valid floating point value.\n", 1},
         // Too long to be read as a number, as in the window; quoted cut.
         {"a megabyte cell", {}, megabyteNumber + " 1\n", "",
-         "gauss-solve: -:1: ячейка 1: '" + std::string(48, '7') + "…' (1048576 символов) is not a valid floating point value.\n", 1},
+         "gauss-solve: -:1: ячейка 1: '" + std::string(48, '7') +
+         "…' (1048576 символов) is not a valid floating point value.\n", 1},
         {"missing file", {dir.path() + "/missing.txt"}, "", "",
          "gauss-solve: " + dir.path() + "/missing.txt: No such file or directory\n", 3},
         {"directory", {dir.path()}, "", "", "gauss-solve: " + dir.path() + ": Is a directory\n", 3},
         {"input without end", {"/dev/zero"}, "", "", "gauss-solve: /dev/zero:1: строка длиннее 64 МиБ\n", 2},
-        {"blank lines without end", {}, std::string((64 << 20) + 1, '\n'), "", "gauss-solve: -:67108865: текст длиннее 64 МиБ, чтение остановлено\n", 2},
+        {"blank lines without end", {}, std::string((64 << 20) + 1, '\n'), "",
+         "gauss-solve: -:67108865: текст длиннее 64 МиБ, чтение остановлено\n", 2},
     };
     for (const Case &c : cases) expectRun(c, runGaussSolve(c.args, c.input, c.env));
 
@@ -131,38 +142,51 @@ TEST(GaussSolve, ReadsEachLineAsItStands) {
         // separators
         {"a stray tab on one line", {}, "1 1 1 6\n1\t2\t2\t11\n1 2 3 14\n", kThreeLines, "", 0},
         {"semicolons on one line", {}, "1;1;1;6\n1 2 2 11\n1 2 3 14\n", kThreeLines, "", 0},
-        {"a tab inside a blank-split line", {}, "1 1 1 6\n1 2 2\t11\n1 2 3 14\n", "", "gauss-solve: -:2: 2 числа, а в строке 1 — 4\n", 2},
+        {"a tab inside a blank-split line", {}, "1 1 1 6\n1 2 2\t11\n1 2 3 14\n", "",
+         "gauss-solve: -:2: 2 числа, а в строке 1 — 4\n", 2},
         // headers
-        {"header", {}, "x1 x2 x3 b\n" + std::string(kThree), kThreeLines, "gauss-solve: -:1: заголовок пропущен: 'x1 x2 x3 b'\n", 0},
+        {"header", {}, "x1 x2 x3 b\n" + std::string(kThree), kThreeLines,
+         "gauss-solve: -:1: заголовок пропущен: 'x1 x2 x3 b'\n", 0},
         {"header after a comment", {}, "# system\nx1;x2;x3;b\n1;1;1;6\n1;2;2;11\n1;2;3;14\n", kThreeLines,
          "gauss-solve: -:2: заголовок пропущен: 'x1;x2;x3;b'\n", 0},
         {"header with a tab and an escape", {}, "x1\x1B[31m\tb\n2\t5\n", "x1=2.5\n",
          "gauss-solve: -:1: заголовок пропущен: 'x1\\x1B[31m\\x09b'\n", 0},
-        {"header alone", {}, "a b\n", "", "gauss-solve: -:1: заголовок пропущен: 'a b'\ngauss-solve: -: нет ни одной строки с числами\n", 2},
+        {"header alone", {}, "a b\n", "",
+         "gauss-solve: -:1: заголовок пропущен: 'a b'\ngauss-solve: -: нет ни одной строки с числами\n", 2},
         {"a long header cut", {}, longHeader + "\n2 5\n", "x1=2.5\n",
          "gauss-solve: -:1: заголовок пропущен: '" + std::string(48, 'x') + "…' (102 символа)\n", 0},
         // counts
         {"a junk last line", {}, std::string(kThree) + "end\n", "", "gauss-solve: -:4: 1 число, а в строке 1 — 4\n", 2},
         {"header and a junk last line", {}, "x1 x2 x3 b\n" + std::string(kThree) + "конец\n", "",
          "gauss-solve: -:1: заголовок пропущен: 'x1 x2 x3 b'\ngauss-solve: -:5: 1 число, а в строке 2 — 4\n", 2},
-        {"a row too many", {}, "1 1 6\n1 2 11\n1 2 3\n", "", "gauss-solve: -: 3 строки по 3 числа, нужно 2 строки или по 4 числа в строке\n", 2},
+        {"a row too many", {}, "1 1 6\n1 2 11\n1 2 3\n", "",
+         "gauss-solve: -: 3 строки по 3 числа, нужно 2 строки или по 4 числа в строке\n", 2},
         // invisible and control characters
         {"byte order mark on line 2", {}, "1 1 1 6\n\xEF\xBB\xBF" "1 2 2 11\n1 2 3 14\n", "",
          "gauss-solve: -:2: ячейка 1: '\\uFEFF1' is not a valid floating point value.\n", 1},
         {"zero-width space", {}, "1 1 1 6\n1 2 2\xE2\x80\x8B 11\n1 2 3 14\n", "",
          "gauss-solve: -:2: ячейка 3: '2\\u200B' is not a valid floating point value.\n", 1},
-        {"no-break space in a cell", {}, "2\xC2\xA0 5\n", "", "gauss-solve: -:1: ячейка 1: '2\\u00A0' is not a valid floating point value.\n", 1},
-        {"no-break space between cells", {}, "1 1 1 6\n1 2\xC2\xA0" "2 11\n1 2 3 14\n", "", "gauss-solve: -:2: 3 числа, а в строке 1 — 4\n", 2},
-        {"terminal escape", {}, "1 \x1B[2J5\n", "", "gauss-solve: -:1: ячейка 2: '\\x1B[2J5' is not a valid floating point value.\n", 1},
-        {"C1 control", {}, "1 \xC2\x9B" "5\n", "", "gauss-solve: -:1: ячейка 2: '\\u009B5' is not a valid floating point value.\n", 1},
-        {"a byte outside UTF-8", {}, "1 \x9B" "5\n", "", "gauss-solve: -:1: ячейка 2: '\\x9B5' is not a valid floating point value.\n", 1},
-        {"direction override", {}, "1 \xE2\x80\xAE" "5\n", "", "gauss-solve: -:1: ячейка 2: '\\u202E5' is not a valid floating point value.\n", 1},
-        {"a backslash", {}, "1 \\x1B\n", "", "gauss-solve: -:1: ячейка 2: '\\\\x1B' is not a valid floating point value.\n", 1},
+        {"no-break space in a cell", {}, "2\xC2\xA0 5\n", "",
+         "gauss-solve: -:1: ячейка 1: '2\\u00A0' is not a valid floating point value.\n", 1},
+        {"no-break space between cells", {}, "1 1 1 6\n1 2\xC2\xA0" "2 11\n1 2 3 14\n", "",
+         "gauss-solve: -:2: 3 числа, а в строке 1 — 4\n", 2},
+        {"terminal escape", {}, "1 \x1B[2J5\n", "",
+         "gauss-solve: -:1: ячейка 2: '\\x1B[2J5' is not a valid floating point value.\n", 1},
+        {"C1 control", {}, "1 \xC2\x9B" "5\n", "",
+         "gauss-solve: -:1: ячейка 2: '\\u009B5' is not a valid floating point value.\n", 1},
+        {"a byte outside UTF-8", {}, "1 \x9B" "5\n", "",
+         "gauss-solve: -:1: ячейка 2: '\\x9B5' is not a valid floating point value.\n", 1},
+        {"direction override", {}, "1 \xE2\x80\xAE" "5\n", "",
+         "gauss-solve: -:1: ячейка 2: '\\u202E5' is not a valid floating point value.\n", 1},
+        {"a backslash", {}, "1 \\x1B\n", "",
+         "gauss-solve: -:1: ячейка 2: '\\\\x1B' is not a valid floating point value.\n", 1},
         // minus signs
         {"U+2212 as signs", {}, m + "2 " + m + "5\n", "x1=2.5\n", "", 0},
         {"U+2212 in an exponent", {}, "1 1E" + m + "1\n", "x1=0.1\n", "", 0},
-        {"U+2212 where no sign stands", {}, "1 1" + m + "1\n", "", "gauss-solve: -:1: ячейка 2: '1" + m + "1' is not a valid floating point value.\n", 1},
-        {"a minus sign, then a bad separator", {}, m + "1,5 1\n", "", "gauss-solve: -:1: ячейка 1: '-1,5' is not a valid floating point value.\n", 1},
+        {"U+2212 where no sign stands", {}, "1 1" + m + "1\n", "",
+         "gauss-solve: -:1: ячейка 2: '1" + m + "1' is not a valid floating point value.\n", 1},
+        {"a minus sign, then a bad separator", {}, m + "1,5 1\n", "",
+         "gauss-solve: -:1: ячейка 1: '-1,5' is not a valid floating point value.\n", 1},
         // where a number failed
         {"the typo of a 3 x 4 system", {}, "1 1 1 6\n1 2 2 11\n\n1 2 1,2.3 14\n", "",
          "gauss-solve: -:4: ячейка 3: '1,2.3' is not a valid floating point value.\n", 1},
@@ -172,7 +196,9 @@ TEST(GaussSolve, ReadsEachLineAsItStands) {
     // A file's name is escaped too, and named with the line of its failure.
     ScratchDir dir;
     const std::string odd = dir.write("a\x1B[2Jb.txt", "1 x\n");
-    expectRun({"file name", {odd}, "", "", "gauss-solve: " + dir.path() + "/a\\x1B[2Jb.txt:1: ячейка 2: 'x' is not a valid floating point value.\n", 1},
+    expectRun({"file name", {odd}, "", "",
+               "gauss-solve: " + dir.path() + "/a\\x1B[2Jb.txt:1:"
+               " ячейка 2: 'x' is not a valid floating point value.\n", 1},
               runGaussSolve({odd}, ""));
 }
 
@@ -209,15 +235,20 @@ TEST(GaussSolve, MemoryRunsOutForOneFileOnly) {
         int status;                     // -1: as the messages say
         std::vector<std::string> errs;  // each file's message, or alternatives "a|b"
     } cases[] = {
-        {0, {big, three}, 1, {big + ":1: ячейка 2: '" + std::string(48, '7') + "…' (60000000 символов) is not a valid floating point value."}},
+        {0, {big, three}, 1,
+         {big + ":1: ячейка 2: '" + std::string(48, '7') +
+          "…' (60000000 символов) is not a valid floating point value."}},
         {0, {"/dev/zero", three}, 2, {"/dev/zero:1: строка длиннее 64 МиБ"}},
         {200000, {"/dev/zero", three}, -1, {"/dev/zero: недостаточно памяти|/dev/zero:1: строка длиннее 64 МиБ"}},
-        {100000, {"/dev/zero", three, bad}, 3, {"/dev/zero: недостаточно памяти", bad + ":1: ячейка 2: 'x' is not a valid floating point value."}},
-        {100000, {big, three, "/dev/zero", three}, 3, {big + ": недостаточно памяти", "/dev/zero: недостаточно памяти"}},
+        {100000, {"/dev/zero", three, bad}, 3,
+         {"/dev/zero: недостаточно памяти", bad + ":1: ячейка 2: 'x' is not a valid floating point value."}},
+        {100000, {big, three, "/dev/zero", three}, 3,
+         {big + ": недостаточно памяти", "/dev/zero: недостаточно памяти"}},
         {60000, {three, big, three}, 3, {big + ": недостаточно памяти"}},
     };
     for (const LimitCase &c : cases) {
-        const std::string name = "limit " + std::to_string(c.limitKiB) + ", " + std::to_string(c.files.size()) + " files";
+        const std::string name =
+            "limit " + std::to_string(c.limitKiB) + ", " + std::to_string(c.files.size()) + " files";
         const Outcome run = runGaussSolve(c.files, "", {}, {}, c.limitKiB);
         std::string out;
         for (const std::string &file : c.files)
@@ -234,7 +265,9 @@ TEST(GaussSolve, MemoryRunsOutForOneFileOnly) {
                 if (run.err.compare(at, line.size(), line) == 0) {
                     matched = true;
                     at += line.size();
-                    worst = std::max(worst, line.find("памяти") != std::string::npos ? 3 : line.find("64 МиБ") != std::string::npos ? 2 : 1);
+                    worst = std::max(worst, line.find("памяти") != std::string::npos   ? 3
+                                            : line.find("64 МиБ") != std::string::npos ? 2
+                                                                                       : 1);
                 }
                 from = bar + 1;
             }
@@ -306,9 +339,11 @@ TEST(GaussSolve, Usage) {
     const std::string tryHelp = "Попробуйте «gauss-solve --help» для получения более подробного описания.\n";
     const Case cases[] = {
         {"unknown option", {"--verbose"}, kThree, "", "gauss-solve: неизвестный ключ «--verbose»\n" + tryHelp, 2},
-        {"unknown option after a file", {"-", "--verbose"}, kThree, "", "gauss-solve: неизвестный ключ «--verbose»\n" + tryHelp, 2},
+        {"unknown option after a file", {"-", "--verbose"}, kThree, "",
+         "gauss-solve: неизвестный ключ «--verbose»\n" + tryHelp, 2},
         {"unknown short option", {"-t"}, kThree, "", "gauss-solve: неизвестный ключ «-t»\n" + tryHelp, 2},
-        {"unknown option quoted escaped", {"--\x1B[2J"}, kThree, "", "gauss-solve: неизвестный ключ «--\\x1B[2J»\n" + tryHelp, 2},
+        {"unknown option quoted escaped", {"--\x1B[2J"}, kThree, "",
+         "gauss-solve: неизвестный ключ «--\\x1B[2J»\n" + tryHelp, 2},
         {"separator neither point nor comma", {"--separator=;"}, kThree, "",
          "gauss-solve: десятичный разделитель «;» не годится: нужна «.» или «,»\n" + tryHelp, 2},
         {"separator without a value", {"--separator"}, kThree, "",
@@ -318,13 +353,15 @@ TEST(GaussSolve, Usage) {
         {"both outputs", {"--triangular", "--only-triangular"}, kThree, "",
          "gauss-solve: ключи --triangular и --only-triangular несовместимы\n" + tryHelp, 2},
         {"version", {"--version"}, "", "gauss-solve (gauss) 1.0.0\n", "", 0},
-        {"options after files, -- before a file named like an option", {"-", "--only-triangular", "--"}, "2 5\n", "1\t2.5\n", "", 0},
+        {"options after files, -- before a file named like an option", {"-", "--only-triangular", "--"}, "2 5\n",
+         "1\t2.5\n", "", 0},
     };
     for (const Case &c : cases) expectRun(c, runGaussSolve(c.args, c.input, c.env));
 
     const Outcome help = runGaussSolve({"--help"}, "");
     EXPECT_TRUE(help.out.starts_with("Использование: gauss-solve [КЛЮЧ]... [ФАЙЛ]...\n")) << help.out;
-    for (const char *option : {"--triangular", "--only-triangular", "--values", "--separator=", "--help", "--version", "Код возврата"})
+    for (const char *option :
+         {"--triangular", "--only-triangular", "--values", "--separator=", "--help", "--version", "Код возврата"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(help.status, 0);

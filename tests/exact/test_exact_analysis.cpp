@@ -137,7 +137,8 @@ TEST(ExactReading, TakesUpTo5000DigitsPerCellAndRefusesMore) {
         (void)exact::analyse(system);
         ADD_FAILURE() << "no refusal";
     } catch (const exact::Refused &e) {
-        EXPECT_EQ(e.message(), "В ячейке (строка 1, столбец 2) 5001 цифр, а точная проверка читает не больше 5000 цифр в числе");
+        EXPECT_EQ(e.message(),
+                  "В ячейке (строка 1, столбец 2) 5001 цифр, а точная проверка читает не больше 5000 цифр в числе");
     }
     // A bad text before it still gets the pass's own failure.
     system = systemOf("1 2 3 / 4 x 6");
@@ -282,7 +283,8 @@ TEST(ExactRandom, RanksAndZeroPivotsMatchFlint) {
                 // A combination of the basis rows, sometimes with a changed right-hand side.
                 for (int b = 0; b < basis; ++b) {
                     const long f = long(random() % 5) - 2;
-                    for (int c = 0; c <= n; ++c) rows[std::size_t(r)][std::size_t(c)] += f * rows[std::size_t(b)][std::size_t(c)];
+                    for (int c = 0; c <= n; ++c)
+                        rows[std::size_t(r)][std::size_t(c)] += f * rows[std::size_t(b)][std::size_t(c)];
                 }
                 if (random() % 4 == 0) rows[std::size_t(r)][std::size_t(n)] += 1;
             }
