@@ -4,7 +4,7 @@
 #include "cli/messagetext.h"
 
 #include "exact/report.h"
-#include "exact/solve.h"
+#include "exact/analysis.h"
 #include "solver/errors.h"
 #include "solver/numtext.h"
 

@@ -4,10 +4,10 @@
 
 namespace gauss::cli {
 
-ConsoleWindow::ConsoleWindow(std::string edit1, const std::vector<SystemRow> &rows, std::span<const std::string_view> cells,
-                             bool keepGrid, Warn warn)
-    : edit1_(std::move(edit1)), rows_(rows), cells_(cells), rowCellCount_(rows.empty() ? 0 : cells.size() / rows.size()),
-      keepGrid_(keepGrid), warn_(std::move(warn)) {}
+ConsoleWindow::ConsoleWindow(std::string edit1, const std::vector<SystemRow> &rows,
+                             std::span<const std::string_view> cells, bool keepGrid, Warn warn)
+    : edit1_(std::move(edit1)), rows_(rows), cells_(cells),
+      rowCellCount_(rows.empty() ? 0 : cells.size() / rows.size()), keepGrid_(keepGrid), warn_(std::move(warn)) {}
 
 void ConsoleWindow::setStringGrid1ColCount(std::int32_t count) { gridCols_ = count < 1 ? 1 : count; }
 
@@ -61,7 +61,8 @@ void ConsoleWindow::storeGridCell(int col, int row, std::string_view text) {
         // Room for every cell's text of the usual length, so that it grows once or not at all.
         gridTexts_.reserve(std::size_t(gridCols_) * std::size_t(gridRows_) * 18);
     }
-    gridCells_[std::size_t(row) * kGridSide + std::size_t(col)] = {std::uint32_t(gridTexts_.size()), std::uint32_t(text.size())};
+    gridCells_[std::size_t(row) * kGridSide + std::size_t(col)] = {std::uint32_t(gridTexts_.size()),
+                                                                   std::uint32_t(text.size())};
     gridTexts_ += text;
 }
 

@@ -1,6 +1,7 @@
 // gauss-solve: the solver of the window, from files or standard input.
 #include "cli/messagetext.h"
 #include "cli/check.h"
+#include "cli/filestreambuffer.h"
 #include "cli/solve.h"
 #include "cli/systemreader.h"
 #include "solver/fpmode.h"
@@ -96,10 +97,43 @@ void populateWorkMatrix() {
 #endif
 }
 
+// The long options, each with its own code above any character getopt
+// could give.
+enum Option : int {
+    kTriangular = 1000,
+    kOnlyTriangular,
+    kSeparator,
+    kCheck,
+    kCheckLimit,
+    kHelp,
+    kVersion,
+    kValues,
+    kSteps,
+};
+
+constexpr option kLongOptions[] = {
+    {"triangular", no_argument, nullptr, kTriangular},
+    {"only-triangular", no_argument, nullptr, kOnlyTriangular},
+    {"separator", required_argument, nullptr, kSeparator},
+    {"check", no_argument, nullptr, kCheck},
+    {"check-limit", required_argument, nullptr, kCheckLimit},
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {"values", no_argument, nullptr, kValues},
+    {"steps", optional_argument, nullptr, kSteps},
+    {nullptr, 0, nullptr, 0},
+};
+
 int usageError(const std::string &message) {
     writeError(escaped(message)); // it may quote an argument
     std::fprintf(stderr, "Попробуйте «%s --help» для получения более подробного описания.\n", kProgram);
     return kBadInput;
+}
+
+// The line that names a file before its output when there are several, apart
+// from the output before it by an empty line.
+std::string fileHeader(const std::string &file, bool printedBefore) {
+    return std::string(printedBefore ? "\n" : "") + "==> " + escaped(file) + " <==\n";
 }
 
 // Writes a file's header and result to standard output, together, after the
@@ -126,28 +160,14 @@ int main(int argc, char **argv) try {
     std::setlocale(LC_CTYPE, "");
     gauss::updateDecimalSeparatorFromLocale();
 
-    enum { kTriangular = 1000, kOnlyTriangular, kSeparator, kHelp, kVersion, kValues, kSteps };
-    enum { kCheck = 1100, kCheckLimit };
     bool check = false;
     double checkLimit = 0; // seconds; 0 for none
-    static const option longOptions[] = {
-        {"triangular", no_argument, nullptr, kTriangular},
-        {"only-triangular", no_argument, nullptr, kOnlyTriangular},
-        {"separator", required_argument, nullptr, kSeparator},
-        {"check", no_argument, nullptr, kCheck},
-        {"check-limit", required_argument, nullptr, kCheckLimit},
-        {"help", no_argument, nullptr, kHelp},
-        {"version", no_argument, nullptr, kVersion},
-        {"values", no_argument, nullptr, kValues},
-        {"steps", optional_argument, nullptr, kSteps},
-        {nullptr, 0, nullptr, 0},
-    };
     SolveOptions options;
     bool outputChosen = false;
     bool separatorGiven = false;
     opterr = 0;
     while (true) {
-        const int choice = getopt_long(argc, argv, "", longOptions, nullptr);
+        const int choice = getopt_long(argc, argv, "", kLongOptions, nullptr);
         if (choice == -1) break;
         switch (choice) {
         case kTriangular:
@@ -170,7 +190,8 @@ int main(int argc, char **argv) try {
             break;
         case kSteps:
             if (!parseStepsOption(optarg, options.steps))
-                return usageError(std::string("вид хода решения «") + optarg + "» не годится: нужен text, latex или full");
+                return usageError(std::string("вид хода решения «") + optarg +
+                                  "» не годится: нужен text, latex или full");
             break;
         case kCheck:
             check = true;
@@ -180,7 +201,8 @@ int main(int argc, char **argv) try {
             errno = 0;
             checkLimit = std::strtod(optarg, &end);
             if (end == optarg || *end != '\0' || errno != 0 || !(checkLimit > 0) || !std::isfinite(checkLimit))
-                return usageError(std::string("предел проверки «") + optarg + "» не годится: нужно число секунд больше нуля");
+                return usageError(std::string("предел проверки «") + optarg +
+                                  "» не годится: нужно число секунд больше нуля");
             break;
         }
         case kHelp:
@@ -232,7 +254,7 @@ int main(int argc, char **argv) try {
         bool read = false;
         // Steps stream while the passes run, so the header goes first.
         if (options.stepsOut && files.size() > 1) {
-            stepsStream << (printedBefore ? "\n" : "") << "==> " << escaped(file) << " <==\n";
+            stepsStream << fileHeader(file, printedBefore);
             printedBefore = true;
         }
         if (const int error = readSystemFile(file, reader); error != 0) {
@@ -251,7 +273,8 @@ int main(int argc, char **argv) try {
         // Writes text, after the file's header when it is the file's first.
         const auto emit = [&](const std::string &text) {
             std::string header;
-            if (!text.empty() && !headed && files.size() > 1 && !options.stepsOut) header = std::string(printedBefore ? "\n" : "") + "==> " + escaped(file) + " <==\n";
+            if (!text.empty() && !headed && files.size() > 1 && !options.stepsOut)
+                header = fileHeader(file, printedBefore);
             headed = headed || !text.empty();
             if (const int error = writeOut(header, text); error != 0) {
                 writeError(std::string("стандартный вывод: ") + std::strerror(error));

@@ -3,7 +3,7 @@
 #ifndef GAUSS_CLI_SOLVE_H
 #define GAUSS_CLI_SOLVE_H
 
-#include "cli/steps.h"
+#include "cli/stepsoption.h"
 
 #include <cstddef>
 #include <functional>

@@ -34,7 +34,8 @@ void PassLog::forwardEnded(int token, bool completed) {
     }
 }
 
-void PassLog::backEnded(std::int32_t n, std::vector<std::optional<std::string>> printed, char separator, bool completed) {
+void PassLog::backEnded(std::int32_t n, std::vector<std::optional<std::string>> printed, char separator,
+                        bool completed) {
     backRan_ = true;
     printed_ = std::move(printed);
     separator_ = separator;

@@ -12,7 +12,7 @@
 #ifndef GAUSS_EXACT_REPORT_H
 #define GAUSS_EXACT_REPORT_H
 
-#include "exact/solve.h"
+#include "exact/analysis.h"
 #include "solver/numlayout.h"
 
 #include <cstdint>

@@ -124,7 +124,8 @@ public:
         return matr.get(col, row);
     }
     void setStringGrid1Cell(int col, int row, const std::string &text) override {
-        if (col < 0 || col > VarCount || row < 0 || row >= VarCount) fail("a cell outside n + 1 by n was written", text);
+        if (col < 0 || col > VarCount || row < 0 || row >= VarCount)
+            fail("a cell outside n + 1 by n was written", text);
         if (showsSpecial(text)) fail("StringGrid1 shows NAN or INF", text);
         ++gridWrites;
         grid.set(col, row, text);
@@ -160,7 +161,8 @@ void allowArea(Frame &frame, Command command, std::int32_t n) {
 
 class Harness {
 public:
-    Harness(const std::uint8_t *data, std::size_t size, Cells &matr, Cells &grid) : in_(data, size), window_(matr, grid) {
+    Harness(const std::uint8_t *data, std::size_t size, Cells &matr, Cells &grid)
+        : in_(data, size), window_(matr, grid) {
         window_.onBox = [this] { insideBox(); };
     }
 
@@ -297,7 +299,8 @@ private:
             const std::optional<std::int32_t> n = fuzzref::textToInteger(edit1);
             const bool refused = !n || *n > kMaxVarCount;
             if (refused != failure.has_value())
-                fail(refused ? "the size command took a size it must refuse" : "the size command refused a size", edit1);
+                fail(refused ? "the size command took a size it must refuse" : "the size command refused a size",
+                     edit1);
             if (!n && *failure != fuzzref::integerMessage(edit1)) fail("wrong refusal of Edit1", *failure);
             if (n && refused && *failure != kTooManyVariablesMessage) fail("wrong refusal of a large size", *failure);
             if (!refused) {
@@ -307,8 +310,8 @@ private:
                     window_.gridRows != rows)
                     fail("the grids do not have n + 1 columns and n rows", edit1);
                 allowRunning(*n);
-            } else if (window_.matrCols != counts[0] || window_.matrRows != counts[1] || window_.gridCols != counts[2] ||
-                       window_.gridRows != counts[3]) {
+            } else if (window_.matrCols != counts[0] || window_.matrRows != counts[1] ||
+                       window_.gridCols != counts[2] || window_.gridRows != counts[3]) {
                 fail("a refused size changed the grids", edit1);
             }
             break;
@@ -347,7 +350,8 @@ private:
         if (type == typeid(EConvertError)) {
             // The message quotes a cell text, which still does not convert.
             const std::string suffix = "' is not a valid floating point value";
-            if (m.size() < suffix.size() + 1 || m.front() != '\'' || m.compare(m.size() - suffix.size(), suffix.size(), suffix) != 0)
+            if (m.size() < suffix.size() + 1 || m.front() != '\'' ||
+                m.compare(m.size() - suffix.size(), suffix.size(), suffix) != 0)
                 fail("a conversion failure of the forward pass with a wrong message", m);
             const std::string quoted = m.substr(1, m.size() - suffix.size() - 1);
             bool refused = false;
@@ -383,7 +387,8 @@ private:
     void checkForwardResult() {
         const std::int32_t n = VarCount;
         for (int r = 1; r <= n; ++r) {
-            if (WorkMatrix(r, r) != 1.0) fail("the forward pass left a diagonal element other than 1", std::to_string(r));
+            if (WorkMatrix(r, r) != 1.0)
+                fail("the forward pass left a diagonal element other than 1", std::to_string(r));
             for (int c = 1; c <= n + 1; ++c) {
                 if (!window_.grid.has(c - 1, r - 1) || window_.grid.get(c - 1, r - 1) != RealToText(WorkMatrix(r, c)))
                     fail("StringGrid1 does not show WorkMatrix", window_.grid.get(c - 1, r - 1));
@@ -398,12 +403,14 @@ private:
         if (n < 1) return;
         if (complete ? added != static_cast<std::size_t>(n) : added >= static_cast<std::size_t>(n))
             fail("the back pass wrote the wrong number of lines", std::to_string(added));
-        if (WorkMatrix(n, n + 2) != WorkMatrix(n, n + 1) || std::signbit(WorkMatrix(n, n + 2)) != std::signbit(WorkMatrix(n, n + 1)))
+        if (WorkMatrix(n, n + 2) != WorkMatrix(n, n + 1) ||
+            std::signbit(WorkMatrix(n, n + 2)) != std::signbit(WorkMatrix(n, n + 1)))
             fail("x_n is not the right-hand side of row n", "");
         for (std::size_t j = 0; j < added; ++j) {
             const int i = n - static_cast<int>(j);
             const std::string expected = "x" + std::to_string(i) + "=" + std::string(RealToText(WorkMatrix(i, n + 2)));
-            if (window_.memo[memoBefore + j] != expected) fail("a result line differs from its unknown", window_.memo[memoBefore + j]);
+            if (window_.memo[memoBefore + j] != expected)
+                fail("a result line differs from its unknown", window_.memo[memoBefore + j]);
         }
     }
 

@@ -5,8 +5,8 @@
 // cell in the system and the window's message made of its place and reason,
 // refuse for size exactly when the estimate is above the limit, or (within
 // it) reach the solve, where the input is stopped.
+#include "exact/analysis.h"
 #include "exact/decimal.h"
-#include "exact/solve.h"
 #include "solver/errors.h"
 #include "solver/numtext.h"
 

@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         significant.pop_back();
         ++power;
     }
-    if (own->digits != significant || (!significant.empty() && (own->power != power || own->negative != reference->negative)))
+    if (own->digits != significant ||
+        (!significant.empty() && (own->power != power || own->negative != reference->negative)))
         fuzzref::fail("the exact reader's digits differ from the grammar's", text);
 
     // TextToReal first reads all digits from the first non-zero one, trailing

@@ -11,7 +11,7 @@
 // reads as a number, every other cell a view inside the text.
 #include "fuzz/reference.h"
 #include "solver/blocktext.h"
-#include "ui/pasteblock.h"
+#include "solver/pasteblock.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -89,14 +89,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (plan.reachCols != col + cols || plan.reachRows != row + plan.rows) fail("reach", text);
     const bool tooLarge = plan.reachCols > limits.cols || plan.reachRows > limits.rows;
     if (tooLarge) {
-        if (plan.refusal != PasteRefusal::TooLarge || !plan.rowCells.empty()) fail("too large a block not refused", text);
+        if (plan.refusal != PasteRefusal::TooLarge || !plan.rowCells.empty())
+            fail("too large a block not refused", text);
         return 0;
     }
     // Invalid UTF-8, which a QString never gives, may or may not be counted
     // long: only the cell named must be.
     const bool valid = decodedLength(text) >= 0;
     if (tooLong || (!valid && plan.refusal == PasteRefusal::CellTooLong)) {
-        if (plan.refusal != PasteRefusal::CellTooLong || !plan.rowCells.empty()) fail("too long a cell not refused", text);
+        if (plan.refusal != PasteRefusal::CellTooLong || !plan.rowCells.empty())
+            fail("too long a cell not refused", text);
         const auto &r = rows.at(std::size_t(plan.longCellRow));
         if (utf16Length(r.at(std::size_t(plan.longCellCol))) != plan.longCellLength ||
             plan.longCellLength <= limits.longestCell)

@@ -179,7 +179,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const std::string text = RealToText(v);
     // A double's own bits must give what its widened value gives.
-    if (!extended && RealToText(static_cast<double>(v)) != text) fuzzref::fail("RealToText of the double differs", text);
+    if (!extended && RealToText(static_cast<double>(v)) != text)
+        fuzzref::fail("RealToText of the double differs", text);
     if (std::isnan(v)) {
         if (text != "NAN") fuzzref::fail("RealToText of a NaN is not NAN", text);
         return 0;
@@ -197,7 +198,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::vector<std::string> expected = expectedTexts(v, separator);
     bool found = false;
     for (const std::string &candidate : expected) found = found || candidate == text;
-    if (!found) fuzzref::fail(("RealToText differs from the rounded decimal value, expected " + expected[0]).c_str(), text);
+    if (!found)
+        fuzzref::fail(("RealToText differs from the rounded decimal value, expected " + expected[0]).c_str(), text);
     const std::string model = modelText(v, separator);
     if (text != model) fuzzref::fail(("RealToText differs from the step model, which gives " + model).c_str(), text);
 
@@ -210,6 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // 15 digits with halves up are within 5e-15 relative, plus a little for the
     // 18-digit judgement; an extended subnormal read back also loses its last places.
     const long double bound = 5.05e-15L * std::fabs(v) + 2 * 0x1p-16445L;
-    if (!(std::fabs(back - v) <= bound)) fuzzref::fail("the text of RealToText reads back too far from the value", text);
+    if (!(std::fabs(back - v) <= bound))
+        fuzzref::fail("the text of RealToText reads back too far from the value", text);
     return 0;
 }

@@ -7,9 +7,10 @@
 // that fails to read is quoted on the step's line exactly as the message on
 // standard error quotes it; an output that fails stops the passes at once
 // with OutputFailure, after writing a prefix of what the whole run writes.
+#include "cli/filestreambuffer.h"
 #include "cli/messagetext.h"
 #include "cli/solve.h"
-#include "cli/steps.h"
+#include "cli/stepsoption.h"
 #include "cli/systemreader.h"
 #include "fuzz/reference.h"
 #include "solver/fpmode.h"

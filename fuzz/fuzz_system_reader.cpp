@@ -30,7 +30,8 @@ using fuzzref::fail;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     if (size == 0) return 0;
     const std::size_t piece = (data[0] & 0x3F) + 1;
-    const Output output = data[0] & 0x80 ? (data[0] & 0x40 ? Output::OnlyTriangular : Output::Triangular) : Output::Lines;
+    const Output output =
+        data[0] & 0x80 ? (data[0] & 0x40 ? Output::OnlyTriangular : Output::Triangular) : Output::Lines;
     const bool values = !(data[0] & 0x80) && (data[0] & 0x40);
     const std::string_view text(reinterpret_cast<const char *>(data + 1), size - 1);
 
@@ -72,32 +73,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::size_t n = reader.rows().size();
     std::size_t sameAsFirst = 0; // rows from the first on with its count
     const std::size_t firstCount = n ? splitCells(reader.rows()[0].text, reader.rows()[0].split).size() : 0;
-    while (sameAsFirst < n && splitCells(reader.rows()[sameAsFirst].text, reader.rows()[sameAsFirst].split).size() == firstCount)
+    while (sameAsFirst < n &&
+           splitCells(reader.rows()[sameAsFirst].text, reader.rows()[sameAsFirst].split).size() == firstCount)
         ++sameAsFirst;
     if ((shape.problem == Problem::NoRows) != (n == 0)) fail("rows called no rows, or none called some", "");
     if (status == SystemReader::Status::NotText && n != 0) fail("rows kept of a file that is no text", "");
     if (n > 0) {
         if (shape.firstCount != firstCount || shape.rowCount != n) fail("the first row's count misread", "");
-        if ((shape.problem == Problem::Ragged) != (sameAsFirst < n)) fail("a row that differs from the first not named", "");
-        if (shape.problem == Problem::Ragged && shape.line != reader.rows()[sameAsFirst].line) fail("the wrong row named", "");
+        if ((shape.problem == Problem::Ragged) != (sameAsFirst < n))
+            fail("a row that differs from the first not named", "");
+        if (shape.problem == Problem::Ragged && shape.line != reader.rows()[sameAsFirst].line)
+            fail("the wrong row named", "");
         if (shape.problem == Problem::None && firstCount != n + 1) fail("a system without n + 1 cells passed", "");
-        if (shape.problem == Problem::WrongSquare && (sameAsFirst < n || firstCount == n + 1)) fail("a square called wrong", "");
+        if (shape.problem == Problem::WrongSquare && (sameAsFirst < n || firstCount == n + 1))
+            fail("a square called wrong", "");
     }
 
     setFloatingPointMode();
     setDecimalSeparator('.');
     std::string out;
     int messages = 0;
-    const int result = solveSystem(reader, SolveOptions{output, "-", false, values}, out, [&](const std::string &message) {
-        ++messages;
-        if (message.empty()) fail("an empty message", "");
-        // Shown as it stands: escaping it again only doubles its backslashes.
-        std::string doubled;
-        for (char ch : message) doubled += ch == '\\' ? std::string("\\\\") : std::string(1, ch);
-        if (escaped(message) != doubled) fail("a message with a character a terminal would not show", message);
-        if (message.size() > 1000) fail("a message longer than a line", message);
-    });
-    if (result != kSolved && result != kCommandFailed && result != kBadInput) fail("an unknown status", std::to_string(result));
+    const int result =
+        solveSystem(reader, SolveOptions{output, "-", false, values}, out, [&](const std::string &message) {
+            ++messages;
+            if (message.empty()) fail("an empty message", "");
+            // Shown as it stands: escaping it again only doubles its backslashes.
+            std::string doubled;
+            for (char ch : message) doubled += ch == '\\' ? std::string("\\\\") : std::string(1, ch);
+            if (escaped(message) != doubled) fail("a message with a character a terminal would not show", message);
+            if (message.size() > 1000) fail("a message longer than a line", message);
+        });
+    if (result != kSolved && result != kCommandFailed && result != kBadInput)
+        fail("an unknown status", std::to_string(result));
     if (result != kSolved && messages == 0) fail("a failure without a message", "");
     if (!out.empty() && out.back() != '\n') fail("a partial line on standard output", out);
     if (result != kSolved && output != Output::Triangular && !out.empty()) fail("output of a failed pass", out);

@@ -216,7 +216,8 @@ inline bool numberShape(std::string_view cell) {
     if (i < plain.size() && (plain[i] == '+' || plain[i] == '-')) ++i;
     const std::size_t digits = i;
     bool point = false;
-    while (i < plain.size() && ((plain[i] >= '0' && plain[i] <= '9') || (!point && (plain[i] == '.' || plain[i] == ',')))) {
+    while (i < plain.size() &&
+           ((plain[i] >= '0' && plain[i] <= '9') || (!point && (plain[i] == '.' || plain[i] == ',')))) {
         point = point || plain[i] == '.' || plain[i] == ',';
         ++i;
     }

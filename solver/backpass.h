@@ -11,11 +11,9 @@ namespace gauss::detail {
 
 // Copies column n + 1 of a into column n + 2 and solves there, x_n first.
 // Each finished x_i goes to Memo1 when there is a window. Throws EOverflow.
+// Compiled in backpass.cpp for NoSteps and StepListener alone.
 template <class Listener>
 void substitute(Matrix &a, std::int32_t n, SolverWindow *window, Listener &steps);
-
-extern template void substitute(Matrix &, std::int32_t, SolverWindow *, NoSteps &);
-extern template void substitute(Matrix &, std::int32_t, SolverWindow *, StepListener &);
 
 } // namespace gauss::detail
 

@@ -10,12 +10,13 @@ namespace gauss {
 
 class Exception;
 class Matrix;
-class PassCapture;
 class SolverWindow;
-class StepListener;
 struct FailurePlace;
 
 namespace detail {
+
+// The steps below are templates on their listener, compiled in forwardpass.cpp
+// for NoSteps, StepListener and PassCapture alone.
 
 // The listener of a pass nobody watches: every event is empty and inlines
 // away, so the command pays nothing for being able to report.
@@ -58,19 +59,6 @@ void display(SolverWindow &window);
 // The two reduction steps on WorkMatrix for n = VarCount, unwatched.
 void eliminate();
 void normalise();
-
-extern template void readMatrix(SolverWindow &, NoSteps &);
-extern template void readMatrix(SolverWindow &, StepListener &);
-extern template void testDiagonal(SolverWindow &, NoSteps &);
-extern template void testDiagonal(SolverWindow &, StepListener &);
-extern template void eliminate(Matrix &, std::int32_t, NoSteps &);
-extern template void eliminate(Matrix &, std::int32_t, StepListener &);
-extern template void normalise(Matrix &, std::int32_t, NoSteps &);
-extern template void normalise(Matrix &, std::int32_t, StepListener &);
-extern template void readMatrix(SolverWindow &, PassCapture &);
-extern template void testDiagonal(SolverWindow &, PassCapture &);
-extern template void eliminate(Matrix &, std::int32_t, PassCapture &);
-extern template void normalise(Matrix &, std::int32_t, PassCapture &);
 
 } // namespace detail
 } // namespace gauss

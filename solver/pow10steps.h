@@ -53,11 +53,12 @@ constexpr ExtendedParts divide(ExtendedParts a, ExtendedParts f, std::uint64_t i
         r -= d;
     }
     const u64 other = d - r; // r against half the divisor, without overflow
-    return roundedParts(q, (r > other) | ((r == other) & q), a.exponent - f.exponent - 1 + static_cast<int>(notSmaller));
+    return roundedParts(q, (r > other) | ((r == other) & q),
+                        a.exponent - f.exponent - 1 + static_cast<int>(notSmaller));
 }
 
-static_assert(divide({std::uint64_t{1} << 63, 0}, {0xA000000000000000, 3}, reciprocal(0xA000000000000000)).significand ==
-              0xCCCCCCCCCCCCCCCD); // 1 / 10
+static_assert(divide({std::uint64_t{1} << 63, 0}, {0xA000000000000000, 3}, reciprocal(0xA000000000000000))
+                  .significand == 0xCCCCCCCCCCCCCCCD); // 1 / 10
 
 // 10^e, e < 32, as the nearest 64-bit significand (ties to even), its exponent
 // and the significand's reciprocal. 5^31 needs 72 bits, so 128 are enough.

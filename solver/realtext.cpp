@@ -98,7 +98,8 @@ FifteenDigits fifteenDigits(u64 n) {
     // The first of the 16 digits is high's leading zero: drop it.
     const __m128i fifteen = _mm_srli_si128(digits, 1);
     // Trailing zeros, and the empty lane 15, are zero bytes; the first digit never is.
-    const auto nonZero = static_cast<unsigned>(~_mm_movemask_epi8(_mm_cmpeq_epi8(fifteen, _mm_setzero_si128()))) & 0x7FFF;
+    const auto nonZero =
+        static_cast<unsigned>(~_mm_movemask_epi8(_mm_cmpeq_epi8(fifteen, _mm_setzero_si128()))) & 0x7FFF;
     const __m128i text = _mm_add_epi8(fifteen, _mm_srli_si128(_mm_set1_epi8('0'), 1));
     const u128 bits = (static_cast<u128>(static_cast<u64>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(text, text)))) << 64) |
                       static_cast<u64>(_mm_cvtsi128_si64(text));

@@ -11,12 +11,14 @@ namespace gauss::detail {
 // target[c] := target[c] - m * source[c] for c below count, each result
 // extended and rounded to a double when stored. For rows proven not to overflow.
 inline void subtractRow(double *target, const double *source, long double m, std::int32_t count) noexcept {
-    for (std::int32_t c = 0; c < count; ++c) target[c] = static_cast<double>(target[c] - m * static_cast<long double>(source[c]));
+    for (std::int32_t c = 0; c < count; ++c)
+        target[c] = static_cast<double>(target[c] - m * static_cast<long double>(source[c]));
 }
 
 // The same, stopping before the first result beyond the largest double.
 // Returns that result's index, or count when every result was stored.
-inline std::int32_t subtractRowChecked(double *target, const double *source, long double m, std::int32_t count) noexcept {
+inline std::int32_t subtractRowChecked(double *target, const double *source, long double m,
+                                       std::int32_t count) noexcept {
     for (std::int32_t c = 0; c < count; ++c) {
         const double rounded = static_cast<double>(target[c] - m * static_cast<long double>(source[c]));
         if (!std::isfinite(rounded)) return c;

@@ -17,7 +17,8 @@ namespace {
 // whose storage is kept from pass to pass.
 void copyWorkRows(std::int32_t n, std::vector<double> &rows) {
     rows.resize(n < 1 ? 0 : std::size_t(n) * std::size_t(n + 1));
-    for (std::int32_t r = 1; r <= n; ++r) std::copy_n(WorkMatrix.row(r), n + 1, rows.begin() + std::ptrdiff_t(r - 1) * (n + 1));
+    for (std::int32_t r = 1; r <= n; ++r)
+        std::copy_n(WorkMatrix.row(r), n + 1, rows.begin() + std::ptrdiff_t(r - 1) * (n + 1));
 }
 
 // Keeps the steps; the failure's step carries where it stood, its message
@@ -218,7 +219,8 @@ Step StepHistory::step(std::size_t index) const {
     if (cachedRow_ != step.row) {
         const std::size_t first = index + 1 - std::size_t(step.pivot);
         std::int32_t count = 0;
-        while (first + std::size_t(count) < steps_.size() && steps_[first + std::size_t(count)].kind == StepKind::Eliminate &&
+        while (first + std::size_t(count) < steps_.size() &&
+               steps_[first + std::size_t(count)].kind == StepKind::Eliminate &&
                steps_[first + std::size_t(count)].row == step.row)
             ++count;
         std::vector<double> row(std::size_t(n_) + 1);
@@ -250,7 +252,8 @@ void StepHistory::stepRow(std::size_t index, std::vector<double> &row) const {
     }
     x = row[std::size_t(n)];
     const std::int32_t last = step.kind == StepKind::Solved ? i + 1 : step.pivot;
-    for (std::int32_t k = n; k >= last; --k) x = detail::backTermValue(x, row[std::size_t(k - 1)], solution_[std::size_t(k - 1)]);
+    for (std::int32_t k = n; k >= last; --k)
+        x = detail::backTermValue(x, row[std::size_t(k - 1)], solution_[std::size_t(k - 1)]);
 }
 
 void StepHistory::replay(StepListener &steps, Matrix &scratch) const {
@@ -258,7 +261,8 @@ void StepHistory::replay(StepListener &steps, Matrix &scratch) const {
     if (next < steps_.size() && steps_[next].kind == StepKind::Read) {
         for (std::int32_t r = 1; r <= read_.rows; ++r) std::copy_n(read_.row(r), read_.stride, scratch.row(r));
         steps.matrixRead(steps_[next++].row);
-        for (; next < steps_.size() && steps_[next].kind == StepKind::ZeroDiagonal; ++next) steps.zeroDiagonal(steps_[next].row);
+        for (; next < steps_.size() && steps_[next].kind == StepKind::ZeroDiagonal; ++next)
+            steps.zeroDiagonal(steps_[next].row);
     }
     if (n_ < 0) {
         // Reading failed: nothing to run again, only to tell.
@@ -311,7 +315,8 @@ void StepHistory::matrixAfter(std::size_t index, StepMatrix &out) const {
     switch (step.stage) {
     case PassStage::Eliminate: {
         const std::int32_t i = step.row;
-        for (std::int32_t r = 1; r <= n; ++r) copyRow(r < i || step.kind == StepKind::Failure ? eliminated_ : base_, r, out);
+        for (std::int32_t r = 1; r <= n; ++r)
+            copyRow(r < i || step.kind == StepKind::Failure ? eliminated_ : base_, r, out);
         if (step.kind == StepKind::Eliminate)
             replayRow(i, step.pivot, out.values.data() + std::size_t(i - 1) * std::size_t(out.columns), nullptr);
         break;
@@ -331,7 +336,8 @@ void StepHistory::matrixAfter(std::size_t index, StepMatrix &out) const {
             const std::int32_t i = step.row;
             const std::int32_t last = step.kind == StepKind::Solved ? i + 1 : step.pivot;
             double &x = out.values[std::size_t(i) * std::size_t(out.columns) - 1];
-            for (std::int32_t k = n; k >= last; --k) x = detail::backTermValue(x, normalised_.row(i)[k - 1], solution_[std::size_t(k - 1)]);
+            for (std::int32_t k = n; k >= last; --k)
+                x = detail::backTermValue(x, normalised_.row(i)[k - 1], solution_[std::size_t(k - 1)]);
         }
         break;
     }

@@ -92,7 +92,9 @@ struct StepMatrix {
     std::int32_t rows = 0;
     std::int32_t columns = 0;
     std::vector<double> values;
-    double operator()(std::int32_t r, std::int32_t c) const { return values[std::size_t(r - 1) * std::size_t(columns) + std::size_t(c - 1)]; }
+    double operator()(std::int32_t r, std::int32_t c) const {
+        return values[std::size_t(r - 1) * std::size_t(columns) + std::size_t(c - 1)];
+    }
     const double *row(std::int32_t r) const { return values.data() + std::size_t(r - 1) * std::size_t(columns); }
 };
 
@@ -159,12 +161,6 @@ private:
     std::string message_;
     FailurePlace place_;
 };
-
-class SolverWindow;
-
-// Button3Click keeping what a replay needs: the forward pass at the speed of
-// the one without a listener.
-void Button3Click(SolverWindow &window, PassCapture &capture);
 
 // The steps of a forward pass and, when backN equals its n, of a back pass
 // run on what it left (a failed pass's matrix too), replayed from the capture.

@@ -9,7 +9,6 @@
 namespace gauss {
 
 class Exception;
-class SolverWindow;
 
 // The part of a pass a failure stopped.
 enum class PassStage : std::uint8_t {
@@ -63,10 +62,6 @@ public:
     // The pass stops with failure, which leaves the command next.
     virtual void failed(const Exception & /*failure*/, const FailurePlace & /*place*/) {}
 };
-
-// Button3Click and Button4Click telling steps what they do.
-void Button3Click(SolverWindow &window, StepListener &steps);
-void Button4Click(SolverWindow &window, StepListener &steps);
 
 } // namespace gauss
 

@@ -36,7 +36,8 @@ std::string subtracted(long double factor) {
 std::string x(std::int32_t i) { return "x" + IntegerToText(i); }
 
 std::string failureTitle(const Step &step, std::string_view message) {
-    const std::string row = IntegerToText(step.row), pivot = IntegerToText(step.pivot), column = IntegerToText(step.column);
+    const std::string row = IntegerToText(step.row), pivot = IntegerToText(step.pivot),
+                      column = IntegerToText(step.column);
     std::string where;
     switch (step.stage) {
     case PassStage::Size: where = "Ошибка"; break;
@@ -73,7 +74,9 @@ std::string latexFactor(long double factor) {
     return (factor < 0 ? " + " : " - ") + latexNumber(factor < 0 ? -factor : factor) + "\\,";
 }
 
-std::string latexIndex(std::string_view name, std::int32_t i) { return std::string(name) + "_{" + IntegerToText(i) + "}"; }
+std::string latexIndex(std::string_view name, std::int32_t i) {
+    return std::string(name) + "_{" + IntegerToText(i) + "}";
+}
 
 // A text's pieces: printable ASCII characters, other characters of valid
 // UTF-8 (code > 0x7F), and what a reader could not see or a program could
@@ -212,7 +215,9 @@ std::string latexOperation(const Step &step, std::int32_t n, const double *row, 
     std::string where;
     switch (step.stage) {
     case PassStage::Read: where = "a_{" + IntegerToText(step.row) + "," + IntegerToText(step.column) + "}:\\ "; break;
-    case PassStage::Eliminate: where = latexIndex("R", step.row) + " - ?\\," + latexIndex("R", step.pivot) + ":\\ "; break;
+    case PassStage::Eliminate:
+        where = latexIndex("R", step.row) + " - ?\\," + latexIndex("R", step.pivot) + ":\\ ";
+        break;
     case PassStage::Normalise: where = latexIndex("R", step.row) + " : ?:\\ "; break;
     case PassStage::Back: where = latexIndex("x", step.row) + ",\\ " + latexIndex("x", step.pivot) + ":\\ "; break;
     case PassStage::Size: break;
@@ -244,7 +249,8 @@ std::string html(std::string_view text) {
 std::string stepTitle(const Step &step, std::int32_t n, const double *row, std::string_view message) {
     const std::string r = IntegerToText(step.row);
     switch (step.kind) {
-    case StepKind::Read: return "Исходная матрица, " + r + " " + std::string(kTimes) + " " + IntegerToText(step.row + 1);
+    case StepKind::Read:
+        return "Исходная матрица, " + r + " " + std::string(kTimes) + " " + IntegerToText(step.row + 1);
     case StepKind::ZeroDiagonal: return "Неверно заданна матрица: на диагонали нуль, строка " + r;
     case StepKind::Eliminate:
         return "Строка " + r + " := строка " + r + subtracted(step.value) + "строка " + IntegerToText(step.pivot);
@@ -253,7 +259,8 @@ std::string stepTitle(const Step &step, std::int32_t n, const double *row, std::
         return "Строка " + r + " := строка " + r + " : " + (step.value < 0 ? "(" + d + ")" : d);
     }
     case StepKind::BackTerm:
-        return x(step.row) + " := " + x(step.row) + subtracted(row[step.pivot - 1]) + x(step.pivot) + " = " + number(row[n + 1]);
+        return x(step.row) + " := " + x(step.row) + subtracted(row[step.pivot - 1]) + x(step.pivot) + " = " +
+               number(row[n + 1]);
     case StepKind::Solved: {
         std::string text = x(step.row) + " = ";
         if (step.row < n) {
@@ -272,7 +279,8 @@ std::string stepTitle(const StepHistory &history, std::size_t index) {
     std::vector<double> row;
     history.stepRow(index, row);
     const Step step = history.step(index);
-    return stepTitle(step, step.kind == StepKind::Read ? step.row : history.n(), row.data(), history.failureMessage(index));
+    return stepTitle(step, step.kind == StepKind::Read ? step.row : history.n(), row.data(),
+                     history.failureMessage(index));
 }
 
 StepWriter::StepWriter(std::ostream &out, StepFormat format, bool wholeMatrices)

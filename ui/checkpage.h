@@ -4,7 +4,7 @@
 #define GAUSS_UI_CHECKPAGE_H
 
 #include "exact/report.h"
-#include "exact/solve.h"
+#include "exact/analysis.h"
 
 #include <QFutureWatcher>
 #include <QString>

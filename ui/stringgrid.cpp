@@ -242,9 +242,11 @@ void TStringGrid::adoptEditor(QLineEdit *editor, const QModelIndex &index) {
     // elsewhere reads what is shown, whether or not the editor has closed.
     const int col = index.column();
     const int row = index.row();
-    connect(editor, &QLineEdit::textChanged, this, [this, col, row](const QString &text) { storeTyped(col, row, text); });
+    connect(editor, &QLineEdit::textChanged, this,
+            [this, col, row](const QString &text) { storeTyped(col, row, text); });
     // Past the paste limit a text is refused, not taken slowly: typing stops there too.
-    if (offersPaste()) editor->setMaxLength(int(std::min<qsizetype>(pasteLimits_.longestCell, std::numeric_limits<int>::max())));
+    if (offersPaste())
+        editor->setMaxLength(int(std::min<qsizetype>(pasteLimits_.longestCell, std::numeric_limits<int>::max())));
     editor->installEventFilter(this);
     editor_ = editor;
 }
@@ -648,7 +650,8 @@ bool TStringGrid::pasteFromEditor(QLineEdit *editor) {
     }
     const QByteArray utf8 = text.toUtf8();
     const QPoint at = currentCell();
-    const PastePlan plan = planPaste(std::string_view(utf8.constData(), std::size_t(utf8.size())), at.x(), at.y(), pasteLimits_);
+    const PastePlan plan =
+        planPaste(std::string_view(utf8.constData(), std::size_t(utf8.size())), at.x(), at.y(), pasteLimits_);
     if (plan.cols * plan.rows > 1 || plan.headerSkipped) {
         // A block (a header above one cell is one too): the editor closes,
         // keeping what was typed, and the block lands at its cell.

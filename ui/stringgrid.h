@@ -4,7 +4,7 @@
 #ifndef GAUSS_UI_STRINGGRID_H
 #define GAUSS_UI_STRINGGRID_H
 
-#include "ui/pasteblock.h"
+#include "solver/pasteblock.h"
 
 #include <QBasicTimer>
 #include <QList>

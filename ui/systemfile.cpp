@@ -50,7 +50,8 @@ QString gridFileText(const TStringGrid &grid, QString *error) {
     for (int row = 0; row < grid.rowCount(); ++row) {
         for (int col = 0; col < grid.colCount(); ++col) {
             const QString cell = grid.cell(col, row);
-            if (cell.contains(QLatin1Char('\t')) || cell.contains(QLatin1Char('\n')) || cell.contains(QLatin1Char('\r'))) {
+            if (cell.contains(QLatin1Char('\t')) || cell.contains(QLatin1Char('\n')) ||
+                cell.contains(QLatin1Char('\r'))) {
                 if (error)
                     *error = QStringLiteral("Система не сохранена: в ячейке (строка %1, столбец %2) есть табуляция "
                                             "или перевод строки, и в файле она разделилась бы.")

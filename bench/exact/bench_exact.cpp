@@ -2,7 +2,7 @@
 // n = 10, 40, 100 and 254 (goal: n = 254 within 0.5 s, peak memory within
 // 300 MiB), beside FLINT's own p-adic solver on the same rationals.
 #include "condition/condition.h"
-#include "exact/solve.h"
+#include "exact/analysis.h"
 #include "solver/fpmode.h"
 #include "solver/numtext.h"
 #include "solver/state.h"

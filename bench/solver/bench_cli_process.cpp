@@ -53,7 +53,8 @@ void solveProcess(benchmark::State &state, bool steps, const char *between = " "
     const std::string output = std::string(path) + ".out";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, steps ? output.c_str() : "/dev/null", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 1, steps ? output.c_str() : "/dev/null", O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     for (auto _ : state) {
         pid_t pid = 0;
         if (posix_spawn(&pid, program, &actions, nullptr, argv, environ) != 0) {

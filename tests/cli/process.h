@@ -78,7 +78,8 @@ inline Outcome runGaussSolve(const std::vector<std::string> &args, const std::st
     for (const std::string &e : env) localeGiven = localeGiven || e.starts_with("LC_ALL=");
     for (char **e = environ; *e; ++e) {
         const std::string entry = *e;
-        if (!entry.starts_with("LC_ALL=") && !entry.starts_with("LANG=") && !entry.starts_with("LC_")) environment.push_back(entry);
+        if (!entry.starts_with("LC_ALL=") && !entry.starts_with("LANG=") && !entry.starts_with("LC_"))
+            environment.push_back(entry);
     }
     if (!localeGiven) environment.push_back("LC_ALL=C.UTF-8");
     environment.insert(environment.end(), env.begin(), env.end());

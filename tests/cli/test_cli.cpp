@@ -36,25 +36,31 @@ TEST(GaussSolve, WindowExamples) {
         {"two zeros on the diagonal, then 0/0", {}, "0 1 1 1\n0 1 1 1\n1 1 0 1\n", "",
          "gauss-solve: Неверно заданна матрица, строка 1\ngauss-solve: Неверно заданна матрица, строка 3\n"
          "gauss-solve: Invalid floating point operation.\n", 1},
-        {"empty cell", {"--triangular"}, "1;1;3\n1;;5\n", "", "gauss-solve: -:2: ячейка 2: '' is not a valid floating point value.\n", 1},
-        {"not a number", {}, "1 x 3\n1 2 5\n", "", "gauss-solve: -:1: ячейка 2: 'x' is not a valid floating point value.\n", 1},
+        {"empty cell", {"--triangular"}, "1;1;3\n1;;5\n", "",
+         "gauss-solve: -:2: ячейка 2: '' is not a valid floating point value.\n", 1},
+        {"not a number", {}, "1 x 3\n1 2 5\n", "",
+         "gauss-solve: -:1: ячейка 2: 'x' is not a valid floating point value.\n", 1},
         {"n = 1", {"--triangular"}, "2 5\n", "1\t2.5\n\nx1=2.5\n", "", 0},
         {"n = 1, zero", {}, "0 5\n", "",
          "gauss-solve: Неверно заданна матрица, строка 1\ngauss-solve: Invalid floating point operation.\n", 1},
-        {"overflow in the normalisation", {"--triangular"}, "1e-300 1e10\n", "", "gauss-solve: Floating point overflow.\n", 1},
-        {"overflow while reading", {}, "1 1E400 3\n1 2 3\n", "", "gauss-solve: -:1: ячейка 2: Floating point overflow.\n", 1},
+        {"overflow in the normalisation", {"--triangular"}, "1e-300 1e10\n", "",
+         "gauss-solve: Floating point overflow.\n", 1},
+        {"overflow while reading", {}, "1 1E400 3\n1 2 3\n", "",
+         "gauss-solve: -:1: ячейка 2: Floating point overflow.\n", 1},
         // The forward pass completes, so its rows are shown; the back pass's are not.
         {"overflow in the back pass", {"--triangular"}, "1 1 -1e300 1\n0 1 0 0\n0 0 1 1e300\n",
          "1\t1\t-1E300\t1\n0\t1\t0\t0\n0\t0\t1\t1E300\n", "gauss-solve: Floating point overflow.\n", 1},
         {"singular", {}, "1 2 3\n2 4 6\n", "", "gauss-solve: Invalid floating point operation.\n", 1},
         {"comma by option", {"--separator=,", "--triangular"}, "2,5 5\n", "1\t2\n\nx1=2\n", "", 0},
-        {"point under a comma option", {"--separator=,"}, "2.5 5\n", "", "gauss-solve: -:1: ячейка 1: '2.5' is not a valid floating point value.\n", 1},
+        {"point under a comma option", {"--separator=,"}, "2.5 5\n", "",
+         "gauss-solve: -:1: ячейка 1: '2.5' is not a valid floating point value.\n", 1},
         {"comma from the locale", {}, "2 5\n", "x1=2,5\n", "", 0, {"LC_ALL=ru_RU.UTF-8"}},
         {"option over the locale", {"--separator=."}, "2 5\n", "x1=2.5\n", "", 0, {"LC_ALL=ru_RU.UTF-8"}},
         {"semicolons and commas, as a spreadsheet saves them", {}, "1;1;3\r\n1;2,5;6\r\n", "x2=2\nx1=1\n", "", 0,
          {"LC_ALL=ru_RU.UTF-8"}},
         {"tabs, CR LF, byte order mark, comments, blank lines", {},
-         "\xEF\xBB\xBF# x1\tx2\tb\r\n\r\n1\t1\t3\r\n   # the second equation\r\n \t \r\n1\t2\t5", "x2=2\nx1=1\n", "", 0},
+         "\xEF\xBB\xBF# x1\tx2\tb\r\n\r\n1\t1\t3\r\n   # the second equation\r\n \t \r\n1\t2\t5",
+         "x2=2\nx1=1\n", "", 0},
         {"texts as the window reads them", {}, "2.0 +1 1E1\n4e0 .3E1 23.\n", "x2=3\nx1=3.5\n", "", 0},
         {"255 rows: the size command refuses", {}, [] {
              std::string rows;
@@ -375,7 +381,9 @@ TEST(GaussSolve, ReadsEachLineAsItStands) {
     // A file's name is escaped too, and named with the line of its failure.
     ScratchDir dir;
     const std::string odd = dir.write("a\x1B[2Jb.txt", "1 x\n");
-    expectRun({"file name", {odd}, "", "", "gauss-solve: " + dir.path() + "/a\\x1B[2Jb.txt:1: ячейка 2: 'x' is not a valid floating point value.\n", 1},
+    expectRun({"file name", {odd}, "", "",
+               "gauss-solve: " + dir.path() + "/a\\x1B[2Jb.txt:1:"
+               " ячейка 2: 'x' is not a valid floating point value.\n", 1},
               runGaussSolve({odd}, ""));
 }
 
@@ -424,7 +432,8 @@ TEST(GaussSolve, MemoryRunsOutForOneFileOnly) {
         {60000, {three, big, three}, 3, {big + ": недостаточно памяти"}},
     };
     for (const LimitCase &c : cases) {
-        const std::string name = "limit " + std::to_string(c.limitKiB) + ", " + std::to_string(c.files.size()) + " files";
+        const std::string name =
+            "limit " + std::to_string(c.limitKiB) + ", " + std::to_string(c.files.size()) + " files";
         const Outcome run = runGaussSolve(c.files, "", {}, {}, c.limitKiB);
         std::string out;
         for (const std::string &file : c.files)
@@ -441,7 +450,9 @@ TEST(GaussSolve, MemoryRunsOutForOneFileOnly) {
                 if (run.err.compare(at, line.size(), line) == 0) {
                     matched = true;
                     at += line.size();
-                    worst = std::max(worst, line.find("памяти") != std::string::npos ? 3 : line.find("64 МиБ") != std::string::npos ? 2 : 1);
+                    worst = std::max(worst, line.find("памяти") != std::string::npos   ? 3
+                                            : line.find("64 МиБ") != std::string::npos ? 2
+                                                                                       : 1);
                 }
                 from = bar + 1;
             }
@@ -513,9 +524,11 @@ TEST(GaussSolve, Usage) {
     const std::string tryHelp = "Попробуйте «gauss-solve --help» для получения более подробного описания.\n";
     const Case cases[] = {
         {"unknown option", {"--verbose"}, kThree, "", "gauss-solve: неизвестный ключ «--verbose»\n" + tryHelp, 2},
-        {"unknown option after a file", {"-", "--verbose"}, kThree, "", "gauss-solve: неизвестный ключ «--verbose»\n" + tryHelp, 2},
+        {"unknown option after a file", {"-", "--verbose"}, kThree, "",
+         "gauss-solve: неизвестный ключ «--verbose»\n" + tryHelp, 2},
         {"unknown short option", {"-t"}, kThree, "", "gauss-solve: неизвестный ключ «-t»\n" + tryHelp, 2},
-        {"unknown option quoted escaped", {"--\x1B[2J"}, kThree, "", "gauss-solve: неизвестный ключ «--\\x1B[2J»\n" + tryHelp, 2},
+        {"unknown option quoted escaped", {"--\x1B[2J"}, kThree, "",
+         "gauss-solve: неизвестный ключ «--\\x1B[2J»\n" + tryHelp, 2},
         {"separator neither point nor comma", {"--separator=;"}, kThree, "",
          "gauss-solve: десятичный разделитель «;» не годится: нужна «.» или «,»\n" + tryHelp, 2},
         {"separator without a value", {"--separator"}, kThree, "",
@@ -525,13 +538,15 @@ TEST(GaussSolve, Usage) {
         {"both outputs", {"--triangular", "--only-triangular"}, kThree, "",
          "gauss-solve: ключи --triangular и --only-triangular несовместимы\n" + tryHelp, 2},
         {"version", {"--version"}, "", "gauss-solve (gauss) 1.0.0\n", "", 0},
-        {"options after files, -- before a file named like an option", {"-", "--only-triangular", "--"}, "2 5\n", "1\t2.5\n", "", 0},
+        {"options after files, -- before a file named like an option", {"-", "--only-triangular", "--"}, "2 5\n",
+         "1\t2.5\n", "", 0},
     };
     for (const Case &c : cases) expectRun(c, runGaussSolve(c.args, c.input, c.env));
 
     const Outcome help = runGaussSolve({"--help"}, "");
     EXPECT_TRUE(help.out.starts_with("Использование: gauss-solve [КЛЮЧ]... [ФАЙЛ]...\n")) << help.out;
-    for (const char *option : {"--triangular", "--only-triangular", "--values", "--separator=", "--help", "--version", "Код возврата"})
+    for (const char *option :
+         {"--triangular", "--only-triangular", "--values", "--separator=", "--help", "--version", "Код возврата"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(help.status, 0);

@@ -2,7 +2,7 @@
 #ifndef GAUSS_TESTS_EXACT_SYSTEMS_H
 #define GAUSS_TESTS_EXACT_SYSTEMS_H
 
-#include "exact/solve.h"
+#include "exact/analysis.h"
 
 #include <initializer_list>
 #include <sstream>

@@ -68,9 +68,15 @@ TEST(FormatSignificant, LaysOutAsTheProgramWritesNumbers) {
         const char *text;
     };
     const Case cases[] = {
-        {fraction(4, 3), 3, '.', "1.33"},     {fraction(-4, 3), 3, ',', "-1,33"}, {fraction(1, 1000), 3, '.', "0.001"},
-        {fraction(1, 100000), 3, '.', "1E-5"}, {fraction(0, 1), 3, '.', "0"},      {fraction(999, 1000), 2, '.', "1"},
-        {decimal("1E20"), 3, '.', "1E20"},    {decimal("123456"), 3, '.', "123000"}, {decimal("3.335E-15"), 3, '.', "3.34E-15"},
+        {fraction(4, 3), 3, '.', "1.33"},
+        {fraction(-4, 3), 3, ',', "-1,33"},
+        {fraction(1, 1000), 3, '.', "0.001"},
+        {fraction(1, 100000), 3, '.', "1E-5"},
+        {fraction(0, 1), 3, '.', "0"},
+        {fraction(999, 1000), 2, '.', "1"},
+        {decimal("1E20"), 3, '.', "1E20"},
+        {decimal("123456"), 3, '.', "123000"},
+        {decimal("3.335E-15"), 3, '.', "3.34E-15"},
     };
     for (const Case &c : cases) EXPECT_EQ(exact::formatSignificant(c.q, c.digits, c.separator), c.text) << c.text;
 }
@@ -114,20 +120,23 @@ TEST(Verdict, SaysWhatTheCheckFound) {
          "Система вырождена: решений бесконечно много (ранг матрицы 1, расширенной матрицы 1); метод без перестановки "
          "строк останавливается на нулевом элементе в строке 2"},
         {"stale", textbook, printed(Provenance::MatrChanged, {"1", "-2", "-2"}),
-         "Система изменена после прямого хода (ячейки, размер или разделитель): выведенные числа относятся к прежней системе. Решение единственное"},
+         "Система изменена после прямого хода (ячейки, размер или разделитель): выведенные числа относятся к прежней "
+         "системе. Решение единственное"},
         {"no forward pass", textbook, printed(Provenance::NoForwardPass, {"0", "0", "0"}),
          "Обратный ход выполнен без прямого хода: выведенные числа не решение системы. Решение единственное"},
         {"back pass inside the box", textbook, printed(Provenance::ForwardUnfinished, {"0", "0", "0"}),
          "Обратный ход выполнен до конца прямого хода: выведенные числа не решение системы. Решение единственное"},
         {"partial back pass", textbook, printed(Provenance::BackFailed, {std::nullopt, std::nullopt, "-2"}),
-         "Обратный ход завершился ошибкой: выведены не все неизвестные. Все 15 значащих цифр выведенных неизвестных верны"},
+         "Обратный ход завершился ошибкой: выведены не все неизвестные. Все 15 значащих цифр выведенных неизвестных "
+         "верны"},
     };
     for (const Case &c : cases) EXPECT_EQ(exact::compare(c.analysis, c.program, '.').verdict, c.verdict) << c.name;
 }
 
 TEST(Verdict, MeasuresEachPrintedUnknownAndTheResidual) {
     const exact::Analysis a = exact::analyse(systemOf("3 0 4 / 0 3 -4"));
-    const exact::Report r = exact::compare(a, printed(Provenance::Fresh, {"1.33333333333333", "-1.33333333333333"}), ',');
+    const exact::Report r =
+        exact::compare(a, printed(Provenance::Fresh, {"1.33333333333333", "-1.33333333333333"}), ',');
     ASSERT_EQ(r.unknowns.size(), 2u);
     EXPECT_EQ(r.unknowns[0].exact, "4/3");
     EXPECT_EQ(r.unknowns[1].exact, "-4/3");

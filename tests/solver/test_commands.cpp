@@ -91,8 +91,9 @@ void expectWorkMatrixBlock(const std::vector<std::vector<double>> &expected) {
     for (std::size_t r = 0; r < expected.size(); ++r)
         for (std::size_t c = 0; c < expected[r].size(); ++c) {
             const double actual = WorkMatrix(int(r) + 1, int(c) + 1);
-            EXPECT_TRUE(sameBits(actual, expected[r][c])) << "A(" << r + 1 << ", " << c + 1 << ") is "
-                                                         << bitsText(actual) << ", expected " << bitsText(expected[r][c]);
+            EXPECT_TRUE(sameBits(actual, expected[r][c]))
+                << "A(" << r + 1 << ", " << c + 1 << ") is " << bitsText(actual) << ", expected "
+                << bitsText(expected[r][c]);
         }
 }
 

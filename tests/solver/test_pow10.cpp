@@ -213,10 +213,11 @@ TEST(ScalePartsBySmallPowerOfTen, AgreesWithTheFpu) {
         const int exponent = static_cast<int>(random() % 64);
         for (int k = -31; k <= 31; ++k) {
             const ExtendedParts parts = scalePartsBySmallPowerOfTen({significand, exponent}, k);
-            const ExtendedBits expected =
-                bitsOf(scaleByPowerOfTen(extended(static_cast<std::uint16_t>(exponent + kExponentBias), significand), k));
+            const ExtendedBits expected = bitsOf(
+                scaleByPowerOfTen(extended(static_cast<std::uint16_t>(exponent + kExponentBias), significand), k));
             const ExtendedBits got{static_cast<std::uint16_t>(parts.exponent + kExponentBias), parts.significand};
-            ASSERT_EQ(got, expected) << hex(ExtendedBits{static_cast<std::uint16_t>(exponent + kExponentBias), significand})
+            ASSERT_EQ(got, expected) << hex(ExtendedBits{static_cast<std::uint16_t>(exponent + kExponentBias),
+                                                         significand})
                                      << " * 10^" << k << ": FPU " << hex(expected) << ", integers " << hex(got);
         }
     }

@@ -28,7 +28,8 @@ using testing::FakeWindow;
 
 std::vector<double> block(std::int32_t rows, std::int32_t columns) {
     std::vector<double> values;
-    for (std::int32_t r = 1; r <= rows; ++r) values.insert(values.end(), WorkMatrix.row(r), WorkMatrix.row(r) + columns);
+    for (std::int32_t r = 1; r <= rows; ++r)
+        values.insert(values.end(), WorkMatrix.row(r), WorkMatrix.row(r) + columns);
     return values;
 }
 
@@ -166,7 +167,8 @@ TEST(Steps, ReplayGivesEveryStepsMatrixBitForBit) {
             // The words from the step's row alone read as from the whole matrix.
             const double *row = step.kind == StepKind::Read || matrix.rows == 0 ? nullptr : matrix.row(step.row);
             if (row && step.row >= 1 && step.row <= matrix.rows) {
-                EXPECT_EQ(stepTitle(history, j), stepTitle(step, history.n(), row, history.failureMessage(j))) << trial << " " << j;
+                EXPECT_EQ(stepTitle(history, j), stepTitle(step, history.n(), row, history.failureMessage(j)))
+                    << trial << " " << j;
             }
         }
     }
@@ -189,7 +191,9 @@ public:
         a_.eliminated(i, k, m, c), b_.eliminated(i, k, m, c);
     }
     void eliminationEnds(std::int32_t n) override { a_.eliminationEnds(n), b_.eliminationEnds(n); }
-    void normalised(std::int32_t k, double d, std::int32_t c) override { a_.normalised(k, d, c), b_.normalised(k, d, c); }
+    void normalised(std::int32_t k, double d, std::int32_t c) override {
+        a_.normalised(k, d, c), b_.normalised(k, d, c);
+    }
     void backStarts(std::int32_t n) override { a_.backStarts(n), b_.backStarts(n); }
     void backTerm(std::int32_t i, std::int32_t k) override { a_.backTerm(i, k), b_.backTerm(i, k); }
     void solved(std::int32_t i) override { a_.solved(i), b_.solved(i); }

@@ -136,7 +136,8 @@ TEST(ErrorBoxTextTest, LongMessageIsShownByItsEnds) {
 }
 
 TEST(ErrorBoxTextTest, UnbreakableRunsGetPlacesToWrapAndNothingElseChanges) {
-    const QString digits = QStringLiteral("'") + QString(400, QLatin1Char('7')) + QStringLiteral("' is not a valid integer value.");
+    const QString digits =
+        QStringLiteral("'") + QString(400, QLatin1Char('7')) + QStringLiteral("' is not a valid integer value.");
     const QString shown = errorBoxSummary(digits);
     EXPECT_LE(longestUnbreakable(shown), 64);
     EXPECT_EQ(withoutBreakChances(shown), digits);
@@ -146,12 +147,14 @@ TEST(ErrorBoxTextTest, DetailsOfAVeryLongTextAreItsEndsWithTheLengthsSaid) {
     const QString limit = QString(99'999, QLatin1Char('1')) + QLatin1Char('.');
     EXPECT_EQ(errorBoxDetails(limit), limit);
 
-    const QString text = QStringLiteral("'") + QStringLiteral("1,2.3").repeated(200'000) + QStringLiteral("' is not a valid floating point value.");
+    const QString text = QStringLiteral("'") + QStringLiteral("1,2.3").repeated(200'000) +
+                         QStringLiteral("' is not a valid floating point value.");
     const QString details = errorBoxDetails(text);
     EXPECT_LT(details.size(), 100'200);
     EXPECT_TRUE(details.startsWith(text.left(80'000)));
     EXPECT_TRUE(details.endsWith(text.right(20'000)));
-    EXPECT_TRUE(details.contains(QStringLiteral("[… пропущено знаков: 900039 из 1000039; Ctrl+C копирует сообщение целиком …]")))
+    EXPECT_TRUE(details.contains(
+        QStringLiteral("[… пропущено знаков: 900039 из 1000039; Ctrl+C копирует сообщение целиком …]")))
         << qPrintable(details.mid(80'000, 120));
 
     // Never half a character at either cut: "a" puts the pairs off the even positions.
@@ -202,7 +205,8 @@ TEST_F(ErrorBoxTest, ShowsTheMessageUnderTheTitleAndBlocksTheProgram) {
 }
 
 TEST_F(ErrorBoxTest, MegabyteMessageGivesAScreenSizedBoxKeepingTheWholeText) {
-    const QString message = QStringLiteral("'") + QString(1 << 20, QLatin1Char('1')) + QStringLiteral("' is not a valid floating point value");
+    const QString message = QStringLiteral("'") + QString(1 << 20, QLatin1Char('1')) +
+                            QStringLiteral("' is not a valid floating point value");
     whenMessageBoxShows([&](QMessageBox &box) {
         // The details show its ends; Ctrl+C copies it whole.
         EXPECT_EQ(box.detailedText(), errorBoxDetails(message + QLatin1Char('.')));
@@ -227,7 +231,8 @@ TEST_F(ErrorBoxTest, MegabyteMessageGivesAScreenSizedBoxKeepingTheWholeText) {
 }
 
 TEST_F(ErrorBoxTest, MessageWrappedAtAddedPlacesKeepsItsExactTextInTheDetails) {
-    const QString message = QStringLiteral("'") + QString(400, QLatin1Char('7')) + QStringLiteral("' is not a valid integer value");
+    const QString message =
+        QStringLiteral("'") + QString(400, QLatin1Char('7')) + QStringLiteral("' is not a valid integer value");
     whenMessageBoxShows([&](QMessageBox &box) {
         EXPECT_EQ(withoutBreakChances(box.text()), message + QLatin1Char('.'));
         EXPECT_EQ(box.detailedText(), message + QLatin1Char('.')); // for copying, without the break chances
@@ -247,7 +252,8 @@ TEST_F(ErrorBoxTest, CellTextThatLooksLikeMarkupIsShownAsTyped) {
 // buttons between rules; the text whole, as it came, without break chances.
 TEST_F(ErrorBoxTest, CtrlCCopiesCaptionAndTheWholeText) {
     const QString rule = QStringLiteral("---------------------------\n");
-    const QString run = QStringLiteral("'") + QString(400, QLatin1Char('7')) + QStringLiteral("' is not a valid integer value");
+    const QString run =
+        QStringLiteral("'") + QString(400, QLatin1Char('7')) + QStringLiteral("' is not a valid integer value");
     QString words;
     for (int i = 0; i < 300; ++i) words += QStringLiteral("слово%1 ").arg(i);
     words += QStringLiteral("конец");
@@ -259,9 +265,10 @@ TEST_F(ErrorBoxTest, CtrlCCopiesCaptionAndTheWholeText) {
         bool details; // the box offers the whole text behind "Show Details..."
     };
     const Case cases[] = {
-        {"zero-diagonal box", [&] { form->showZeroDiagonalBox(); },
-         QStringLiteral("Error"), QStringLiteral("Неверно заданна матрица"), false},
-        {"short failure", [&] { showErrorBox(form.get(), QStringLiteral("gauss"), QStringLiteral("Floating point overflow")); },
+        {"zero-diagonal box", [&] { form->showZeroDiagonalBox(); }, QStringLiteral("Error"),
+         QStringLiteral("Неверно заданна матрица"), false},
+        {"short failure",
+         [&] { showErrorBox(form.get(), QStringLiteral("gauss"), QStringLiteral("Floating point overflow")); },
          QStringLiteral("gauss"), QStringLiteral("Floating point overflow."), false},
         {"run wrapped at added places", [&] { showErrorBox(form.get(), QStringLiteral("gauss"), run); },
          QStringLiteral("gauss"), run + QLatin1Char('.'), true},

@@ -2,7 +2,7 @@
 // and table after the passes, the zero-pivot example, stale and failed
 // passes, Memo1's menu, cancel, and a close of either window while the
 // check runs.
-#include "exact/solve.h"
+#include "exact/analysis.h"
 #include "solver/numtext.h"
 #include "tests/ui/support.h"
 #include "ui/checkpage.h"

@@ -77,9 +77,10 @@ TEST_F(FilesTest, MatrMenuOffersOpenAndSaveAfterItsOwnItems) {
     std::unique_ptr<QMenu> m(form->Matr->createContextMenu());
     QStringList texts;
     for (QAction *a : m->actions()) texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(texts, QStringList({QStringLiteral("Копировать"), QStringLiteral("Вставить"), QStringLiteral("Отменить вставку"),
-                                  QStringLiteral("-"), QStringLiteral("Выделить всё"), QStringLiteral("-"),
-                                  QStringLiteral("Открыть…"), QStringLiteral("Сохранить систему…")}));
+    EXPECT_EQ(texts,
+              QStringList({QStringLiteral("Копировать"), QStringLiteral("Вставить"), QStringLiteral("Отменить вставку"),
+                           QStringLiteral("-"), QStringLiteral("Выделить всё"), QStringLiteral("-"),
+                           QStringLiteral("Открыть…"), QStringLiteral("Сохранить систему…")}));
     std::unique_ptr<QMenu> other(form->StringGrid1->createContextMenu());
     for (QAction *a : other->actions()) EXPECT_NE(a->text(), QStringLiteral("Открыть…"));
 }
@@ -298,7 +299,8 @@ TEST_F(FilesTest, SaveThatCannotBeWrittenOrReadBackGivesABox) {
     saveTo = dir.filePath(QStringLiteral("no/such/folder/sys.txt"));
     menuAction("saveSystemAction")->trigger();
     ASSERT_EQ(failures.messages.size(), 1);
-    EXPECT_TRUE(failures.messages[0].startsWith(QStringLiteral("Файл «sys.txt» не сохранён: "))) << qPrintable(failures.messages[0]);
+    EXPECT_TRUE(failures.messages[0].startsWith(QStringLiteral("Файл «sys.txt» не сохранён: ")))
+        << qPrintable(failures.messages[0]);
     failures.clear();
 
     // A line break pasted into a cell's editor would split the row in the file.
@@ -306,7 +308,8 @@ TEST_F(FilesTest, SaveThatCannotBeWrittenOrReadBackGivesABox) {
     saveTo = dir.filePath(QStringLiteral("sys.txt"));
     menuAction("saveSystemAction")->trigger();
     ASSERT_EQ(failures.messages.size(), 1);
-    EXPECT_TRUE(failures.messages[0].contains(QStringLiteral("строка 1, столбец 2"))) << qPrintable(failures.messages[0]);
+    EXPECT_TRUE(failures.messages[0].contains(QStringLiteral("строка 1, столбец 2")))
+        << qPrintable(failures.messages[0]);
     EXPECT_FALSE(QFile::exists(saveTo));
 }
 
@@ -320,7 +323,8 @@ TEST_F(FilesTest, FileDroppedFromAFileManagerOpensAtTheTopLeftCell) {
     QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(form->Matr->viewport(), &enter);
     EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &mime, Qt::LeftButton,
+                    Qt::NoModifier);
     QCoreApplication::sendEvent(form->Matr->viewport(), &drop);
     EXPECT_EQ(drop.dropAction(), Qt::CopyAction); // the file manager keeps its file
     testing::settle();

@@ -75,10 +75,19 @@ protected:
 // The passes read Matr a row at a time as UTF-8; ASCII texts of up to 32
 // characters are narrowed all at once, the rest the long way.
 TEST_F(MainWindowTest, MatrRowsReadAsUtf8) {
-    const QString texts[] = {"2.5", "", "-0.125", "1234567890123456", "12345678901234567", QString::fromUtf8("\u00e9"),
-                             QString::fromUtf8("1,5\u0445"), QString(QChar(0x100)) + "1", "x" + QString(QChar(0x7F)),
-                             "-0.0833333333333333", "12345678901234567890123456789012",
-                             "123456789012345678901234567890123", "1234567890123456789012345678901" + QString(QChar(0xE9))};
+    const QString texts[] = {"2.5",
+                             "",
+                             "-0.125",
+                             "1234567890123456",
+                             "12345678901234567",
+                             QString::fromUtf8("\u00e9"),
+                             QString::fromUtf8("1,5\u0445"),
+                             QString(QChar(0x100)) + "1",
+                             "x" + QString(QChar(0x7F)),
+                             "-0.0833333333333333",
+                             "12345678901234567890123456789012",
+                             "123456789012345678901234567890123",
+                             "1234567890123456789012345678901" + QString(QChar(0xE9))};
     const int count = int(std::size(texts));
     form->Matr->setColCount(count);
     for (int c = 0; c < count; ++c) form->Matr->setCell(c, 0, texts[c]);
@@ -545,8 +554,8 @@ TEST_F(MainWindowTest, Edit1AndMemo1HaveTheSunkenEdgeOfMatr) {
     auto sides = [](QWidget *w, int inset) {
         const QImage image = w->grab().toImage();
         const int x = image.width() / 2, y = image.height() / 2;
-        return std::vector<QRgb>{image.pixel(x, inset), image.pixel(inset, y), image.pixel(x, image.height() - 1 - inset),
-                                 image.pixel(image.width() - 1 - inset, y)};
+        return std::vector<QRgb>{image.pixel(x, inset), image.pixel(inset, y),
+                                 image.pixel(x, image.height() - 1 - inset), image.pixel(image.width() - 1 - inset, y)};
     };
     for (QWidget *w : {static_cast<QWidget *>(form->Edit1), static_cast<QWidget *>(form->Memo1)}) {
         SCOPED_TRACE(w->objectName().toStdString());
@@ -654,8 +663,11 @@ TEST(RunHandlerTest, FailuresReachTheReporterByTheirMessage) {
     };
     const Case cases[] = {
         {"no failure", [] {}, {}},
-        {"conversion", [] { throw EConvertError("'abc' is not a valid integer value"); }, {"'abc' is not a valid integer value"}},
-        {"Cyrillic", [] { throw Exception("Количество переменных должно быть не больше 254"); },
+        {"conversion",
+         [] { throw EConvertError("'abc' is not a valid integer value"); },
+         {"'abc' is not a valid integer value"}},
+        {"Cyrillic",
+         [] { throw Exception("Количество переменных должно быть не больше 254"); },
          {QStringLiteral("Количество переменных должно быть не больше 254")}},
         {"floating point", [] { throw EZeroDivide(); }, {"Floating point division by zero"}},
         {"abort is silent", [] { throw EAbort("never shown"); }, {}},

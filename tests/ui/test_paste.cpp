@@ -2,6 +2,7 @@
 // context menus and drops of text, through the real window.
 #include "ui/mainwindow.h"
 
+#include "solver/pasteblock.h"
 #include "tests/ui/support.h"
 #include "ui/button.h"
 #include "ui/stringgrid.h"
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QString>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -83,13 +85,18 @@ TEST_F(PasteTest, BlockLandsWholeOverAnyEarlierContentsAndUndoBringsThemBack) {
     } shapes[] = {
         {"tabs", "1\t2\t3\n4\t5\t6", {{"1", "2", "3"}, {"4", "5", "6"}}},
         {"semicolons, CR LF", "1;2;3\r\n4;5;6\r\n", {{"1", "2", "3"}, {"4", "5", "6"}}},
-        {"row 2 one number short", "2 1 -1 8\n-3 -1 2\n-2 1 2 -3", {{"2", "1", "-1", "8"}, {"-3", "-1", "2", ""}, {"-2", "1", "2", "-3"}}},
+        {"row 2 one number short",
+         "2 1 -1 8\n-3 -1 2\n-2 1 2 -3",
+         {{"2", "1", "-1", "8"}, {"-3", "-1", "2", ""}, {"-2", "1", "2", "-3"}}},
         {"ragged rows", "1\t2\t3\n4\n5\t6", {{"1", "2", "3"}, {"4", "", ""}, {"5", "6", ""}}},
         {"empty row in the middle", "1 2\n\n3 4", {{"1", "2"}, {"", ""}, {"3", "4"}}},
         {"blank rows at the end", "1 2\n\n  \n", {{"1", "2"}}},
         {"one cell", "7\n", {{"7"}}},
         {"header line skipped", "x1 x2 x3 b\n2 1 -1 8\n-3 -1 2 -11", {{"2", "1", "-1", "8"}, {"-3", "-1", "2", "-11"}}},
-        {"U+2212 signs", "\xE2\x88\x92" "3\t1,5e\xE2\x88\x92" "2\t\xE2\x88\x92\n4\t5\t6",
+        {"U+2212 signs",
+         "\xE2\x88\x92"
+         "3\t1,5e\xE2\x88\x92"
+         "2\t\xE2\x88\x92\n4\t5\t6",
          {{"-3", "1,5e-2", "\xE2\x88\x92"}, {"4", "5", "6"}}},
         {"a stray tab on one line", "1 2 3\n4\t5 6\n7 8 9", {{"1", "2", "3"}, {"4", "5 6", ""}, {"7", "8", "9"}}},
     };
@@ -112,14 +119,16 @@ TEST_F(PasteTest, BlockLandsWholeOverAnyEarlierContentsAndUndoBringsThemBack) {
             for (int r = 0; r < 5; ++r) {
                 for (int c = 0; c < 5; ++c) {
                     const bool inBlock = r < int(shape.cells.size()) && c < int(shape.cells[0].size());
-                    EXPECT_EQ(form->Matr->cell(c, r), inBlock ? QString::fromUtf8(shape.cells[r][c]) : before.text(c, r))
+                    EXPECT_EQ(form->Matr->cell(c, r),
+                              inBlock ? QString::fromUtf8(shape.cells[r][c]) : before.text(c, r))
                         << c << "," << r;
                 }
             }
             EXPECT_TRUE(failures.messages.isEmpty()) << qPrintable(failures.messages.join(QLatin1Char('\n')));
             QTest::keyClick(form->Matr, Qt::Key_Z, Qt::ControlModifier);
             for (int r = 0; r < 5; ++r)
-                for (int c = 0; c < 5; ++c) EXPECT_EQ(form->Matr->cell(c, r), before.text(c, r)) << "undone " << c << "," << r;
+                for (int c = 0; c < 5; ++c)
+                    EXPECT_EQ(form->Matr->cell(c, r), before.text(c, r)) << "undone " << c << "," << r;
         }
     }
 }
@@ -319,7 +328,8 @@ TEST_F(PasteTest, LargestBlockFromTheCurrentCellIsTakenOneMoreIsNot) {
 
 TEST_F(PasteTest, BinaryTextsAreCellTextsNeverACrash) {
     const QChar nul(0);
-    const QString binary = QString(QStringLiteral("a")) + nul + QStringLiteral("b\x01\x7f") + QChar(0xD800) + QChar(0xFFFD);
+    const QString binary =
+        QString(QStringLiteral("a")) + nul + QStringLiteral("b\x01\x7f") + QChar(0xD800) + QChar(0xFFFD);
     pasteWith(binary);
     EXPECT_TRUE(failures.messages.isEmpty());
     EXPECT_TRUE(form->Matr->cell(0, 0).startsWith(QString(QStringLiteral("a")) + nul + QStringLiteral("b")));
@@ -705,6 +715,14 @@ TEST_F(PasteTest, TextDroppedOnACellPastesThereAsACopyWithTheSameUndo) {
     QDragEnterEvent onResult(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(form->StringGrid1->viewport(), &onResult);
     EXPECT_FALSE(onResult.isAccepted());
+}
+
+// The plan's limits count what the grid will hold: QString's UTF-16.
+TEST(PasteLengthTest, Utf16LengthCountsAsQStringDoes) {
+    for (const char *text : {"", "1,5", "\xE2\x88\x92" "1", "\xF0\x9D\x9F\x8F", "\xD0\xB0\xD0\xB1", "a\xEF\xBB\xBF"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(utf16Length(text), QString::fromUtf8(text).size());
+    }
 }
 
 } // namespace

@@ -117,9 +117,9 @@ TEST_F(Robustness, FailureThenGoodPassGivesTheNumbersOfAFreshStart) {
 // Every order of presses from start-up, with good, bad and no sizes.
 TEST_F(Robustness, EveryOrderOfButtonsKeepsTheWindowSound) {
     enum Action { Size3, Size0, SizeBad, Size255, Forward, Back, kActions };
-    const QStringList allowed = {
-        "'x' is not a valid integer value", QString::fromUtf8(kTooManyVariablesMessage),
-        "Invalid floating point operation", "Floating point division by zero", "'' is not a valid floating point value"};
+    const QStringList allowed = {"'x' is not a valid integer value", QString::fromUtf8(kTooManyVariablesMessage),
+                                 "Invalid floating point operation", "Floating point division by zero",
+                                 "'' is not a valid floating point value"};
     for (int sequence = 0; sequence < kActions * kActions * kActions; ++sequence) {
         SetUp();
         SCOPED_TRACE(sequence);
@@ -138,7 +138,8 @@ TEST_F(Robustness, EveryOrderOfButtonsKeepsTheWindowSound) {
             }
             QApplication::processEvents();
         }
-        for (const QString &message : failures.messages) EXPECT_TRUE(allowed.contains(message)) << message.toStdString();
+        for (const QString &message : failures.messages)
+            EXPECT_TRUE(allowed.contains(message)) << message.toStdString();
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 5; ++c) {
                 const QString text = form->StringGrid1->cell(c, r);

@@ -1,8 +1,8 @@
 // The exact solver: known answers, singular systems, zero pivots, the
 // pass's conversion failures, the digit limit, cancellation, and random
 // systems checked by multiplying back.
+#include "exact/analysis.h"
 #include "exact/decimal.h"
-#include "exact/solve.h"
 #include "solver/errors.h"
 #include "solver/numtext.h"
 #include "tests/exact/systems.h"
@@ -137,7 +137,8 @@ TEST(ExactReading, TakesUpTo5000DigitsPerCellAndRefusesMore) {
         (void)exact::analyse(system);
         ADD_FAILURE() << "no refusal";
     } catch (const exact::Refused &e) {
-        EXPECT_EQ(e.message(), "В ячейке (строка 1, столбец 2) 5001 цифр, а точная проверка читает не больше 5000 цифр в числе");
+        EXPECT_EQ(e.message(),
+                  "В ячейке (строка 1, столбец 2) 5001 цифр, а точная проверка читает не больше 5000 цифр в числе");
     }
     // A bad text before it still gets the pass's own failure.
     system = systemOf("1 2 3 / 4 x 6");
@@ -282,7 +283,8 @@ TEST(ExactRandom, RanksAndZeroPivotsMatchFlint) {
                 // A combination of the basis rows, sometimes with a changed right-hand side.
                 for (int b = 0; b < basis; ++b) {
                     const long f = long(random() % 5) - 2;
-                    for (int c = 0; c <= n; ++c) rows[std::size_t(r)][std::size_t(c)] += f * rows[std::size_t(b)][std::size_t(c)];
+                    for (int c = 0; c <= n; ++c)
+                        rows[std::size_t(r)][std::size_t(c)] += f * rows[std::size_t(b)][std::size_t(c)];
                 }
                 if (random() % 4 == 0) rows[std::size_t(r)][std::size_t(n)] += 1;
             }

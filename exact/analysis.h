@@ -2,8 +2,8 @@
 // spells, the unique solution as fractions, or the ranks that say there is
 // none or infinitely many, and where elimination without row exchange meets
 // an exact zero pivot. Plain C++ and FLINT; no Qt.
-#ifndef GAUSS_EXACT_SOLVE_H
-#define GAUSS_EXACT_SOLVE_H
+#ifndef GAUSS_EXACT_ANALYSIS_H
+#define GAUSS_EXACT_ANALYSIS_H
 
 #include "exact/decimal.h"
 #include "exact/flint.h"
@@ -25,7 +25,9 @@ struct SystemTexts {
     std::int32_t n = 0;
     std::vector<std::string> cells;
     char separator = '.';
-    const std::string &cell(int row, int col) const { return cells[std::size_t(row) * std::size_t(n + 1) + std::size_t(col)]; }
+    const std::string &cell(int row, int col) const {
+        return cells[std::size_t(row) * std::size_t(n + 1) + std::size_t(col)];
+    }
 };
 
 // Thrown when the work was cancelled.
@@ -86,7 +88,9 @@ struct Analysis {
     // order, after which no pivot is zero (rows from 1).
     std::vector<std::pair<int, int>> swaps;
 
-    const Rational &cell(int row, int col) const { return cells[std::size_t(row) * std::size_t(n + 1) + std::size_t(col)]; }
+    const Rational &cell(int row, int col) const {
+        return cells[std::size_t(row) * std::size_t(n + 1) + std::size_t(col)];
+    }
 };
 
 // The exact solve's work is bounded by the size of the integers it starts
@@ -128,4 +132,4 @@ std::string tooManyDigitsReason(std::size_t digits);
 
 } // namespace gauss::exact
 
-#endif // GAUSS_EXACT_SOLVE_H
+#endif // GAUSS_EXACT_ANALYSIS_H

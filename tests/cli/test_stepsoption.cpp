@@ -60,7 +60,8 @@ TEST(GaussSolveSteps, WorkedExamples) {
         {"zero on the diagonal, then division by zero", {"--steps"}, "0 1 2\n1 1 3\n",
          "# Исходная матрица, 2 × 3\n0\t1\t2\n1\t1\t3\n\n"
          "# Неверно заданна матрица: на диагонали нуль, строка 1\n\n"
-         "# Ошибка при вычитании строки 1 из строки 2 (на диагонали строки 1 нуль): Floating point division by zero.\n\n",
+         "# Ошибка при вычитании строки 1 из строки 2 (на диагонали строки 1 нуль):"
+         " Floating point division by zero.\n\n",
          "gauss-solve: Неверно заданна матрица, строка 1\ngauss-solve: Floating point division by zero.\n", 1},
         {"singular: 0/0 in the normalisation", {"--steps"}, "1 2 3\n2 4 6\n",
          "# Исходная матрица, 2 × 3\n1\t2\t3\n2\t4\t6\n\n"
@@ -103,7 +104,8 @@ TEST(GaussSolveSteps, ChangedRowsAboveTwentyUnknowns) {
     const Outcome rows = runGaussSolve({"--steps"}, system);
     ASSERT_EQ(rows.status, 0) << rows.err;
     const std::string twos = "0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t2\t4\n";
-    EXPECT_NE(rows.out.find("# Строка 21 := строка 21 − 0 × строка 20\n" + twos + "\n# Строка 1 := строка 1 : 2\n"), std::string::npos);
+    EXPECT_NE(rows.out.find("# Строка 21 := строка 21 − 0 × строка 20\n" + twos + "\n# Строка 1 := строка 1 : 2\n"),
+              std::string::npos);
     EXPECT_NE(rows.out.find("# Исходная матрица, 21 × 22\n"), std::string::npos);
 
     const Outcome full = runGaussSolve({"--steps=full"}, system);
@@ -139,7 +141,8 @@ TEST(GaussSolveSteps, LatexDocument) {
     if (std::system("command -v pdflatex > /dev/null 2>&1") != 0) GTEST_SKIP() << "no pdflatex: structure checked only";
     ScratchDir dir;
     dir.write("steps.tex", tex);
-    const std::string command = "cd '" + dir.path() + "' && pdflatex -interaction=nonstopmode -halt-on-error steps.tex > log.txt 2>&1";
+    const std::string command =
+        "cd '" + dir.path() + "' && pdflatex -interaction=nonstopmode -halt-on-error steps.tex > log.txt 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << dir.read("log.txt");
     EXPECT_TRUE(dir.read("steps.pdf").starts_with("%PDF"));
 }

@@ -1,14 +1,11 @@
 // Planning a paste without a grid or a window: what lands where, and why a
 // block is refused.
-#include "ui/pasteblock.h"
-
-#include <QString>
+#include "solver/pasteblock.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <ostream>
-
 #include <string>
 #include <vector>
 
@@ -52,7 +49,8 @@ TEST(PasteBlockTest, TextsLandAsARectangleShortRowsFilledWithEmptyCells) {
         {"byte order mark dropped", "\xEF\xBB\xBF" "7 8", {{"7", "8"}}},
         {"not numbers as they are", "abc;$1F;1e", {{"abc", "$1F", "1e"}}},
         {"one cell", "7\n", {{"7"}}},
-        {"a stray tab splits its own row only", "1 2 3\n4\t5 6\n7;8 9", {{"1", "2", "3"}, {"4", "5 6", ""}, {"7", "8 9", ""}}},
+        {"a stray tab splits its own row only", "1 2 3\n4\t5 6\n7;8 9",
+         {{"1", "2", "3"}, {"4", "5 6", ""}, {"7", "8 9", ""}}},
         {"header row skipped", "x1\tx2\tb\n1\t2\t3", {{"1", "2", "3"}}},
         {"U+2212 as a sign reads as '-'", "\xE2\x88\x92" "1 2,5e\xE2\x88\x92" "3\n+4 \xE2\x88\x92" ".5",
          {{"-1", "2,5e-3"}, {"+4", "-.5"}}},
@@ -146,7 +144,8 @@ TEST(PasteBlockTest, RefusalsSayWhyAndHowFarTheBlockWouldReach) {
         {"1 000 000 minus signs in 3 000 000 bytes fit", minuses, 0, 0, PasteRefusal::None, {1, 1}},
         {"500 001 surrogate pairs do not", pairs, 0, 0, PasteRefusal::CellTooLong, {1, 1}},
         {"a long cell after short ones", "1 2\n3 " + longest + "4", 4, 4, PasteRefusal::CellTooLong, {6, 6}},
-        {"1 000 000 characters with a U+2212 sign fit", "\xE2\x88\x92" + longest.substr(1), 0, 0, PasteRefusal::None, {1, 1}},
+        {"1 000 000 characters with a U+2212 sign fit", "\xE2\x88\x92" + longest.substr(1), 0, 0, PasteRefusal::None,
+         {1, 1}},
         {"1 000 001 with one do not", "\xE2\x88\x92" + longest, 0, 0, PasteRefusal::CellTooLong, {1, 1}},
     };
     for (const auto &c : cases) {
@@ -177,13 +176,6 @@ TEST(PasteBlockTest, LargestBlockFitsFromTheFirstCellOnly) {
     EXPECT_EQ(fits.cell(254, 253), "1");
     EXPECT_EQ(planPaste(text, 1, 0, kLimits).refusal, PasteRefusal::TooLarge);
     EXPECT_EQ(planPaste(text, 0, 1, kLimits).refusal, PasteRefusal::TooLarge);
-}
-
-TEST(PasteBlockTest, Utf16LengthCountsAsQStringDoes) {
-    for (const char *text : {"", "1,5", "\xE2\x88\x92" "1", "\xF0\x9D\x9F\x8F", "\xD0\xB0\xD0\xB1", "a\xEF\xBB\xBF"}) {
-        SCOPED_TRACE(text);
-        EXPECT_EQ(utf16Length(text), QString::fromUtf8(text).size());
-    }
 }
 
 } // namespace

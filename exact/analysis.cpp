@@ -1,4 +1,4 @@
-#include "exact/solve.h"
+#include "exact/analysis.h"
 
 #include "exact/decimal.h"
 #include "solver/numtext.h"
@@ -119,7 +119,8 @@ class SmallProduct {
 public:
     static bool fits(const fmpz_mat_t a) { return fmpz_mat_max_bits(a) > -125 && fmpz_mat_max_bits(a) < 125; }
 
-    explicit SmallProduct(const fmpz_mat_t a) : rows_(a->r), cols_(a->c), magnitude_(static_cast<std::size_t>(rows_ * cols_)), negative_(magnitude_.size()) {
+    explicit SmallProduct(const fmpz_mat_t a)
+        : rows_(a->r), cols_(a->c), magnitude_(static_cast<std::size_t>(rows_ * cols_)), negative_(magnitude_.size()) {
         Integer m;
         for (slong r = 0; r < rows_; ++r) {
             for (slong c = 0; c < cols_; ++c) {
@@ -348,7 +349,8 @@ void solveNonsingular(fmpq_mat_t X, const fmpz_mat_t A, const fmpz_mat_t B, cons
 // L's first r columns unit lower triangular and U in row echelon form with r
 // non-zero rows, so the first r rows of PA span U's rows and their minor on
 // U's pivot columns is L's leading block times a triangle without a zero.
-void basisModP(const fmpz_mat_t a, mp_limb_t p, std::vector<slong> &rows, std::vector<slong> &cols, const Control &control) {
+void basisModP(const fmpz_mat_t a, mp_limb_t p, std::vector<slong> &rows, std::vector<slong> &cols,
+               const Control &control) {
     ModMatrix reduced(a->r, a->c, p);
     fmpz_mat_get_nmod_mat(reduced.get(), a);
     Permutation order(a->r);
@@ -374,8 +376,8 @@ struct Combination {
     bool allOfA = true;  // every other row of A is a combination of the basis rows
     bool allOfB = true;  // ... with the right-hand side too
 };
-Combination combinations(const fmpz_mat_t augmented, slong n, const std::vector<slong> &rows, const std::vector<slong> &cols,
-                         const Control &control, int from, int to) {
+Combination combinations(const fmpz_mat_t augmented, slong n, const std::vector<slong> &rows,
+                         const std::vector<slong> &cols, const Control &control, int from, int to) {
     const slong r = slong(rows.size());
     std::vector<slong> others;
     for (slong i = 0; i < n; ++i)
@@ -392,8 +394,10 @@ Combination combinations(const fmpz_mat_t augmented, slong n, const std::vector<
     }
     IntegerMatrix minor(r, r), rhs(r, m);
     for (slong j = 0; j < r; ++j) {
-        for (slong k = 0; k < r; ++k) fmpz_set(minor.at(j, k), fmpz_mat_entry(augmented, rows[std::size_t(k)], cols[std::size_t(j)]));
-        for (slong t = 0; t < m; ++t) fmpz_set(rhs.at(j, t), fmpz_mat_entry(augmented, others[std::size_t(t)], cols[std::size_t(j)]));
+        for (slong k = 0; k < r; ++k)
+            fmpz_set(minor.at(j, k), fmpz_mat_entry(augmented, rows[std::size_t(k)], cols[std::size_t(j)]));
+        for (slong t = 0; t < m; ++t)
+            fmpz_set(rhs.at(j, t), fmpz_mat_entry(augmented, others[std::size_t(t)], cols[std::size_t(j)]));
     }
     RationalMatrix y(r, m);
     solveNonsingular(y.get(), minor.get(), rhs.get(), control, from, to);

@@ -1,4 +1,4 @@
-#include "ui/pasteblock.h"
+#include "solver/pasteblock.h"
 
 #include "solver/blocktext.h"
 

@@ -1,8 +1,8 @@
 // Planning a paste: which text lands in which cell, or why nothing does.
 // A plain function of the text, where it goes and the limits, in plain C++:
 // the grid only carries the plan out, and a fuzzer runs it without Qt.
-#ifndef GAUSS_UI_PASTEBLOCK_H
-#define GAUSS_UI_PASTEBLOCK_H
+#ifndef GAUSS_SOLVER_PASTEBLOCK_H
+#define GAUSS_SOLVER_PASTEBLOCK_H
 
 #include <cstdint>
 #include <limits>
@@ -79,4 +79,4 @@ std::int64_t utf16Length(std::string_view text);
 
 } // namespace gauss
 
-#endif // GAUSS_UI_PASTEBLOCK_H
+#endif // GAUSS_SOLVER_PASTEBLOCK_H

@@ -1,37 +1,9 @@
-#include "cli/steps.h"
-
-#include "cli/messagetext.h"
-#include "solver/errors.h"
-#include "solver/state.h"
+#include "cli/filestreambuffer.h"
 
 #include <cerrno>
 #include <cstring>
 
 namespace gauss::cli {
-
-bool parseStepsOption(const char *value, StepsOptions &options) {
-    options.on = true;
-    if (!value || std::strcmp(value, "text") == 0) {
-        options.format = StepFormat::Text;
-    } else if (std::strcmp(value, "latex") == 0) {
-        options.format = StepFormat::Latex;
-    } else if (std::strcmp(value, "full") == 0) {
-        options.format = StepFormat::Text;
-        options.wholeMatrices = true;
-    } else {
-        return false;
-    }
-    return true;
-}
-
-StepPrinter::StepPrinter(std::ostream &out, const StepsOptions &options, std::int32_t n)
-    : StepStream(out, options.format, options.wholeMatrices || n <= kWholeMatricesUpTo, WorkMatrix),
-      format_(options.format) {}
-
-void StepPrinter::failed(const Exception &failure, const FailurePlace &place) {
-    if (format_ == StepFormat::Text) StepStream::failed(Exception(safeMessage(failure.message())), place);
-    else StepStream::failed(failure, place);
-}
 
 FileStreamBuffer::~FileStreamBuffer() {
     // Whatever is left after a failure, or unflushed, is only lost.

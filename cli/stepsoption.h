@@ -1,0 +1,43 @@
+// gauss-solve --steps: its value, and the steps of the passes as they happen,
+// written to a stream one at a time, so memory stays bounded at any n.
+#ifndef GAUSS_CLI_STEPSOPTION_H
+#define GAUSS_CLI_STEPSOPTION_H
+
+#include "solver/stephistory.h"
+#include "solver/steps.h"
+#include "solver/steptext.h"
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace gauss::cli {
+
+struct StepsOptions {
+    bool on = false;
+    StepFormat format = StepFormat::Text;
+    bool wholeMatrices = false; // --steps=full: whole matrices at any n
+};
+
+// Parses the value of --steps ("text", "latex", "full"; none is "text").
+// Returns false for any other value.
+bool parseStepsOption(const char *value, StepsOptions &options);
+
+// Writes the steps of the passes, as they happen, reading WorkMatrix after
+// each: whole matrices up to kWholeMatricesUpTo unknowns, or when options
+// ask for them.
+// A failure's message in text is escaped and cut as on standard error: it
+// may quote a cell.
+class StepPrinter : public StepStream {
+public:
+    StepPrinter(std::ostream &out, const StepsOptions &options, std::int32_t n);
+    void failed(const Exception &failure, const FailurePlace &place) override;
+
+private:
+    StepFormat format_;
+};
+
+} // namespace gauss::cli
+
+#endif // GAUSS_CLI_STEPSOPTION_H
