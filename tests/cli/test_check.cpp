@@ -1,6 +1,7 @@
 // gauss-solve --check: the exact lines after the usual ones, for solved,
 // singular, zero-pivot and failed systems, with both separators; the exit
 // status stays the pass's.
+#include "cli/checkmodule.h"
 #include "tests/cli/process.h"
 
 #include <gtest/gtest.h>
@@ -252,7 +253,7 @@ TEST(GaussSolveCheck, RefusesAModuleOfAnotherVersion) {
             runShell(dir, "cd " + dir.path() + " && LC_ALL=C.UTF-8 exec " + program + " --check --separator=. < in");
         EXPECT_EQ(run.out, "x1=0.333333333333333\n") << c.found;
         EXPECT_EQ(run.err, "gauss-solve: проверка недоступна: модуль '" + module + "' другой версии (" + c.found +
-                               ", нужна 2)\n");
+                               ", нужна " + std::to_string(GAUSS_CHECK_ABI_VERSION) + ")\n");
         EXPECT_EQ(run.status, 3) << c.found;
     }
 }
