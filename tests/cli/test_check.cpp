@@ -258,6 +258,28 @@ TEST(GaussSolveCheck, RefusesAModuleOfAnotherVersion) {
     }
 }
 
+// With --steps the passes tell their steps and their record at once: the
+// steps are those of a run without --check, the check's lines follow, and the
+// check knows how the passes ended.
+TEST(GaussSolveCheck, StepsAndCheckTogether) {
+    const struct {
+        const char *name, *input, *verdict;
+    } cases[] = {
+        {"solved", "1 1 1 6\n1 2 2 11\n1 2 3 14\n", "Все 15 значащих цифр верны\n"},
+        {"back pass fails", "1 1E300 0\n0 1 1E300\n",
+         "Обратный ход завершился ошибкой: выведены не все неизвестные. Решение единственное\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const testing::Outcome steps = runGaussSolve({"--steps=full", "--separator=."}, c.input);
+        const testing::Outcome both = runGaussSolve({"--steps=full", "--check", "--separator=."}, c.input);
+        ASSERT_GE(both.out.size(), steps.out.size());
+        EXPECT_EQ(both.out.substr(0, steps.out.size()), steps.out);
+        EXPECT_TRUE(both.out.ends_with(c.verdict)) << both.out;
+        EXPECT_EQ(both.status, steps.status);
+    }
+}
+
 TEST(GaussSolveCheck, EachFileGetsItsOwnCheckAndTheWorstStatus) {
     testing::ScratchDir dir;
     const std::string singular = dir.write("singular.txt", "1 2 3\n2 4 7\n");
