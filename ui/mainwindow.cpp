@@ -194,7 +194,7 @@ TForm1::TForm1() {
 
     // «Ход решения…»: in the menus of StringGrid1 and Memo1, and by its key anywhere.
     steps_ = new SolutionSteps(this, record_, [this] { return systemStamp(); });
-    addStepsToGridMenu(StringGrid1, steps_->action());
+    StringGrid1->addContextAction(steps_->action());
     connect(this, &TForm1::recordChanged, steps_, &SolutionSteps::refresh);
     // Any text of Matr, shown or hidden, is part of the system the views measure against.
     connect(&Matr->cells(), &StringGridModel::textsChanged, this, &TForm1::recordChanged);

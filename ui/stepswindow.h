@@ -97,12 +97,6 @@ private:
     int characterWidth_ = 0;
 };
 
-class TStringGrid;
-
-// Adds «Ход решения…» to a grid's own context menu, below its items, by
-// watching the grid's menu requests: the grid keeps its menu as it is.
-void addStepsToGridMenu(TStringGrid *grid, QAction *action);
-
 } // namespace gauss
 
 #endif // GAUSS_UI_STEPSWINDOW_H
