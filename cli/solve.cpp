@@ -161,8 +161,9 @@ int solveRead(const SystemReader &reader, const SolveOptions &options, std::stri
     PassRecord *const record = options.record;
     StepListener *const steps = printer ? &*printer : nullptr;
     const auto forward = [&] {
-        if (!record) return runPass([&](StepListener *to) { to ? Button3Click(window, *to) : Button3Click(window); },
-                                    steps, nullptr);
+        if (!record)
+            return runPass([&](StepListener *to) { to ? Button3Click(window, *to) : Button3Click(window); }, steps,
+                           nullptr);
         // The record's capture keeps the matrix as read; it never changes a digit.
         PassCapture &capture = record->forwardStarts(system);
         try {

@@ -30,7 +30,7 @@ struct ProgramResult {
     // printed[i] is the text printed for x_(i+1), if it was printed; its size
     // is the back pass's n.
     std::vector<std::optional<std::string>> printed;
-    char separator = '.'; // of the printed texts
+    char separator = '.';      // of the printed texts
     std::int32_t forwardN = 0; // for OtherSize
 };
 

@@ -147,8 +147,7 @@ CheckPage::CheckPage(QWidget *parent) : QWidget(parent) {
     copyButton_->setObjectName(QStringLiteral("copyButton"));
     copyButton_->setToolTip(QStringLiteral("Точные значения x1 … xn, дробями, в буфер обмена"));
     copyButton_->setEnabled(false);
-    connect(copyButton_, &QPushButton::clicked, this,
-            [this] { QGuiApplication::clipboard()->setText(copyText()); });
+    connect(copyButton_, &QPushButton::clicked, this, [this] { QGuiApplication::clipboard()->setText(copyText()); });
 
     auto *bar = new QHBoxLayout;
     bar->addWidget(progress_, 1);

@@ -32,8 +32,7 @@ QVariant StepListModel::data(const QModelIndex &index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-    case Qt::AccessibleTextRole:
-        return QString::fromStdString(stepTitle(*history_, std::size_t(index.row())));
+    case Qt::AccessibleTextRole: return QString::fromStdString(stepTitle(*history_, std::size_t(index.row())));
     case Qt::ForegroundRole:
         if (step.kind == StepKind::Failure) return kFailure;
         if (step.kind == StepKind::ZeroDiagonal) return kWarning;
@@ -58,8 +57,7 @@ QVariant StepMatrixModel::data(const QModelIndex &index, int role) const {
     const bool changed = marks_.changed.contains(r);
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
-        return numberText(RealToText(matrix_(r, index.column() + 1)));
+    case Qt::AccessibleTextRole: return numberText(RealToText(matrix_(r, index.column() + 1)));
     case Qt::TextAlignmentRole: return int(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::BackgroundRole:
         if (changed) return kChangedRow;

@@ -63,7 +63,7 @@ private:
     SystemNow now_;
     QAction *action_;
     QPointer<StepsWindow> window_;
-    bool shown_ = false;          // the window shows the record as of shownSerial_
+    bool shown_ = false; // the window shows the record as of shownSerial_
     std::uint64_t shownSerial_ = 0;
     bool opening_ = false;
 };

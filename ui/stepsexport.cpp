@@ -59,8 +59,9 @@ void saveStepsAs(QWidget *parent, const StepHistory &history) {
     const QString html = QStringLiteral("Веб-страница (*.html)");
     const QString latex = QStringLiteral("Документ LaTeX (*.tex)");
     QString filter = html;
-    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Сохранить ход решения"),
-                                                QStringLiteral("ход-решения.html"), html + QStringLiteral(";;") + latex, &filter);
+    QString path =
+        QFileDialog::getSaveFileName(parent, QStringLiteral("Сохранить ход решения"),
+                                     QStringLiteral("ход-решения.html"), html + QStringLiteral(";;") + latex, &filter);
     if (path.isEmpty()) return;
     const bool isLatex = filter == latex;
     const QString suffix = isLatex ? QStringLiteral(".tex") : QStringLiteral(".html");

@@ -192,18 +192,30 @@ TEST(ProgramResult, TellsWhereThePrintedUnknownsCameFrom) {
         {"solved", solve, Provenance::Fresh, {"1", "3"}},
         // The same lines, now those of another system.
         {"edited after", [&](Desk &d) { solve(d), ++d.texts; }, Provenance::MatrChanged, {"1", "3"}},
-        {"forward failed, no back pass", [](Desk &d) { d.window.typeRows({{"2", "x", "5"}, {"1", "3", "10"}}), d.size("2"), d.forward(); },
-         Provenance::ForwardFailed, {}},
+        {"forward failed, no back pass",
+         [](Desk &d) {
+             d.window.typeRows({{"2", "x", "5"}, {"1", "3", "10"}}), d.size("2"), d.forward();
+         },
+         Provenance::ForwardFailed,
+         {}},
         // A later forward pass that fails leaves the printed lines as they were, stale.
-        {"failed forward after a solve", [&](Desk &d) { solve(d), ++d.texts, d.forward(); }, Provenance::MatrChanged,
+        {"failed forward after a solve",
+         [&](Desk &d) { solve(d), ++d.texts, d.forward(); },
+         Provenance::MatrChanged,
          {"1", "3"}},
         {"back without forward", [](Desk &d) { d.size("2"), d.back(); }, Provenance::NoForwardPass, {"0", "0"}},
-        {"back for another n", [](Desk &d) { d.size("2"), d.forward(), d.size("1"), d.back(); }, Provenance::OtherSize,
-         {"0.5"}, 2},
+        {"back for another n",
+         [](Desk &d) { d.size("2"), d.forward(), d.size("1"), d.back(); },
+         Provenance::OtherSize,
+         {"0.5"},
+         2},
         // x2 = 1E300, then x1 = 0 - 1E300 * x2 overflows.
         {"back failed",
-         [](Desk &d) { d.window.typeRows({{"1", "1E300", "0"}, {"0", "1", "1E300"}}), d.size("2"), d.forward(), d.back(); },
-         Provenance::BackFailed, {std::nullopt, "1E300"}},
+         [](Desk &d) {
+             d.window.typeRows({{"1", "1E300", "0"}, {"0", "1", "1E300"}}), d.size("2"), d.forward(), d.back();
+         },
+         Provenance::BackFailed,
+         {std::nullopt, "1E300"}},
         {"back inside the box",
          [](Desk &d) {
              d.size("2");
@@ -211,7 +223,8 @@ TEST(ProgramResult, TellsWhereThePrintedUnknownsCameFrom) {
              d.window.onBox = [&d] { d.window.onBox = nullptr, d.back(); };
              d.forward();
          },
-         Provenance::ForwardUnfinished, {"-1", "2"}},
+         Provenance::ForwardUnfinished,
+         {"-1", "2"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
