@@ -4,6 +4,7 @@
 #include "cli/consolewindow.h"
 #include "cli/messagetext.h"
 #include "cli/systemreader.h"
+#include "exact/program.h"
 #include "solver/numtext.h"
 
 #include <climits>
@@ -106,7 +107,7 @@ const Module *loadModule(std::string &why) {
 
 } // namespace
 
-int appendCheck(const SystemReader &reader, const PassOutcome &passes, const std::string &name, double limitSeconds,
+int appendCheck(const SystemReader &reader, const PassRecord &record, const std::string &name, double limitSeconds,
                 std::string &out, const MessageSink &message) {
     if (reader.status() != SystemReader::Status::Reading || reader.rows().empty()) return kSolved;
     std::vector<std::string_view> cells;
@@ -140,18 +141,26 @@ int appendCheck(const SystemReader &reader, const PassOutcome &passes, const std
     std::vector<const char *> cellData, printedData;
     std::vector<std::size_t> cellLengths, printedLengths;
     pointers(texts, cellData, cellLengths);
-    pointers(passes.printed, printedData, printedLengths);
+    exact::ProgramResult program = exact::programResult(record, SystemStamp{0, n, decimalSeparator()});
+    // Nothing of a failed back pass is written here, unlike in Memo1: nothing of it to measure.
+    if (program.provenance == exact::Provenance::BackFailed)
+        for (std::optional<std::string> &printed : program.printed) printed.reset();
+    for (const std::optional<std::string> &printed : program.printed) {
+        printedData.push_back(printed ? printed->data() : nullptr);
+        printedLengths.push_back(printed ? printed->size() : 0);
+    }
 
     gauss_check_request request{};
     request.n = n;
     request.separator = decimalSeparator();
     request.cells = cellData.data();
     request.cell_lengths = cellLengths.data();
-    request.passes.forward_completed = passes.forwardCompleted;
-    request.passes.back_ran = passes.backRan;
-    request.passes.back_completed = passes.backCompleted && passes.printed.size() == std::size_t(n);
+    request.passes.provenance = int(program.provenance);
+    request.passes.forward_n = program.forwardN;
+    request.passes.printed_count = printedData.size();
     request.passes.printed = printedData.data();
     request.passes.printed_lengths = printedLengths.data();
+    request.passes.printed_separator = program.separator;
     request.limit_seconds = limitSeconds;
 
     gauss_check_result result{};

@@ -16,14 +16,14 @@ class SystemReader;
 // significant digits and error), the largest residual of the printed
 // unknowns, and the verdict; or one line "Проверка не выполнена: …" naming,
 // for a cell the check refuses, the file (options.name), its line and the
-// cell's place in it. passes is how solveSystem's passes ended for it
-// (SolveOptions::outcome). Appends nothing for a file that is not a whole
+// cell's place in it. record holds solveSystem's passes of it
+// (SolveOptions::record). Appends nothing for a file that is not a whole
 // system. A check that runs past limitSeconds (0: no limit) is stopped.
 // Returns the exit status: kSolved, else kCheckStopped or kUnreadable (the
 // module not loaded, memory run out) with the message given to message.
 // The exact solve lives in a module loaded on first use, only from where
 // the build or the install put it beside this program's own file.
-int appendCheck(const SystemReader &reader, const PassOutcome &passes, const std::string &name, double limitSeconds,
+int appendCheck(const SystemReader &reader, const PassRecord &record, const std::string &name, double limitSeconds,
                 std::string &out, const MessageSink &message);
 
 } // namespace gauss::cli

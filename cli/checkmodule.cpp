@@ -53,17 +53,12 @@ std::string checkLines(const gauss_check_request &request, const exact::Control 
     const std::int32_t n = request.n;
     const gauss_check_passes &passes = request.passes;
     exact::ProgramResult program;
-    program.separator = request.separator;
-    if (!passes.forward_completed) {
-        program.provenance = exact::Provenance::ForwardFailed;
-    } else if (passes.back_ran) {
-        // Nothing of a failed back pass is printed.
-        program.provenance = passes.back_completed ? exact::Provenance::Fresh : exact::Provenance::BackFailed;
-        program.printed.resize(std::size_t(n));
-        if (passes.back_completed && passes.printed)
-            for (std::size_t i = 0; i < program.printed.size(); ++i)
-                program.printed[i] = std::string(passes.printed[i], passes.printed_lengths[i]);
-    }
+    program.provenance = exact::Provenance(passes.provenance);
+    program.forwardN = passes.forward_n;
+    program.separator = passes.printed_separator;
+    program.printed.resize(passes.printed_count);
+    for (std::size_t i = 0; i < passes.printed_count; ++i)
+        if (passes.printed[i]) program.printed[i] = std::string(passes.printed[i], passes.printed_lengths[i]);
 
     exact::SystemTexts system;
     system.n = n;

@@ -14,15 +14,18 @@ extern "C" {
 
 /* Raised whenever anything below changes; the program refuses a module that
  * answers another number. */
-#define GAUSS_CHECK_ABI_VERSION 2u
+#define GAUSS_CHECK_ABI_VERSION 3u
 
-/* How the passes ended. printed holds n texts, x1 first, when back_completed. */
+/* What the passes printed and where it came from, as the program's record
+ * of them says. printed[i] is the text of x_(i+1), or null where none was
+ * printed. */
 typedef struct gauss_check_passes {
-    int forward_completed; /* the size command and the forward pass */
-    int back_ran;          /* not with the triangular matrix alone */
-    int back_completed;
+    int provenance;    /* a gauss::exact::Provenance */
+    int32_t forward_n; /* the forward pass's n, for OtherSize */
+    size_t printed_count;
     const char *const *printed;
     const size_t *printed_lengths;
+    char printed_separator;
 } gauss_check_passes;
 
 typedef struct gauss_check_request {

@@ -7,6 +7,7 @@
 #include "solver/fpmode.h"
 #include "solver/locale.h"
 #include "solver/numtext.h"
+#include "solver/passrecord.h"
 #include "solver/state.h"
 
 #include <algorithm>
@@ -250,7 +251,7 @@ int main(int argc, char **argv) try {
         SystemReader reader(gauss::decimalSeparator(), !separatorGiven);
         int status = kSolved;
         std::string out;
-        PassOutcome passes;
+        gauss::PassRecord passes;
         bool read = false;
         // Steps stream while the passes run, so the header goes first.
         if (options.stepsOut && files.size() > 1) {
@@ -262,7 +263,7 @@ int main(int argc, char **argv) try {
             status = kUnreadable;
         } else {
             read = true;
-            options.outcome = check ? &passes : nullptr;
+            options.record = check ? &passes : nullptr;
             status = solveSystem(reader, options, out, writeError);
         }
         if (options.stepsOut && !stepsStream.flush()) {

@@ -4,6 +4,7 @@
 #include "cli/messagetext.h"
 #include "cli/systemreader.h"
 #include "solver/commands.h"
+#include "solver/passrecord.h"
 #include "solver/steps.h"
 #include "solver/errors.h"
 #include "solver/numtext.h"
@@ -40,6 +41,44 @@ std::optional<std::string> failureOf(Command command) {
         return boxText(failure.message());
     } catch (const std::exception &failure) {
         return boxText(failure.what());
+    }
+}
+
+// Tells each event to two listeners: the printed steps and the record.
+class TeeListener final : public StepListener {
+public:
+    TeeListener(StepListener &first, StepListener &second) : first_(first), second_(second) {}
+    void matrixRead(std::int32_t n) override { first_.matrixRead(n), second_.matrixRead(n); }
+    void zeroDiagonal(std::int32_t k) override { first_.zeroDiagonal(k), second_.zeroDiagonal(k); }
+    void reductionStarts(std::int32_t n) override { first_.reductionStarts(n), second_.reductionStarts(n); }
+    void eliminated(std::int32_t i, std::int32_t k, long double m, std::int32_t columns) override {
+        first_.eliminated(i, k, m, columns), second_.eliminated(i, k, m, columns);
+    }
+    void eliminationEnds(std::int32_t n) override { first_.eliminationEnds(n), second_.eliminationEnds(n); }
+    void normalised(std::int32_t k, double d, std::int32_t columns) override {
+        first_.normalised(k, d, columns), second_.normalised(k, d, columns);
+    }
+    void backStarts(std::int32_t n) override { first_.backStarts(n), second_.backStarts(n); }
+    void backTerm(std::int32_t i, std::int32_t k) override { first_.backTerm(i, k), second_.backTerm(i, k); }
+    void solved(std::int32_t i) override { first_.solved(i), second_.solved(i); }
+    void exchanged(std::int32_t k, std::int32_t i) override { first_.exchanged(k, i), second_.exchanged(k, i); }
+    void failed(const Exception &failure, const FailurePlace &place) override {
+        first_.failed(failure, place), second_.failed(failure, place);
+    }
+
+private:
+    StepListener &first_;
+    StepListener &second_;
+};
+
+// Runs a pass with the printer, the record's listener, both, or neither.
+template <class Pass>
+void runPass(Pass pass, StepListener *printer, StepListener *recorded) {
+    if (printer && recorded) {
+        TeeListener both(*printer, *recorded);
+        pass(&both);
+    } else {
+        pass(printer ? printer : recorded);
     }
 }
 
@@ -138,7 +177,25 @@ int solveRead(const SystemReader &reader, const SolveOptions &options, std::stri
         if (printer) printer->end();
     };
     const bool latex = printer && options.steps.format == StepFormat::Latex;
-    if (const auto failure = failureOf([&] { printer ? Button3Click(window, *printer) : Button3Click(window); })) {
+    // The file is the system: its texts never change while it is solved.
+    const SystemStamp system{0, std::int32_t(n), decimalSeparator()};
+    PassRecord *const record = options.record;
+    StepListener *const steps = printer ? &*printer : nullptr;
+    const auto forward = [&] {
+        if (!record)
+            return runPass([&](StepListener *to) { to ? Button3Click(window, *to) : Button3Click(window); }, steps,
+                           nullptr);
+        // The record's capture keeps the matrix as read; it never changes a digit.
+        PassCapture &capture = record->forwardStarts(system);
+        try {
+            runPass([&](StepListener *to) { Button3Click(window, *to); }, steps, &capture);
+        } catch (...) {
+            record->forwardEnds(false);
+            throw;
+        }
+        record->forwardEnds(true);
+    };
+    if (const auto failure = failureOf(forward)) {
         endSteps();
         // A cell it could not read is named by its line and place in the line.
         const int row = window.failedRow();
@@ -148,24 +205,24 @@ int solveRead(const SystemReader &reader, const SolveOptions &options, std::stri
             message(prefix + *failure);
         return kCommandFailed;
     }
-    if (options.outcome) options.outcome->forwardCompleted = true;
     // LaTeX is a document of its own: nothing follows it.
     if (options.output != Output::Lines && !latex) window.appendStringGrid1Text(out);
     if (options.output == Output::OnlyTriangular) {
         endSteps();
         return kSolved;
     }
-    const auto failure = failureOf([&] { printer ? Button4Click(window, *printer) : Button4Click(window); });
-    endSteps();
-    if (PassOutcome *outcome = options.outcome) {
-        outcome->backRan = true;
-        outcome->backCompleted = !failure;
-        if (!failure) {
-            outcome->printed.reserve(n);
-            for (std::int32_t i = 1; i <= std::int32_t(n); ++i)
-                outcome->printed.emplace_back(RealToText(WorkMatrix(i, std::int32_t(n) + 2)));
+    const auto back = [&] {
+        StepListener *const recorded = record ? &record->backStarts(system.n, system.separator) : nullptr;
+        try {
+            runPass([&](StepListener *to) { to ? Button4Click(window, *to) : Button4Click(window); }, steps, recorded);
+        } catch (...) {
+            if (record) record->backEnds(false);
+            throw;
         }
-    }
+        if (record) record->backEnds(true);
+    };
+    const auto failure = failureOf(back);
+    endSteps();
     if (failure) {
         message(prefix + *failure);
         return kCommandFailed;

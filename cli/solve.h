@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace gauss {
+class PassRecord;
+}
+
 namespace gauss::cli {
 
 class SystemReader;
@@ -30,16 +34,6 @@ enum class Output {
     OnlyTriangular, // the forward pass only: StringGrid1's rows
 };
 
-// How the passes of one system ended, for --check, which compares their
-// result with the exact one.
-struct PassOutcome {
-    bool forwardCompleted = false; // the size command and the forward pass
-    bool backRan = false;          // not with the triangular matrix alone
-    bool backCompleted = false;
-    // x1 … xn as the back pass printed them, when it completed.
-    std::vector<std::string> printed;
-};
-
 struct SolveOptions {
     Output output = Output::Lines;
     // The file's name in messages about its lines ("-" for standard input).
@@ -52,8 +46,8 @@ struct SolveOptions {
     // In LaTeX they make the whole output.
     StepsOptions steps;
     std::ostream *stepsOut = nullptr;
-    // When set, receives how the passes ended.
-    PassOutcome *outcome = nullptr;
+    // When set, the passes are recorded in it (--check reads the record).
+    PassRecord *record = nullptr;
 };
 
 using MessageSink = std::function<void(const std::string &message)>;

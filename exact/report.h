@@ -13,6 +13,7 @@
 #define GAUSS_EXACT_REPORT_H
 
 #include "exact/analysis.h"
+#include "exact/program.h"
 #include "solver/numlayout.h"
 
 #include <cstdint>
@@ -21,27 +22,6 @@
 #include <vector>
 
 namespace gauss::exact {
-
-// Where the printed unknowns came from.
-enum class Provenance {
-    Fresh,             // a back pass after a completed forward pass of this system
-    NoBackPass,        // nothing was printed
-    ForwardFailed,     // the forward pass failed (anything printed came from its half-reduced matrix)
-    BackFailed,        // the back pass stopped before printing every unknown
-    NoForwardPass,     // the back pass ran without any forward pass before it
-    ForwardUnfinished, // the back pass ran while the forward pass waited at its zero-diagonal box
-    OtherSize,         // the forward pass was for another number of unknowns
-    MatrChanged,       // the cells or the separator changed after the forward pass
-};
-
-struct ProgramResult {
-    Provenance provenance = Provenance::NoBackPass;
-    // printed[i] is the text printed for x_(i+1), if it was printed; its size
-    // is the back pass's n.
-    std::vector<std::optional<std::string>> printed;
-    char separator = '.'; // of the printed texts
-    std::int32_t forwardN = 0; // for OtherSize
-};
 
 struct UnknownReport {
     int index = 0;                  // i of x_i

@@ -21,6 +21,8 @@
 #include <QVBoxLayout>
 #include <QtConcurrentRun>
 
+#include <limits>
+
 namespace gauss {
 
 struct CheckPage::Outcome {
@@ -32,6 +34,8 @@ struct CheckPage::Outcome {
 namespace {
 
 const QString kCheckingText = QStringLiteral("Идёт проверка…");
+const QString kStaleText =
+    QStringLiteral("Система или результат изменились после проверки: показана прежняя проверка.");
 
 // Fractions longer than this are shown by their value to 20 digits and
 // their length; the whole fraction goes to the clipboard. Laying out
@@ -85,6 +89,15 @@ QTableWidgetItem *item(const QString &text) {
 
 CheckPage::CheckPage(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("checkPage"));
+    stale_ = new QLabel(kStaleText, this);
+    stale_->setObjectName(QStringLiteral("staleLine"));
+    stale_->setWordWrap(true);
+    stale_->setTextFormat(Qt::PlainText);
+    stale_->setAccessibleName(QStringLiteral("Проверка устарела"));
+    QPalette warning = stale_->palette();
+    warning.setColor(QPalette::WindowText, QColor(150, 90, 0));
+    stale_->setPalette(warning);
+    stale_->hide();
     verdict_ = new QLabel(this);
     verdict_->setObjectName(QStringLiteral("verdict"));
     verdict_->setWordWrap(true);
@@ -134,8 +147,7 @@ CheckPage::CheckPage(QWidget *parent) : QWidget(parent) {
     copyButton_->setObjectName(QStringLiteral("copyButton"));
     copyButton_->setToolTip(QStringLiteral("Точные значения x1 … xn, дробями, в буфер обмена"));
     copyButton_->setEnabled(false);
-    connect(copyButton_, &QPushButton::clicked, this,
-            [this] { QGuiApplication::clipboard()->setText(exactText_); });
+    connect(copyButton_, &QPushButton::clicked, this, [this] { QGuiApplication::clipboard()->setText(copyText()); });
 
     auto *bar = new QHBoxLayout;
     bar->addWidget(progress_, 1);
@@ -143,6 +155,7 @@ CheckPage::CheckPage(QWidget *parent) : QWidget(parent) {
     bar->addWidget(againButton_);
     bar->addWidget(copyButton_);
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(stale_);
     layout->addWidget(verdict_);
     layout->addWidget(table_, 1);
     layout->addWidget(residual_);
@@ -188,12 +201,44 @@ void CheckPage::showEvent(QShowEvent *event) {
     QTimer::singleShot(0, this, [this] {
         if (!started_ && isVisible()) emit againRequested();
     });
+    // Shown again after the system changed: a quick check is simply redone.
+    if (isStale()) recheckIfCheap();
 }
 
-void CheckPage::start(TypedSystem system, exact::ProgramResult program) {
+QString CheckPage::copyText() const {
+    if (exactText_.isEmpty() || !isStale()) return exactText_;
+    return kStaleText + QLatin1Char('\n') + exactText_;
+}
+
+void CheckPage::systemNow(const CheckedState &now) {
+    now_ = now;
+    showStaleness();
+    if (isStale()) recheckIfCheap();
+}
+
+void CheckPage::showStaleness() {
+    stale_->setVisible(isStale());
+    againButton_->setDefault(isStale());
+}
+
+void CheckPage::recheckIfCheap() {
+    // Coalesced: a paste or a run of edits asks once.
+    if (recheckQueued_) return;
+    recheckQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        recheckQueued_ = false;
+        const qint64 took = isRunning() ? runTime_.elapsed() : lastMs_;
+        if (isStale() && isVisible() && took <= kRecheckMs) emit recheckDue();
+    });
+}
+
+void CheckPage::start(TypedSystem system, exact::ProgramResult program, CheckedState checked) {
     againButton_->setText(QStringLiteral("Проверить снова"));
     forgetRun();
     started_ = true;
+    checked_ = now_ = checked;
+    showStaleness();
+    runTime_.start();
     setVerdict(kCheckingText);
     residual_->clear();
     table_->setRowCount(0);
@@ -249,6 +294,7 @@ void CheckPage::showVerdictMenu(QPoint pos) {
 }
 
 void CheckPage::showOutcome(const Outcome &outcome) {
+    lastMs_ = outcome.kind == Outcome::Kind::Cancelled ? std::numeric_limits<qint64>::max() : runTime_.elapsed();
     progress_->setVisible(false);
     cancelButton_->setEnabled(false);
     switch (outcome.kind) {

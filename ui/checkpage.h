@@ -5,6 +5,9 @@
 
 #include "exact/report.h"
 #include "exact/analysis.h"
+#include "solver/passrecord.h"
+
+#include <QElapsedTimer>
 
 #include <QFutureWatcher>
 #include <QString>
@@ -32,6 +35,14 @@ struct TypedSystem {
     char separator = '.';
 };
 
+// What a check was measured against: the record's serial and the system's
+// stamp. A check whose state is no longer the window's shows an older result.
+struct CheckedState {
+    std::uint64_t serial = 0;
+    SystemStamp system;
+    bool operator==(const CheckedState &) const = default;
+};
+
 class CheckPage : public QWidget {
     Q_OBJECT
 public:
@@ -40,8 +51,16 @@ public:
     // step and leaves its result to nobody.
     ~CheckPage() override;
 
-    // Starts checking system against program, cancelling any check still running.
-    void start(TypedSystem system, exact::ProgramResult program);
+    // Starts checking system against program, made in state checked,
+    // cancelling any check still running.
+    void start(TypedSystem system, exact::ProgramResult program, CheckedState checked);
+    // The window's state now. Once it is not the checked one the page says so
+    // at once; while the page is visible, a check that took up to
+    // kRecheckMs runs again by itself (a longer one waits for the button).
+    void systemNow(const CheckedState &now);
+    static constexpr qint64 kRecheckMs = 300;
+    // Whether what the page shows was checked in another state than the window's now.
+    bool isStale() const { return started_ && now_ != checked_; }
     // Stops the running check; the page says it was cancelled.
     void cancel();
     bool isRunning() const;
@@ -54,6 +73,10 @@ public:
     QPushButton *cancelButton() const { return cancelButton_; }
     QPushButton *againButton() const { return againButton_; }
     QPushButton *copyButton() const { return copyButton_; }
+    QLabel *staleLabel() const { return stale_; }
+    // What «Копировать решение» copies: the exact solution, after the line
+    // that says it is stale when it is.
+    QString copyText() const;
     // The exact solution as the clipboard gets it: "x1=4/3" lines, whole.
     QString exactText() const { return exactText_; }
     // The verdict whole; the label shows a long one shortened.
@@ -70,6 +93,9 @@ signals:
     void finished();
     // The user asks for the system as it stands now.
     void againRequested();
+    // The page in view shows an older system, and checking it took little:
+    // the system as it stands now, checked where the page is.
+    void recheckDue();
 
 protected:
     // A page shown before any check asks for one: nobody opens it to read
@@ -81,7 +107,10 @@ private:
     void showOutcome(const Outcome &outcome);
     void setVerdict(const QString &text);
     void showVerdictMenu(QPoint pos);
+    void showStaleness();
+    void recheckIfCheap();
 
+    QLabel *stale_ = nullptr;
     QLabel *verdict_ = nullptr;
     QLabel *residual_ = nullptr;
     QTableWidget *table_ = nullptr;
@@ -92,6 +121,10 @@ private:
     QString exactText_;
     QString verdictText_;
     bool started_ = false;
+    CheckedState checked_, now_;
+    QElapsedTimer runTime_;
+    qint64 lastMs_ = 0; // how long the last check took; a cancelled one counts as long
+    bool recheckQueued_ = false;
 
     // The running check: its result comes through the watcher, which goes
     // with the run. The solver reads the flag between its steps.

@@ -1,6 +1,6 @@
-// The main window's side of «Проверка»: what it records of the passes, and
-// the system and printed unknowns it hands to the check.
-#include "exact/passlog.h"
+// The main window's side of «Проверка»: the system and the printed unknowns
+// it hands to the check, and what the check is measured against.
+#include "exact/program.h"
 #include "solver/numtext.h"
 #include "solver/state.h"
 #include "ui/checkpage.h"
@@ -23,29 +23,11 @@ namespace {
 // The n the passes would use now, within the matrix.
 std::int32_t checkedVarCount() { return std::clamp<std::int32_t>(VarCount, 0, kMaxVarCount); }
 
-// The system the forward pass would read now: Matr's texts by their change
-// count, which costs nothing per pass however large the matrix.
-exact::SystemStamp matrStamp(const TStringGrid &matr, std::int32_t n, char separator) {
-    return exact::SystemStamp{matr.cells().generation(), n, separator};
-}
-
 } // namespace
 
-int TForm1::checkForwardStarted() {
-    const std::int32_t n = checkedVarCount();
-    return passLog_->forwardStarted(matrStamp(*Matr, n, decimalSeparator()));
-}
-
-void TForm1::checkBackEnded(int memoBlocksBefore, bool completed) {
-    // Each line the pass adds makes one more block; they are x_n, x_(n-1), ...
-    const std::int32_t n = checkedVarCount();
-    const int lines = std::min(Memo1->document()->blockCount() - memoBlocksBefore, int(n));
-    std::vector<std::optional<std::string>> printed(std::size_t(std::max(n, 0)));
-    for (int k = 0; k < lines; ++k) {
-        const std::int32_t i = n - k;
-        printed[std::size_t(i - 1)] = std::string(RealToText(WorkMatrix(i, n + 2)));
-    }
-    passLog_->backEnded(n, std::move(printed), decimalSeparator(), completed);
+SystemStamp TForm1::systemStamp() const {
+    // The texts by their change count, which costs nothing per pass however large the matrix.
+    return SystemStamp{Matr->cells().generation(), checkedVarCount(), decimalSeparator()};
 }
 
 QMenu *TForm1::createMemo1Menu(QPoint pos) {
@@ -66,8 +48,11 @@ void TForm1::addCheckPage(StepsWindow *window) {
     window->addPage(page, QStringLiteral("Проверка"));
     checkPage_ = page;
     connect(page, &CheckPage::againRequested, this, &TForm1::showCheck);
+    // Due while the page is in view: checked where it is, the window left where it is.
+    connect(page, &CheckPage::recheckDue, this, &TForm1::startCheck);
     // Nobody sees the result of a closed window: its check stops.
     connect(window, &StepsWindow::closing, page, &CheckPage::cancel);
+    connect(this, &TForm1::recordChanged, page, [this, page] { page->systemNow({record_.serial(), systemStamp()}); });
 }
 
 TypedSystem TForm1::typedSystem() const {
@@ -89,10 +74,15 @@ TypedSystem TForm1::typedSystem() const {
 
 void TForm1::showCheck() {
     steps_->ensureWindow();
-    TypedSystem system = typedSystem();
-    exact::ProgramResult program = passLog_->programResult(matrStamp(*Matr, system.n, system.separator));
     steps_->openPage(checkPage_);
-    checkPage_->start(std::move(system), std::move(program));
+    startCheck();
+}
+
+void TForm1::startCheck() {
+    TypedSystem system = typedSystem();
+    const SystemStamp now = systemStamp();
+    exact::ProgramResult program = exact::programResult(record_, now);
+    checkPage_->start(std::move(system), std::move(program), CheckedState{record_.serial(), now});
 }
 
 } // namespace gauss

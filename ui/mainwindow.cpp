@@ -1,9 +1,9 @@
 #include "ui/mainwindow.h"
 
-#include "exact/passlog.h"
 #include "solver/commands.h"
 #include "solver/numtext.h"
 #include "solver/state.h"
+#include "solver/steps.h"
 #include "ui/button.h"
 #include "ui/checkpage.h"
 #include "ui/edit.h"
@@ -163,7 +163,7 @@ void setHint(QWidget *control, const QString &hint) {
 
 } // namespace
 
-TForm1::TForm1() : passLog_(std::make_unique<exact::PassLog>()) {
+TForm1::TForm1() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kCaption);
     setFont(windowFont());
@@ -193,9 +193,11 @@ TForm1::TForm1() : passLog_(std::make_unique<exact::PassLog>()) {
     createControls();
 
     // «Ход решения…»: in the menus of StringGrid1 and Memo1, and by its key anywhere.
-    steps_ = new SolutionSteps(this);
-    addStepsToGridMenu(StringGrid1, steps_->action());
-    steps_->watchMatr(Matr->cells());
+    steps_ = new SolutionSteps(this, record_, [this] { return systemStamp(); });
+    StringGrid1->addContextAction(steps_->action());
+    connect(this, &TForm1::recordChanged, steps_, &SolutionSteps::refresh);
+    // Any text of Matr, shown or hidden, is part of the system the views measure against.
+    connect(&Matr->cells(), &StringGridModel::textsChanged, this, &TForm1::recordChanged);
     connect(steps_, &SolutionSteps::windowMade, this, &TForm1::addCheckPage);
     connect(this, &TForm1::closed, steps_, &SolutionSteps::closeWindow);
 
@@ -405,19 +407,22 @@ void TForm1::saveSystemFile(const QString &path) {
 }
 
 void TForm1::Button2Click() {
-    passLog_->sizeStarted();
+    record_.sizeStarts();
     runHandler(this, [this] { gauss::Button2Click(*this); });
+    // The n is part of the system.
+    emit recordChanged();
 }
 
 void TForm1::Button3Click() {
     failedCell_.reset();
-    const int pass = checkForwardStarted();
+    PassCapture &capture = record_.forwardStarts(systemStamp());
     bool completed = false;
-    runHandler(this, [this, &completed] {
-        steps_->runForwardPass(*this);
+    runHandler(this, [this, &capture, &completed] {
+        gauss::Button3Click(*this, capture);
         completed = true;
     });
-    passLog_->forwardEnded(pass, completed);
+    record_.forwardEnds(completed);
+    emit recordChanged();
     // The error box has closed: the cell it spoke of is where the user goes next.
     if (const std::optional<QPoint> cell = std::exchange(failedCell_, std::nullopt)) {
         Matr->setCurrentCell(cell->x(), cell->y());
@@ -429,13 +434,15 @@ void TForm1::Button3Click() {
 void TForm1::matrCellFailed(int col, int row) { failedCell_ = QPoint(col, row); }
 
 void TForm1::Button4Click() {
-    const int memoBlocks = Memo1->document()->blockCount();
+    const SystemStamp now = systemStamp();
+    StepListener &listener = record_.backStarts(now.n, now.separator);
     bool completed = false;
-    runHandler(this, [this, &completed] {
-        steps_->runBackPass(*this);
+    runHandler(this, [this, &listener, &completed] {
+        gauss::Button4Click(*this, listener);
         completed = true;
     });
-    checkBackEnded(memoBlocks, completed);
+    record_.backEnds(completed);
+    emit recordChanged();
 }
 
 std::string TForm1::edit1Text() const { return Edit1->text().toStdString(); }
@@ -478,6 +485,8 @@ void TForm1::showZeroDiagonalBox() {
                     QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::NonModal);
+    // The pass waits here: the views say so while the box is up.
+    emit recordChanged();
     QEventLoop wait;
     connect(&box, &QDialog::finished, &wait, &QEventLoop::quit);
     openBoxes_.append(&box);
@@ -488,6 +497,11 @@ void TForm1::showZeroDiagonalBox() {
 
 bool TForm1::event(QEvent *event) {
     switch (event->type()) {
+    case QEvent::LocaleChange:
+        // The separator follows the locale; start-up changes it when this event
+        // has reached the application, after this window.
+        QTimer::singleShot(0, this, &TForm1::recordChanged);
+        break;
     case QEvent::Show:
     case QEvent::Move:
     case QEvent::Resize:

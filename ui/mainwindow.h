@@ -3,6 +3,7 @@
 #ifndef GAUSS_UI_MAINWINDOW_H
 #define GAUSS_UI_MAINWINDOW_H
 
+#include "solver/passrecord.h"
 #include "solver/window.h"
 
 #include <QList>
@@ -32,9 +33,6 @@ inline constexpr char kSansFace[] = "MS Sans Serif";
 inline constexpr char kPalatinoFace[] = "Palatino Linotype";
 
 class SolutionSteps;
-namespace exact {
-class PassLog;
-}
 
 class CheckPage;
 struct TypedSystem;
@@ -101,8 +99,14 @@ public:
     // The fixed-size surface that holds the controls, inside the window's scroll area.
     QWidget *canvas() const { return canvas_; }
     QScrollArea *scrollArea() const { return scrollArea_; }
-    // «Ход решения»: what the passes leave for it, and its window.
+    // «Ход решения»: its window and what it shows.
     SolutionSteps *solutionSteps() const { return steps_; }
+
+    // What the three handlers' passes did: every view of a result reads it.
+    const PassRecord &passRecord() const { return record_; }
+    // The system the forward pass would read now: Matr's texts by their
+    // change count (hidden cells too), the checked n and the separator.
+    SystemStamp systemStamp() const;
 
     // SolverWindow
     std::string edit1Text() const override;
@@ -121,6 +125,9 @@ public:
 signals:
     // The window has closed; start-up decides what that means for the program.
     void closed();
+    // The record or the system it is measured against changed: a view asks
+    // again whether what it shows is current.
+    void recordChanged();
 
 protected:
     bool event(QEvent *event) override;
@@ -131,12 +138,11 @@ private:
     void createFileActions();
     void fitOuterSize();
 
-    // The check's record of the passes: which forward pass fed the last back pass.
-    int checkForwardStarted();
-    void checkBackEnded(int memoBlocksBefore, bool completed);
-    std::unique_ptr<exact::PassLog> passLog_;
+    PassRecord record_;
     // «Проверка» as the second page of the «Ход решения» window.
     void addCheckPage(StepsWindow *window);
+    // Checks the system as it stands on the page, wherever the window is.
+    void startCheck();
     QPointer<CheckPage> checkPage_;
 
     QScrollArea *scrollArea_ = nullptr;

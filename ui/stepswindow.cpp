@@ -1,22 +1,16 @@
 #include "ui/stepswindow.h"
 
-#include "solver/commands.h"
 #include "solver/numtext.h"
 #include "solver/state.h"
 #include "solver/steptext.h"
-#include "ui/savefile.h"
+#include "ui/stepmodels.h"
+#include "ui/stepsexport.h"
 #include "ui/shorttext.h"
-#include "ui/stringgrid.h"
-#include "ui/stringgridmodel.h"
 
-#include <QAbstractListModel>
-#include <QAbstractTableModel>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -24,9 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
-#include <QMenu>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -36,261 +28,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <sstream>
 
 namespace gauss {
-
-namespace {
-
-// Beyond this the clipboard would hold more than a word processor can take
-// in; the steps go to a file instead.
-constexpr double kClipboardLimitBytes = 64.0 * 1024 * 1024;
-
-const QColor kChangedRow(255, 243, 192);
-const QColor kPivotRow(228, 239, 255);
-const QColor kFailure(176, 0, 0);
-const QColor kWarning(150, 90, 0);
-
-QString text(const NumberText &number) { return QString::fromLatin1(number.data(), qsizetype(number.size())); }
-
-} // namespace
-
-// The steps in words, made as they are shown: 32,131 eliminations at 254
-// unknowns are never all put into words at once.
-class StepListModel : public QAbstractListModel {
-public:
-    using QAbstractListModel::QAbstractListModel;
-
-    void setHistory(const StepHistory *history) {
-        beginResetModel();
-        history_ = history;
-        endResetModel();
-    }
-
-    int rowCount(const QModelIndex &parent = {}) const override {
-        return parent.isValid() || !history_ ? 0 : int(history_->steps().size());
-    }
-
-    QVariant data(const QModelIndex &index, int role) const override {
-        if (!history_ || !index.isValid()) return {};
-        const Step &step = history_->steps()[std::size_t(index.row())];
-        switch (role) {
-        case Qt::DisplayRole:
-        case Qt::ToolTipRole:
-        case Qt::AccessibleTextRole:
-            return QString::fromStdString(stepTitle(*history_, std::size_t(index.row())));
-        case Qt::ForegroundRole:
-            if (step.kind == StepKind::Failure) return kFailure;
-            if (step.kind == StepKind::ZeroDiagonal) return kWarning;
-            return {};
-        default: return {};
-        }
-    }
-
-private:
-    const StepHistory *history_ = nullptr;
-};
-
-// The matrix after a step, as StringGrid1 would show it, with the back
-// pass's solution column last; the changed row and the pivot marked.
-class StepMatrixModel : public QAbstractTableModel {
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    void setMatrix(StepMatrix &&matrix, const StepMarks &marked, bool solution) {
-        const bool sameShape = matrix.rows == matrix_.rows && matrix.columns == matrix_.columns && solution == solution_;
-        if (!sameShape) beginResetModel();
-        matrix_ = std::move(matrix);
-        marks_ = marked;
-        solution_ = solution;
-        if (!sameShape) endResetModel();
-        else if (matrix_.rows > 0) emit dataChanged(index(0, 0), index(matrix_.rows - 1, matrix_.columns - 1));
-    }
-    const StepMatrix &matrix() const { return matrix_; }
-
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : matrix_.rows; }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : matrix_.columns; }
-
-    QVariant data(const QModelIndex &index, int role) const override {
-        if (!index.isValid()) return {};
-        const std::int32_t r = index.row() + 1;
-        const bool changed = marks_.changed.contains(r);
-        switch (role) {
-        case Qt::DisplayRole:
-        case Qt::AccessibleTextRole:
-            return text(RealToText(matrix_(r, index.column() + 1)));
-        case Qt::TextAlignmentRole: return int(Qt::AlignRight | Qt::AlignVCenter);
-        case Qt::BackgroundRole:
-            if (changed) return kChangedRow;
-            if (r == marks_.pivot) return kPivotRow;
-            return {};
-        case Qt::FontRole:
-            if (changed) {
-                QFont font;
-                font.setBold(true);
-                return font;
-            }
-            return {};
-        default: return {};
-        }
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (role == Qt::DisplayRole) {
-            if (orientation == Qt::Horizontal && solution_ && section == matrix_.columns - 1) return QStringLiteral("x");
-            return section + 1;
-        }
-        if (role == Qt::ToolTipRole && orientation == Qt::Vertical) {
-            const std::int32_t r = section + 1;
-            if (marks_.changed.contains(r)) return QStringLiteral("Строка, изменённая шагом");
-            if (r == marks_.pivot) return QStringLiteral("Ведущая строка");
-        }
-        return {};
-    }
-
-private:
-    StepMatrix matrix_;
-    StepMarks marks_;
-    bool solution_ = false;
-};
-
-// ---- SolutionSteps ---------------------------------------------------------
-
-SolutionSteps::SolutionSteps(QWidget *form) : QObject(form), form_(form) {
-    setObjectName(QStringLiteral("solutionSteps"));
-    action_ = new QAction(QStringLiteral("Ход решения…"), form);
-    action_->setObjectName(QStringLiteral("stepsAction"));
-    action_->setShortcut(QKeySequence(kStepsShortcut));
-    action_->setShortcutContext(Qt::WindowShortcut);
-    action_->setShortcutVisibleInContextMenu(true);
-    form->addAction(action_);
-    connect(action_, &QAction::triggered, this, &SolutionSteps::open);
-}
-
-void SolutionSteps::runForwardPass(SolverWindow &window) {
-    // A fresh capture would ask the system for its pages at every pass; a
-    // pass started inside another's box must not write into that one's.
-    std::shared_ptr<PassCapture> capture = running_ == 0 && spare_ ? std::move(spare_) : std::make_shared<PassCapture>();
-    spare_.reset();
-    capture->clear();
-    const quint64 generation = matrGeneration();
-    ++running_;
-    // Whatever the end, the steps up to it are the last forward pass's.
-    const auto keep = [&] {
-        --running_;
-        if (running_ == 0 && forward_ && forward_ != capture) spare_ = std::move(forward_);
-        forward_ = capture;
-        backN_ = -1;
-        backWithoutForward_ = false;
-        // Matr may have changed after reading, inside a zero-diagonal box.
-        forwardGeneration_ = generation;
-        matrChanged_ = matrGeneration() != generation;
-        stale_ = true;
-        refresh();
-    };
-    try {
-        Button3Click(window, *capture);
-    } catch (...) {
-        keep();
-        throw;
-    }
-    keep();
-}
-
-void SolutionSteps::runBackPass(SolverWindow &window) {
-    const std::int32_t n = VarCount;
-    const auto keep = [&] {
-        if (forward_) backN_ = n;
-        else backWithoutForward_ = true;
-        stale_ = true;
-        refresh();
-    };
-    try {
-        Button4Click(window);
-    } catch (...) {
-        keep();
-        throw;
-    }
-    keep();
-}
-
-void SolutionSteps::watchMatr(const StringGridModel &matr) {
-    if (matr_) disconnect(matr_, nullptr, this, nullptr);
-    matr_ = &matr;
-    connect(&matr, &StringGridModel::textsChanged, this, &SolutionSteps::matrChanged);
-}
-
-quint64 SolutionSteps::matrGeneration() const { return matr_ ? matr_->generation() : 0; }
-
-void SolutionSteps::matrChanged() {
-    if (!forward_ || matrChanged_ || matrGeneration() == forwardGeneration_) return;
-    matrChanged_ = true;
-    refresh();
-}
-
-StepsWindow *SolutionSteps::ensureWindow() {
-    if (!window_) {
-        window_ = new StepsWindow(form_);
-        // Cascaded from the main window, as a desktop places a document's second window.
-        window_->move(form_->frameGeometry().topLeft() + QPoint(48, 48));
-        stale_ = true;
-        emit windowMade(window_);
-    }
-    return window_;
-}
-
-void SolutionSteps::open() { openPage(nullptr); }
-
-void SolutionSteps::openPage(QWidget *page) {
-    ensureWindow();
-    opening_ = true;
-    refresh();
-    opening_ = false;
-    window_->show();
-    window_->raise();
-    window_->activateWindow();
-    if (page) {
-        window_->pages()->setCurrentWidget(page);
-        page->setFocus();
-    } else {
-        window_->pages()->setCurrentIndex(0);
-        window_->stepList()->setFocus();
-    }
-}
-
-void SolutionSteps::closeWindow() {
-    if (window_) window_->close();
-}
-
-QString SolutionSteps::noticeText() const {
-    if (!forward_) {
-        return backWithoutForward_ ? QStringLiteral("Прямой ход ещё не выполнялся: обратный ход работал с матрицей, "
-                                                    "оставшейся от начала, — его шаги не показаны.")
-                                   : QStringLiteral("Прямой ход ещё не выполнялся: шагов пока нет.");
-    }
-    QStringList notes;
-    if (matrChanged_) notes << QStringLiteral("Исходная матрица изменена после прямого хода: шаги — для прежней матрицы.");
-    if (backN_ >= 0 && backN_ != forward_->n() && forward_->reduced())
-        notes << QStringLiteral("Обратный ход выполнен при другом числе переменных: его шаги не показаны.");
-    return notes.join(QLatin1Char(' '));
-}
-
-void SolutionSteps::refresh() {
-    // Built only for a window that shows it: the replay costs about a pass.
-    if (!window_ || (!window_->isVisible() && !opening_)) return;
-    if (stale_) {
-        stale_ = false;
-        auto history = forward_ ? std::make_shared<const StepHistory>(*forward_, backN_) : nullptr;
-        QString notice = noticeText();
-        if (history && history->steps().empty())
-            notice = QStringLiteral("Прямой ход выполнен при числе переменных меньше 1: шагов нет.");
-        window_->setHistory(std::move(history), notice);
-    } else {
-        window_->setNotice(noticeText());
-    }
-}
-
-// ---- StepsWindow -----------------------------------------------------------
 
 StepsWindow::StepsWindow(QWidget *owner) : QWidget(owner, Qt::Window) {
     setObjectName(QStringLiteral("stepsWindow"));
@@ -497,7 +236,7 @@ QString StepsWindow::matrixText() const {
     for (std::int32_t r = 1; r <= matrix.rows; ++r) {
         for (std::int32_t c = 1; c <= matrix.columns; ++c) {
             if (c > 1) out += QLatin1Char('\t');
-            out += text(RealToText(matrix(r, c)));
+            out += numberText(RealToText(matrix(r, c)));
         }
         out += QLatin1Char('\n');
     }
@@ -508,61 +247,21 @@ void StepsWindow::copyMatrix() {
     if (matrixModel_->matrix().rows > 0) QApplication::clipboard()->setText(matrixText());
 }
 
-namespace {
-
-// About how many bytes the steps take as text: the rows each step shows.
-double estimatedBytes(const StepHistory &history) {
-    const double n = std::max(history.n(), 1);
-    const bool whole = history.n() <= kWholeMatricesUpTo;
-    double rows = 0;
-    for (const Step &step : history.steps()) {
-        const StepRows listed = marks(step).listed;
-        if (!listed.empty()) rows += whole ? n : listed.last - listed.first + 1;
-    }
-    return rows * (n + 1) * 18 + double(history.steps().size()) * 60;
-}
-
-} // namespace
-
 void StepsWindow::copyAllSteps() {
     if (!history_ || history_->steps().empty()) return;
-    const double bytes = estimatedBytes(*history_) * 4; // the HTML beside the text
-    if (bytes > kClipboardLimitBytes) {
+    if (const int megabytes = copyStepsToClipboard(*history_); megabytes > 0)
         QMessageBox::information(this, windowTitle(),
                                  QStringLiteral("Шагов слишком много для буфера обмена (около %1 МБ). "
                                                 "Сохраните их в файл кнопкой «Сохранить…».")
-                                     .arg(qRound(bytes / 1e6)));
-        return;
-    }
-    std::ostringstream plain, html;
-    writeSteps(plain, *history_, StepFormat::Text);
-    writeSteps(html, *history_, StepFormat::Html);
-    auto *data = new QMimeData;
-    data->setText(QString::fromStdString(plain.str()));
-    data->setHtml(QString::fromStdString(html.str()));
-    QApplication::clipboard()->setMimeData(data);
+                                     .arg(megabytes));
 }
 
 void StepsWindow::saveSteps() {
-    if (!history_ || history_->steps().empty()) return;
-    const QString html = QStringLiteral("Веб-страница (*.html)");
-    const QString latex = QStringLiteral("Документ LaTeX (*.tex)");
-    QString filter = html;
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить ход решения"),
-                                                QStringLiteral("ход-решения.html"), html + QStringLiteral(";;") + latex, &filter);
-    if (path.isEmpty()) return;
-    const bool isLatex = filter == latex;
-    const QString suffix = isLatex ? QStringLiteral(".tex") : QStringLiteral(".html");
-    if (!path.endsWith(suffix, Qt::CaseInsensitive) && !path.contains(QLatin1Char('.'))) path += suffix;
-    const QString error = saveStepsTo(path, isLatex);
-    if (!error.isEmpty()) QMessageBox::warning(this, windowTitle(), error);
+    if (history_ && !history_->steps().empty()) saveStepsAs(this, *history_);
 }
 
 QString StepsWindow::saveStepsTo(const QString &path, bool latex) {
-    if (!history_) return QString();
-    // A long list is written as it is made, never held whole.
-    return saveFile(
-        path, [&](std::ostream &out) { writeSteps(out, *history_, latex ? StepFormat::Latex : StepFormat::Html); });
+    return history_ ? saveStepsFile(*history_, path, latex) : QString();
 }
 
 bool StepsWindow::eventFilter(QObject *watched, QEvent *event) {
@@ -575,46 +274,6 @@ bool StepsWindow::eventFilter(QObject *watched, QEvent *event) {
         return true;
     }
     return QWidget::eventFilter(watched, event);
-}
-
-// ---- the grids' menus --------------------------------------------------------
-
-namespace {
-
-class GridMenuExtension : public QObject {
-public:
-    GridMenuExtension(TStringGrid *grid, QAction *action) : QObject(grid), grid_(grid), action_(action) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() != QEvent::ContextMenu || (watched != grid_ && watched != grid_->viewport())) return false;
-        auto *request = static_cast<QContextMenuEvent *>(event);
-        QPoint pos = request->globalPos();
-        // From the keyboard the menu opens at the current cell, as the grid's own does.
-        if (request->reason() != QContextMenuEvent::Mouse) {
-            const QRect cell = grid_->visualRect(grid_->currentIndex()).intersected(grid_->viewport()->rect());
-            pos = grid_->viewport()->mapToGlobal(cell.isEmpty() ? QPoint(0, 0) : cell.center());
-        }
-        QMenu *menu = grid_->createContextMenu();
-        menu->addSeparator();
-        menu->addAction(action_);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(pos);
-        return true;
-    }
-
-private:
-    TStringGrid *grid_;
-    QAction *action_;
-};
-
-} // namespace
-
-void addStepsToGridMenu(TStringGrid *grid, QAction *action) {
-    // Mouse requests reach the viewport, keyboard ones the grid.
-    auto *extension = new GridMenuExtension(grid, action);
-    grid->installEventFilter(extension);
-    grid->viewport()->installEventFilter(extension);
 }
 
 } // namespace gauss

@@ -1,6 +1,7 @@
 // gauss-solve --check: the exact lines after the usual ones, for solved,
 // singular, zero-pivot and failed systems, with both separators; the exit
 // status stays the pass's.
+#include "cli/checkmodule.h"
 #include "tests/cli/process.h"
 
 #include <gtest/gtest.h>
@@ -252,8 +253,30 @@ TEST(GaussSolveCheck, RefusesAModuleOfAnotherVersion) {
             runShell(dir, "cd " + dir.path() + " && LC_ALL=C.UTF-8 exec " + program + " --check --separator=. < in");
         EXPECT_EQ(run.out, "x1=0.333333333333333\n") << c.found;
         EXPECT_EQ(run.err, "gauss-solve: проверка недоступна: модуль '" + module + "' другой версии (" + c.found +
-                               ", нужна 2)\n");
+                               ", нужна " + std::to_string(GAUSS_CHECK_ABI_VERSION) + ")\n");
         EXPECT_EQ(run.status, 3) << c.found;
+    }
+}
+
+// With --steps the passes tell their steps and their record at once: the
+// steps are those of a run without --check, the check's lines follow, and the
+// check knows how the passes ended.
+TEST(GaussSolveCheck, StepsAndCheckTogether) {
+    const struct {
+        const char *name, *input, *verdict;
+    } cases[] = {
+        {"solved", "1 1 1 6\n1 2 2 11\n1 2 3 14\n", "Все 15 значащих цифр верны\n"},
+        {"back pass fails", "1 1E300 0\n0 1 1E300\n",
+         "Обратный ход завершился ошибкой: выведены не все неизвестные. Решение единственное\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const testing::Outcome steps = runGaussSolve({"--steps=full", "--separator=."}, c.input);
+        const testing::Outcome both = runGaussSolve({"--steps=full", "--check", "--separator=."}, c.input);
+        ASSERT_GE(both.out.size(), steps.out.size());
+        EXPECT_EQ(both.out.substr(0, steps.out.size()), steps.out);
+        EXPECT_TRUE(both.out.ends_with(c.verdict)) << both.out;
+        EXPECT_EQ(both.status, steps.status);
     }
 }
 

@@ -1,12 +1,18 @@
 // The comparison with the printed unknowns: the digit count, the verdict's
-// sentences, and the pass log's account of where the printed numbers came from.
+// sentences, and the record's account of where the printed numbers came from.
 #include "exact/decimal.h"
-#include "exact/passlog.h"
+#include "exact/program.h"
 #include "exact/report.h"
+#include "solver/commands.h"
+#include "solver/errors.h"
+#include "solver/numtext.h"
+#include "solver/state.h"
 #include "tests/exact/systems.h"
+#include "tests/solver/fakewindow.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -149,61 +155,99 @@ TEST(Verdict, MeasuresEachPrintedUnknownAndTheResidual) {
     EXPECT_TRUE(other.residual.empty());
 }
 
-// A system by its texts' version, its n and the separator '.'.
-exact::SystemStamp at(std::uint64_t version, std::int32_t n = 2) { return exact::SystemStamp{version, n, '.'}; }
+// The window's handlers on a fake window, recording their passes.
+struct Desk {
+    FakeWindow window;
+    PassRecord record;
+    std::uint64_t texts = 1;
 
-TEST(PassLog, TellsWhereThePrintedUnknownsCameFrom) {
-    const std::vector<std::optional<std::string>> two = {"1", "2"};
-    {
-        exact::PassLog log;
-        EXPECT_EQ(log.programResult(at(1)).provenance, Provenance::NoBackPass);
-        log.backEnded(2, two, '.', true);
-        EXPECT_EQ(log.programResult(at(1)).provenance, Provenance::NoForwardPass);
+    SystemStamp now() const { return SystemStamp{texts, VarCount, '.'}; }
+    template <class Command>
+    static bool run(Command command) {
+        try {
+            command();
+            return true;
+        } catch (const Exception &) {
+            return false;
+        }
     }
-    {
-        exact::PassLog log;
-        log.forwardEnded(log.forwardStarted(at(7, 2)), true);
-        log.backEnded(2, two, '.', true);
-        EXPECT_EQ(log.programResult(at(7)).provenance, Provenance::Fresh);
-        EXPECT_EQ(log.programResult(at(8)).provenance, Provenance::MatrChanged);
-        EXPECT_EQ(log.programResult(at(7)).printed, two);
-        // The same texts with another n or separator are another system.
-        EXPECT_EQ(log.programResult(at(7, 3)).provenance, Provenance::MatrChanged);
-        EXPECT_EQ(log.programResult(exact::SystemStamp{7, 2, ','}).provenance, Provenance::MatrChanged);
+    void size(const char *n) {
+        record.sizeStarts();
+        window.edit1 = n;
+        run([&] { Button2Click(window); });
+    }
+    void forward() {
+        PassCapture &capture = record.forwardStarts(now());
+        record.forwardEnds(run([&] { Button3Click(window, capture); }));
+    }
+    void back() {
+        StepListener &listener = record.backStarts(VarCount, '.');
+        record.backEnds(run([&] { Button4Click(window, listener); }));
+    }
+};
+
+TEST(ProgramResult, TellsWhereThePrintedUnknownsCameFrom) {
+    using Printed = std::vector<std::optional<std::string>>;
+    const auto solve = [](Desk &d) { d.size("2"), d.forward(), d.back(); };
+    struct Case {
+        const char *name;
+        std::function<void(Desk &)> act;
+        Provenance provenance;
+        Printed printed;
+        std::int32_t forwardN = 0;
+    };
+    const Case cases[] = {
+        {"nothing ran", [](Desk &) {}, Provenance::NoBackPass, {}},
+        {"solved", solve, Provenance::Fresh, {"1", "3"}},
+        // The same lines, now those of another system.
+        {"edited after", [&](Desk &d) { solve(d), ++d.texts; }, Provenance::MatrChanged, {"1", "3"}},
+        {"forward failed, no back pass",
+         [](Desk &d) {
+             d.window.typeRows({{"2", "x", "5"}, {"1", "3", "10"}}), d.size("2"), d.forward();
+         },
+         Provenance::ForwardFailed,
+         {}},
         // A later forward pass that fails leaves the printed lines as they were, stale.
-        log.forwardEnded(log.forwardStarted(at(8, 2)), false);
-        EXPECT_EQ(log.programResult(at(8)).provenance, Provenance::MatrChanged);
-        log.backEnded(2, two, '.', true);
-        EXPECT_EQ(log.programResult(at(8)).provenance, Provenance::ForwardFailed);
+        {"failed forward after a solve",
+         [&](Desk &d) { solve(d), ++d.texts, d.forward(); },
+         Provenance::MatrChanged,
+         {"1", "3"}},
+        {"back without forward", [](Desk &d) { d.size("2"), d.back(); }, Provenance::NoForwardPass, {"0", "0"}},
+        {"back for another n",
+         [](Desk &d) { d.size("2"), d.forward(), d.size("1"), d.back(); },
+         Provenance::OtherSize,
+         {"0.5"},
+         2},
+        // x2 = 1E300, then x1 = 0 - 1E300 * x2 overflows.
+        {"back failed",
+         [](Desk &d) {
+             d.window.typeRows({{"1", "1E300", "0"}, {"0", "1", "1E300"}}), d.size("2"), d.forward(), d.back();
+         },
+         Provenance::BackFailed,
+         {std::nullopt, "1E300"}},
+        {"back inside the box",
+         [](Desk &d) {
+             d.size("2");
+             d.window.typeRows({{"0", "1", "1"}, {"1", "1", "2"}});
+             d.window.onBox = [&d] { d.window.onBox = nullptr, d.back(); };
+             d.forward();
+         },
+         Provenance::ForwardUnfinished,
+         {"-1", "2"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        resetSolverState();
+        setDecimalSeparator('.');
+        Desk desk;
+        desk.window.typeRows({{"2", "1", "5"}, {"1", "3", "10"}});
+        c.act(desk);
+        const exact::ProgramResult r = exact::programResult(desk.record, desk.now());
+        EXPECT_EQ(r.provenance, c.provenance);
+        EXPECT_EQ(r.printed, c.printed);
+        EXPECT_EQ(r.forwardN, c.forwardN);
     }
-    {
-        exact::PassLog log;
-        log.forwardEnded(log.forwardStarted(at(7, 3)), true);
-        log.backEnded(2, two, '.', true);
-        const exact::ProgramResult r = log.programResult(at(7));
-        EXPECT_EQ(r.provenance, Provenance::OtherSize);
-        EXPECT_EQ(r.forwardN, 3);
-        log.backEnded(3, {std::nullopt, std::nullopt, "5"}, '.', false);
-        EXPECT_EQ(log.programResult(at(7, 3)).provenance, Provenance::BackFailed);
-    }
-    {
-        // Inside the zero-diagonal box: a back pass before the pass has
-        // eliminated; a command that runs there mixes the pass's matrix.
-        exact::PassLog log;
-        const int outer = log.forwardStarted(at(7, 2));
-        log.backEnded(2, two, '.', true);
-        EXPECT_EQ(log.programResult(at(7)).provenance, Provenance::ForwardUnfinished);
-        log.sizeStarted();
-        log.forwardEnded(outer, true);
-        log.backEnded(2, two, '.', true);
-        EXPECT_EQ(log.programResult(at(7)).provenance, Provenance::ForwardFailed);
-
-        const int first = log.forwardStarted(at(7, 2));
-        log.forwardEnded(log.forwardStarted(at(7, 2)), true);
-        log.forwardEnded(first, true);
-        log.backEnded(2, two, '.', true);
-        EXPECT_EQ(log.programResult(at(7)).provenance, Provenance::ForwardFailed);
-    }
+    resetSolverState();
 }
 
 } // namespace

@@ -622,7 +622,9 @@ TEST_F(PasteTest, StringGrid1MenuOffersCopyAndSelectAllOnly) {
     QStringList texts;
     for (QAction *a : menu->actions())
         if (!a->isSeparator()) texts << a->text();
-    EXPECT_EQ(texts, QStringList({QStringLiteral("Копировать"), QStringLiteral("Выделить всё")}));
+    // No paste; the window's «Ход решения…» after the grid's own items.
+    EXPECT_EQ(texts, QStringList({QStringLiteral("Копировать"), QStringLiteral("Выделить всё"),
+                                  QStringLiteral("Ход решения…")}));
     action(*menu, "selectAllAction")->trigger();
     action(*menu, "copyAction")->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1\t2"));

@@ -1,0 +1,57 @@
+// «Ход решения»'s two models: the steps in words for the list, and the
+// matrix after a step for the table, with the rows the step marks.
+#ifndef GAUSS_UI_STEPMODELS_H
+#define GAUSS_UI_STEPMODELS_H
+
+#include "solver/numtext.h"
+#include "solver/stephistory.h"
+
+#include <QAbstractListModel>
+#include <QAbstractTableModel>
+#include <QString>
+
+namespace gauss {
+
+// A number's text as the grids show it.
+inline QString numberText(const NumberText &number) {
+    return QString::fromLatin1(number.data(), qsizetype(number.size()));
+}
+
+// The steps in words, made as they are shown: 32,131 eliminations at 254
+// unknowns are never all put into words at once.
+class StepListModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setHistory(const StepHistory *history);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+private:
+    const StepHistory *history_ = nullptr;
+};
+
+// The matrix after a step, as StringGrid1 would show it, with the back
+// pass's solution column last; the changed row and the pivot marked.
+class StepMatrixModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void setMatrix(StepMatrix &&matrix, const StepMarks &marked, bool solution);
+    const StepMatrix &matrix() const { return matrix_; }
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : matrix_.rows; }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : matrix_.columns; }
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    StepMatrix matrix_;
+    StepMarks marks_;
+    bool solution_ = false;
+};
+
+} // namespace gauss
+
+#endif // GAUSS_UI_STEPMODELS_H

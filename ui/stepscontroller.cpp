@@ -1,0 +1,112 @@
+#include "ui/stepscontroller.h"
+
+#include "solver/stephistory.h"
+#include "ui/stepswindow.h"
+
+#include <QAction>
+#include <QListView>
+#include <QStringList>
+#include <QTabWidget>
+#include <QWidget>
+
+#include <memory>
+
+namespace gauss {
+
+SolutionSteps::SolutionSteps(QWidget *form, const PassRecord &record, SystemNow now)
+    : QObject(form), form_(form), record_(&record), now_(std::move(now)) {
+    setObjectName(QStringLiteral("solutionSteps"));
+    action_ = new QAction(QStringLiteral("Ход решения…"), form);
+    action_->setObjectName(QStringLiteral("stepsAction"));
+    action_->setShortcut(QKeySequence(kStepsShortcut));
+    action_->setShortcutContext(Qt::WindowShortcut);
+    action_->setShortcutVisibleInContextMenu(true);
+    form->addAction(action_);
+    connect(action_, &QAction::triggered, this, &SolutionSteps::open);
+}
+
+StepsWindow *SolutionSteps::ensureWindow() {
+    if (!window_) {
+        window_ = new StepsWindow(form_);
+        // Cascaded from the main window, as a desktop places a document's second window.
+        window_->move(form_->frameGeometry().topLeft() + QPoint(48, 48));
+        shown_ = false;
+        emit windowMade(window_);
+    }
+    return window_;
+}
+
+void SolutionSteps::open() { openPage(nullptr); }
+
+void SolutionSteps::openPage(QWidget *page) {
+    ensureWindow();
+    opening_ = true;
+    refresh();
+    opening_ = false;
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+    if (page) {
+        window_->pages()->setCurrentWidget(page);
+        page->setFocus();
+    } else {
+        window_->pages()->setCurrentIndex(0);
+        window_->stepList()->setFocus();
+    }
+}
+
+void SolutionSteps::closeWindow() {
+    if (window_) window_->close();
+}
+
+QString SolutionSteps::noticeText(Currency currency, const SystemStamp &now, const StepHistory *history) const {
+    switch (currency) {
+    case Currency::NoPass: return QStringLiteral("Прямой ход ещё не выполнялся: шагов пока нет.");
+    case Currency::NoForwardPass:
+        return QStringLiteral("Прямой ход ещё не выполнялся: обратный ход работал с матрицей, оставшейся от начала, — "
+                              "его шаги не показаны.");
+    case Currency::ForwardWaiting:
+        return QStringLiteral("Прямой ход ждёт ответа на сообщение о нуле на диагонали: его шаги появятся, когда он "
+                              "закончится.");
+    default: break;
+    }
+    if (history && history->steps().empty())
+        return QStringLiteral("Прямой ход выполнен при числе переменных меньше 1: шагов нет.");
+    const ForwardRecord &forward = *record_->forward();
+    QStringList notes;
+    if (currency == Currency::SystemChanged) {
+        notes << (forward.system.texts != now.texts
+                      ? QStringLiteral("Исходная матрица изменена после прямого хода: шаги — для прежней матрицы.")
+                      : QStringLiteral("Число переменных или разделитель изменены после прямого хода: шаги — для "
+                                       "прежней системы."));
+    }
+    if (forward.interrupted)
+        notes << QStringLiteral("Во время прямого хода выполнялась другая команда: матрица — не только его работа.");
+    const std::optional<BackRecord> &back = record_->back();
+    if (back && back->forward && back->forward->serial == forward.serial && forward.capture &&
+        back->n != forward.capture->n() && forward.capture->reduced())
+        notes << QStringLiteral("Обратный ход выполнен при другом числе переменных: его шаги не показаны.");
+    return notes.join(QLatin1Char(' '));
+}
+
+void SolutionSteps::refresh() {
+    // Built only for a window that shows it: the replay costs about a pass.
+    if (!window_ || (!window_->isVisible() && !opening_)) return;
+    const SystemStamp now = now_();
+    const Currency currency = stepsCurrency(*record_, now);
+    if (shown_ && shownSerial_ == record_->serial()) {
+        window_->setNotice(noticeText(currency, now, window_->history()));
+        return;
+    }
+    shown_ = true;
+    shownSerial_ = record_->serial();
+    // A pass waiting at its box has not ended its steps: none are shown until it has.
+    std::shared_ptr<const StepHistory> history;
+    if (currency != Currency::ForwardWaiting)
+        if (std::optional<StepHistory> steps = record_->history())
+            history = std::make_shared<const StepHistory>(std::move(*steps));
+    const QString notice = noticeText(currency, now, history.get());
+    window_->setHistory(std::move(history), notice);
+}
+
+} // namespace gauss

@@ -1,0 +1,73 @@
+// «Ход решения»'s controller: shows the steps the record of the passes holds
+// in the window, made when first opened, with a notice when they are not
+// those of the system as it stands. It runs no command: the main window's
+// handlers do, and tell it when the record or the system changes.
+#ifndef GAUSS_UI_STEPSCONTROLLER_H
+#define GAUSS_UI_STEPSCONTROLLER_H
+
+#include "solver/passrecord.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class QAction;
+class QWidget;
+
+namespace gauss {
+
+class StepHistory;
+class StepsWindow;
+
+// The shortcut of «Ход решения…»: a key the window gives no other meaning.
+inline constexpr int kStepsShortcut = Qt::Key_F7;
+
+class SolutionSteps : public QObject {
+    Q_OBJECT
+public:
+    // The system as it stands now, for the record's currency.
+    using SystemNow = std::function<SystemStamp()>;
+    // A child of form, reading record, which outlives it.
+    SolutionSteps(QWidget *form, const PassRecord &record, SystemNow now);
+
+    // «Ход решения…» with its shortcut, active anywhere in the main window.
+    QAction *action() const { return action_; }
+
+    // Shows the window, made on first use, in front, its step list focused.
+    void open();
+    // The same on another of its pages, which gets the focus.
+    void openPage(QWidget *page);
+    // The window if it has been made.
+    StepsWindow *window() const { return window_; }
+    // The window, made now if it has not been.
+    StepsWindow *ensureWindow();
+
+signals:
+    // The window has just been made: the place to add pages to it.
+    void windowMade(StepsWindow *window);
+
+public slots:
+    // The record or the system changed: a visible window shows it now.
+    void refresh();
+    // The main window has closed: its steps go with it.
+    void closeWindow();
+
+private:
+    QString noticeText(Currency currency, const SystemStamp &now, const StepHistory *history) const;
+
+    QWidget *form_;
+    const PassRecord *record_;
+    SystemNow now_;
+    QAction *action_;
+    QPointer<StepsWindow> window_;
+    bool shown_ = false; // the window shows the record as of shownSerial_
+    std::uint64_t shownSerial_ = 0;
+    bool opening_ = false;
+};
+
+} // namespace gauss
+
+#endif // GAUSS_UI_STEPSCONTROLLER_H
