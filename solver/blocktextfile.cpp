@@ -2,6 +2,8 @@
 
 #include "solver/blocktext.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 
 #include <iconv.h>
@@ -16,7 +18,7 @@ bool isDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
 // Control bytes no text file holds: all of C0 but the blanks and line
 // breaks, and DEL. gzip starts with 1F, ELF with 7F, PNG holds 1A and NULs.
-bool isControl(unsigned char c) noexcept {
+constexpr bool isControl(unsigned char c) noexcept {
     if (c >= 0x20) return c == 0x7F;
     return c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v';
 }
@@ -33,9 +35,27 @@ bool startsUtf8Mark(const unsigned char *head, std::size_t size) noexcept {
 
 } // namespace
 
+namespace {
+
+// Bytes that change nothing in the scan between characters: ASCII but the control bytes.
+constexpr auto kPlainBytes = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0; c < 0x80; ++c) plain[std::size_t(c)] = !isControl(static_cast<unsigned char>(c));
+    return plain;
+}();
+
+} // namespace
+
 void EncodingScan::feed(std::string_view bytes) noexcept {
-    for (const char ch : bytes) {
-        const auto c = static_cast<unsigned char>(ch);
+    for (std::size_t i = 0; i < bytes.size();) {
+        // Most of a file is plain ASCII: runs of it between characters only add to the size.
+        if (size_ >= 3 && need_ == 0) {
+            const std::size_t start = i;
+            while (i < bytes.size() && kPlainBytes[static_cast<unsigned char>(bytes[i])]) ++i;
+            size_ += i - start;
+            if (i == bytes.size()) break;
+        }
+        const auto c = static_cast<unsigned char>(bytes[i++]);
         if (size_ < 3) head_[size_] = c;
         ++size_;
         // UTF-16 is known by its second byte, before any byte it holds is scanned.
@@ -257,6 +277,12 @@ FileRule fileRuleOf(std::span<const std::string_view> lines, char localeMark) {
 
     bool dot = false, decimalComma = false;
     for (std::string_view line : lines) {
+        // Only a line that may show a mark not yet seen is split: a comma
+        // inside a comma line's cell needs a quote.
+        const bool mayShowDot = !dot && line.find('.') != std::string_view::npos;
+        const bool mayShowComma =
+            !decimalComma && line.find(rule.dialect == FileDialect::Commas ? '"' : ',') != std::string_view::npos;
+        if (!mayShowDot && !mayShowComma) continue;
         forEachFileCell(line, rule.dialect, [&](std::string_view cell) {
             if (!looksLikeNumber(cell)) return;
             dot = dot || cell.find('.') != std::string_view::npos;
@@ -270,6 +296,10 @@ FileRule fileRuleOf(std::span<const std::string_view> lines, char localeMark) {
 
 void fileCells(std::string_view line, FileDialect dialect, std::vector<std::string> &cells) {
     cells.clear();
+    // Room for every cell at once, so that none moves as they come: a comma
+    // line holds at most one more than its commas.
+    cells.reserve(dialect == FileDialect::Commas ? std::size_t(std::count(line.begin(), line.end(), ',')) + 1
+                                                 : countCells(line, cellSplitFor(dialect)));
     forEachFileCell(line, dialect, [&](std::string_view cell) { cells.push_back(cellText(cell)); });
 }
 
@@ -315,13 +345,17 @@ bool isFileHeader(std::string_view line) {
 FileCells readFileCells(std::string_view bytes, char localeMark) {
     FileCells file;
     file.encoding = textEncodingOf(bytes);
-    std::string text;
-    if (file.encoding == TextEncoding::NotText || !decodeText(bytes, file.encoding, text)) {
-        file.encoding = TextEncoding::NotText;
-        return file;
+    // UTF-8 is read where it lies: splitRows drops its mark itself, and a
+    // second one stays, as in gauss-solve.
+    std::string decoded;
+    std::string_view text = bytes;
+    if (file.encoding != TextEncoding::Utf8) {
+        if (file.encoding == TextEncoding::NotText || !decodeText(bytes, file.encoding, decoded)) {
+            file.encoding = TextEncoding::NotText;
+            return file;
+        }
+        text = decoded;
     }
-    // splitRows drops the mark of UTF-8 itself: a second one stays, as in gauss-solve.
-    if (file.encoding == TextEncoding::Utf8) text.assign(bytes);
     std::vector<std::string_view> lines;
     std::vector<std::int64_t> numbers;
     std::int64_t number = 0;

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace gauss {
 
 namespace {
@@ -30,9 +32,19 @@ SystemFile readSystemFile(const QString &path, char localeMark, qint64 limit) {
     // The size first, so that a huge file is not read at all; one that grows
     // meanwhile is read only one byte past the limit.
     if (file.size() > limit) return failed(tooLong);
-    const QByteArray bytes = file.read(limit + 1);
-    if (file.error() != QFileDevice::NoError) return failed(file.errorString() + QLatin1Char('.'));
-    if (bytes.size() > limit) return failed(tooLong);
+    // A buffer of the file's size, not of the limit, which would cost a page
+    // fault per page; grown only for a file that grew.
+    QByteArray bytes(std::min(file.size(), limit) + 1, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got <= limit) {
+        if (got == bytes.size()) bytes.resize(std::min(2 * bytes.size(), limit + 1));
+        const qint64 read = file.read(bytes.data() + got, bytes.size() - got);
+        if (read < 0 || file.error() != QFileDevice::NoError) return failed(file.errorString() + QLatin1Char('.'));
+        if (read == 0) break;
+        got += read;
+    }
+    if (got > limit) return failed(tooLong);
+    bytes.resize(got);
 
     SystemFile read;
     read.cells = readFileCells(std::string_view(bytes.constData(), std::size_t(bytes.size())), localeMark);

@@ -155,15 +155,16 @@ void BM_StepsWindowMove(benchmark::State &state) {
 }
 BENCHMARK(BM_StepsWindowMove)->Arg(254)->Unit(benchmark::kMillisecond);
 
-// A block of n rows of n + 1 texts from the number-text corpus, as a spreadsheet copies it.
-QString pasteBlock(int n) {
+// A block of n rows of n + 1 texts from the number-text corpus, as a spreadsheet copies it
+// (or, with another separator, as it saves CSV).
+QString pasteBlock(int n, char separator = '\t') {
     const std::vector<std::string> &texts = bench::numberTexts();
     std::string block;
     std::size_t next = 0;
     for (int r = 0; r < n; ++r) {
         for (int c = 0; c <= n; ++c) {
             block += texts[next++ % texts.size()];
-            block += c < n ? '\t' : '\n';
+            block += c < n ? separator : '\n';
         }
     }
     return QString::fromStdString(block);
@@ -188,13 +189,16 @@ void BM_WindowPaste(benchmark::State &state) {
 BENCHMARK(BM_WindowPaste)->Arg(254)->Unit(benchmark::kMillisecond);
 
 // The same block from a file: «Открыть…» from the file's bytes to the
-// repainted grid, the size command included; against BM_WindowPaste.
+// repainted grid, the size command included; against BM_WindowPaste. Goal:
+// at most 1.5 times it. range(1) separates the cells: tabs, commas (CSV
+// with decimal dots), semicolons.
 void BM_WindowOpen(benchmark::State &state) {
     const int n = int(state.range(0));
+    const char separator = char(state.range(1));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("system.txt"));
     QFile file(path);
-    if (!dir.isValid() || !file.open(QIODevice::WriteOnly) || file.write(pasteBlock(n).toUtf8()) < 0) {
+    if (!dir.isValid() || !file.open(QIODevice::WriteOnly) || file.write(pasteBlock(n, separator).toUtf8()) < 0) {
         state.SkipWithError("the file was not written");
         return;
     }
@@ -212,7 +216,7 @@ void BM_WindowOpen(benchmark::State &state) {
     }
     state.counters["cells"] = double(n) * (n + 1);
 }
-BENCHMARK(BM_WindowOpen)->Arg(254)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowOpen)->Args({254, '\t'})->Args({254, ','})->Args({254, ';'})->Unit(benchmark::kMillisecond);
 
 // A block of n rows of n + 1 cells of range(1) digits each, as a spreadsheet
 // copies long numbers: the paste from the clipboard's text to the repainted
