@@ -108,7 +108,8 @@ int solveRead(const SystemReader &reader, const SolveOptions &options, std::stri
         message(name + ": не текстовый файл");
         return kBadInput;
     }
-    if (reader.headerSkipped()) lineMessage(reader.headerLine(), "заголовок пропущен: " + quoteForMessage(reader.headerText()));
+    if (reader.headerSkipped())
+        lineMessage(reader.headerLine(), "заголовок пропущен: " + quoteForMessage(reader.headerText()));
     if (reader.status() == SystemReader::Status::TooLong) {
         lineMessage(reader.longLine(), "строка длиннее 64 МиБ");
         return kBadInput;
@@ -200,7 +201,8 @@ int solveRead(const SystemReader &reader, const SolveOptions &options, std::stri
         // A cell it could not read is named by its line and place in the line.
         const int row = window.failedRow();
         if (row >= 0 && std::size_t(row) < rows.size())
-            lineMessage(rows[std::size_t(row)].line, "ячейка " + std::to_string(window.failedCol() + 1) + ": " + *failure);
+            lineMessage(rows[std::size_t(row)].line,
+                        "ячейка " + std::to_string(window.failedCol() + 1) + ": " + *failure);
         else
             message(prefix + *failure);
         return kCommandFailed;

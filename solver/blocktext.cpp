@@ -68,7 +68,8 @@ void forEachCell(std::string_view row, CellSplit split, Take take) {
     std::size_t start = 0;
     while (true) {
         const std::size_t end = row.find(separator, start);
-        if (!take(trimBlanks(row.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start))) ||
+        if (!take(
+                trimBlanks(row.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start))) ||
             end == std::string_view::npos)
             break;
         start = end + 1;
@@ -91,7 +92,8 @@ void splitCells(std::string_view row, CellSplit split, std::vector<std::string_v
     });
 }
 
-std::size_t appendCells(std::string_view row, CellSplit split, std::vector<std::string_view> &cells, std::size_t limit) {
+std::size_t appendCells(std::string_view row, CellSplit split, std::vector<std::string_view> &cells,
+                        std::size_t limit) {
     std::size_t count = 0;
     forEachCell(row, split, [&](std::string_view cell) {
         if (count == limit) {
@@ -158,7 +160,8 @@ void cellText(std::string_view cell, std::string &out) {
     }
     out.clear();
     std::size_t start = 0;
-    for (std::size_t at; (at = cell.find(kMinusSign, start)) != std::string_view::npos; start = at + kMinusSign.size()) {
+    for (std::size_t at; (at = cell.find(kMinusSign, start)) != std::string_view::npos;
+         start = at + kMinusSign.size()) {
         out.append(cell.substr(start, at - start));
         out += '-';
     }

@@ -114,8 +114,9 @@ CheckPage::CheckPage(QWidget *parent) : QWidget(parent) {
 
     table_ = new QTableWidget(0, 5, this);
     table_->setObjectName(QStringLiteral("checkTable"));
-    table_->setHorizontalHeaderLabels({QStringLiteral("Неизвестное"), QStringLiteral("Выведено"), QStringLiteral("Точно"),
-                                       QStringLiteral("Верных цифр"), QStringLiteral("Погрешность")});
+    table_->setHorizontalHeaderLabels({QStringLiteral("Неизвестное"), QStringLiteral("Выведено"),
+                                       QStringLiteral("Точно"), QStringLiteral("Верных цифр"),
+                                       QStringLiteral("Погрешность")});
     table_->verticalHeader()->setVisible(false);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -320,8 +321,8 @@ void CheckPage::showOutcome(const Outcome &outcome) {
                                                .arg(exact.size())));
             }
             if (!exact.isEmpty()) exactText_ += QStringLiteral("x%1=%2\n").arg(u.index).arg(exact);
-            table_->setItem(r, 3,
-                            item(u.digits ? QStringLiteral("%1 из %2").arg(*u.digits).arg(exact::kPrintedDigits) : none));
+            table_->setItem(
+                r, 3, item(u.digits ? QStringLiteral("%1 из %2").arg(*u.digits).arg(exact::kPrintedDigits) : none));
             table_->setItem(r, 4, item(u.absoluteError.empty() ? none : QString::fromStdString(u.absoluteError)));
         }
         table_->resizeColumnsToContents();

@@ -334,7 +334,8 @@ void TForm1::createFileActions() {
     chooseFile_ = [](QWidget *parent, bool save) {
         const QString filter = QStringLiteral("Текстовые файлы (*.txt *.csv *.tsv);;Все файлы (*)");
         if (save)
-            return QFileDialog::getSaveFileName(parent, QStringLiteral("Сохранить систему"), QStringLiteral("система.txt"), filter);
+            return QFileDialog::getSaveFileName(parent, QStringLiteral("Сохранить систему"),
+                                                QStringLiteral("система.txt"), filter);
         return QFileDialog::getOpenFileName(parent, QStringLiteral("Открыть систему"), QString(), filter);
     };
     openFileAction = new QAction(QIcon::fromTheme(QStringLiteral("document-open")), QStringLiteral("Открыть…"), this);
@@ -342,7 +343,8 @@ void TForm1::createFileActions() {
     connect(openFileAction, &QAction::triggered, this, [this] {
         if (const QString path = chooseFile_(this, false); !path.isEmpty()) openSystemFile(path);
     });
-    saveSystemAction = new QAction(QIcon::fromTheme(QStringLiteral("document-save-as")), QStringLiteral("Сохранить систему…"), this);
+    saveSystemAction =
+        new QAction(QIcon::fromTheme(QStringLiteral("document-save-as")), QStringLiteral("Сохранить систему…"), this);
     saveSystemAction->setObjectName(QStringLiteral("saveSystemAction"));
     connect(saveSystemAction, &QAction::triggered, this, [this] {
         if (const QString path = chooseFile_(this, true); !path.isEmpty()) saveSystemFile(path);
@@ -466,7 +468,8 @@ void TForm1::matrRow(int row, int count, std::vector<std::string> &texts) const 
     const StringGridModel &cells = Matr->cells();
     const std::span<const QString> stored = cells.rowTexts(row);
     for (int c = 0; c < count; ++c)
-        assignUtf8(texts[std::size_t(c)], std::size_t(c) < stored.size() ? stored[std::size_t(c)] : cells.cellText(c, row));
+        assignUtf8(texts[std::size_t(c)],
+                   std::size_t(c) < stored.size() ? stored[std::size_t(c)] : cells.cellText(c, row));
 }
 
 void TForm1::setStringGrid1Row(int row, std::span<const std::string_view> texts) {

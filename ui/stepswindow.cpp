@@ -221,7 +221,8 @@ void StepsWindow::fitColumns(std::int32_t firstRow, std::int32_t lastRow) {
     for (std::int32_t r = firstRow; r <= lastRow; ++r) {
         const double *row = matrix.row(r);
         for (std::int32_t c = 0; c < matrix.columns; ++c)
-            columnLengths_[std::size_t(c)] = std::max(columnLengths_[std::size_t(c)], int(doubleToText(row[c], buffer)));
+            columnLengths_[std::size_t(c)] =
+                std::max(columnLengths_[std::size_t(c)], int(doubleToText(row[c], buffer)));
     }
     QHeaderView *header = matrix_->horizontalHeader();
     for (std::size_t c = 0; c < columnLengths_.size(); ++c) {

@@ -51,7 +51,8 @@ TEST(MessageText, QuotesCutLongTexts) {
     };
     for (const Case &c : cases) EXPECT_EQ(quoteForMessage(c.text), c.shown);
 
-    EXPECT_EQ(safeMessage("'1\x1B' is not a valid floating point value"), "'1\\x1B' is not a valid floating point value");
+    EXPECT_EQ(safeMessage("'1\x1B' is not a valid floating point value"),
+              "'1\\x1B' is not a valid floating point value");
     EXPECT_EQ(safeMessage("'it's' is not a valid integer value"), "'it's' is not a valid integer value");
     EXPECT_EQ(safeMessage("Floating point overflow"), "Floating point overflow");
     EXPECT_EQ(safeMessage("'" + std::string(100, '5') + "' is not a valid floating point value"),

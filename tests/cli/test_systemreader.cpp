@@ -297,8 +297,10 @@ TEST(SystemReader, EachLineSplitsByItsOwnRule) {
         const SystemShape counted = shapeOf(rows);
         EXPECT_EQ(shape.problem, c.problem) << c.name;
         EXPECT_EQ(shape.rowCount, c.rows.size()) << c.name;
-        EXPECT_EQ(std::tie(counted.problem, counted.line, counted.found, counted.firstLine, counted.firstCount, counted.rowCount),
-                  std::tie(shape.problem, shape.line, shape.found, shape.firstLine, shape.firstCount, shape.rowCount)) << c.name;
+        EXPECT_EQ(std::tie(counted.problem, counted.line, counted.found, counted.firstLine, counted.firstCount,
+                           counted.rowCount),
+                  std::tie(shape.problem, shape.line, shape.found, shape.firstLine, shape.firstCount, shape.rowCount))
+            << c.name;
         if (c.problem == P::None) {
             std::vector<std::vector<std::string_view>> cells;
             for (const SystemRow &row : rows) cells.push_back(splitCells(row.text, row.split));

@@ -63,7 +63,8 @@ TEST(CheckWindow, ComparesThePrintedUnknownsWithTheExactOnes) {
     // Changing a cell makes the printed lines stale; the check says so.
     form->Matr->setCell(3, 0, "17");
     CheckPage &again = checkNow(*form);
-    EXPECT_TRUE(again.verdictLabel()->text().startsWith("Система изменена после прямого хода")) << again.verdictLabel()->text().toStdString();
+    EXPECT_TRUE(again.verdictLabel()->text().startsWith("Система изменена после прямого хода"))
+        << again.verdictLabel()->text().toStdString();
     // Passes run afresh: fresh again.
     form->Button3Click();
     form->Button4Click();
@@ -109,7 +110,8 @@ TEST(CheckWindow, BackPassAfterAFailedOrMissingForwardPassIsNamed) {
         form->Button3Click();
         form->Button4Click();
         const QString verdict = checkNow(*form).verdictLabel()->text();
-        EXPECT_TRUE(verdict.startsWith("Обратный ход работал с матрицей прямого хода, завершившегося ошибкой")) << verdict.toStdString();
+        EXPECT_TRUE(verdict.startsWith("Обратный ход работал с матрицей прямого хода, завершившегося ошибкой"))
+            << verdict.toStdString();
         EXPECT_TRUE(verdict.contains("Система вырождена: решений нет")) << verdict.toStdString();
     }
     {

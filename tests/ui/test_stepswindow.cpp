@@ -171,7 +171,8 @@ TEST_F(StepsWindowTest, WorkedExampleStepByStep) {
     // A change of Matr is said at the top; the steps stay the old ones.
     form->Matr->setCell(0, 0, QStringLiteral("2"));
     EXPECT_TRUE(window->notice()->isVisibleTo(window));
-    EXPECT_TRUE(window->notice()->text().startsWith(QStringLiteral("Исходная матрица изменена"))) << qPrintable(window->notice()->text());
+    EXPECT_TRUE(window->notice()->text().startsWith(QStringLiteral("Исходная матрица изменена")))
+        << qPrintable(window->notice()->text());
     EXPECT_EQ(stepTexts(*window).size(), 13);
 
     // So is a change of a cell the grid does not show but the pass reads.
@@ -179,13 +180,15 @@ TEST_F(StepsWindowTest, WorkedExampleStepByStep) {
     EXPECT_FALSE(window->notice()->isVisibleTo(window)) << qPrintable(window->notice()->text());
     form->Matr->setRowCount(2);
     form->Matr->setCell(1, 2, QStringLiteral("7"));
-    EXPECT_TRUE(window->notice()->text().startsWith(QStringLiteral("Исходная матрица изменена"))) << qPrintable(window->notice()->text());
+    EXPECT_TRUE(window->notice()->text().startsWith(QStringLiteral("Исходная матрица изменена")))
+        << qPrintable(window->notice()->text());
 }
 
 TEST_F(StepsWindowTest, FailureIsAStepAndOpensThere) {
     const auto form = freshWindowWith(Rows{{"0", "1", "2"}, {"1", "1", "3"}});
     std::vector<QString> boxes;
-    const FailureReporter previous = setFailureReporter([&](QWidget *, const QString &message) { boxes.push_back(message); });
+    const FailureReporter previous =
+        setFailureReporter([&](QWidget *, const QString &message) { boxes.push_back(message); });
     // The zero-diagonal box is answered at once.
     QTimer::singleShot(0, [] {
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -226,7 +229,8 @@ TEST_F(StepsWindowTest, CommaSeparatorCopyAndSave) {
     window->copyAllSteps();
     const QMimeData *data = QApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);
-    EXPECT_TRUE(data->text().startsWith(QStringLiteral("# Исходная матрица, 2 × 3\n2\t1\t3\n1\t3\t5\n\n"))) << qPrintable(data->text());
+    EXPECT_TRUE(data->text().startsWith(QStringLiteral("# Исходная матрица, 2 × 3\n2\t1\t3\n1\t3\t5\n\n")))
+        << qPrintable(data->text());
     ASSERT_TRUE(data->hasHtml());
     EXPECT_TRUE(data->html().contains(QStringLiteral("<tr class=\"changed\"><td>0</td><td>2,5</td><td>3,5</td></tr>")))
         << qPrintable(data->html());
@@ -259,7 +263,8 @@ TEST_F(StepsWindowTest, LongTextsFarDownAreWhole) {
     QTableView *view = window->matrixView();
     view->scrollToBottom();
     settle();
-    EXPECT_GE(view->columnWidth(0), QFontMetrics(view->font()).horizontalAdvance(QStringLiteral("-1.23456789012346E-300")));
+    EXPECT_GE(view->columnWidth(0),
+              QFontMetrics(view->font()).horizontalAdvance(QStringLiteral("-1.23456789012346E-300")));
 }
 
 TEST_F(StepsWindowTest, NoUnknownsNoSteps) {
@@ -270,7 +275,8 @@ TEST_F(StepsWindowTest, NoUnknownsNoSteps) {
     form.Button3Click();
     StepsWindow *window = open(form);
     EXPECT_TRUE(stepTexts(*window).isEmpty());
-    EXPECT_EQ(window->notice()->text(), QStringLiteral("Прямой ход выполнен при числе переменных меньше 1: шагов нет."));
+    EXPECT_EQ(window->notice()->text(),
+              QStringLiteral("Прямой ход выполнен при числе переменных меньше 1: шагов нет."));
     EXPECT_FALSE(window->findChild<QPushButton *>(QStringLiteral("saveButton"))->isEnabled());
 }
 
