@@ -70,7 +70,9 @@ Run solveWithSteps(const SystemReader &reader, bool whole, std::size_t limit) {
         try {
             solveSystem(reader, options, run.out, [&](const std::string &message) {
                 const std::size_t at = message.find(": ячейка ");
-                if (at == std::string::npos) return;
+                // Only a pass's failure to read a cell has a step; a cell the
+                // reader found no number in stops before any pass.
+                if (at == std::string::npos || message.ends_with(" — не число")) return;
                 const std::size_t text = message.find(": ", at + 2);
                 if (text != std::string::npos) run.cellMessage = message.substr(text + 2);
             });
