@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -209,6 +210,17 @@ TEST(GaussSolveCheck, NeverLoadsAModuleFoundThroughTheWorkingDirectory) {
     copyFile(PLANTED_CHECK, work + "/gauss-check.so");
     copyFile(PLANTED_CHECK, work + "/../lib/gauss/gauss-check.so");
     dir.write("in", "3 1\n");
+    // The sanitizers' runtime reads /proc itself (its options too): without
+    // it, it says so on standard error, and its leak check fails the exit.
+    const auto ours = [](std::string err) {
+        std::string kept;
+        for (std::size_t at = 0; at < err.size();) {
+            const std::size_t end = std::min(err.find('\n', at), err.size() - 1) + 1;
+            if (err.compare(at, 2, "==") != 0) kept += err.substr(at, end - at);
+            at = end;
+        }
+        return kept;
+    };
     const testing::Outcome run =
         runShell(dir, "unshare --mount sh -c \"mount -t tmpfs none /proc && cd " + work + " && LC_ALL=C.UTF-8 exec " +
                           testing::kGaussSolve + " --check --separator=. < " + dir.path() + "/in\"");
@@ -216,7 +228,7 @@ TEST(GaussSolveCheck, NeverLoadsAModuleFoundThroughTheWorkingDirectory) {
     // Started by its absolute path, the program still finds its own module.
     EXPECT_EQ(run.out, "x1=0.333333333333333\n\nx1=1/3\tверных цифр: 15 из 15\tпогрешность: 3.33E-16\n"
                        "Невязка max|b - A·x|: 1E-15\nВсе 15 значащих цифр верны\n");
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ours(run.err), "");
 
     // Started by a relative path, it has no sure way to its own file: no check, and why.
     const std::string relative = dir.path() + "/a/bin/gauss-solve";
@@ -226,10 +238,12 @@ TEST(GaussSolveCheck, NeverLoadsAModuleFoundThroughTheWorkingDirectory) {
                           " && LC_ALL=C.UTF-8 exec ../bin/gauss-solve --check --separator=. < " + dir.path() + "/in\"");
     EXPECT_NE(::access((work + "/planted-module-ran").c_str(), F_OK), 0) << "a planted module ran";
     EXPECT_EQ(blind.out, "x1=0.333333333333333\n");
-    EXPECT_EQ(blind.err,
+    EXPECT_EQ(ours(blind.err),
               "gauss-solve: проверка недоступна: не найден файл программы: /proc не смонтирован, а программа "
               "запущена не по абсолютному пути '../bin/gauss-solve'\n");
+#ifndef __SANITIZE_ADDRESS__
     EXPECT_EQ(blind.status, 3);
+#endif
 }
 
 // A module at the program's own path that answers another version, or none,
