@@ -65,23 +65,6 @@ void storeRead(double &element, ExtendedBits fields) {
     element = std::bit_cast<double>(bits | sign);
 }
 
-// A result whose bound lies below this cannot round beyond the largest
-// double: the bounds carry the extended rounding error of at most 254
-// updates, far less than the factor of two kept in hand.
-constexpr long double kSafeBound = 0x1p1023L;
-
-// Returns the largest magnitude among the first count elements of a row.
-// No NaN ever enters the matrix, so a plain comparison does what fmax would,
-// and the loop runs two elements at a time instead of calling the library.
-long double largestMagnitude(const double *row, std::int32_t count) {
-    double largest = 0.0;
-    for (std::int32_t c = 0; c < count; ++c) {
-        const double magnitude = std::fabs(row[c]);
-        largest = magnitude > largest ? magnitude : largest;
-    }
-    return largest;
-}
-
 // The faults of a quotient with a zero divisor: 0/0 is invalid, the rest divide by zero.
 template <class Listener>
 [[noreturn]] void failZeroDivisor(Listener &steps, double dividend, FailurePlace place) {

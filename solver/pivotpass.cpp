@@ -19,19 +19,6 @@ namespace gauss {
 
 namespace {
 
-// The forward pass's overflow proof, kept alike so both passes check the same
-// rows: below this bound no result can round beyond the largest double.
-constexpr long double kSafeBound = 0x1p1023L;
-
-long double largestMagnitude(const double *row, std::int32_t count) {
-    double largest = 0.0;
-    for (std::int32_t c = 0; c < count; ++c) {
-        const double magnitude = std::fabs(row[c]);
-        largest = magnitude > largest ? magnitude : largest;
-    }
-    return largest;
-}
-
 std::string singularMessage(std::int32_t column) {
     return "Столбец " + IntegerToText(column) + ": на диагонали и ниже нет ненулевого элемента — система вырождена";
 }
@@ -61,7 +48,7 @@ template <class Listener>
 void eliminateWithPivots(Matrix &a, std::int32_t n, Listener &steps) {
     const std::int32_t columns = n + 1;
     std::array<long double, kMatrixSize + 1> bound;
-    for (std::int32_t r = 1; r <= n; ++r) bound[r] = largestMagnitude(a.row(r), columns);
+    for (std::int32_t r = 1; r <= n; ++r) bound[r] = detail::largestMagnitude(a.row(r), columns);
 
     for (std::int32_t k = 1; k <= n; ++k) {
         const std::int32_t p = pivotRow(a, k, n);
@@ -77,14 +64,14 @@ void eliminateWithPivots(Matrix &a, std::int32_t n, Listener &steps) {
             const long double m = static_cast<long double>(a(i, k)) / pivot;
             double *target = a.row(i);
             const long double reach = bound[i] + std::fabs(m) * bound[k];
-            if (reach < kSafeBound) {
+            if (reach < detail::kSafeBound) {
                 detail::subtractRow(target, source, m, columns);
                 bound[i] = reach;
             } else {
                 if (const std::int32_t stored = detail::subtractRowChecked(target, source, m, columns);
                     stored < columns)
                     detail::fail(steps, EOverflow(), FailurePlace{PassStage::Eliminate, i, k, stored + 1});
-                bound[i] = largestMagnitude(target, columns);
+                bound[i] = detail::largestMagnitude(target, columns);
             }
             steps.eliminated(i, k, m, columns);
         }

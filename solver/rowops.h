@@ -47,6 +47,23 @@ inline double backTermValue(double x, double a, double y) noexcept {
     return static_cast<double>(x - static_cast<long double>(a) * y);
 }
 
+// A result whose bound lies below this cannot round beyond the largest
+// double: the bounds carry the extended rounding error of at most 254
+// updates, far less than the factor of two kept in hand.
+constexpr long double kSafeBound = 0x1p1023L;
+
+// Returns the largest magnitude among the first count elements of a row.
+// No NaN ever enters the matrix, so a plain comparison does what fmax would,
+// and the loop runs two elements at a time instead of calling the library.
+inline long double largestMagnitude(const double *row, std::int32_t count) {
+    double largest = 0.0;
+    for (std::int32_t c = 0; c < count; ++c) {
+        const double magnitude = std::fabs(row[c]);
+        largest = magnitude > largest ? magnitude : largest;
+    }
+    return largest;
+}
+
 } // namespace gauss::detail
 
 #endif // GAUSS_SOLVER_ROWOPS_H

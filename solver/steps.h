@@ -63,6 +63,33 @@ public:
     virtual void failed(const Exception & /*failure*/, const FailurePlace & /*place*/) {}
 };
 
+// Tells every event to two listeners, first to first.
+class TeeListener final : public StepListener {
+public:
+    TeeListener(StepListener &first, StepListener &second) : first_(first), second_(second) {}
+    void matrixRead(std::int32_t n) override { first_.matrixRead(n), second_.matrixRead(n); }
+    void zeroDiagonal(std::int32_t k) override { first_.zeroDiagonal(k), second_.zeroDiagonal(k); }
+    void reductionStarts(std::int32_t n) override { first_.reductionStarts(n), second_.reductionStarts(n); }
+    void eliminated(std::int32_t i, std::int32_t k, long double m, std::int32_t columns) override {
+        first_.eliminated(i, k, m, columns), second_.eliminated(i, k, m, columns);
+    }
+    void eliminationEnds(std::int32_t n) override { first_.eliminationEnds(n), second_.eliminationEnds(n); }
+    void normalised(std::int32_t k, double d, std::int32_t columns) override {
+        first_.normalised(k, d, columns), second_.normalised(k, d, columns);
+    }
+    void backStarts(std::int32_t n) override { first_.backStarts(n), second_.backStarts(n); }
+    void backTerm(std::int32_t i, std::int32_t k) override { first_.backTerm(i, k), second_.backTerm(i, k); }
+    void solved(std::int32_t i) override { first_.solved(i), second_.solved(i); }
+    void exchanged(std::int32_t k, std::int32_t i) override { first_.exchanged(k, i), second_.exchanged(k, i); }
+    void failed(const Exception &failure, const FailurePlace &place) override {
+        first_.failed(failure, place), second_.failed(failure, place);
+    }
+
+private:
+    StepListener &first_;
+    StepListener &second_;
+};
+
 } // namespace gauss
 
 #endif // GAUSS_SOLVER_STEPS_H

@@ -180,29 +180,6 @@ TEST(Steps, ReplayGivesEveryStepsMatrixBitForBit) {
     EXPECT_TRUE(endings.count({PassStage::Eliminate, true})); // overflow inside a row
 }
 
-// Tells two listeners every event.
-class Tee : public StepListener {
-public:
-    Tee(StepListener &a, StepListener &b) : a_(a), b_(b) {}
-    void matrixRead(std::int32_t n) override { a_.matrixRead(n), b_.matrixRead(n); }
-    void zeroDiagonal(std::int32_t k) override { a_.zeroDiagonal(k), b_.zeroDiagonal(k); }
-    void reductionStarts(std::int32_t n) override { a_.reductionStarts(n), b_.reductionStarts(n); }
-    void eliminated(std::int32_t i, std::int32_t k, long double m, std::int32_t c) override {
-        a_.eliminated(i, k, m, c), b_.eliminated(i, k, m, c);
-    }
-    void eliminationEnds(std::int32_t n) override { a_.eliminationEnds(n), b_.eliminationEnds(n); }
-    void normalised(std::int32_t k, double d, std::int32_t c) override {
-        a_.normalised(k, d, c), b_.normalised(k, d, c);
-    }
-    void backStarts(std::int32_t n) override { a_.backStarts(n), b_.backStarts(n); }
-    void backTerm(std::int32_t i, std::int32_t k) override { a_.backTerm(i, k), b_.backTerm(i, k); }
-    void solved(std::int32_t i) override { a_.solved(i), b_.solved(i); }
-    void failed(const Exception &e, const FailurePlace &p) override { a_.failed(e, p), b_.failed(e, p); }
-
-private:
-    StepListener &a_, &b_;
-};
-
 // The step lists written from a history (copy, save) read as the ones
 // written while the passes ran (gauss-solve --steps), in every format.
 TEST(Steps, WrittenAfterwardsAsWhileRunning) {
@@ -221,7 +198,7 @@ TEST(Steps, WrittenAfterwardsAsWhileRunning) {
         std::ostringstream live;
         StepStream stream(live, format, n <= kWholeMatricesUpTo, WorkMatrix);
         PassCapture capture;
-        Tee tee(stream, capture);
+        TeeListener tee(stream, capture);
         stream.begin();
         bool back = false;
         try {
