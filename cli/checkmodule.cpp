@@ -3,6 +3,7 @@
 #include "cli/checkmodule.h"
 #include "cli/messagetext.h"
 
+#include "exact/accuracy.h"
 #include "exact/report.h"
 #include "exact/analysis.h"
 #include "solver/errors.h"
@@ -49,6 +50,14 @@ private:
     std::thread thread_;
 };
 
+// Why digits were lost, and the pivoting pass beside the described one.
+std::string accuracyLines(const exact::SystemTexts &system, const exact::Analysis &analysis,
+                          const exact::ProgramResult &program, const exact::Report &report,
+                          const exact::Control &control) {
+    const exact::Accuracy accuracy = exact::measureAccuracy(system, analysis, program, report, system.separator, control);
+    return exact::accuracyLines(accuracy, system.separator);
+}
+
 std::string checkLines(const gauss_check_request &request, const exact::Control &control) {
     const std::int32_t n = request.n;
     const gauss_check_passes &passes = request.passes;
@@ -81,6 +90,7 @@ std::string checkLines(const gauss_check_request &request, const exact::Control 
     }
     if (!report.residual.empty()) out += "Невязка max|b - A·x|: " + report.residual + '\n';
     out += report.verdict + '\n';
+    out += accuracyLines(system, analysis, program, report, control);
     return out;
 }
 

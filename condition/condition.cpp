@@ -69,19 +69,20 @@ std::optional<int> lostDigits(const ConditionEstimate &estimate) {
 
 std::string conditionText(const ConditionEstimate &estimate, char separator) {
     if (estimate.singular || !std::isfinite(estimate.kappa)) return kSingularText;
-    std::string text = kConditionLead;
-    const Significant value = threeDigits(estimate.kappa);
-    if (value.exponent >= -2 && value.exponent <= 3) {
-        text += layOutNumber(false, value.digits, value.exponent, separator);
-    } else {
-        text += value.digits[0];
-        if (value.digits.size() > 1) {
-            text += separator;
-            text.append(value.digits, 1);
-        }
-        text += 'E';
-        text += std::to_string(value.exponent - 1);
+    return kConditionLead + significantText(estimate.kappa, separator);
+}
+
+std::string significantText(double value, char separator) {
+    if (!(value > 0.0) || !std::isfinite(value)) throw std::invalid_argument("significantText: not a positive finite value");
+    const Significant digits = threeDigits(value);
+    if (digits.exponent >= -2 && digits.exponent <= 3) return layOutNumber(false, digits.digits, digits.exponent, separator);
+    std::string text(1, digits.digits[0]);
+    if (digits.digits.size() > 1) {
+        text += separator;
+        text.append(digits.digits, 1);
     }
+    text += 'E';
+    text += std::to_string(digits.exponent - 1);
     return text;
 }
 

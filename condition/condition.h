@@ -35,6 +35,9 @@ std::string conditionText(const ConditionEstimate &estimate, char separator);
 // "Может быть потеряно цифр: ≈ 11"; empty when singular, where conditionText says it all.
 std::string lostDigitsText(const ConditionEstimate &estimate);
 
+// A positive finite value as conditionText writes κ: "4,82E10", "15,4", "1".
+std::string significantText(double value, char separator);
+
 } // namespace gauss
 
 #endif // GAUSS_CONDITION_CONDITION_H

@@ -1,0 +1,169 @@
+#include "exact/accuracy.h"
+
+#include "solver/errors.h"
+#include "solver/forwardpass.h"
+#include "solver/growth.h"
+#include "solver/numtext.h"
+#include "solver/pivotpass.h"
+#include "solver/state.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace gauss::exact {
+
+namespace {
+
+// Losses within this many digits of log10 κ are what κ predicts.
+constexpr int kExplainedSpread = 2;
+
+// The forward pass's elimination, row by row without exchange, on a copy.
+Growth describedGrowth(const Matrix &read, std::int32_t n) {
+    auto a = std::make_unique<Matrix>(read);
+    GrowthMeter meter(*a);
+    Growth growth;
+    try {
+        meter.reductionStarts(n);
+        detail::eliminate(*a, n, static_cast<StepListener &>(meter));
+        growth.factor = meter.growth();
+    } catch (const Exception &failure) {
+        growth.failure = messageWithFullStop(failure.message());
+    }
+    return growth;
+}
+
+std::string explain(const Accuracy &accuracy, char separator) {
+    if (!accuracy.predictedLoss || !accuracy.measuredLoss) return {};
+    // No more than the printed digits can be lost, whatever κ says.
+    const int predicted = std::min(*accuracy.predictedLoss, kPrintedDigits);
+    const int measured = *accuracy.measuredLoss;
+    if (measured > predicted + kExplainedSpread) {
+        std::string growth;
+        if (accuracy.described.factor)
+            growth = " (элементы выросли в " + significantText(*accuracy.described.factor, separator) + " раз)";
+        return "Потеряно больше цифр, чем объясняет обусловленность: дело не в матрице, а в методе без перестановки "
+               "строк" + growth + ".";
+    }
+    if (measured < predicted - kExplainedSpread)
+        return "Потеряно меньше цифр, чем допускает обусловленность: число обусловленности предсказывает худший "
+               "случай.";
+    if (predicted >= kPrintedDigits)
+        return "Матрица так плохо обусловлена, что при любом методе могут быть потеряны все цифры.";
+    if (predicted > kExplainedSpread)
+        return "Матрица плохо обусловлена: около " + std::to_string(predicted) +
+               " цифр теряется при любом методе, дело не в методе.";
+    return "Матрица обусловлена хорошо: цифр потеряно не больше, чем она допускает.";
+}
+
+} // namespace
+
+Accuracy measureAccuracy(const SystemTexts &system, const Analysis &analysis, const ProgramResult &program,
+                         const Report &described, char separator, const Control &control) {
+    Accuracy accuracy;
+    const std::int32_t n = system.n;
+    auto read = std::make_unique<Matrix>();
+    try {
+        loadSystem(*read, n, system.cells);
+    } catch (const Exception &failure) {
+        accuracy.readFailure = messageWithFullStop(failure.message());
+        return accuracy;
+    }
+    control.check();
+    accuracy.condition = estimateCondition(*read, n);
+    accuracy.predictedLoss = lostDigits(accuracy.condition);
+
+    const bool trusted = program.provenance == Provenance::Fresh || program.provenance == Provenance::BackFailed;
+    if (trusted && analysis.solutions == Solutions::Unique) {
+        std::optional<int> fewest;
+        for (const UnknownReport &unknown : described.unknowns)
+            if (unknown.digits) fewest = std::min(fewest.value_or(kPrintedDigits), *unknown.digits);
+        if (fewest) accuracy.measuredLoss = kPrintedDigits - *fewest;
+    }
+
+    control.check();
+    accuracy.described = describedGrowth(*read, n);
+
+    control.check();
+    GrowthMeter meter(*read);
+    try {
+        pivotSolve(*read, n, meter);
+        accuracy.pivoting.factor = meter.growth();
+    } catch (const Exception &failure) {
+        accuracy.pivoting.failure = messageWithFullStop(failure.message());
+    }
+    if (accuracy.pivoting.failure.empty()) {
+        ProgramResult pivoted;
+        pivoted.provenance = Provenance::Fresh;
+        pivoted.forwardN = n;
+        pivoted.separator = decimalSeparator();
+        pivoted.printed.resize(std::size_t(n));
+        // solutionLines writes "x<i>=<value>", x_n first.
+        for (const std::string &line : solutionLines(*read, n)) {
+            const std::size_t equals = line.find('=');
+            const int index = std::stoi(line.substr(1, equals - 1));
+            pivoted.printed[std::size_t(index - 1)] = line.substr(equals + 1);
+        }
+        accuracy.pivotUnknowns = compare(analysis, pivoted, separator, control).unknowns;
+    }
+    accuracy.explanation = explain(accuracy, separator);
+    return accuracy;
+}
+
+std::string conditionLine(const Accuracy &accuracy, char separator) {
+    if (!accuracy.readFailure.empty()) return "Число обусловленности не оценено: " + accuracy.readFailure;
+    return conditionText(accuracy.condition, separator);
+}
+
+std::string lossLine(const Accuracy &accuracy) {
+    if (!accuracy.readFailure.empty() || !accuracy.predictedLoss) return {};
+    std::string line = lostDigitsText(accuracy.condition);
+    if (accuracy.measuredLoss) line += "\tпотеряно: " + std::to_string(*accuracy.measuredLoss);
+    return line;
+}
+
+namespace {
+
+std::string growthLine(const char *lead, const Growth &growth, const Accuracy &accuracy, char separator) {
+    if (!accuracy.readFailure.empty()) return {};
+    std::string line = std::string("Рост элементов ") + lead + ": ";
+    if (growth.factor) return line + significantText(*growth.factor, separator);
+    if (!growth.failure.empty()) return line + "не измерен: " + growth.failure;
+    return line + "не измерен: все элементы нулевые";
+}
+
+} // namespace
+
+std::string describedGrowthLine(const Accuracy &accuracy, char separator) {
+    return growthLine("без перестановки строк", accuracy.described, accuracy, separator);
+}
+
+std::string pivotingGrowthLine(const Accuracy &accuracy, char separator) {
+    // A failed pivoting pass has its message in place of its unknowns.
+    if (!accuracy.pivoting.failure.empty()) return {};
+    return growthLine("с выбором главного элемента", accuracy.pivoting, accuracy, separator);
+}
+
+std::string accuracyLines(const Accuracy &accuracy, char separator) {
+    std::string out;
+    const auto line = [&out](const std::string &text) {
+        if (!text.empty()) out += text + '\n';
+    };
+    line(conditionLine(accuracy, separator));
+    line(lossLine(accuracy));
+    line(accuracy.explanation);
+    line(describedGrowthLine(accuracy, separator));
+    if (!accuracy.readFailure.empty()) return out;
+    line(kPivotingHeading);
+    if (!accuracy.pivoting.failure.empty()) line(accuracy.pivoting.failure);
+    for (const UnknownReport &unknown : accuracy.pivotUnknowns) {
+        std::string text = "x" + std::to_string(unknown.index) + "=" + unknown.printed.value_or("");
+        if (unknown.digits)
+            text += "\tверных цифр: " + std::to_string(*unknown.digits) + " из " + std::to_string(kPrintedDigits) +
+                    "\tпогрешность: " + unknown.absoluteError;
+        line(text);
+    }
+    line(pivotingGrowthLine(accuracy, separator));
+    return out;
+}
+
+} // namespace gauss::exact
