@@ -16,8 +16,11 @@ namespace gauss {
 
 namespace {
 
-constexpr const char *kConditionLead = "Число обусловленности (∞-норма): ≈ ";
+constexpr const char *kConditionLead = "Число обусловленности (∞-норма): ";
 constexpr const char *kSingularText = "Матрица вырождена: число обусловленности бесконечно";
+constexpr double kLargest = std::numeric_limits<double>::max();
+// log10 of the largest double, rounded down: the fewest digits a κ beyond it costs.
+constexpr int kBeyondDigits = 308;
 
 // Three significant digits of a positive finite value as ±0.d × 10^exponent:
 // the C library's correctly rounded scientific form, taken apart.
@@ -48,7 +51,17 @@ ConditionEstimate estimateCondition(const Matrix &a, std::int32_t n) {
     std::vector<double> at(std::size_t(n) * std::size_t(n));
     for (std::int32_t r = 1; r <= n; ++r)
         for (std::int32_t c = 1; c <= n; ++c) at[std::size_t(r - 1) * std::size_t(n) + std::size_t(c - 1)] = a(r, c);
-    const double norm = LAPACKE_dlange(LAPACK_COL_MAJOR, '1', n, n, at.data(), n);
+    double norm = LAPACKE_dlange(LAPACK_COL_MAJOR, '1', n, n, at.data(), n);
+    if (std::isinf(norm)) {
+        // A row sum beyond the largest double. κ does not change with the
+        // scale, and a power of two scales exactly: brought to 1 at most, no
+        // row sum overflows. Only then, as scaling down may take small
+        // elements and products below the smallest double.
+        int exponent = 0;
+        std::frexp(LAPACKE_dlange(LAPACK_COL_MAJOR, 'M', n, n, at.data(), n), &exponent);
+        for (double &element : at) element = std::ldexp(element, -exponent);
+        norm = LAPACKE_dlange(LAPACK_COL_MAJOR, '1', n, n, at.data(), n);
+    }
     std::vector<lapack_int> pivots(static_cast<std::size_t>(n));
     const lapack_int factored = LAPACKE_dgetrf(LAPACK_COL_MAJOR, n, n, at.data(), n, pivots.data());
     if (factored < 0) throw std::logic_error("estimateCondition: dgetrf refused its arguments");
@@ -57,19 +70,22 @@ ConditionEstimate estimateCondition(const Matrix &a, std::int32_t n) {
     double reciprocal = 0.0;
     if (LAPACKE_dgecon(LAPACK_COL_MAJOR, '1', n, at.data(), n, norm, &reciprocal) != 0)
         throw std::logic_error("estimateCondition: dgecon refused its arguments");
-    if (!(reciprocal > 0.0)) return {infinity, true};
+    // No zero pivot, but 1/κ below the smallest double: κ beyond the largest.
+    if (!(reciprocal > 0.0)) return {infinity, false};
     return {1.0 / reciprocal, false};
 }
 
 std::optional<int> lostDigits(const ConditionEstimate &estimate) {
     if (estimate.singular) return std::nullopt;
+    if (std::isinf(estimate.kappa)) return kBeyondDigits;
     const double digits = std::round(std::log10(estimate.kappa));
     return digits > 0.0 ? int(digits) : 0;
 }
 
 std::string conditionText(const ConditionEstimate &estimate, char separator) {
-    if (estimate.singular || !std::isfinite(estimate.kappa)) return kSingularText;
-    return kConditionLead + significantText(estimate.kappa, separator);
+    if (estimate.singular) return kSingularText;
+    if (std::isinf(estimate.kappa)) return kConditionLead + std::string("больше ") + significantText(kLargest, separator);
+    return kConditionLead + std::string("≈ ") + significantText(estimate.kappa, separator);
 }
 
 std::string significantText(double value, char separator) {
@@ -89,6 +105,7 @@ std::string significantText(double value, char separator) {
 std::string lostDigitsText(const ConditionEstimate &estimate) {
     const std::optional<int> digits = lostDigits(estimate);
     if (!digits) return {};
+    if (std::isinf(estimate.kappa)) return "Может быть потеряно цифр: не меньше " + std::to_string(*digits);
     return "Может быть потеряно цифр: ≈ " + std::to_string(*digits);
 }
 

@@ -13,7 +13,8 @@ namespace gauss {
 class Matrix;
 
 struct ConditionEstimate {
-    // κ∞ = ‖A‖∞ ‖A⁻¹‖∞, estimated; +∞ when singular.
+    // κ∞ = ‖A‖∞ ‖A⁻¹‖∞, estimated; +∞ when singular, and when not singular
+    // but beyond the largest double.
     double kappa = 1.0;
     bool singular = false;
 };
@@ -24,15 +25,17 @@ struct ConditionEstimate {
 ConditionEstimate estimateCondition(const Matrix &a, std::int32_t n);
 
 // The decimal digits κ may cost a solution: log10 κ rounded, never below
-// 0; none when singular.
+// 0; none when singular; 308 for a κ beyond the largest double.
 std::optional<int> lostDigits(const ConditionEstimate &estimate);
 
 // "Число обусловленности (∞-норма): ≈ 4,82E10": κ to three significant
 // digits with separator, plain from 0,001 up to 999 and with the E of
-// RealToText's exponent format beyond; for a singular matrix a text saying so.
+// RealToText's exponent format beyond; "больше 1,8E308" beyond the largest
+// double; for a singular matrix a text saying so.
 std::string conditionText(const ConditionEstimate &estimate, char separator);
 
-// "Может быть потеряно цифр: ≈ 11"; empty when singular, where conditionText says it all.
+// "Может быть потеряно цифр: ≈ 11" ("не меньше 308" beyond the largest
+// double); empty when singular, where conditionText says it all.
 std::string lostDigitsText(const ConditionEstimate &estimate);
 
 // A positive finite value as conditionText writes κ: "4,82E10", "15,4", "1".

@@ -112,6 +112,30 @@ TEST(Condition, SingularAndSmallMatrices) {
     EXPECT_EQ(estimateCondition(*a, 0).kappa, 1.0);
 }
 
+// κ beyond the largest double is no singular matrix: 1E300 above the
+// diagonal of a unit triangle makes κ∞ about 1E600.
+TEST(Condition, BeyondTheLargestDoubleIsNotSingular) {
+    auto a = std::make_unique<Matrix>();
+    (*a)(1, 1) = 1.0;
+    (*a)(1, 2) = 1e300;
+    (*a)(2, 2) = 1.0;
+    const ConditionEstimate huge = estimateCondition(*a, 2);
+    EXPECT_FALSE(huge.singular);
+    EXPECT_TRUE(std::isinf(huge.kappa));
+    EXPECT_EQ(conditionText(huge, ','), "Число обусловленности (∞-норма): больше 1,8E308");
+    EXPECT_EQ(lostDigits(huge), 308);
+    EXPECT_EQ(lostDigitsText(huge), "Может быть потеряно цифр: не меньше 308");
+
+    // Rows whose sums pass the largest double, of a matrix with κ∞ = 4.
+    (*a)(1, 1) = 1e308;
+    (*a)(1, 2) = 1e308;
+    (*a)(2, 1) = -1e308;
+    (*a)(2, 2) = 1e308;
+    const ConditionEstimate large = estimateCondition(*a, 2);
+    EXPECT_FALSE(large.singular);
+    EXPECT_NEAR(large.kappa, 2.0, 1e-12);
+}
+
 TEST(Condition, Texts) {
     struct Case {
         double kappa;
