@@ -16,6 +16,8 @@ namespace {
 
 // Losses within this many digits of log10 κ are what κ predicts.
 constexpr int kExplainedSpread = 2;
+// Growth beyond this costs digits of its own.
+constexpr double kNotableGrowth = 100.0;
 
 // The forward pass's elimination, row by row without exchange, on a copy.
 Growth describedGrowth(const Matrix &read, std::int32_t n) {
@@ -38,9 +40,16 @@ std::string explain(const Accuracy &accuracy, char separator) {
     const int predicted = std::min(*accuracy.predictedLoss, kPrintedDigits);
     const int measured = *accuracy.measuredLoss;
     if (measured > predicted + kExplainedSpread) {
+        const std::optional<double> &grown = accuracy.described.factor;
+        const std::optional<double> &pivoted = accuracy.pivoting.factor;
+        // Growth the pivots do not hold back (within a factor of 10) is the
+        // elimination's own, whatever the choice of rows.
+        if (grown && pivoted && *grown > kNotableGrowth && *pivoted * 10 >= *grown)
+            return "Потеряно больше цифр, чем объясняет обусловленность: дело не в матрице, а в росте элементов при "
+                   "исключении (в " + significantText(*grown, separator) +
+                   " раз), которого и выбор главного элемента не уменьшает.";
         std::string growth;
-        if (accuracy.described.factor)
-            growth = " (элементы выросли в " + significantText(*accuracy.described.factor, separator) + " раз)";
+        if (grown) growth = " (элементы выросли в " + significantText(*grown, separator) + " раз)";
         return "Потеряно больше цифр, чем объясняет обусловленность: дело не в матрице, а в методе без перестановки "
                "строк" + growth + ".";
     }

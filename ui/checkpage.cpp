@@ -28,6 +28,8 @@ namespace gauss {
 struct CheckPage::Outcome {
     enum class Kind { Done, Failed, Cancelled } kind = Kind::Cancelled;
     exact::Report report;
+    exact::Accuracy accuracy;
+    char separator = '.'; // of the report's numbers
     QString failure;
 };
 
@@ -65,6 +67,9 @@ void runCheck(QPromise<OutcomePtr> &promise, const std::shared_ptr<std::atomic<b
         typed.cells = {};
         const exact::Analysis analysis = exact::analyse(system, control);
         outcome->report = exact::compare(analysis, program, system.separator, control);
+        outcome->separator = system.separator;
+        outcome->accuracy =
+            exact::measureAccuracy(system, analysis, program, outcome->report, system.separator, control);
         outcome->kind = Kind::Done;
     } catch (const exact::Cancelled &) {
         outcome->kind = Kind::Cancelled;
@@ -124,6 +129,33 @@ CheckPage::CheckPage(QWidget *parent) : QWidget(parent) {
     table_->setTextElideMode(Qt::ElideMiddle);
     table_->setAccessibleName(QStringLiteral("Точное решение и выведенные числа"));
 
+    accuracy_ = new QLabel(this);
+    accuracy_->setObjectName(QStringLiteral("accuracy"));
+    accuracy_->setWordWrap(true);
+    accuracy_->setTextFormat(Qt::PlainText);
+    accuracy_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    accuracy_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    accuracy_->setAccessibleName(QStringLiteral("Обусловленность и рост элементов"));
+    pivotHeading_ = new QLabel(QString::fromUtf8(exact::kPivotingHeading).chopped(1), this);
+    pivotHeading_->setObjectName(QStringLiteral("pivotHeading"));
+    pivotHeading_->setFont(verdict_->font());
+    pivotTable_ = new QTableWidget(0, 4, this);
+    pivotTable_->setObjectName(QStringLiteral("pivotTable"));
+    pivotTable_->setHorizontalHeaderLabels({QStringLiteral("Неизвестное"), QStringLiteral("Значение"),
+                                            QStringLiteral("Верных цифр"), QStringLiteral("Погрешность")});
+    pivotTable_->verticalHeader()->setVisible(false);
+    pivotTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    pivotTable_->horizontalHeader()->setStretchLastSection(true);
+    pivotTable_->setTextElideMode(Qt::ElideMiddle);
+    pivotTable_->setAccessibleName(QStringLiteral("Решение с выбором главного элемента"));
+    pivotNote_ = new QLabel(this);
+    pivotNote_->setObjectName(QStringLiteral("pivotNote"));
+    pivotNote_->setWordWrap(true);
+    pivotNote_->setTextFormat(Qt::PlainText);
+    pivotNote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    pivotNote_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    pivotNote_->setAccessibleName(QStringLiteral("Рост элементов с выбором главного элемента"));
+
     residual_ = new QLabel(this);
     residual_->setObjectName(QStringLiteral("residual"));
     residual_->setTextFormat(Qt::PlainText);
@@ -160,6 +192,10 @@ CheckPage::CheckPage(QWidget *parent) : QWidget(parent) {
     layout->addWidget(verdict_);
     layout->addWidget(table_, 1);
     layout->addWidget(residual_);
+    layout->addWidget(accuracy_);
+    layout->addWidget(pivotHeading_);
+    layout->addWidget(pivotTable_, 1);
+    layout->addWidget(pivotNote_);
     layout->addLayout(bar);
 
     connect(cancelButton_, &QPushButton::clicked, this, &CheckPage::cancel);
@@ -243,6 +279,7 @@ void CheckPage::start(TypedSystem system, exact::ProgramResult program, CheckedS
     setVerdict(kCheckingText);
     residual_->clear();
     table_->setRowCount(0);
+    clearAccuracy();
     exactText_.clear();
     copyButton_->setEnabled(false);
     progress_->setValue(0);
@@ -330,10 +367,43 @@ void CheckPage::showOutcome(const Outcome &outcome) {
         if (!report.residual.empty())
             residual_->setText(QStringLiteral("Невязка выведенного решения, max|b − A·x|: ") +
                                QString::fromStdString(report.residual));
+        showAccuracy(outcome.accuracy, outcome.separator);
         break;
     }
     }
     emit finished();
+}
+
+void CheckPage::clearAccuracy() {
+    accuracy_->clear();
+    pivotTable_->setRowCount(0);
+    pivotNote_->clear();
+}
+
+void CheckPage::showAccuracy(const exact::Accuracy &accuracy, char separator) {
+    QStringList lines;
+    for (std::string line : {exact::conditionLine(accuracy, separator), exact::lossLine(accuracy),
+                             accuracy.explanation, exact::describedGrowthLine(accuracy, separator)}) {
+        if (line.empty()) continue;
+        // The command line's tab stands apart the measured loss from the predicted.
+        if (const std::size_t tab = line.find('\t'); tab != std::string::npos) line.replace(tab, 1, "; ");
+        lines << QString::fromStdString(line);
+    }
+    accuracy_->setText(lines.join(QLatin1Char('\n')));
+    const QString none = QStringLiteral("—");
+    pivotTable_->setRowCount(int(accuracy.pivotUnknowns.size()));
+    for (int r = 0; r < int(accuracy.pivotUnknowns.size()); ++r) {
+        const exact::UnknownReport &u = accuracy.pivotUnknowns[std::size_t(r)];
+        pivotTable_->setItem(r, 0, item(QStringLiteral("x%1").arg(u.index)));
+        pivotTable_->setItem(r, 1, item(u.printed ? QString::fromStdString(*u.printed) : none));
+        pivotTable_->setItem(
+            r, 2, item(u.digits ? QStringLiteral("%1 из %2").arg(*u.digits).arg(exact::kPrintedDigits) : none));
+        pivotTable_->setItem(r, 3, item(u.absoluteError.empty() ? none : QString::fromStdString(u.absoluteError)));
+    }
+    pivotTable_->resizeColumnsToContents();
+    pivotNote_->setText(QString::fromStdString(accuracy.pivoting.failure.empty()
+                                                   ? exact::pivotingGrowthLine(accuracy, separator)
+                                                   : accuracy.pivoting.failure));
 }
 
 } // namespace gauss

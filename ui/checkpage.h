@@ -3,6 +3,7 @@
 #ifndef GAUSS_UI_CHECKPAGE_H
 #define GAUSS_UI_CHECKPAGE_H
 
+#include "exact/accuracy.h"
 #include "exact/report.h"
 #include "exact/analysis.h"
 #include "solver/passrecord.h"
@@ -74,6 +75,13 @@ public:
     QPushButton *againButton() const { return againButton_; }
     QPushButton *copyButton() const { return copyButton_; }
     QLabel *staleLabel() const { return stale_; }
+    // Why digits were lost: the condition number, the digits it predicts
+    // and those lost, the sentence on it, the growth without row exchange.
+    QLabel *accuracyLabel() const { return accuracy_; }
+    // The same system with partial pivoting: its unknowns measured like the
+    // printed ones, and its growth or the failure that stopped it.
+    QTableWidget *pivotTable() const { return pivotTable_; }
+    QLabel *pivotLabel() const { return pivotNote_; }
     // What «Копировать решение» copies: the exact solution, after the line
     // that says it is stale when it is.
     QString copyText() const;
@@ -109,11 +117,17 @@ private:
     void showVerdictMenu(QPoint pos);
     void showStaleness();
     void recheckIfCheap();
+    void clearAccuracy();
+    void showAccuracy(const exact::Accuracy &accuracy, char separator);
 
     QLabel *stale_ = nullptr;
     QLabel *verdict_ = nullptr;
     QLabel *residual_ = nullptr;
     QTableWidget *table_ = nullptr;
+    QLabel *accuracy_ = nullptr;
+    QLabel *pivotHeading_ = nullptr;
+    QTableWidget *pivotTable_ = nullptr;
+    QLabel *pivotNote_ = nullptr;
     QProgressBar *progress_ = nullptr;
     QPushButton *cancelButton_ = nullptr;
     QPushButton *againButton_ = nullptr;

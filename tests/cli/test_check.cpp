@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numeric>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -19,6 +22,13 @@ namespace gauss {
 namespace {
 
 using testing::runGaussSolve;
+
+// The lines on conditioning and pivoting for 3x = 1, with the point.
+const std::string kThirdAccuracy = "Число обусловленности (∞-норма): ≈ 1\nМожет быть потеряно цифр: ≈ 0\tпотеряно: 0\n"
+                                   "Матрица обусловлена хорошо: цифр потеряно не больше, чем она допускает.\n"
+                                   "Рост элементов без перестановки строк: 1\nС выбором главного элемента:\n"
+                                   "x1=0.333333333333333\tверных цифр: 15 из 15\tпогрешность: 3.33E-16\n"
+                                   "Рост элементов с выбором главного элемента: 1\n";
 
 TEST(GaussSolveCheck, PrintsTheExactAnswerAndTheVerdict) {
     struct Case {
@@ -33,51 +43,100 @@ TEST(GaussSolveCheck, PrintsTheExactAnswerAndTheVerdict) {
          "x1=1\tверных цифр: 15 из 15\tпогрешность: 0\n"
          "x2=2\tверных цифр: 15 из 15\tпогрешность: 0\n"
          "x3=3\tверных цифр: 15 из 15\tпогрешность: 0\n"
-         "Невязка max|b - A·x|: 0\nВсе 15 значащих цифр верны\n",
+         "Невязка max|b - A·x|: 0\nВсе 15 значащих цифр верны\n"
+         "Число обусловленности (∞-норма): ≈ 24\nМожет быть потеряно цифр: ≈ 1\tпотеряно: 0\n"
+         "Матрица обусловлена хорошо: цифр потеряно не больше, чем она допускает.\n"
+         "Рост элементов без перестановки строк: 1\nС выбором главного элемента:\n"
+         "x1=1\tверных цифр: 15 из 15\tпогрешность: 0\n"
+         "x2=2\tверных цифр: 15 из 15\tпогрешность: 0\n"
+         "x3=3\tверных цифр: 15 из 15\tпогрешность: 0\n"
+         "Рост элементов с выбором главного элемента: 1\n",
          0},
         {"14 digits of 15", {"--check", "--separator=,"}, "-2 -3 -6 16\n8 -6 -4 28\n-2 -1 -5 10\n",
          "x3=-2\nx2=-2\nx1=0,999999999999999\n\n"
          "x1=1\tверных цифр: 14 из 15\tпогрешность: 1E-15\n"
          "x2=-2\tверных цифр: 15 из 15\tпогрешность: 0\n"
          "x3=-2\tверных цифр: 15 из 15\tпогрешность: 0\n"
-         "Невязка max|b - A·x|: 8E-15\nx1: верны 14 из 15 значащих цифр\n",
+         "Невязка max|b - A·x|: 8E-15\nx1: верны 14 из 15 значащих цифр\n"
+         "Число обусловленности (∞-норма): ≈ 25,1\nМожет быть потеряно цифр: ≈ 1\tпотеряно: 1\n"
+         "Матрица обусловлена хорошо: цифр потеряно не больше, чем она допускает.\n"
+         // The pivot 8 keeps the elements from growing, and the digit.
+         "Рост элементов без перестановки строк: 3,5\nС выбором главного элемента:\n"
+         "x1=1\tверных цифр: 15 из 15\tпогрешность: 0\n"
+         "x2=-2\tверных цифр: 15 из 15\tпогрешность: 0\n"
+         "x3=-2\tверных цифр: 15 из 15\tпогрешность: 0\n"
+         "Рост элементов с выбором главного элемента: 1\n",
          0},
         {"fractions, comma", {"--check", "--separator=,"}, "3;0;4\n0;3;-4\n",
          "x2=-1,33333333333333\nx1=1,33333333333333\n\n"
          "x1=4/3\tверных цифр: 15 из 15\tпогрешность: 3,33E-15\n"
          "x2=-4/3\tверных цифр: 15 из 15\tпогрешность: 3,33E-15\n"
-         "Невязка max|b - A·x|: 1E-14\nВсе 15 значащих цифр верны\n",
+         "Невязка max|b - A·x|: 1E-14\nВсе 15 значащих цифр верны\n"
+         "Число обусловленности (∞-норма): ≈ 1\nМожет быть потеряно цифр: ≈ 0\tпотеряно: 0\n"
+         "Матрица обусловлена хорошо: цифр потеряно не больше, чем она допускает.\n"
+         "Рост элементов без перестановки строк: 1\nС выбором главного элемента:\n"
+         "x1=1,33333333333333\tверных цифр: 15 из 15\tпогрешность: 3,33E-15\n"
+         "x2=-1,33333333333333\tверных цифр: 15 из 15\tпогрешность: 3,33E-15\n"
+         "Рост элементов с выбором главного элемента: 1\n",
          0},
         {"decimals and exponents, point", {"--check", "--separator=."}, "0.1 0 0.3\n0 2.5E-3 1\n",
          "x2=400\nx1=3\n\n"
          "x1=3\tверных цифр: 15 из 15\tпогрешность: 0\n"
          "x2=400\tверных цифр: 15 из 15\tпогрешность: 0\n"
-         "Невязка max|b - A·x|: 0\nВсе 15 значащих цифр верны\n",
+         "Невязка max|b - A·x|: 0\nВсе 15 значащих цифр верны\n"
+         "Число обусловленности (∞-норма): ≈ 40\nМожет быть потеряно цифр: ≈ 2\tпотеряно: 0\n"
+         "Матрица обусловлена хорошо: цифр потеряно не больше, чем она допускает.\n"
+         "Рост элементов без перестановки строк: 1\nС выбором главного элемента:\n"
+         "x1=3\tверных цифр: 15 из 15\tпогрешность: 0\n"
+         "x2=400\tверных цифр: 15 из 15\tпогрешность: 0\n"
+         "Рост элементов с выбором главного элемента: 1\n",
          0},
         {"zero pivot, solvable", {"--check"}, "0 1 1\n1 1 2\n",
          "x1=1\nx2=1\nРешение единственное, но метод без перестановки строк останавливается на нулевом элементе "
-         "в строке 1; переставьте уравнения 1 и 2\n",
+         "в строке 1; переставьте уравнения 1 и 2\n"
+         // Nothing printed: no loss measured, nothing to explain.
+         "Число обусловленности (∞-норма): ≈ 3.33\nМожет быть потеряно цифр: ≈ 1\n"
+         "Рост элементов без перестановки строк: не измерен: Floating point division by zero.\n"
+         "С выбором главного элемента:\n"
+         "x1=1\tверных цифр: 15 из 15\tпогрешность: 0\n"
+         "x2=1\tверных цифр: 15 из 15\tпогрешность: 0\n"
+         "Рост элементов с выбором главного элемента: 1\n",
          1},
         {"no solution", {"--check"}, "1 2 3\n2 4 7\n",
          "Система вырождена: решений нет (ранг матрицы 1, расширенной матрицы 2); метод без перестановки строк "
-         "останавливается на нулевом элементе в строке 2\n",
+         "останавливается на нулевом элементе в строке 2\n"
+         "Матрица вырождена: число обусловленности бесконечно\n"
+         "Рост элементов без перестановки строк: 1\nС выбором главного элемента:\n"
+         "Столбец 2: на диагонали и ниже нет ненулевого элемента — система вырождена.\n",
          1},
         {"infinitely many", {"--check"}, "0 1 2\n0 1 2\n",
          "Система вырождена: решений бесконечно много (ранг матрицы 1, расширенной матрицы 1); метод без "
-         "перестановки строк останавливается на нулевом элементе в строке 1\n",
+         "перестановки строк останавливается на нулевом элементе в строке 1\n"
+         "Матрица вырождена: число обусловленности бесконечно\n"
+         "Рост элементов без перестановки строк: не измерен: Invalid floating point operation.\n"
+         "С выбором главного элемента:\n"
+         "Столбец 1: на диагонали и ниже нет ненулевого элемента — система вырождена.\n",
          1},
-        {"forward pass only", {"--check", "--only-triangular"}, "2 5\n", "1\t2.5\n\nx1=5/2\nРешение единственное\n", 0},
+        {"forward pass only", {"--check", "--only-triangular"}, "2 5\n",
+         "1\t2.5\n\nx1=5/2\nРешение единственное\nЧисло обусловленности (∞-норма): ≈ 1\n"
+         "Может быть потеряно цифр: ≈ 0\nРост элементов без перестановки строк: 1\nС выбором главного элемента:\n"
+         "x1=2.5\tверных цифр: 15 из 15\tпогрешность: 0\nРост элементов с выбором главного элемента: 1\n",
+         0},
         {"not a number", {"--check"}, "1 x 3\n1 2 5\n",
          "Проверка не выполнена: 'x' is not a valid floating point value.\n", 1},
         {"overflow while reading", {"--check"}, "1E400 1\n",
          "x1=1/1" + std::string(400, '0') +
              "\nРешение единственное, но прямой ход завершился ошибкой: точный метод без перестановки строк нулевых "
-             "элементов не встречает, программу остановило округление или переполнение\n",
+             "элементов не встречает, программу остановило округление или переполнение\n"
+             "Число обусловленности не оценено: Floating point overflow.\n",
          1},
         // x2 = 1E300 is printed, x1 = -1E600 overflows: nothing of the back pass is printed.
         {"back pass fails", {"--check"}, "1 1E300 0\n0 1 1E300\n",
          "x1=-1" + std::string(600, '0') + "\nx2=1" + std::string(300, '0') +
-             "\nОбратный ход завершился ошибкой: выведены не все неизвестные. Решение единственное\n",
+             "\nОбратный ход завершился ошибкой: выведены не все неизвестные. Решение единственное\n"
+             // κ∞ is about 1E600.
+             "Число обусловленности (∞-норма): больше 1.8E308\nМожет быть потеряно цифр: не меньше 308\n"
+             "Рост элементов без перестановки строк: 1\nС выбором главного элемента:\nFloating point overflow.\n",
          1},
         {"not a system: nothing to check", {"--check"}, "1 2\n3 4\n", "", 2},
     };
@@ -163,7 +222,8 @@ TEST(GaussSolveCheck, TheSolutionIsOutBeforeTheCheckStartsAndTheLimitStopsIt) {
     const testing::Outcome run = runGaussSolve({"--check", "--check-limit=0.05", "--separator=.", small, slow}, "");
     EXPECT_EQ(run.out, "==> " + small +
                            " <==\nx1=0.333333333333333\n\nx1=1/3\tверных цифр: 15 из 15\tпогрешность: "
-                           "3.33E-16\nНевязка max|b - A·x|: 1E-15\nВсе 15 значащих цифр верны\n\n==> " +
+                           "3.33E-16\nНевязка max|b - A·x|: 1E-15\nВсе 15 значащих цифр верны\n" +
+                           kThirdAccuracy + "\n==> " +
                            slow + " <==\n" + solved);
     EXPECT_EQ(run.err, "gauss-solve: " + slow + ": проверка остановлена: она шла дольше предела --check-limit\n");
     EXPECT_EQ(run.status, 4);
@@ -178,7 +238,12 @@ TEST(GaussSolveCheck, CheckLimitTakesSecondsAboveZeroOnly) {
     }
     const testing::Outcome run = runGaussSolve({"--check", "--check-limit=2.5"}, "2 5\n");
     EXPECT_EQ(run.out, "x1=2.5\n\nx1=5/2\tверных цифр: 15 из 15\tпогрешность: 0\nНевязка max|b - A·x|: 0\n"
-                       "Все 15 значащих цифр верны\n");
+                       "Все 15 значащих цифр верны\nЧисло обусловленности (∞-норма): ≈ 1\n"
+                       "Может быть потеряно цифр: ≈ 0\tпотеряно: 0\n"
+                       "Матрица обусловлена хорошо: цифр потеряно не больше, чем она допускает.\n"
+                       "Рост элементов без перестановки строк: 1\nС выбором главного элемента:\n"
+                       "x1=2.5\tверных цифр: 15 из 15\tпогрешность: 0\n"
+                       "Рост элементов с выбором главного элемента: 1\n");
 }
 
 // Runs command under sh; the outcome of its standard output and error, which
@@ -227,7 +292,8 @@ TEST(GaussSolveCheck, NeverLoadsAModuleFoundThroughTheWorkingDirectory) {
     EXPECT_NE(::access((work + "/planted-module-ran").c_str(), F_OK), 0) << "a planted module ran";
     // Started by its absolute path, the program still finds its own module.
     EXPECT_EQ(run.out, "x1=0.333333333333333\n\nx1=1/3\tверных цифр: 15 из 15\tпогрешность: 3.33E-16\n"
-                       "Невязка max|b - A·x|: 1E-15\nВсе 15 значащих цифр верны\n");
+                       "Невязка max|b - A·x|: 1E-15\nВсе 15 значащих цифр верны\n" +
+                           kThirdAccuracy);
     EXPECT_EQ(ours(run.err), "");
 
     // Started by a relative path, it has no sure way to its own file: no check, and why.
@@ -279,9 +345,9 @@ TEST(GaussSolveCheck, StepsAndCheckTogether) {
     const struct {
         const char *name, *input, *verdict;
     } cases[] = {
-        {"solved", "1 1 1 6\n1 2 2 11\n1 2 3 14\n", "Все 15 значащих цифр верны\n"},
+        {"solved", "1 1 1 6\n1 2 2 11\n1 2 3 14\n", "Все 15 значащих цифр верны\nЧисло обусловленности"},
         {"back pass fails", "1 1E300 0\n0 1 1E300\n",
-         "Обратный ход завершился ошибкой: выведены не все неизвестные. Решение единственное\n"},
+         "Обратный ход завершился ошибкой: выведены не все неизвестные. Решение единственное\nЧисло обусловленности"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -289,7 +355,7 @@ TEST(GaussSolveCheck, StepsAndCheckTogether) {
         const testing::Outcome both = runGaussSolve({"--steps=full", "--check", "--separator=."}, c.input);
         ASSERT_GE(both.out.size(), steps.out.size());
         EXPECT_EQ(both.out.substr(0, steps.out.size()), steps.out);
-        EXPECT_TRUE(both.out.ends_with(c.verdict)) << both.out;
+        EXPECT_NE(both.out.find(c.verdict, steps.out.size()), std::string::npos) << both.out;
         EXPECT_EQ(both.status, steps.status);
     }
 }
@@ -302,11 +368,184 @@ TEST(GaussSolveCheck, EachFileGetsItsOwnCheckAndTheWorstStatus) {
     EXPECT_EQ(run.out, "==> " + singular + " <==\n"
                        "Система вырождена: решений нет (ранг матрицы 1, расширенной матрицы 2); метод без перестановки "
                        "строк останавливается на нулевом элементе в строке 2\n"
+                       "Матрица вырождена: число обусловленности бесконечно\n"
+                       "Рост элементов без перестановки строк: 1\nС выбором главного элемента:\n"
+                       "Столбец 2: на диагонали и ниже нет ненулевого элемента — система вырождена.\n"
                        "\n==> " + thirds + " <==\n"
                        "x1=0.333333333333333\n\nx1=1/3\tверных цифр: 15 из 15\tпогрешность: 3.33E-16\n"
-                       "Невязка max|b - A·x|: 1E-15\nВсе 15 значащих цифр верны\n");
+                       "Невязка max|b - A·x|: 1E-15\nВсе 15 значащих цифр верны\n" + kThirdAccuracy);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "gauss-solve: " + singular + ": Invalid floating point operation.\n");
+}
+
+// The line of out that starts with lead, without it; empty when none does.
+std::string lineAfter(const std::string &out, const std::string &lead) {
+    for (std::size_t at = 0; at < out.size();) {
+        const std::size_t end = std::min(out.find('\n', at), out.size());
+        if (out.compare(at, lead.size(), lead) == 0) return out.substr(at + lead.size(), end - at - lead.size());
+        at = end + 1;
+    }
+    return {};
+}
+
+// A number as the check writes it: "2,84E4", "512".
+double numberOf(std::string text) {
+    std::replace(text.begin(), text.end(), ',', '.');
+    if (const std::size_t e = text.find('E'); e != std::string::npos) text.replace(e, 1, "e");
+    return std::stod(text);
+}
+
+unsigned __int128 binomial(unsigned n, unsigned k) {
+    unsigned __int128 value = 1;
+    for (unsigned i = 1; i <= k; ++i) value = value * (n - k + i) / i;
+    return value;
+}
+
+// κ∞ of the Hilbert matrix of order n, from its inverse's integers:
+// (H⁻¹)ᵢⱼ = (-1)^(i+j) (i+j-1) C(n+i-1, n-j) C(n+j-1, n-i) C(i+j-2, i-1)².
+double hilbertCondition(unsigned n) {
+    double norm = 0, inverseNorm = 0;
+    for (unsigned i = 1; i <= n; ++i) {
+        double row = 0;
+        unsigned __int128 inverseRow = 0;
+        for (unsigned j = 1; j <= n; ++j) {
+            row += 1.0 / (i + j - 1);
+            const unsigned __int128 middle = binomial(i + j - 2, i - 1);
+            inverseRow += (i + j - 1) * binomial(n + i - 1, n - j) * binomial(n + j - 1, n - i) * middle * middle;
+        }
+        norm = std::max(norm, row);
+        inverseNorm = std::max(inverseNorm, double(inverseRow));
+    }
+    return norm * inverseNorm;
+}
+
+// The Hilbert matrix of order n times the least common multiple of 1 to
+// 2n - 1, so that every cell is a whole number and κ is the Hilbert
+// matrix's; each b the row's sum, so that every x is 1.
+std::string hilbertSystem(unsigned n) {
+    std::uint64_t multiple = 1;
+    for (std::uint64_t k = 2; k < 2 * n; ++k) multiple = std::lcm(multiple, k);
+    std::string text;
+    for (unsigned i = 1; i <= n; ++i) {
+        std::uint64_t sum = 0;
+        for (unsigned j = 1; j <= n; ++j) {
+            const std::uint64_t cell = multiple / (i + j - 1);
+            sum += cell;
+            text += std::to_string(cell) + ' ';
+        }
+        text += std::to_string(sum) + '\n';
+    }
+    return text;
+}
+
+// The Hilbert matrices lose about log10 κ digits, as κ predicts, without
+// row exchange and with it; the check says it is the matrix.
+TEST(GaussSolveCheck, HilbertLosesTheDigitsTheConditionNumberPredicts) {
+    for (unsigned n = 4; n <= 12; ++n) {
+        SCOPED_TRACE("n = " + std::to_string(n));
+        const testing::Outcome run = runGaussSolve({"--check", "--separator=,"}, hilbertSystem(n));
+        ASSERT_EQ(run.status, 0) << run.err;
+        const double kappa = hilbertCondition(n);
+        const double estimate = numberOf(lineAfter(run.out, "Число обусловленности (∞-норма): ≈ "));
+        EXPECT_GE(estimate, kappa / 3);
+        EXPECT_LE(estimate, kappa * 3);
+        const std::string loss = lineAfter(run.out, "Может быть потеряно цифр: ≈ ");
+        const std::string measuredLead = "\tпотеряно: ";
+        const std::size_t tab = loss.find(measuredLead);
+        ASSERT_NE(tab, std::string::npos) << loss;
+        const int predicted = std::stoi(loss.substr(0, tab));
+        const int measured = std::stoi(loss.substr(tab + measuredLead.size()));
+        EXPECT_EQ(predicted, int(std::lround(std::log10(estimate))));
+        // κ bounds the loss for the worst right-hand side, and a double
+        // carries about 16 digits, one more than printed: these lose up to 3
+        // fewer than log10 κ (n = 8 and 10), never more.
+        EXPECT_LE(measured, std::min(predicted, 15)) << run.out;
+        EXPECT_GE(measured, std::min(predicted, 15) - 3) << run.out;
+        // Either way the matrix, not the method, is named.
+        EXPECT_EQ(run.out.find("дело не в матрице"), std::string::npos) << run.out;
+        const std::string said = n <= 10 && std::min(predicted, 15) - measured <= 2 ? "Матрица плохо обусловлена: около "
+                                 : n <= 10 ? "Потеряно меньше цифр, чем допускает обусловленность"
+                                           : "Матрица так плохо обусловлена";
+        EXPECT_NE(run.out.find("\n" + said), std::string::npos) << run.out;
+        // Symmetric and positive definite: no element grows, with or without pivots.
+        EXPECT_EQ(lineAfter(run.out, "Рост элементов без перестановки строк: "), "1");
+    }
+}
+
+// A pivot of 1E-17 costs every digit of x1 without row exchange, none with
+// it; Wilkinson's matrix (1 on the diagonal and in the last column, -1 below
+// the diagonal) doubles its last column at every step, exchange or not, as
+// the pivots are all 1 already: both passes print the same digits.
+TEST(GaussSolveCheck, GrowthOfTheElementsWithAndWithoutPivoting) {
+    std::string wilkinson;
+    const int n = 60;
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= n; ++j) wilkinson += (j == i || j == n ? "1 " : j < i ? "-1 " : "0 ");
+        wilkinson += std::to_string(i < n ? 3 - i : 2 - n) + '\n'; // every x is 1
+    }
+    const struct {
+        const char *name;
+        std::string input;
+        std::string described, pivoting, sentence;
+        int describedDigits, pivotingDigits;
+    } cases[] = {
+        {"small pivot", "1E-17 1 1\n1 1 2\n", "1E17", "1",
+         "Потеряно больше цифр, чем объясняет обусловленность: дело не в матрице, а в методе без перестановки строк "
+         "(элементы выросли в 1E17 раз).",
+         0, 15},
+        {"Wilkinson", wilkinson, "5,76E17", "5,76E17",
+         "Потеряно больше цифр, чем объясняет обусловленность: дело не в матрице, а в росте элементов при исключении "
+         "(в 5,76E17 раз), которого и выбор главного элемента не уменьшает.",
+         0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const testing::Outcome run = runGaussSolve({"--check", "--separator=,"}, c.input);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(lineAfter(run.out, "Рост элементов без перестановки строк: "), c.described);
+        EXPECT_EQ(lineAfter(run.out, "Рост элементов с выбором главного элемента: "), c.pivoting);
+        EXPECT_NE(run.out.find("\n" + c.sentence + "\n"), std::string::npos) << run.out;
+        const std::size_t pivoted = run.out.find("\nС выбором главного элемента:\n");
+        ASSERT_NE(pivoted, std::string::npos);
+        // The fewest correct digits of each pass.
+        const auto fewest = [](const std::string &lines) {
+            int least = 15;
+            for (std::size_t at = lines.find("верных цифр: "); at != std::string::npos;
+                 at = lines.find("верных цифр: ", at + 1))
+                least = std::min(least, std::stoi(lines.substr(at + std::string("верных цифр: ").size())));
+            return least;
+        };
+        EXPECT_EQ(fewest(run.out.substr(0, pivoted)), c.describedDigits) << run.out;
+        EXPECT_EQ(fewest(run.out.substr(pivoted)), c.pivotingDigits) << run.out;
+    }
+}
+
+// Where no row is exchanged, the pivoting pass is the described one: the
+// same texts, digit for digit.
+TEST(GaussSolveCheck, WithoutExchangesThePivotingPassPrintsTheSameDigits) {
+    std::mt19937_64 random(5);
+    std::string text;
+    const int n = 30;
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j <= n; ++j) {
+            // Diagonally dominant by columns (1000 and more against 29 cells of
+            // at most 30), which elimination keeps: every pivot is the largest
+            // in its column.
+            const int cell = i == j ? 1000 + int(random() % 1000) : int(random() % 61) - 30;
+            text += std::to_string(cell) + (j < n ? " " : "\n");
+        }
+    }
+    const testing::Outcome run = runGaussSolve({"--check", "--separator=."}, text);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::size_t pivoted = run.out.find("\nС выбором главного элемента:\n");
+    ASSERT_NE(pivoted, std::string::npos);
+    for (int i = 1; i <= n; ++i) {
+        const std::string name = "x" + std::to_string(i) + "=";
+        const std::string printed = lineAfter(run.out, name);
+        std::string pivoting = lineAfter(run.out.substr(pivoted + 1), name);
+        pivoting = pivoting.substr(0, pivoting.find('\t'));
+        EXPECT_EQ(pivoting, printed) << name;
+    }
 }
 
 TEST(GaussSolveCheck, IsInTheHelp) {

@@ -78,6 +78,9 @@ def main():
         reported = {}
         residual = None
         for line in lines:
+            # After the exact lines: conditioning and the pivoting pass.
+            if line.startswith("Число обусловленности") or line == "С выбором главного элемента:":
+                break
             if line.startswith("x") and "\t" in line:
                 head, count, error = line.split("\t")
                 name, frac = head.split("=")
