@@ -87,6 +87,61 @@ TEST(CheckWindow, ComparesThePrintedUnknownsWithTheExactOnes) {
     EXPECT_TRUE(checkNow(*form).verdictLabel()->text().startsWith("Система изменена"));
 }
 
+QString pivotCellOf(const CheckPage &page, int row, int col) {
+    const QTableWidgetItem *item = page.pivotTable()->item(row, col);
+    return item ? item->text() : QString();
+}
+
+// The page explains the loss as the command line does, and sets the
+// pivoting pass's unknowns beside the printed ones: a pivot of 1E-17 costs
+// x1 every digit without row exchange and none with it; a singular column
+// has its message in place of the pivoting pass's values.
+TEST(CheckWindow, ConditionGrowthAndThePivotingPass) {
+    FailureRecorder failures;
+    BoxAnswerer boxes;
+    const char separator = decimalSeparator();
+    setDecimalSeparator(',');
+    {
+        auto form = freshWindowWith(Rows{{"1E-17", "1", "1"}, {"1", "1", "2"}});
+        form->Button3Click();
+        form->Button4Click();
+        CheckPage &page = checkNow(*form);
+        EXPECT_EQ(cellOf(page, 0, 3), "0 из 15");
+        EXPECT_EQ(page.accuracyLabel()->text(),
+                  "Число обусловленности (∞-норма): ≈ 4\n"
+                  "Может быть потеряно цифр: ≈ 1; потеряно: 15\n"
+                  "Потеряно больше цифр, чем объясняет обусловленность: дело не в матрице, а в методе без перестановки "
+                  "строк (элементы выросли в 1E17 раз).\n"
+                  "Рост элементов без перестановки строк: 1E17");
+        ASSERT_EQ(page.pivotTable()->rowCount(), 2);
+        EXPECT_EQ(page.pivotTable()->horizontalHeaderItem(1)->text(), "Значение");
+        EXPECT_EQ(pivotCellOf(page, 0, 0), "x1");
+        EXPECT_EQ(pivotCellOf(page, 0, 1), "1");
+        EXPECT_EQ(pivotCellOf(page, 0, 2), "15 из 15");
+        EXPECT_EQ(pivotCellOf(page, 0, 3), "1E-17");
+        EXPECT_EQ(pivotCellOf(page, 1, 2), "15 из 15");
+        EXPECT_EQ(page.pivotLabel()->text(), "Рост элементов с выбором главного элемента: 1");
+    }
+    {
+        auto form = freshWindowWith(Rows{{"1", "2", "3"}, {"2", "4", "7"}});
+        CheckPage &page = checkNow(*form);
+        EXPECT_EQ(page.accuracyLabel()->text(),
+                  "Матрица вырождена: число обусловленности бесконечно\nРост элементов без перестановки строк: 1");
+        EXPECT_EQ(page.pivotTable()->rowCount(), 0);
+        EXPECT_EQ(page.pivotLabel()->text(),
+                  "Столбец 2: на диагонали и ниже нет ненулевого элемента — система вырождена.");
+        // A new check starts from an empty page.
+        form->Matr->setCell(1, 1, "5");
+        form->checkPage()->againButton()->click();
+        EXPECT_TRUE(page.accuracyLabel()->text().isEmpty());
+        EXPECT_TRUE(page.pivotLabel()->text().isEmpty());
+        CheckPage &again = checkNow(*form);
+        EXPECT_TRUE(again.accuracyLabel()->text().startsWith("Число обусловленности (∞-норма): ≈ "));
+        EXPECT_EQ(again.pivotTable()->rowCount(), 2);
+    }
+    setDecimalSeparator(separator);
+}
+
 TEST(CheckWindow, ZeroPivotExampleNamesTheRowExchange) {
     FailureRecorder failures;
     BoxAnswerer boxes;
