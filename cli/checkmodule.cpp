@@ -54,7 +54,8 @@ private:
 std::string accuracyLines(const exact::SystemTexts &system, const exact::Analysis &analysis,
                           const exact::ProgramResult &program, const exact::Report &report,
                           const exact::Control &control) {
-    const exact::Accuracy accuracy = exact::measureAccuracy(system, analysis, program, report, system.separator, control);
+    const exact::Accuracy accuracy =
+        exact::measureAccuracy(system, analysis, program, report, system.separator, control);
     return exact::accuracyLines(accuracy, system.separator);
 }
 

@@ -84,14 +84,17 @@ std::optional<int> lostDigits(const ConditionEstimate &estimate) {
 
 std::string conditionText(const ConditionEstimate &estimate, char separator) {
     if (estimate.singular) return kSingularText;
-    if (std::isinf(estimate.kappa)) return kConditionLead + std::string("больше ") + significantText(kLargest, separator);
+    if (std::isinf(estimate.kappa))
+        return kConditionLead + std::string("больше ") + significantText(kLargest, separator);
     return kConditionLead + std::string("≈ ") + significantText(estimate.kappa, separator);
 }
 
 std::string significantText(double value, char separator) {
-    if (!(value > 0.0) || !std::isfinite(value)) throw std::invalid_argument("significantText: not a positive finite value");
+    if (!(value > 0.0) || !std::isfinite(value))
+        throw std::invalid_argument("significantText: not a positive finite value");
     const Significant digits = threeDigits(value);
-    if (digits.exponent >= -2 && digits.exponent <= 3) return layOutNumber(false, digits.digits, digits.exponent, separator);
+    if (digits.exponent >= -2 && digits.exponent <= 3)
+        return layOutNumber(false, digits.digits, digits.exponent, separator);
     std::string text(1, digits.digits[0]);
     if (digits.digits.size() > 1) {
         text += separator;

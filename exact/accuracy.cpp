@@ -46,12 +46,13 @@ std::string explain(const Accuracy &accuracy, char separator) {
         // elimination's own, whatever the choice of rows.
         if (grown && pivoted && *grown > kNotableGrowth && *pivoted * 10 >= *grown)
             return "Потеряно больше цифр, чем объясняет обусловленность: дело не в матрице, а в росте элементов при "
-                   "исключении (в " + significantText(*grown, separator) +
-                   " раз), которого и выбор главного элемента не уменьшает.";
+                   "исключении (в " +
+                   significantText(*grown, separator) + " раз), которого и выбор главного элемента не уменьшает.";
         std::string growth;
         if (grown) growth = " (элементы выросли в " + significantText(*grown, separator) + " раз)";
         return "Потеряно больше цифр, чем объясняет обусловленность: дело не в матрице, а в методе без перестановки "
-               "строк" + growth + ".";
+               "строк" +
+               growth + ".";
     }
     if (measured < predicted - kExplainedSpread)
         return "Потеряно меньше цифр, чем допускает обусловленность: число обусловленности предсказывает худший "

@@ -382,8 +382,8 @@ void CheckPage::clearAccuracy() {
 
 void CheckPage::showAccuracy(const exact::Accuracy &accuracy, char separator) {
     QStringList lines;
-    for (std::string line : {exact::conditionLine(accuracy, separator), exact::lossLine(accuracy),
-                             accuracy.explanation, exact::describedGrowthLine(accuracy, separator)}) {
+    for (std::string line : {exact::conditionLine(accuracy, separator), exact::lossLine(accuracy), accuracy.explanation,
+                             exact::describedGrowthLine(accuracy, separator)}) {
         if (line.empty()) continue;
         // The command line's tab stands apart the measured loss from the predicted.
         if (const std::size_t tab = line.find('\t'); tab != std::string::npos) line.replace(tab, 1, "; ");
