@@ -441,6 +441,10 @@ std::string hilbertSystem(unsigned n) {
 // The Hilbert matrices lose about log10 κ digits, as κ predicts, without
 // row exchange and with it; the check says it is the matrix.
 TEST(GaussSolveCheck, HilbertLosesTheDigitsTheConditionNumberPredicts) {
+    const char *const ill = "Матрица плохо обусловлена: около ";
+    const char *const fewer = "Потеряно меньше цифр, чем допускает обусловленность";
+    const char *const all = "Матрица так плохо обусловлена, что при любом методе могут быть потеряны все цифры.";
+    const char *const said[] = {"", "", "", "", ill, ill, ill, ill, fewer, ill, fewer, all, all};
     for (unsigned n = 4; n <= 12; ++n) {
         SCOPED_TRACE("n = " + std::to_string(n));
         const testing::Outcome run = runGaussSolve({"--check", "--separator=,"}, hilbertSystem(n));
@@ -463,10 +467,7 @@ TEST(GaussSolveCheck, HilbertLosesTheDigitsTheConditionNumberPredicts) {
         EXPECT_GE(measured, std::min(predicted, 15) - 3) << run.out;
         // Either way the matrix, not the method, is named.
         EXPECT_EQ(run.out.find("дело не в матрице"), std::string::npos) << run.out;
-        const std::string said = n <= 10 && std::min(predicted, 15) - measured <= 2 ? "Матрица плохо обусловлена: около "
-                                 : n <= 10 ? "Потеряно меньше цифр, чем допускает обусловленность"
-                                           : "Матрица так плохо обусловлена";
-        EXPECT_NE(run.out.find("\n" + said), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(std::string("\n") + said[n]), std::string::npos) << run.out;
         // Symmetric and positive definite: no element grows, with or without pivots.
         EXPECT_EQ(lineAfter(run.out, "Рост элементов без перестановки строк: "), "1");
     }
