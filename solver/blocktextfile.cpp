@@ -144,32 +144,29 @@ bool convert(const char *from, std::string_view bytes, std::size_t most, std::st
 // runs between them go through iconv.
 bool decodeUtf16(std::string_view bytes, bool bigEndian, std::string &utf8) {
     if (bytes.size() % 2 != 0) return false;
-    const auto unit = [&](std::size_t i) {
-        const unsigned first = static_cast<unsigned char>(bytes[i]), second = static_cast<unsigned char>(bytes[i + 1]);
-        return bigEndian ? first << 8 | second : second << 8 | first;
-    };
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const stop = p + bytes.size();
+    const int high = bigEndian ? 0 : 1, low = 1 - high; // the bytes of a unit
     // 2 bytes make at most 3 in UTF-8, a surrogate pair's 4 make 4.
     utf8.resize(bytes.size() / 2 * 3);
     char *out = utf8.data();
     char *const end = out + utf8.size();
     iconv_t cd = iconv_t(-1);
     bool decoded = true;
-    for (std::size_t i = 0; decoded && i < bytes.size();) {
-        for (unsigned u; i < bytes.size() && (u = unit(i)) < 0x80; i += 2) {
-            if (isControl(static_cast<unsigned char>(u))) {
-                decoded = false;
-                break;
-            }
-            *out++ = char(u);
+    while (decoded && p < stop) {
+        for (; p < stop && p[high] == 0 && kPlainBytes[p[low]]; p += 2) *out++ = char(p[low]);
+        if (p < stop && p[high] == 0 && p[low] < 0x80) {
+            decoded = false; // a control character
+            break;
         }
-        const std::size_t start = i;
-        while (i < bytes.size() && unit(i) >= 0x80) i += 2;
-        if (!decoded || i == start) continue;
+        const unsigned char *const start = p;
+        while (p < stop && (p[high] != 0 || p[low] >= 0x80)) p += 2;
+        if (p == start) continue;
         // A run ends before an ASCII character, so no surrogate pair is cut.
         if (cd == iconv_t(-1) && (cd = ::iconv_open("UTF-8", bigEndian ? "UTF-16BE" : "UTF-16LE")) == iconv_t(-1))
             return false;
-        char *in = const_cast<char *>(bytes.data() + start);
-        std::size_t inLeft = i - start, outLeft = std::size_t(end - out);
+        char *in = reinterpret_cast<char *>(const_cast<unsigned char *>(start));
+        std::size_t inLeft = std::size_t(p - start), outLeft = std::size_t(end - out);
         decoded = ::iconv(cd, &in, &inLeft, &out, &outLeft) != std::size_t(-1) && inLeft == 0;
     }
     if (cd != iconv_t(-1)) ::iconv_close(cd);
@@ -236,6 +233,18 @@ void forEachCommaCell(std::string_view line, std::string &unquoted, Take take) {
     while (true) {
         while (i < line.size() && isBlank(line[i])) ++i;
         if (i < line.size() && line[i] == '"') {
+            // Most quoted cells hold no quote and end at their comma: a view between the quotes.
+            const std::size_t close = line.find('"', i + 1);
+            if (close != std::string_view::npos) {
+                std::size_t after = close + 1;
+                while (after < line.size() && isBlank(line[after])) ++after;
+                if (after == line.size() || line[after] == ',') {
+                    take(trimBlanks(line.substr(i + 1, close - i - 1)));
+                    if (after == line.size()) return;
+                    i = after + 1;
+                    continue;
+                }
+            }
             unquoted.clear();
             std::size_t j = i + 1;
             bool closed = false;
