@@ -5,7 +5,8 @@
 // whole text, whatever the pieces; what is text decodes to UTF-8 that is text
 // again; a file read two ways is read by the locale's mark; cells of a comma
 // file quoted anew read back the same; changing the decimal mark leaves no
-// number with the old one, and touches nothing else.
+// number with the old one, and touches nothing else; UTF-16 decodes as iconv
+// decodes the whole text at once.
 #include "fuzz/reference.h"
 #include "solver/blocktext.h"
 #include "solver/blocktextfile.h"
@@ -15,8 +16,34 @@
 #include <string_view>
 #include <vector>
 
+#include <iconv.h>
+
 using namespace gauss;
 using fuzzref::fail;
+
+namespace {
+
+// UTF-16 without its mark as UTF-8 by one iconv call, no control character
+// allowed: how decodeText reads it, the slow way.
+bool referenceUtf16(std::string_view bytes, bool bigEndian, std::string &utf8) {
+    const iconv_t cd = ::iconv_open("UTF-8", bigEndian ? "UTF-16BE" : "UTF-16LE");
+    if (cd == iconv_t(-1)) fail("no iconv for UTF-16", "");
+    utf8.assign(bytes.size() / 2 * 3, '\0');
+    char *in = const_cast<char *>(bytes.data());
+    char *out = utf8.data();
+    std::size_t inLeft = bytes.size(), outLeft = utf8.size();
+    const bool done = bytes.empty() || ::iconv(cd, &in, &inLeft, &out, &outLeft) != std::size_t(-1);
+    ::iconv_close(cd);
+    utf8.resize(utf8.size() - outLeft);
+    if (!done || inLeft != 0) return false;
+    for (const char c : utf8)
+        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v') ||
+            c == 0x7F)
+            return false;
+    return true;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     if (size == 0) return 0;
@@ -37,6 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         !decoded)
         fail("a text that the decision took failed to decode", "");
     if (decoded && textEncodingOf(text) != TextEncoding::Utf8) fail("decoded into something but UTF-8 text", text);
+    if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
+        std::string expected;
+        const bool expectedDecoded = referenceUtf16(bytes.substr(2), encoding == TextEncoding::Utf16BE, expected);
+        if (decoded != expectedDecoded || (decoded && text != expected))
+            fail("UTF-16 decoded otherwise than by iconv", text);
+    }
 
     FileCells file = readFileCells(bytes, localeMark);
     if ((file.encoding == TextEncoding::NotText) != !decoded) fail("readFileCells and decodeText disagree", "");
@@ -45,32 +78,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         fail("a text read two ways not read by the locale's mark", "");
 
     for (const FileRow &row : file.rows) {
-        for (const std::string &cell : row.cells) {
+        const std::vector<std::string_view> cells = file.cells(row);
+        for (const std::string_view cell : cells) {
             if (cell.find_first_of("\r\n") != std::string::npos) fail("a line break in a cell", cell);
             if (cell != trimBlanks(cell)) fail("blanks around a cell", cell);
         }
         if (file.rule.dialect != FileDialect::Commas) continue;
         // Every cell quoted, quotes doubled: the same cells again.
         std::string line;
-        for (std::size_t c = 0; c < row.cells.size(); ++c) {
+        for (std::size_t c = 0; c < cells.size(); ++c) {
             line += c ? ",\"" : "\"";
-            for (char ch : row.cells[c]) line += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+            for (char ch : cells[c]) line += ch == '"' ? std::string("\"\"") : std::string(1, ch);
             line += '"';
         }
         std::vector<std::string> again;
         fileCells(line, FileDialect::Commas, again);
-        if (!row.cells.empty() && again != row.cells) fail("quoted cells read back otherwise", line);
+        if (!cells.empty() && again != std::vector<std::string>(cells.begin(), cells.end()))
+            fail("quoted cells read back otherwise", line);
     }
 
     const char from = file.rule.decimalMark, to = from == '.' ? ',' : '.';
     const FileCells before = file;
     changeDecimalMark(file, to);
     for (std::size_t r = 0; r < file.rows.size(); ++r) {
-        for (std::size_t c = 0; c < file.rows[r].cells.size(); ++c) {
-            const std::string &was = before.rows[r].cells[c], &now = file.rows[r].cells[c];
+        for (std::size_t c = 0; c < file.rows[r].cellCount; ++c) {
+            const std::string_view was = before.cell(before.rows[r], c), now = file.cell(file.rows[r], c);
             if (!from || !looksLikeNumber(was)) {
                 if (now != was) fail("a cell changed that is no number, or in a file of no one mark", was);
-            } else if (now.find(from) != std::string::npos || now.size() != was.size()) {
+            } else if (now.find(from) != std::string_view::npos || now.size() != was.size()) {
                 fail("a number kept the old mark", now);
             }
         }

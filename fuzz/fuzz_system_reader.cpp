@@ -64,7 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             if (row.line != whole.rows[i].line) fail("a row on the wrong line", row.text);
             std::vector<std::string> cells;
             for (std::string_view cell : splitCells(row.text, row.split)) cells.push_back(cellText(cell));
-            if (cells != whole.rows[i].cells) fail("a row's cells differ from the whole text's", row.text);
+            const std::vector<std::string_view> wholeCells = whole.cells(whole.rows[i]);
+            if (cells != std::vector<std::string>(wholeCells.begin(), wholeCells.end()))
+                fail("a row's cells differ from the whole text's", row.text);
         }
     }
 

@@ -48,6 +48,11 @@ constexpr auto kPlainBytes = [] {
 
 void EncodingScan::feed(std::string_view bytes) noexcept {
     for (std::size_t i = 0; i < bytes.size();) {
+        // UTF-16 is known by its second byte, before any byte it holds is scanned.
+        if (size_ >= 2 && isUtf16()) {
+            size_ += bytes.size() - i;
+            break;
+        }
         // Most of a file is plain ASCII: runs of it between characters only add to the size.
         if (size_ >= 3 && need_ == 0) {
             const std::size_t start = i;
@@ -58,8 +63,6 @@ void EncodingScan::feed(std::string_view bytes) noexcept {
         const auto c = static_cast<unsigned char>(bytes[i++]);
         if (size_ < 3) head_[size_] = c;
         ++size_;
-        // UTF-16 is known by its second byte, before any byte it holds is scanned.
-        if (size_ > 2 && (startsUtf16LE(head_, 2) || startsUtf16BE(head_, 2))) continue;
         if (c < 0x80) {
             if (isControl(c)) control_ = true;
             if (need_ > 0) utf8_ = false;
@@ -136,6 +139,41 @@ bool convert(const char *from, std::string_view bytes, std::size_t most, std::st
     return true;
 }
 
+// UTF-16 into UTF-8, false for a lone surrogate or a control character. A
+// system's file is nearly all ASCII: its runs are copied here, and only the
+// runs between them go through iconv.
+bool decodeUtf16(std::string_view bytes, bool bigEndian, std::string &utf8) {
+    if (bytes.size() % 2 != 0) return false;
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const stop = p + bytes.size();
+    const int high = bigEndian ? 0 : 1, low = 1 - high; // the bytes of a unit
+    // 2 bytes make at most 3 in UTF-8, a surrogate pair's 4 make 4.
+    utf8.resize(bytes.size() / 2 * 3);
+    char *out = utf8.data();
+    char *const end = out + utf8.size();
+    iconv_t cd = iconv_t(-1);
+    bool decoded = true;
+    while (decoded && p < stop) {
+        for (; p < stop && p[high] == 0 && kPlainBytes[p[low]]; p += 2) *out++ = char(p[low]);
+        if (p < stop && p[high] == 0 && p[low] < 0x80) {
+            decoded = false; // a control character
+            break;
+        }
+        const unsigned char *const start = p;
+        while (p < stop && (p[high] != 0 || p[low] >= 0x80)) p += 2;
+        if (p == start) continue;
+        // A run ends before an ASCII character, so no surrogate pair is cut.
+        if (cd == iconv_t(-1) && (cd = ::iconv_open("UTF-8", bigEndian ? "UTF-16BE" : "UTF-16LE")) == iconv_t(-1))
+            return false;
+        char *in = reinterpret_cast<char *>(const_cast<unsigned char *>(start));
+        std::size_t inLeft = std::size_t(p - start), outLeft = std::size_t(end - out);
+        decoded = ::iconv(cd, &in, &inLeft, &out, &outLeft) != std::size_t(-1) && inLeft == 0;
+    }
+    if (cd != iconv_t(-1)) ::iconv_close(cd);
+    utf8.resize(std::size_t(out - utf8.data()));
+    return decoded;
+}
+
 } // namespace
 
 bool decodeText(std::string_view bytes, TextEncoding encoding, std::string &utf8) {
@@ -145,14 +183,7 @@ bool decodeText(std::string_view bytes, TextEncoding encoding, std::string &utf8
     // Each byte is one character of at most 3 bytes in UTF-8.
     case TextEncoding::Windows1251: return convert("WINDOWS-1251", bytes, 3 * bytes.size(), utf8);
     case TextEncoding::Utf16LE:
-    case TextEncoding::Utf16BE: {
-        // 2 bytes make at most 3 in UTF-8, a surrogate pair's 4 make 4.
-        if (!convert(encoding == TextEncoding::Utf16LE ? "UTF-16LE" : "UTF-16BE", bytes, bytes.size() / 2 * 3, utf8))
-            return false;
-        for (const char c : utf8)
-            if (isControl(static_cast<unsigned char>(c))) return false;
-        return true;
-    }
+    case TextEncoding::Utf16BE: return decodeUtf16(bytes, encoding == TextEncoding::Utf16BE, utf8);
     case TextEncoding::NotText: return false;
     }
     return false;
@@ -202,12 +233,26 @@ void forEachCommaCell(std::string_view line, std::string &unquoted, Take take) {
     while (true) {
         while (i < line.size() && isBlank(line[i])) ++i;
         if (i < line.size() && line[i] == '"') {
+            // Most quoted cells hold no quote and end at their comma: a view between the quotes.
+            const std::size_t close = line.find('"', i + 1);
+            if (close != std::string_view::npos) {
+                std::size_t after = close + 1;
+                while (after < line.size() && isBlank(line[after])) ++after;
+                if (after == line.size() || line[after] == ',') {
+                    take(trimBlanks(line.substr(i + 1, close - i - 1)));
+                    if (after == line.size()) return;
+                    i = after + 1;
+                    continue;
+                }
+            }
             unquoted.clear();
             std::size_t j = i + 1;
             bool closed = false;
             while (j < line.size()) {
                 if (line[j] != '"') {
-                    unquoted += line[j++];
+                    const std::size_t quote = std::min(line.find('"', j), line.size());
+                    unquoted.append(line.substr(j, quote - j));
+                    j = quote;
                 } else if (j + 1 < line.size() && line[j + 1] == '"') {
                     unquoted += '"';
                     j += 2;
@@ -342,6 +387,31 @@ bool isFileHeader(std::string_view line) {
     return !number;
 }
 
+std::vector<std::string_view> FileCells::cells(const FileRow &row) const {
+    std::vector<std::string_view> views;
+    views.reserve(row.cellCount);
+    for (std::size_t c = 0; c < row.cellCount; ++c) views.push_back(cell(row, c));
+    return views;
+}
+
+namespace {
+
+// Appends the cells of line, as fileCells gives them, to file's text and spans.
+void appendFileCells(std::string_view line, FileCells &file, std::string &minusFree) {
+    forEachFileCell(line, file.rule.dialect, [&](std::string_view cell) {
+        const std::size_t offset = file.text.size();
+        if (holdsMinusSign(cell)) {
+            cellText(cell, minusFree);
+            file.text += minusFree;
+        } else {
+            file.text += cell;
+        }
+        file.spans.push_back({offset, file.text.size() - offset});
+    });
+}
+
+} // namespace
+
 FileCells readFileCells(std::string_view bytes, char localeMark) {
     FileCells file;
     file.encoding = textEncodingOf(bytes);
@@ -371,10 +441,16 @@ FileCells readFileCells(std::string_view bytes, char localeMark) {
         numbers.push_back(number);
     }
     file.rule = fileRuleOf(lines, localeMark);
+    // No cell is longer than its place in the text: quotes and U+2212 only shorten.
+    file.text.reserve(text.size());
     file.rows.resize(lines.size());
+    std::string minusFree;
     for (std::size_t r = 0; r < lines.size(); ++r) {
-        file.rows[r].line = numbers[r];
-        fileCells(lines[r], file.rule.dialect, file.rows[r].cells);
+        FileRow &row = file.rows[r];
+        row.line = numbers[r];
+        row.firstCell = file.spans.size();
+        appendFileCells(lines[r], file, minusFree);
+        row.cellCount = file.spans.size() - row.firstCell;
     }
     return file;
 }
@@ -383,12 +459,13 @@ std::size_t changeDecimalMark(FileCells &file, char to) {
     const char from = file.rule.decimalMark;
     if (from == 0 || from == to) return 0;
     std::size_t changed = 0;
-    for (FileRow &row : file.rows) {
-        for (std::string &cell : row.cells) {
-            if (cell.find(from) == std::string::npos || !looksLikeNumber(cell)) continue;
-            cell = withDecimalMark(cell, from, to);
-            ++changed;
-        }
+    // In place: the mark is one byte either way, and a number has one.
+    for (const FileCells::Span &span : file.spans) {
+        const std::string_view cell = std::string_view(file.text).substr(span.offset, span.size);
+        const std::size_t mark = cell.find(from);
+        if (mark == std::string_view::npos || !looksLikeNumber(cell)) continue;
+        file.text[span.offset + mark] = to;
+        ++changed;
     }
     file.rule.decimalMark = to;
     return changed;

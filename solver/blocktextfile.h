@@ -124,13 +124,17 @@ bool isSkippedLine(std::string_view line) noexcept;
 // blocktext rule (isHeaderRow) nor at its commas ("x1,x2,b"; not "2.5,1").
 bool isFileHeader(std::string_view line);
 
-// One line of a file that holds data.
+// One line of a file that holds data: its cells are FileCells::cell(row, 0)
+// to cell(row, cellCount - 1).
 struct FileRow {
-    std::int64_t line = 0; // the physical line, from 1
-    std::vector<std::string> cells;
+    std::int64_t line = 0;     // the physical line, from 1
+    std::size_t firstCell = 0; // the index of its first cell in FileCells::spans
+    std::size_t cellCount = 0;
 };
 
-// A whole file read by the rules above.
+// A whole file read by the rules above. The cells' texts, as fileCells gives
+// them, lie one after another in one string: a file of a system's many short
+// cells costs no allocation per cell, and copies stay valid.
 struct FileCells {
     TextEncoding encoding = TextEncoding::Utf8;
     FileRule rule;
@@ -140,6 +144,21 @@ struct FileCells {
     // the rule; line 0 when there was none.
     std::int64_t headerLine = 0;
     std::string header; // its text, in UTF-8
+
+    // Where each cell's text lies in text.
+    struct Span {
+        std::size_t offset = 0;
+        std::size_t size = 0;
+    };
+    std::vector<Span> spans;
+    std::string text;
+
+    std::string_view cell(const FileRow &row, std::size_t col) const {
+        const Span &span = spans[row.firstCell + col];
+        return std::string_view(text).substr(span.offset, span.size);
+    }
+    // The row's cells, views into text.
+    std::vector<std::string_view> cells(const FileRow &row) const;
 };
 
 // Reads a file's bytes, whatever their encoding, for localeMark the locale's

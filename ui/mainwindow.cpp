@@ -363,7 +363,7 @@ void TForm1::openSystemFile(const QString &path) {
     }
     std::vector<std::vector<std::string_view>> rows;
     rows.reserve(file.cells.rows.size());
-    for (const FileRow &row : file.cells.rows) rows.emplace_back(row.cells.begin(), row.cells.end());
+    for (const FileRow &row : file.cells.rows) rows.push_back(file.cells.cells(row));
     openingFile_ = QFileInfo(path).fileName();
     openedReach_.reset();
     const bool pasted = Matr->pasteCells(std::move(rows), QPoint(0, 0));

@@ -28,6 +28,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QString>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
@@ -36,6 +37,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <string>
@@ -170,9 +172,7 @@ QString pasteBlock(int n, char separator = '\t') {
     return QString::fromStdString(block);
 }
 
-void BM_WindowPaste(benchmark::State &state) {
-    const int n = int(state.range(0));
-    const QString block = pasteBlock(n);
+void benchPaste(benchmark::State &state, const QString &block) {
     TForm1 form;
     form.show();
     QApplication::processEvents();
@@ -184,25 +184,86 @@ void BM_WindowPaste(benchmark::State &state) {
         QApplication::processEvents();
         state.ResumeTiming();
     }
-    state.counters["cells"] = double(n) * (n + 1);
+    state.counters["cells"] = double(state.range(0)) * (state.range(0) + 1);
 }
+
+void BM_WindowPaste(benchmark::State &state) { benchPaste(state, pasteBlock(int(state.range(0)))); }
 BENCHMARK(BM_WindowPaste)->Arg(254)->Unit(benchmark::kMillisecond);
 
-// The same block from a file: «Открыть…» from the file's bytes to the
-// repainted grid, the size command included; against BM_WindowPaste. Goal:
-// at most 1.5 times it. range(1) separates the cells: tabs, commas (CSV
-// with decimal dots), semicolons.
+// n rows of n + 1 numbers of 15 significant digits ("-412.803956217734"),
+// the largest system as a program that writes doubles saves it.
+std::vector<std::vector<std::string>> longNumbers(int n) {
+    bench::CorpusGenerator g;
+    std::vector<std::vector<std::string>> rows(std::size_t(n), std::vector<std::string>(std::size_t(n) + 1));
+    for (auto &row : rows) {
+        for (std::string &text : row) {
+            const std::string digits = bench::corpusDigits(g, 15, true);
+            const std::size_t point = std::size_t(1 + g.below(14));
+            text = (g.below(4) == 0 ? "-" : "") + digits.substr(0, point) + '.' + digits.substr(point);
+        }
+    }
+    return rows;
+}
+
+// The block of longNumbers(n) with separator between cells; quoted: each
+// cell in quotes with a decimal comma, as a spreadsheet in a Russian locale
+// saves CSV.
+std::string longNumberBlock(int n, char separator, bool quoted = false) {
+    std::string block;
+    for (const auto &row : longNumbers(n)) {
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            if (c > 0) block += separator;
+            if (!quoted) {
+                block += row[c];
+                continue;
+            }
+            std::string text = row[c];
+            std::replace(text.begin(), text.end(), '.', ',');
+            block += '"' + text + '"';
+        }
+        block += '\n';
+    }
+    return block;
+}
+
+// The same numbers pasted, tab-separated: what BM_WindowOpen compares with.
+void BM_WindowPasteLongNumbers(benchmark::State &state) {
+    benchPaste(state, QString::fromStdString(longNumberBlock(int(state.range(0)), '\t')));
+}
+BENCHMARK(BM_WindowPasteLongNumbers)->Arg(254)->Unit(benchmark::kMillisecond);
+
+// How the file of BM_WindowOpen is written.
+enum OpenedFile { TabFile, SemicolonFile, CommaFile, QuotedFile, Utf16File };
+
+QByteArray openedFileBytes(int n, OpenedFile kind) {
+    switch (kind) {
+    case TabFile: return QByteArray::fromStdString(longNumberBlock(n, '\t'));
+    case SemicolonFile: return QByteArray::fromStdString(longNumberBlock(n, ';'));
+    case CommaFile: return QByteArray::fromStdString(longNumberBlock(n, ','));
+    case QuotedFile: return QByteArray::fromStdString(longNumberBlock(n, ',', true));
+    case Utf16File: // as a spreadsheet saves «Unicode text»: UTF-16 LE with its mark, tabs
+        return QStringEncoder(QStringConverter::Utf16LE,
+                              QStringConverter::Flag::WriteBom)(QString::fromStdString(longNumberBlock(n, '\t')));
+    }
+    return {};
+}
+
+// The block of n rows of longNumbers from a file: «Открыть…» from the file's
+// bytes to the repainted grid, the size command included. range(1) is how
+// the file is written (OpenedFile). Goal: each at most 1.5 times
+// BM_WindowPaste/254.
 void BM_WindowOpen(benchmark::State &state) {
     const int n = int(state.range(0));
-    const char separator = char(state.range(1));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("system.txt"));
     QFile file(path);
-    if (!dir.isValid() || !file.open(QIODevice::WriteOnly) || file.write(pasteBlock(n, separator).toUtf8()) < 0) {
+    if (!dir.isValid() || !file.open(QIODevice::WriteOnly) ||
+        file.write(openedFileBytes(n, OpenedFile(state.range(1)))) < 0) {
         state.SkipWithError("the file was not written");
         return;
     }
     file.close();
+    setDecimalSeparator('.');
     TForm1 form;
     form.show();
     QApplication::processEvents();
@@ -210,13 +271,16 @@ void BM_WindowOpen(benchmark::State &state) {
         form.openSystemFile(path);
         QApplication::processEvents();
         state.PauseTiming();
+        if (form.Matr->cell(n, n - 1).isEmpty()) state.SkipWithError("the file did not open");
         form.Matr->undoPaste();
         QApplication::processEvents();
         state.ResumeTiming();
     }
     state.counters["cells"] = double(n) * (n + 1);
 }
-BENCHMARK(BM_WindowOpen)->Args({254, '\t'})->Args({254, ','})->Args({254, ';'})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowOpen)
+    ->ArgsProduct({{254}, {TabFile, SemicolonFile, CommaFile, QuotedFile, Utf16File}})
+    ->Unit(benchmark::kMillisecond);
 
 // A block of n rows of n + 1 cells of range(1) digits each, as a spreadsheet
 // copies long numbers: the paste from the clipboard's text to the repainted

@@ -77,6 +77,14 @@ TEST(FileCells, DialectMarkQuotesHeaderAndEncoding) {
          "",
          {{"1", "a\"b", "", "2"}}},
         {"quote never closed", "1,\"2,3\n", '.', D::Commas, 0, false, "", {{"1", "\"2,3"}}},
+        {"what follows a closing quote",
+         "\"1\"  ,\"2\"x ,\"\",\"\"\"a\" ,\" 3\"  \n",
+         '.',
+         D::Commas,
+         0,
+         false,
+         "",
+         {{"1", "2x", "", "\"a", "3"}}},
         {"integers only, locale dot",
          "1,5,2\n3,4,5\n",
          '.',
@@ -147,7 +155,10 @@ TEST(FileCells, DialectMarkQuotesHeaderAndEncoding) {
         EXPECT_EQ(file.rule.byLocale, c.byLocale);
         EXPECT_EQ(file.header, c.header);
         Cells cells;
-        for (const FileRow &row : file.rows) cells.push_back(row.cells);
+        for (const FileRow &row : file.rows) {
+            const std::vector<std::string_view> views = file.cells(row);
+            cells.emplace_back(views.begin(), views.end());
+        }
         EXPECT_EQ(cells, c.cells);
     }
 }
@@ -203,11 +214,48 @@ TEST(FileCells, UndecodableUtf16IsNotText) {
     }
 }
 
+// UTF-16 decodes in runs of ASCII and runs of the rest: what lies on their
+// borders decodes as in one piece, in either byte order.
+TEST(FileCells, Utf16RunsDecodeWhole) {
+    struct Row {
+        const char *name;
+        std::vector<unsigned> units; // after the byte order mark
+        const char *utf8;            // nullptr: not decoded
+    };
+    const Row rows[] = {
+        {"ASCII, Cyrillic, ASCII", {'1', ' ', 0x0445, 0x0443, ' ', '2'}, "1 \u0445\u0443 2"},
+        {"a pair between ASCII", {'a', 0xD83D, 0xDE00, 'b'}, "a\U0001F600b"},
+        {"a pair last", {'a', 0xD83D, 0xDE00}, "a\U0001F600"},
+        {"a second mark stays", {'1', 0xFEFF, '2'}, "1\uFEFF2"},
+        {"a high surrogate before ASCII", {0xD83D, 'a'}, nullptr},
+        {"a high surrogate last", {'a', 0xD83D}, nullptr},
+        {"a lone low surrogate", {'a', 0xDE00, 'b'}, nullptr},
+        {"NUL after Cyrillic", {0x0445, 0}, nullptr},
+        {"escape among ASCII", {'1', 0x1B, '2'}, nullptr},
+    };
+    for (const Row &row : rows) {
+        for (const bool bigEndian : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (bigEndian ? ", BE" : ", LE"));
+            std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+            for (const unsigned u : row.units) {
+                bytes += char(bigEndian ? u >> 8 : u & 0xFF);
+                bytes += char(bigEndian ? u & 0xFF : u >> 8);
+            }
+            std::string text;
+            const bool decoded = decodeText(bytes, textEncodingOf(bytes), text);
+            EXPECT_EQ(decoded, row.utf8 != nullptr);
+            if (decoded && row.utf8) {
+                EXPECT_EQ(text, row.utf8);
+            }
+        }
+    }
+}
+
 TEST(FileCells, ChangeDecimalMarkTouchesNumbersOnly) {
     FileCells file = readFileCells("1,5;a,b;2\n", '.');
     ASSERT_EQ(file.rule.decimalMark, ',');
     EXPECT_EQ(changeDecimalMark(file, '.'), 1u);
-    EXPECT_EQ(file.rows[0].cells, (std::vector<std::string>{"1.5", "a,b", "2"}));
+    EXPECT_EQ(file.cells(file.rows[0]), (std::vector<std::string_view>{"1.5", "a,b", "2"}));
     EXPECT_EQ(file.rule.decimalMark, '.');
     EXPECT_EQ(changeDecimalMark(file, '.'), 0u);
 }
