@@ -135,6 +135,13 @@ int solveRead(const SystemReader &reader, const SolveOptions &options, std::stri
         return kBadInput;
     }
 
+    if (options.stepsOut && options.steps.format == StepFormat::Latex && !options.steps.anySize &&
+        n > std::size_t(kLatexLargestN)) {
+        message(name + ": ход решения системы из " + std::to_string(n) +
+                " уравнений в LaTeX занял бы сотни страниц: --steps=latex пишет его до " +
+                std::to_string(kLatexLargestN) + " уравнений, весь документ при любом n — --steps=latex-full");
+        return kBadInput;
+    }
     ConsoleWindow window(std::to_string(n), rows, cells, options.output != Output::Lines,
                          [&](const std::string &warning) { message(prefix + warning); });
     if (const auto failure = failureOf([&] { Button2Click(window); })) {
@@ -148,7 +155,9 @@ int solveRead(const SystemReader &reader, const SolveOptions &options, std::stri
         printer->begin();
     }
     const auto endSteps = [&] {
-        if (printer) printer->end();
+        if (!printer) return;
+        if (options.beforeStepsEnd) options.beforeStepsEnd(printer->writer());
+        printer->end();
     };
     const bool latex = printer && options.steps.format == StepFormat::Latex;
     // The file is the system: its texts never change while it is solved.

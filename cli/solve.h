@@ -46,6 +46,9 @@ struct SolveOptions {
     // In LaTeX they make the whole output.
     StepsOptions steps;
     std::ostream *stepsOut = nullptr;
+    // Called with the steps' writer once the passes are done, before a
+    // document's end: what it writes goes inside the document.
+    std::function<void(StepWriter &)> beforeStepsEnd;
     // When set, the passes are recorded in it (--check reads the record).
     PassRecord *record = nullptr;
 };
