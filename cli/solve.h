@@ -43,7 +43,7 @@ struct SolveOptions {
     // The result as values alone, x1 first, one a line, instead of Memo1's lines.
     bool values = false;
     // --steps: the passes' steps go to stepsOut as they happen, before out.
-    // In LaTeX they make the whole output.
+    // In LaTeX or HTML they make the whole output.
     StepsOptions steps;
     std::ostream *stepsOut = nullptr;
     // Called with the steps' writer once the passes are done, before a

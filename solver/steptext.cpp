@@ -425,11 +425,12 @@ std::string rowList(const std::vector<std::int32_t> &rows) {
     return text;
 }
 
-// The line for eliminations that subtract 0 × the pivot row: nothing changes.
-std::string unchangedTitle(const std::vector<std::int32_t> &rows, std::int32_t pivot) {
-    const bool one = rows.size() == 1;
-    return (one ? "Строка " : "Строки ") + rowList(rows) + (one ? " не меняется" : " не меняются") +
-           ": множитель при строке " + IntegerToText(pivot) + " равен 0";
+// The line for a run of eliminations that subtract 0 × a row: nothing changes.
+std::string unchangedTitle(const std::vector<std::int32_t> &rows, const std::vector<std::int32_t> &pivots) {
+    if (rows.size() > 1) return "Строки " + rowList(rows) + " не меняются: множители равны 0";
+    if (pivots.size() == 1)
+        return "Строка " + rowList(rows) + " не меняется: множитель при строке " + rowList(pivots) + " равен 0";
+    return "Строка " + rowList(rows) + " не меняется: множители при строках " + rowList(pivots) + " равны 0";
 }
 
 } // namespace
@@ -515,18 +516,19 @@ void StepWriter::begin() {
 
 void StepWriter::flushUnchanged() {
     if (unchanged_.empty()) return;
-    const std::string title = unchangedTitle(unchanged_, pivotOfUnchanged_);
+    const std::string title = unchangedTitle(unchanged_, unchangedPivots_);
     if (format_ == StepFormat::Latex) {
-        std::string rows;
-        for (const std::int32_t r : unchanged_) rows += (rows.empty() ? "" : ", ") + latexIndex("R", r);
+        std::string rows = rowList(unchanged_);
+        for (const auto &[from, to] : {std::pair<std::string_view, std::string_view>{", ", ",\\ "}, {"–", "\\ldots "}})
+            for (std::size_t at = 0; (at = rows.find(from, at)) != std::string::npos; at += to.size())
+                rows.replace(at, from.size(), to);
         out_ << "% " << title << "\n\\words{" << latexSentence(title) << "\\par}{"
-             << latexFormula(rows + ":\\ " + latexIndex("R", unchanged_.front()) + " - 0\\," +
-                             latexIndex("R", pivotOfUnchanged_))
-             << "}\n\n";
+             << latexFormula("R_{i} - 0\\,R_{k},\\ i = " + rows) << "}\n\n";
     } else if (format_ == StepFormat::Html) {
         out_ << "<p>" << html(title) << "</p>\n";
     }
     unchanged_.clear();
+    unchangedPivots_.clear();
 }
 
 void StepWriter::finishSteps() {
@@ -557,11 +559,10 @@ void StepWriter::step(const Step &step, std::int32_t rows, const StepRowSource &
     char buffer[kRealTextRoom];
 
     if (format_ != StepFormat::Text) {
-        // Subtracting 0 × a row changes nothing: a run of them is one line.
+        // Subtracting 0 × a row changes nothing: a run of such steps is one line.
         if (step.kind == StepKind::Eliminate && step.value == 0) {
-            if (!unchanged_.empty() && pivotOfUnchanged_ != step.pivot) flushUnchanged();
-            pivotOfUnchanged_ = step.pivot;
-            unchanged_.push_back(step.row);
+            if (unchanged_.empty() || unchanged_.back() != step.row) unchanged_.push_back(step.row);
+            if (unchanged_.size() == 1) unchangedPivots_.push_back(step.pivot);
             return;
         }
         flushUnchanged();

@@ -76,9 +76,9 @@ private:
     std::ostream &out_;
     StepFormat format_;
     bool whole_;
-    // The rows of a run of eliminations by 0 from pivotOfUnchanged_, not written yet.
-    std::vector<std::int32_t> unchanged_;
-    std::int32_t pivotOfUnchanged_ = 0;
+    // A run of eliminations by 0 not written yet: its rows, and while it has
+    // one row, the pivot rows.
+    std::vector<std::int32_t> unchanged_, unchangedPivots_;
     // x_i as the back pass printed them, for the answer.
     std::vector<std::pair<std::int32_t, std::string>> answer_;
     bool stepsFinished_ = false;
