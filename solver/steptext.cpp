@@ -56,12 +56,14 @@ std::string failureTitle(const Step &step, std::string_view message) {
 }
 
 // A number as LaTeX: its digits as written, the decimal comma kept tight,
-// the exponent letter upright.
+// the exponent letter upright, its sign tight to it.
 std::string latexNumber(std::string_view text) {
     std::string out;
-    for (const char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         if (c == ',') out += "{,}";
         else if (c == 'E') out += "\\mathrm{E}";
+        else if (c == '-' && i > 0 && text[i - 1] == 'E') out += "{-}"; // the exponent's sign, not a minus
         else out += c;
     }
     return out;

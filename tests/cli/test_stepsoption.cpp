@@ -148,6 +148,19 @@ TEST(GaussSolveSteps, LatexDocument) {
         "cd '" + dir.path() + "' && pdflatex -interaction=nonstopmode -halt-on-error steps.tex > log.txt 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << dir.read("log.txt");
     EXPECT_TRUE(dir.read("steps.pdf").starts_with("%PDF"));
+
+    // As a TeX without Cyrillic fonts sees a whole handout, the check in it.
+    const Outcome handout = runGaussSolve({"--steps=latex", "--check"}, "2 1 -1 8\n-3 -1 2 -11\n-2 1 2 -3\n");
+    ASSERT_EQ(handout.status, 0) << handout.err;
+    std::string bare = handout.out;
+    const std::string probe = "\\IfFileExists{t2aenc.def}";
+    ASSERT_NE(bare.find(probe), std::string::npos);
+    bare.replace(bare.find(probe), probe.size(), "\\IfFileExists{no-such-encoding.def}");
+    ScratchDir other;
+    other.write("steps.tex", bare);
+    const std::string again =
+        "cd '" + other.path() + "' && pdflatex -interaction=nonstopmode -halt-on-error steps.tex > log.txt 2>&1";
+    EXPECT_EQ(std::system(again.c_str()), 0) << other.read("log.txt");
 }
 
 bool has(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
@@ -324,7 +337,7 @@ TEST(GaussSolveSteps, SystemAtTheTop) {
          "2x<sub>1</sub> + x<sub>2</sub> − x<sub>3</sub> = 8"},
         {"-1 0 -2,5 -3", "-x_{1} &  &  & {}-{} & 2{,}5x_{3} & = & -3 \\\\",
          "−x<sub>1</sub> − 2,5x<sub>3</sub> = −3"},
-        {"0 -1 1e-20 0", " & - & x_{2} & {}+{} & 1\\mathrm{E}-20x_{3} & = & 0 \\\\",
+        {"0 -1 1e-20 0", " & - & x_{2} & {}+{} & 1\\mathrm{E}{-}20x_{3} & = & 0 \\\\",
          "−x<sub>2</sub> + 1E-20x<sub>3</sub> = 0"},
         {"0 0 0 1", "0 &  &  &  &  & = & 1 \\\\", "0 = 1"},
     };
