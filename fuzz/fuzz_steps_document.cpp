@@ -51,9 +51,9 @@ void checkHtml(const std::string &page) {
     if (!page.ends_with("</body>\n</html>\n") || page.find("</html>") != page.size() - 8)
         fail("a page without one end, last", page);
     static constexpr std::string_view kTags[] = {
-        "!DOCTYPE html>", "html", "/html>", "head>", "/head>", "meta ", "title>", "/title>", "style>", "/style>",
-        "body>", "/body>", "h2>", "/h2>", "p>", "p class=", "/p>", "table>", "/table>", "tr>", "tr class=", "/tr>",
-        "td>", "/td>", "br>", "sub>", "/sub>", "code>", "/code>"};
+        "!DOCTYPE html>", "html",   "/html>", "head>", "/head>", "meta ",    "title>", "/title>", "style>",  "/style>",
+        "body>",          "/body>", "h2>",    "/h2>",  "p>",     "p class=", "/p>",    "table>",  "/table>", "tr>",
+        "tr class=",      "/tr>",   "td>",    "/td>",  "br>",    "sub>",     "/sub>",  "code>",   "/code>"};
     static constexpr std::string_view kReferences[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&emsp;"};
     for (std::size_t i = 0; (i = page.find_first_of("<&", i)) != std::string::npos; ++i) {
         const std::string_view at = std::string_view(page).substr(i + 1);

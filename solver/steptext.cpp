@@ -378,7 +378,9 @@ void writeLatexSystem(std::ostream &out, std::int32_t n, const StepRowSource &ro
         for (std::size_t t = 0; t < terms.size(); ++t) {
             const auto &[k, coefficient] = terms[t];
             const std::string body = latexNumber(coefficient.size) + latexIndex("x", k);
-            const std::string sign = t == 0 ? (coefficient.negative ? "-" : "") : coefficient.negative ? "{}-{}" : "{}+{}";
+            const std::string sign = t == 0                 ? (coefficient.negative ? "-" : "")
+                                     : coefficient.negative ? "{}-{}"
+                                                            : "{}+{}";
             if (k == 1) {
                 cell(0) = sign + body;
             } else {
@@ -540,12 +542,13 @@ void StepWriter::finishSteps() {
     if (answer_.empty()) return;
     if (format_ == StepFormat::Latex) {
         out_ << "\\words{\\section*{Ответ}}{}\n";
-        for (const auto &[i, value] : answer_) out_ << "$" << latexIndex("x", i) << " = " << latexNumber(value) << "$\n\n";
+        for (const auto &[i, value] : answer_)
+            out_ << "$" << latexIndex("x", i) << " = " << latexNumber(value) << "$\n\n";
     } else if (format_ == StepFormat::Html) {
         out_ << "<h2>Ответ</h2>\n<p class=\"answer\">";
         for (std::size_t k = 0; k < answer_.size(); ++k)
-            out_ << (k ? "<br>\n" : "") << "x<sub>" << IntegerToText(answer_[k].first) << "</sub> = "
-                 << html(answer_[k].second);
+            out_ << (k ? "<br>\n" : "") << "x<sub>" << IntegerToText(answer_[k].first)
+                 << "</sub> = " << html(answer_[k].second);
         out_ << "</p>\n";
     }
     answer_.clear();
@@ -605,8 +608,7 @@ void StepWriter::step(const Step &step, std::int32_t rows, const StepRowSource &
         out_ << "% " << latexComment(title) << '\n';
         const std::string operation = latexOperation(step, n, own, message);
         // The back pass's titles are formulas: they are written as such.
-        if (step.kind == StepKind::BackTerm || step.kind == StepKind::Solved)
-            out_ << latexFormula(operation) << '\n';
+        if (step.kind == StepKind::BackTerm || step.kind == StepKind::Solved) out_ << latexFormula(operation) << '\n';
         else out_ << "\\words{" << latexSentence(title) << "\\par}{" << latexFormula(operation) << "}\n";
         if (!shows) {
             out_ << '\n';

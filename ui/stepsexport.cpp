@@ -75,12 +75,13 @@ QString askFileName(QWidget *parent, const QString &title, const QString &baseNa
     const QString latex = QStringLiteral("Документ LaTeX (*.tex)");
     const QString text = QStringLiteral("Текст (*.txt)");
     QString filter = html;
-    QString path = QFileDialog::getSaveFileName(parent, title, baseName + QStringLiteral(".html"),
-                                                html + QStringLiteral(";;") + latex + QStringLiteral(";;") + text,
-                                                &filter);
+    QString path =
+        QFileDialog::getSaveFileName(parent, title, baseName + QStringLiteral(".html"),
+                                     html + QStringLiteral(";;") + latex + QStringLiteral(";;") + text, &filter);
     if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty()) return path;
-    return path + (filter == latex ? QStringLiteral(".tex") : filter == text ? QStringLiteral(".txt")
-                                                                             : QStringLiteral(".html"));
+    return path + (filter == latex  ? QStringLiteral(".tex")
+                   : filter == text ? QStringLiteral(".txt")
+                                    : QStringLiteral(".html"));
 }
 
 } // namespace

@@ -304,7 +304,8 @@ TEST(GaussSolveSteps, EliminationsByZeroFolded) {
           "\\words{Строка 4 не меняется: множители при строках 1\\textendash{}3 равны 0\\par}{{\\centering $R_{i} - "
           "0\\,R_{k},\\ i = 4$\\par}}\n\n% Строка 1 := строка 1 : 2\n"}},
         {"html", oneRow,
-         {"</table>\n<p>Строка 3 не меняется: множитель при строке 1 равен 0</p>\n<p>Строка 3 := строка 3 − 1 × строка 2",
+         {"</table>\n<p>Строка 3 не меняется: множитель при строке 1 равен 0</p>\n"
+          "<p>Строка 3 := строка 3 − 1 × строка 2",
           "</table>\n<p>Строка 4 не меняется: множители при строках 1–3 равны 0</p>\n<p>Строка 1 := строка 1 : 2</p>"}},
         // A long run names its rows as a range.
         {"html", diagonal(6),
@@ -400,8 +401,8 @@ TEST(GaussSolveSteps, HtmlPage) {
     EXPECT_TRUE(page.ends_with("</body>\n</html>\n"));
     const std::vector<std::string> parts = {
         "<h2>Система</h2>\n<p class=\"system\">2x<sub>1</sub> + x<sub>2</sub> − x<sub>3</sub> = 8<br>\n"
-        "−3x<sub>1</sub> − x<sub>2</sub> + 2x<sub>3</sub> = −11<br>\n−2x<sub>1</sub> + x<sub>2</sub> + 2x<sub>3</sub> = "
-        "−3</p>\n<h2>Ход решения</h2>\n<p>Исходная матрица, 3 × 4</p>\n<table>\n",
+        "−3x<sub>1</sub> − x<sub>2</sub> + 2x<sub>3</sub> = −11<br>\n"
+        "−2x<sub>1</sub> + x<sub>2</sub> + 2x<sub>3</sub> = −3</p>\n<h2>Ход решения</h2>\n<p>Исходная матрица, 3 × 4</p>\n<table>\n",
         "<p>Строка 2 := строка 2 + 1,5 × строка 1</p>\n<table>\n",
         "<p>x1 = 4 + 0,5 × x3 − 0,5 × x2 = 2</p>\n"
         "<h2>Ответ</h2>\n<p class=\"answer\">x<sub>3</sub> = -1<br>\nx<sub>2</sub> = 3<br>\nx<sub>1</sub> = 2</p>\n"

@@ -102,8 +102,9 @@ TEST_F(StepsExportTest, FormatFollowsTheNameNotTheFilter) {
     }
     // The documents carry the system and the answer.
     EXPECT_NE(contents(dir.filePath("a.tex")).find("\\section*{Ответ}\n$x_{3} = -1$"), std::string::npos);
-    EXPECT_NE(contents(dir.filePath("b.htm")).find("<p class=\"system\">2x<sub>1</sub> + x<sub>2</sub> − x<sub>3</sub> = 8"),
-              std::string::npos);
+    EXPECT_NE(
+        contents(dir.filePath("b.htm")).find("<p class=\"system\">2x<sub>1</sub> + x<sub>2</sub> − x<sub>3</sub> = 8"),
+        std::string::npos);
 }
 
 // Above 40 unknowns LaTeX runs to hundreds of pages: the user is asked first.
@@ -139,7 +140,8 @@ TEST_F(StepsExportTest, LargeLatexOnlyWhenAgreed) {
 
 // The check page's lines, read from what it shows, saved in the format of the name.
 TEST_F(StepsExportTest, CheckPageSavesItsLines) {
-    const auto form = freshWindowWith(Rows{{"-2", "-3", "-6", "16"}, {"8", "-6", "-4", "28"}, {"-2", "-1", "-5", "10"}});
+    const auto form =
+        freshWindowWith(Rows{{"-2", "-3", "-6", "16"}, {"8", "-6", "-4", "28"}, {"-2", "-1", "-5", "10"}});
     form->Button3Click();
     form->Button4Click();
     form->showCheck();
@@ -151,8 +153,8 @@ TEST_F(StepsExportTest, CheckPageSavesItsLines) {
     settle();
     const QString lines = page.reportText();
     EXPECT_TRUE(lines.startsWith(QStringLiteral("x1: верны 14 из 15 значащих цифр\n"))) << qPrintable(lines);
-    EXPECT_TRUE(lines.contains(QStringLiteral(
-        "\nx1\tВыведено: 0.999999999999999\tТочно: 1\tВерных цифр: 14 из 15\tПогрешность: 1E-15\n")))
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("\nx1\tВыведено: 0.999999999999999\tТочно: 1\tВерных цифр: 14 из 15\tПогрешность: 1E-15\n")))
         << qPrintable(lines);
     EXPECT_TRUE(lines.contains(page.residualLabel()->text() + QLatin1Char('\n')));
     // A line the page gains is saved with the rest.
