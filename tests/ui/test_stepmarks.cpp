@@ -141,7 +141,8 @@ std::vector<Shown> latexSteps(const std::string &document) {
                     marks += mark;
                     QString text = QString::fromStdString(cell);
                     text.replace(QStringLiteral("{,}"), QStringLiteral(","))
-                        .replace(QStringLiteral("\\mathrm{E}"), QStringLiteral("E"));
+                        .replace(QStringLiteral("\\mathrm{E}"), QStringLiteral("E"))
+                        .replace(QStringLiteral("E{-}"), QStringLiteral("E-"));
                     row.cells << text;
                 }
                 EXPECT_EQ(marks.find_first_not_of(marks[0]), std::string::npos) << "a row marked in part: " << line;
@@ -225,9 +226,12 @@ TEST(StepMarks, EveryViewMarksTheSameRows) {
         const std::vector<Shown> text = textSteps(written(history, StepFormat::Text));
         // The documents fold eliminations by 0, which change nothing, into
         // lines of their own: each such step stands for nothing there.
+        const auto byZero = [&](int j) {
+            const Step step = history.step(std::size_t(j)); // with its multiplier, replayed
+            return step.kind == StepKind::Eliminate && step.value == 0;
+        };
         for (int j = 0; j < count; ++j) {
-            const Step &step = history.steps()[std::size_t(j)];
-            if (step.kind != StepKind::Eliminate || step.value != 0) continue;
+            if (!byZero(j)) continue;
             html.insert(html.begin() + j, Shown{});
             latex.insert(latex.begin() + j, Shown{});
         }
@@ -246,7 +250,7 @@ TEST(StepMarks, EveryViewMarksTheSameRows) {
             // The lists show a matrix when the step changed the n x (n + 1)
             // one: every changed row the window marks outside the solution column.
             ASSERT_EQ(html[j].has_value(), latex[j].has_value());
-            if (step.kind == StepKind::Eliminate && step.value == 0) continue;
+            if (byZero(j)) continue;
             ASSERT_EQ(html[j].has_value(), text[j].has_value());
             if (!html[j]) {
                 if (step.stage != PassStage::Back) {

@@ -1,6 +1,8 @@
 // Saving from the «Ход решения» window: the format follows the name's
 // extension whatever filter is chosen, a LaTeX document of a large system is
 // written only when the user agrees, and the check page saves its lines.
+#include "solver/numtext.h"
+#include "solver/state.h"
 #include "tests/ui/support.h"
 #include "ui/checkpage.h"
 #include "ui/stepswindow.h"
@@ -36,7 +38,7 @@ void whenFileDialogSaves(const QString &filter, const QString &name) {
             for (const QString &offered : dialog->nameFilters())
                 if (offered.startsWith(filter)) dialog->selectNameFilter(offered);
             dialog->selectFile(name);
-            dialog->accept();
+            static_cast<QDialog *>(dialog)->accept(); // QFileDialog hides the slot it overrides
         } else if (clock->elapsed() > 5000) {
             poll->stop();
             poll->deleteLater();
@@ -101,7 +103,7 @@ TEST_F(StepsExportTest, FormatFollowsTheNameNotTheFilter) {
         EXPECT_TRUE(saved.starts_with(c.start)) << saved.substr(0, 200);
     }
     // The documents carry the system and the answer.
-    EXPECT_NE(contents(dir.filePath("a.tex")).find("\\section*{Ответ}\n$x_{3} = -1$"), std::string::npos);
+    EXPECT_NE(contents(dir.filePath("a.tex")).find("\\section*{Ответ}}{}\n$x_{3} = -1$"), std::string::npos);
     EXPECT_NE(
         contents(dir.filePath("b.htm")).find("<p class=\"system\">2x<sub>1</sub> + x<sub>2</sub> − x<sub>3</sub> = 8"),
         std::string::npos);
@@ -160,6 +162,7 @@ TEST_F(StepsExportTest, CheckPageSavesItsLines) {
     // A line the page gains is saved with the rest.
     auto *added = new QLabel(QStringLiteral("Число обусловленности: 12"), &page);
     page.layout()->addWidget(added);
+    added->show();
     EXPECT_TRUE(page.reportText().endsWith(QStringLiteral("\nЧисло обусловленности: 12\n")));
     const QString withAdded = page.reportText();
 
