@@ -1,10 +1,11 @@
 // gauss-solve --steps=latex and --steps=html: the file's system solved with
 // its steps written as a document, the cells' texts quoted in it. Byte 0:
 // bit 0 HTML rather than LaTeX, bit 1 the separator ','; the rest is the
-// file. Checks: the document is one, whole (its head first, its end once,
-// last); no byte a reader could not see; LaTeX outside comments has its
-// braces balanced and its math shifts paired, every comment is one line;
-// HTML has no '<' but the page's own tags, no '&' but its references.
+// file. Checks: the document is one, whole (its head first, its end once
+// and last outside comments); no byte a reader could not see; LaTeX outside
+// comments has its braces balanced and its math shifts paired, every comment
+// is one line; HTML has no '<' but the page's own tags, no '&' but its
+// references.
 #include "cli/solve.h"
 #include "cli/stepsoption.h"
 #include "cli/systemreader.h"
@@ -25,14 +26,15 @@ namespace {
 
 void checkLatex(const std::string &tex) {
     if (!tex.starts_with("\\documentclass")) fail("a LaTeX document without its head", tex);
-    if (!tex.ends_with("\n\\end{document}\n") || tex.find("\\end{document}") != tex.size() - 15)
-        fail("a LaTeX document without one end, last", tex);
+    if (!tex.ends_with("\n\\end{document}\n")) fail("a LaTeX document without its end, last", tex);
     long depth = 0, shifts = 0;
     std::string_view rest = tex;
     while (!rest.empty()) {
         const std::string_view line = rest.substr(0, rest.find('\n'));
         rest.remove_prefix(std::min(rest.size(), line.size() + 1));
         if (line.starts_with("% ")) continue; // a comment holds the words as they are
+        if (!rest.empty() && line.find("\\end{document}") != std::string_view::npos)
+            fail("the document ended before its last line", std::string(line));
         for (std::size_t i = 0; i < line.size(); ++i) {
             const char c = line[i];
             if (c == '%') fail("a comment inside a line", std::string(line));
