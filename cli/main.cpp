@@ -73,7 +73,11 @@ void printHelp() {
         "                           после шага (числа через табуляцию), пустая строка;\n"
         "                           при n > 20 — только строки, изменённые шагом;\n"
         "                           full — как text, но всегда матрица целиком;\n"
-        "                           latex — документ LaTeX вместо обычного вывода\n"
+        "                           latex — документ LaTeX вместо обычного вывода:\n"
+        "                           система, шаги, ответ и, с --check, проверка;\n"
+        "                           при n > 12 — только изменённые строки, при\n"
+        "                           n > 40 отклоняется; latex-full — и при n > 40;\n"
+        "                           html — то же веб-страницей\n"
         "      --help             показать эту справку и выйти\n"
         "      --version          показать версию и выйти\n"
         "\n"
@@ -192,7 +196,7 @@ int main(int argc, char **argv) try {
         case kSteps:
             if (!parseStepsOption(optarg, options.steps))
                 return usageError(std::string("вид хода решения «") + optarg +
-                                  "» не годится: нужен text, latex или full");
+                                  "» не годится: нужен text, full, latex, latex-full или html");
             break;
         case kCheck:
             check = true;
@@ -239,8 +243,10 @@ int main(int argc, char **argv) try {
     // The first write that fails ends the run (OutputFailure below).
     stepsStream.exceptions(std::ios::badbit);
     if (options.steps.on) {
-        if (options.steps.format == gauss::StepFormat::Latex && files.size() > 1)
-            return usageError("--steps=latex пишет один документ: нужен один файл");
+        if (options.steps.format != gauss::StepFormat::Text && files.size() > 1)
+            return usageError(std::string(options.steps.format == gauss::StepFormat::Latex ? "--steps=latex"
+                                                                                           : "--steps=html") +
+                              " пишет один документ: нужен один файл");
         options.stepsOut = &stepsStream;
     }
 
@@ -253,6 +259,9 @@ int main(int argc, char **argv) try {
         std::string out;
         gauss::PassRecord passes;
         bool read = false;
+        int checkStatus = kSolved;
+        bool checkedInside = false;
+        options.beforeStepsEnd = nullptr;
         // Steps stream while the passes run, so the header goes first.
         if (options.stepsOut && files.size() > 1) {
             stepsStream << fileHeader(file, printedBefore);
@@ -264,7 +273,16 @@ int main(int argc, char **argv) try {
         } else {
             read = true;
             options.record = check ? &passes : nullptr;
+            // A document holds the check's lines before its end.
+            if (check && options.stepsOut && options.steps.format != gauss::StepFormat::Text)
+                options.beforeStepsEnd = [&](gauss::StepWriter &writer) {
+                    std::string checked;
+                    checkStatus = appendCheck(reader, passes, file, checkLimit, checked, writeError);
+                    writer.textLines("Проверка", checked);
+                    checkedInside = true;
+                };
             status = solveSystem(reader, options, out, writeError);
+            status = std::max(status, checkStatus);
         }
         if (options.stepsOut && !stepsStream.flush()) {
             writeError(std::string("стандартный вывод: ") + std::strerror(errno ? errno : EIO));
@@ -286,7 +304,7 @@ int main(int argc, char **argv) try {
         };
         if (!emit(out)) return kUnreadable;
         // The check may take long: it starts once the passes' output is out.
-        if (check && read) {
+        if (check && read && !checkedInside) {
             std::string checked;
             status = std::max(status, appendCheck(reader, passes, file, checkLimit, checked, writeError));
             if (!out.empty() && !checked.empty()) checked.insert(0, "\n");

@@ -135,6 +135,13 @@ int solveRead(const SystemReader &reader, const SolveOptions &options, std::stri
         return kBadInput;
     }
 
+    if (options.stepsOut && options.steps.format == StepFormat::Latex && !options.steps.anySize &&
+        n > std::size_t(kLatexLargestN)) {
+        message(name + ": ход решения системы из " + std::to_string(n) +
+                " уравнений в LaTeX занял бы сотни страниц: --steps=latex пишет его до " +
+                std::to_string(kLatexLargestN) + " уравнений, весь документ при любом n — --steps=latex-full");
+        return kBadInput;
+    }
     ConsoleWindow window(std::to_string(n), rows, cells, options.output != Output::Lines,
                          [&](const std::string &warning) { message(prefix + warning); });
     if (const auto failure = failureOf([&] { Button2Click(window); })) {
@@ -148,9 +155,11 @@ int solveRead(const SystemReader &reader, const SolveOptions &options, std::stri
         printer->begin();
     }
     const auto endSteps = [&] {
-        if (printer) printer->end();
+        if (!printer) return;
+        if (options.beforeStepsEnd) options.beforeStepsEnd(printer->writer());
+        printer->end();
     };
-    const bool latex = printer && options.steps.format == StepFormat::Latex;
+    const bool document = printer && options.steps.format != StepFormat::Text;
     // The file is the system: its texts never change while it is solved.
     const SystemStamp system{0, std::int32_t(n), decimalSeparator()};
     PassRecord *const record = options.record;
@@ -180,8 +189,8 @@ int solveRead(const SystemReader &reader, const SolveOptions &options, std::stri
             message(prefix + *failure);
         return kCommandFailed;
     }
-    // LaTeX is a document of its own: nothing follows it.
-    if (options.output != Output::Lines && !latex) window.appendStringGrid1Text(out);
+    // A document (LaTeX, HTML) is the whole output: nothing follows it.
+    if (options.output != Output::Lines && !document) window.appendStringGrid1Text(out);
     if (options.output == Output::OnlyTriangular) {
         endSteps();
         return kSolved;
@@ -202,7 +211,7 @@ int solveRead(const SystemReader &reader, const SolveOptions &options, std::stri
         message(prefix + *failure);
         return kCommandFailed;
     }
-    if (latex) return kSolved;
+    if (document) return kSolved;
     if (options.output == Output::Triangular) out += '\n';
     out += options.values ? window.valuesText() : window.memo1Text();
     return kSolved;

@@ -43,9 +43,12 @@ struct SolveOptions {
     // The result as values alone, x1 first, one a line, instead of Memo1's lines.
     bool values = false;
     // --steps: the passes' steps go to stepsOut as they happen, before out.
-    // In LaTeX they make the whole output.
+    // In LaTeX or HTML they make the whole output.
     StepsOptions steps;
     std::ostream *stepsOut = nullptr;
+    // Called with the steps' writer once the passes are done, before a
+    // document's end: what it writes goes inside the document.
+    std::function<void(StepWriter &)> beforeStepsEnd;
     // When set, the passes are recorded in it (--check reads the record).
     PassRecord *record = nullptr;
 };

@@ -12,8 +12,11 @@ bool parseStepsOption(const char *value, StepsOptions &options) {
     options.on = true;
     if (!value || std::strcmp(value, "text") == 0) {
         options.format = StepFormat::Text;
-    } else if (std::strcmp(value, "latex") == 0) {
+    } else if (std::strcmp(value, "latex") == 0 || std::strcmp(value, "latex-full") == 0) {
         options.format = StepFormat::Latex;
+        options.anySize = value[5] != '\0';
+    } else if (std::strcmp(value, "html") == 0) {
+        options.format = StepFormat::Html;
     } else if (std::strcmp(value, "full") == 0) {
         options.format = StepFormat::Text;
         options.wholeMatrices = true;
@@ -24,7 +27,7 @@ bool parseStepsOption(const char *value, StepsOptions &options) {
 }
 
 StepPrinter::StepPrinter(std::ostream &out, const StepsOptions &options, std::int32_t n)
-    : StepStream(out, options.format, options.wholeMatrices || n <= kWholeMatricesUpTo, WorkMatrix),
+    : StepStream(out, options.format, options.wholeMatrices || wholeMatricesByDefault(options.format, n), WorkMatrix),
       format_(options.format) {}
 
 void StepPrinter::failed(const Exception &failure, const FailurePlace &place) {

@@ -18,15 +18,16 @@ struct StepsOptions {
     bool on = false;
     StepFormat format = StepFormat::Text;
     bool wholeMatrices = false; // --steps=full: whole matrices at any n
+    bool anySize = false;       // --steps=latex-full: LaTeX above kLatexLargestN unknowns too
 };
 
-// Parses the value of --steps ("text", "latex", "full"; none is "text").
-// Returns false for any other value.
+// Parses the value of --steps ("text", "full", "latex", "latex-full",
+// "html"; none is "text"). Returns false for any other value.
 bool parseStepsOption(const char *value, StepsOptions &options);
 
 // Writes the steps of the passes, as they happen, reading WorkMatrix after
-// each: whole matrices up to kWholeMatricesUpTo unknowns, or when options
-// ask for them.
+// each: whole matrices up to wholeMatricesByDefault, or when options ask
+// for them.
 // A failure's message in text is escaped and cut as on standard error: it
 // may quote a cell.
 class StepPrinter : public StepStream {

@@ -56,12 +56,14 @@ std::string failureTitle(const Step &step, std::string_view message) {
 }
 
 // A number as LaTeX: its digits as written, the decimal comma kept tight,
-// the exponent letter upright.
+// the exponent letter upright, its sign tight to it.
 std::string latexNumber(std::string_view text) {
     std::string out;
-    for (const char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         if (c == ',') out += "{,}";
         else if (c == 'E') out += "\\mathrm{E}";
+        else if (c == '-' && i > 0 && text[i - 1] == 'E') out += "{-}"; // the exponent's sign, not a minus
         else out += c;
     }
     return out;
@@ -187,6 +189,100 @@ std::string latexComment(std::string_view text) {
     return out;
 }
 
+// Characters beyond ASCII a sentence shows as themselves: punctuation the
+// program's own texts use and a few mathematical signs. Cyrillic comes
+// through as it is (T2A fonts); any other is shown by its code.
+std::string_view latexSymbol(char32_t code) {
+    switch (code) {
+    case U'«': return "\\guillemotleft{}";
+    case U'»': return "\\guillemotright{}";
+    case U'—': return "\\textemdash{}";
+    case U'–': return "\\textendash{}";
+    case U'…': return "\\dots{}";
+    case U'№': return "\\textnumero{}";
+    case U'−': return "\\ensuremath{-}";
+    case U'×': return "\\ensuremath{\\times}";
+    case U'·': return "\\ensuremath{\\cdot}";
+    case U'±': return "\\ensuremath{\\pm}";
+    case U'≈': return "\\ensuremath{\\approx}";
+    case U'≤': return "\\ensuremath{\\le}";
+    case U'≥': return "\\ensuremath{\\ge}";
+    case U'≠': return "\\ensuremath{\\ne}";
+    case U'∞': return "\\ensuremath{\\infty}";
+    case U'κ': return "\\ensuremath{\\kappa}";
+    case U'ε': return "\\ensuremath{\\varepsilon}";
+    case U'δ': return "\\ensuremath{\\delta}";
+    case U'Δ': return "\\ensuremath{\\Delta}";
+    case U'σ': return "\\ensuremath{\\sigma}";
+    case U'ρ': return "\\ensuremath{\\rho}";
+    case U'λ': return "\\ensuremath{\\lambda}";
+    case U'‖': return "\\ensuremath{\\|}";
+    case U'²': return "\\ensuremath{^2}";
+    case U'₁': return "\\ensuremath{_1}";
+    case U'₂': return "\\ensuremath{_2}";
+    }
+    return {};
+}
+
+bool cyrillic(char32_t code) {
+    return code >= 0x401 && code <= 0x45F && code != 0x40D && code != 0x450 && code != 0x45D;
+}
+
+// A line of words for the page (a step's title, a line of the check): TeX's
+// own characters written as text, signs as above, hidden pieces slanted. A
+// run of more than 24 characters without a space (a long number, a cell's
+// text) may break anywhere, so that no line runs past the margin.
+std::string latexSentence(std::string_view text) {
+    std::string out;
+    std::size_t run = 0;
+    forEachPiece(text, [&](const TextPiece &piece) {
+        const char c = piece.bytes[0];
+        run = c == ' ' ? 0 : run + 1;
+        if (run > 24) out += "\\hspace{0pt}";
+        if (!piece.hidden.empty()) {
+            out += "\\textsl{\\textbackslash{}" + piece.hidden.substr(1) + "}";
+        } else if (piece.code >= 0x80) {
+            if (cyrillic(piece.code)) {
+                out += piece.bytes;
+            } else if (const std::string_view symbol = latexSymbol(piece.code); !symbol.empty()) {
+                out += symbol;
+            } else {
+                char code[16];
+                std::snprintf(code, sizeof code, "%04X", unsigned(piece.code));
+                out += "\\textsl{U+" + std::string(code) + "}";
+            }
+        } else {
+            switch (c) {
+            case '\\': out += "\\textbackslash{}"; break;
+            case '{':
+            case '}':
+            case '$':
+            case '&':
+            case '#':
+            case '%':
+            case '_':
+                out += '\\';
+                out += c;
+                break;
+            case '^': out += "\\^{}"; break;
+            case '~': out += "\\~{}"; break;
+            case '<': out += "\\textless{}"; break;
+            case '>': out += "\\textgreater{}"; break;
+            case '|': out += "\\textbar{}"; break;
+            case '"': out += "\\textquotedbl{}"; break;
+            case '-': out += "-{}"; break; // never a ligature: "--" stays two
+            case '\'': out += "\\textquotesingle{}"; break;
+            case '`': out += "\\textasciigrave{}"; break;
+            default: out += c;
+            }
+        }
+    });
+    return out;
+}
+
+// A formula on lines of its own, centred; a long one breaks after a sign.
+std::string latexFormula(const std::string &formula) { return "{\\centering $" + formula + "$\\par}"; }
+
 // The operation in formulas, for beside the arrow or on a line of its own.
 std::string latexOperation(const Step &step, std::int32_t n, const double *row, std::string_view message) {
     switch (step.kind) {
@@ -244,6 +340,103 @@ std::string html(std::string_view text) {
     return out;
 }
 
+// One coefficient of an equation: its sign and the digits of its size, as
+// the program writes numbers; "" for a size of 1 before an unknown.
+struct Term {
+    bool negative = false;
+    std::string size;
+};
+
+Term term(double value, bool beforeUnknown) {
+    Term t{std::signbit(value) && value != 0, number(std::fabs(value))};
+    if (beforeUnknown && t.size == "1") t.size.clear();
+    return t;
+}
+
+// Row i of the system as read: its terms a_ik x_k with the zero ones left
+// out (all of them: "0"), and the right-hand side.
+template <class Visit>
+void forEachEquation(std::int32_t n, const StepRowSource &rowOf, Visit visit) {
+    for (std::int32_t i = 1; i <= n; ++i) {
+        const double *row = rowOf(i);
+        std::vector<std::pair<std::int32_t, Term>> terms;
+        for (std::int32_t k = 1; k <= n; ++k)
+            if (row[k - 1] != 0) terms.emplace_back(k, term(row[k - 1], true));
+        visit(terms, term(row[n], false));
+    }
+}
+
+// The system as a column of equations, unknowns under one another: a
+// column for x_1, then a sign's and a term's for each other unknown.
+void writeLatexSystem(std::ostream &out, std::int32_t n, const StepRowSource &rowOf) {
+    out << "\\begin{center}\\fit{$\\begin{array}{@{}r";
+    for (std::int32_t k = 2; k <= n; ++k) out << "@{}c@{}r";
+    out << "@{\\;}c@{\\;}l@{}}\n";
+    forEachEquation(n, rowOf, [&](const std::vector<std::pair<std::int32_t, Term>> &terms, const Term &right) {
+        std::vector<std::string> cells(std::size_t(2 * n + 1));
+        const auto cell = [&](std::int32_t i) -> std::string & { return cells[std::size_t(i)]; };
+        for (std::size_t t = 0; t < terms.size(); ++t) {
+            const auto &[k, coefficient] = terms[t];
+            const std::string body = latexNumber(coefficient.size) + latexIndex("x", k);
+            const std::string sign = t == 0                 ? (coefficient.negative ? "-" : "")
+                                     : coefficient.negative ? "{}-{}"
+                                                            : "{}+{}";
+            if (k == 1) {
+                cell(0) = sign + body;
+            } else {
+                cell(2 * k - 3) = sign;
+                cell(2 * k - 2) = body;
+            }
+        }
+        if (terms.empty()) cell(0) = "0";
+        cell(2 * n - 1) = "=";
+        cell(2 * n) = (right.negative ? "-" : "") + latexNumber(right.size);
+        for (std::size_t i = 0; i < cells.size(); ++i) out << (i ? " & " : "") << cells[i];
+        out << " \\\\\n";
+    });
+    out << "\\end{array}$}\\end{center}\n\n";
+}
+
+void writeHtmlSystem(std::ostream &out, std::int32_t n, const StepRowSource &rowOf) {
+    out << "<p class=\"system\">";
+    bool first = true;
+    forEachEquation(n, rowOf, [&](const std::vector<std::pair<std::int32_t, Term>> &terms, const Term &right) {
+        if (!first) out << "<br>\n";
+        first = false;
+        for (std::size_t t = 0; t < terms.size(); ++t) {
+            const auto &[column, coefficient] = terms[t];
+            if (t == 0) out << (coefficient.negative ? kMinus : "");
+            else out << (coefficient.negative ? " − " : " + ");
+            out << coefficient.size << "x<sub>" << IntegerToText(column) << "</sub>";
+        }
+        if (terms.empty()) out << '0';
+        out << " = " << (right.negative ? kMinus : "") << right.size;
+    });
+    out << "</p>\n";
+}
+
+// "3", "3, 5", "3–6, 8": rows in order, runs as ranges.
+std::string rowList(const std::vector<std::int32_t> &rows) {
+    std::string text;
+    for (std::size_t i = 0; i < rows.size();) {
+        std::size_t j = i;
+        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1) ++j;
+        if (!text.empty()) text += ", ";
+        text += IntegerToText(rows[i]);
+        if (j > i) text += (j == i + 1 ? ", " : "–") + IntegerToText(rows[j]);
+        i = j + 1;
+    }
+    return text;
+}
+
+// The line for a run of eliminations that subtract 0 × a row: nothing changes.
+std::string unchangedTitle(const std::vector<std::int32_t> &rows, const std::vector<std::int32_t> &pivots) {
+    if (rows.size() > 1) return "Строки " + rowList(rows) + " не меняются: множители равны 0";
+    if (pivots.size() == 1)
+        return "Строка " + rowList(rows) + " не меняется: множитель при строке " + rowList(pivots) + " равен 0";
+    return "Строка " + rowList(rows) + " не меняется: множители при строках " + rowList(pivots) + " равны 0";
+}
+
 } // namespace
 
 std::string stepTitle(const Step &step, std::int32_t n, const double *row, std::string_view message) {
@@ -283,6 +476,10 @@ std::string stepTitle(const StepHistory &history, std::size_t index) {
                      history.failureMessage(index));
 }
 
+bool wholeMatricesByDefault(StepFormat format, std::int32_t n) {
+    return n <= (format == StepFormat::Text ? kWholeMatricesUpTo : kWholeMatricesInDocumentsUpTo);
+}
+
 StepWriter::StepWriter(std::ostream &out, StepFormat format, bool wholeMatrices)
     : out_(out), format_(format), whole_(wholeMatrices) {}
 
@@ -290,26 +487,71 @@ void StepWriter::begin() {
     switch (format_) {
     case StepFormat::Text: break;
     case StepFormat::Latex:
-        // Only what a basic TeX installation has: no Cyrillic fonts, so the
-        // words stand in comments and the steps in formulas. A cell's
-        // Cyrillic in a message is shown where T2A fonts are installed, by
-        // its code where not.
-        out_ << "\\documentclass{article}\n"
+        // Words need T2A fonts (texlive-lang-cyrillic). Where they are not
+        // installed, the document still compiles: \words shows its second
+        // argument, the steps in formulas (their words stand in comments),
+        // and a cell's Cyrillic in a message is shown by its code.
+        // \fit scales down only what is wider than the text.
+        out_ << "\\documentclass[a4paper]{article}\n"
                 "\\usepackage{amsmath}\n"
+                "\\usepackage{graphicx}\n"
                 "\\usepackage[margin=1.5cm]{geometry}\n"
                 "\\setcounter{MaxMatrixCols}{256}\n"
-                "\\IfFileExists{t2aenc.def}{\\usepackage[T2A,OT1]{fontenc}\\newcommand{\\cellcyr}[2]{{\\fontencoding{"
-                "T2A}\\selectfont##2}}}"
-                "{\\newcommand{\\cellcyr}[2]{\\textsl{U+##1}}}\n"
+                "\\IfFileExists{t2aenc.def}{\\usepackage[T2A]{fontenc}\\usepackage[utf8]{inputenc}"
+                "\\usepackage[russian]{babel}\n"
+                "\\newcommand{\\cellcyr}[2]{##2}\\newcommand{\\words}[2]{##1}}\n"
+                "{\\newcommand{\\cellcyr}[2]{\\textsl{U+##1}}\\newcommand{\\words}[2]{##2}}\n"
+                "\\newsavebox{\\fitbox}\n"
+                "\\newcommand{\\fit}[1]{\\sbox{\\fitbox}{#1}\\ifdim\\wd\\fitbox>\\linewidth"
+                "\\resizebox{\\linewidth}{!}{\\usebox{\\fitbox}}\\else\\usebox{\\fitbox}\\fi}\n"
+                "\\setlength{\\parindent}{0pt}\n"
+                "\\setlength{\\parskip}{0.6ex}\n"
                 "\\begin{document}\n";
         break;
     case StepFormat::Html:
         out_ << "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n<title>Ход решения</title>\n"
                 "<style>table{border-collapse:collapse;margin:0 0 1em 0}td{border:1px solid #999;padding:2px 6px;"
                 "text-align:right;font-family:monospace}tr.changed td{font-weight:bold;background:#fff3c0}"
-                "tr.pivot td{font-style:italic;background:#e4efff}</style>\n</head>\n<body>\n";
+                "tr.pivot td{font-style:italic;background:#e4efff}p.system,p.answer{font-family:serif;"
+                "font-size:120%}</style>\n</head>\n<body>\n";
         break;
     }
+}
+
+void StepWriter::flushUnchanged() {
+    if (unchanged_.empty()) return;
+    const std::string title = unchangedTitle(unchanged_, unchangedPivots_);
+    if (format_ == StepFormat::Latex) {
+        std::string rows = rowList(unchanged_);
+        for (const auto &[from, to] : {std::pair<std::string_view, std::string_view>{", ", ",\\ "}, {"–", "\\ldots "}})
+            for (std::size_t at = 0; (at = rows.find(from, at)) != std::string::npos; at += to.size())
+                rows.replace(at, from.size(), to);
+        out_ << "% " << title << "\n\\words{" << latexSentence(title) << "\\par}{"
+             << latexFormula("R_{i} - 0\\,R_{k},\\ i = " + rows) << "}\n\n";
+    } else if (format_ == StepFormat::Html) {
+        out_ << "<p>" << html(title) << "</p>\n";
+    }
+    unchanged_.clear();
+    unchangedPivots_.clear();
+}
+
+void StepWriter::finishSteps() {
+    flushUnchanged();
+    if (stepsFinished_) return;
+    stepsFinished_ = true;
+    if (answer_.empty()) return;
+    if (format_ == StepFormat::Latex) {
+        out_ << "\\words{\\section*{Ответ}}{}\n";
+        for (const auto &[i, value] : answer_)
+            out_ << "$" << latexIndex("x", i) << " = " << latexNumber(value) << "$\n\n";
+    } else if (format_ == StepFormat::Html) {
+        out_ << "<h2>Ответ</h2>\n<p class=\"answer\">";
+        for (std::size_t k = 0; k < answer_.size(); ++k)
+            out_ << (k ? "<br>\n" : "") << "x<sub>" << IntegerToText(answer_[k].first)
+                 << "</sub> = " << html(answer_[k].second);
+        out_ << "</p>\n";
+    }
+    answer_.clear();
 }
 
 void StepWriter::step(const Step &step, std::int32_t rows, const StepRowSource &rowOf, std::string_view message) {
@@ -320,6 +562,25 @@ void StepWriter::step(const Step &step, std::int32_t rows, const StepRowSource &
     const std::int32_t n = step.kind == StepKind::Read ? step.row : rows;
     const double *own = step.row >= 1 && step.row <= rows && step.kind != StepKind::Read ? rowOf(step.row) : nullptr;
     char buffer[kRealTextRoom];
+
+    if (format_ != StepFormat::Text) {
+        // Subtracting 0 × a row changes nothing: a run of such steps is one line.
+        if (step.kind == StepKind::Eliminate && step.value == 0) {
+            if (unchanged_.empty() || unchanged_.back() != step.row) unchanged_.push_back(step.row);
+            if (unchanged_.size() == 1) unchangedPivots_.push_back(step.pivot);
+            return;
+        }
+        flushUnchanged();
+        if (step.kind == StepKind::Solved && own) answer_.emplace_back(step.row, number(own[n + 1]));
+    }
+
+    // A document opens with the system it solves, and says when its
+    // matrices are cut to the changed rows.
+    const auto cut = [n] {
+        return "В системе " + IntegerToText(n) +
+               " неизвестных: матрица целиком не поместилась бы на страницу, поэтому после каждого шага показаны "
+               "только строки, которые он изменил.";
+    };
 
     switch (format_) {
     case StepFormat::Text:
@@ -337,16 +598,28 @@ void StepWriter::step(const Step &step, std::int32_t rows, const StepRowSource &
         out_ << '\n';
         break;
     case StepFormat::Latex: {
-        out_ << "% " << latexComment(stepTitle(step, n, own, message)) << '\n';
+        if (step.kind == StepKind::Read && n > 0) {
+            out_ << "\\words{\\section*{Система}}{}\n";
+            writeLatexSystem(out_, n, rowOf);
+            out_ << "\\words{\\section*{Ход решения}}{}\n";
+            if (!whole_) out_ << "\\words{" << latexSentence(cut()) << "\\par}{}\n\n";
+        }
+        const std::string title = stepTitle(step, n, own, message);
+        out_ << "% " << latexComment(title) << '\n';
         const std::string operation = latexOperation(step, n, own, message);
+        // The back pass's titles are formulas: they are written as such.
+        if (step.kind == StepKind::BackTerm || step.kind == StepKind::Solved) out_ << latexFormula(operation) << '\n';
+        else out_ << "\\words{" << latexSentence(title) << "\\par}{" << latexFormula(operation) << "}\n";
         if (!shows) {
-            out_ << "\\[ " << operation << " \\]\n\n";
+            out_ << '\n';
             break;
         }
-        out_ << "\\[ ";
-        if (step.kind == StepKind::Read) out_ << "A = ";
-        else out_ << "\\xrightarrow{" << operation << "} ";
-        if (first != 1 || last != rows) out_ << latexIndex("R", first) << " = ";
+        out_ << "\\begin{center}\\fit{$";
+        if (first != 1 || last != rows) {
+            out_ << latexIndex("R", first);
+            if (last != first) out_ << (last == first + 1 ? ",\\ " : "\\ldots ") << latexIndex("R", last);
+            out_ << " = ";
+        }
         out_ << "\\left(\\begin{array}{" << std::string(std::size_t(columns - 1), 'r') << "|r}\n";
         for (std::int32_t r = first; r <= last; ++r) {
             const double *values = rowOf(r);
@@ -359,10 +632,16 @@ void StepWriter::step(const Step &step, std::int32_t rows, const StepRowSource &
             }
             out_ << (r < last ? " \\\\\n" : "\n");
         }
-        out_ << "\\end{array}\\right) \\]\n\n";
+        out_ << "\\end{array}\\right)$}\\end{center}\n\n";
         break;
     }
     case StepFormat::Html:
+        if (step.kind == StepKind::Read && n > 0) {
+            out_ << "<h2>Система</h2>\n";
+            writeHtmlSystem(out_, n, rowOf);
+            out_ << "<h2>Ход решения</h2>\n";
+            if (!whole_) out_ << "<p>" << html(cut()) << "</p>\n";
+        }
         out_ << "<p>" << html(stepTitle(step, n, own, message)) << "</p>\n";
         if (shows) {
             out_ << "<table>\n";
@@ -384,7 +663,37 @@ void StepWriter::step(const Step &step, std::int32_t rows, const StepRowSource &
     }
 }
 
+void StepWriter::textLines(std::string_view heading, std::string_view lines) {
+    finishSteps();
+    if (format_ == StepFormat::Text) {
+        out_ << lines;
+        return;
+    }
+    if (format_ == StepFormat::Latex) out_ << "\\words{\\section*{" << latexSentence(heading) << "}}{}\n";
+    else out_ << "<h2>" << html(heading) << "</h2>\n";
+    while (!lines.empty()) {
+        const std::size_t end = lines.find('\n');
+        const std::string_view line = lines.substr(0, end);
+        lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
+        if (line.empty()) continue;
+        // Tabs part a line's columns.
+        std::string shown;
+        for (std::string_view rest = line; !rest.empty();) {
+            const std::size_t tab = rest.find('\t');
+            const std::string_view piece = rest.substr(0, tab);
+            shown += format_ == StepFormat::Latex ? latexSentence(piece) : html(piece);
+            if (tab == std::string_view::npos) break;
+            shown += format_ == StepFormat::Latex ? "\\quad " : "&emsp;";
+            rest.remove_prefix(tab + 1);
+        }
+        if (format_ == StepFormat::Latex)
+            out_ << "% " << latexComment(line) << "\n\\words{{\\raggedright " << shown << "\\par}}{}\n\n";
+        else out_ << "<p>" << shown << "</p>\n";
+    }
+}
+
 void StepWriter::end() {
+    finishSteps();
     if (format_ == StepFormat::Latex) out_ << "\\end{document}\n";
     else if (format_ == StepFormat::Html) out_ << "</body>\n</html>\n";
 }
@@ -400,10 +709,17 @@ void writeSteps(std::ostream &out, const StepHistory &history, StepFormat format
     // The steps again, in order, on a matrix of their own: every matrix in
     // turn, in time of the order of one pass.
     auto scratch = std::make_unique<Matrix>();
-    StepStream stream(out, format, history.n() <= kWholeMatricesUpTo, *scratch);
+    StepStream stream(out, format, wholeMatricesByDefault(format, history.n()), *scratch);
     stream.begin();
     history.replay(stream, *scratch);
     stream.end();
+}
+
+void writeTextLines(std::ostream &out, std::string_view heading, std::string_view lines, StepFormat format) {
+    StepWriter writer(out, format, false);
+    writer.begin();
+    writer.textLines(heading, lines);
+    writer.end();
 }
 
 } // namespace gauss

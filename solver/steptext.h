@@ -12,6 +12,8 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace gauss {
 
@@ -33,6 +35,16 @@ inline constexpr std::int32_t kWholeMatricesUpTo = 20;
 
 enum class StepFormat { Text, Latex, Html };
 
+// Up to this n a LaTeX or HTML document shows whole matrices; a wider one
+// would be too small to read at a page's width.
+inline constexpr std::int32_t kWholeMatricesInDocumentsUpTo = 12;
+// Above this n a LaTeX document runs to hundreds of pages: gauss-solve
+// writes it only when told to, the window asks first.
+inline constexpr std::int32_t kLatexLargestN = 40;
+
+// Whether a step list of n unknowns in format shows whole matrices by default.
+bool wholeMatricesByDefault(StepFormat format, std::int32_t n);
+
 // Row r of the matrix after a step, from column 1 on.
 using StepRowSource = std::function<const double *(std::int32_t r)>;
 
@@ -46,15 +58,30 @@ public:
     // One step. rows: the matrix's rows (its columns are rows + 1); message:
     // the failure's. Text: a line "# " and the title; the matrix's rows (all
     // or the changed ones) when the step changed it, cells between tabs;
-    // one empty line.
+    // one empty line. A document (LaTeX, HTML) opens with the system as
+    // equations, gives each step as its title and its matrix, folds a run
+    // of eliminations by a multiplier of 0 into one line, and ends the
+    // steps with the unknowns as the back pass printed them.
     void step(const Step &step, std::int32_t rows, const StepRowSource &rowOf, std::string_view message);
+    // Lines of text after the steps (the check's) under heading, each a
+    // paragraph of its own in a document; in text the lines alone, as they are.
+    void textLines(std::string_view heading, std::string_view lines);
     // The document's end (LaTeX, HTML); nothing for text.
     void end();
 
 private:
+    void flushUnchanged();
+    void finishSteps();
+
     std::ostream &out_;
     StepFormat format_;
     bool whole_;
+    // A run of eliminations by 0 not written yet: its rows, and while it has
+    // one row, the pivot rows.
+    std::vector<std::int32_t> unchanged_, unchangedPivots_;
+    // x_i as the back pass printed them, for the answer.
+    std::vector<std::pair<std::int32_t, std::string>> answer_;
+    bool stepsFinished_ = false;
 };
 
 // Writes each step of the passes it listens to as it happens, reading the
@@ -65,6 +92,7 @@ public:
 
     void begin() { writer_.begin(); }
     void end() { writer_.end(); }
+    StepWriter &writer() { return writer_; }
 
 protected:
     void take(const Step &step, std::int32_t rows, std::string_view message) override;
@@ -76,6 +104,9 @@ private:
 
 // The whole history in one format, for copying and saving.
 void writeSteps(std::ostream &out, const StepHistory &history, StepFormat format);
+
+// A document of lines of text alone (the check's) under heading, in format.
+void writeTextLines(std::ostream &out, std::string_view heading, std::string_view lines, StepFormat format);
 
 } // namespace gauss
 

@@ -2,6 +2,7 @@
 
 #include "solver/errors.h"
 #include "ui/shorttext.h"
+#include "ui/stepsexport.h"
 #include "ui/utf8text.h"
 
 #include <QClipboard>
@@ -21,6 +22,7 @@
 #include <QVBoxLayout>
 #include <QtConcurrentRun>
 
+#include <functional>
 #include <limits>
 
 namespace gauss {
@@ -181,12 +183,18 @@ CheckPage::CheckPage(QWidget *parent) : QWidget(parent) {
     copyButton_->setToolTip(QStringLiteral("Точные значения x1 … xn, дробями, в буфер обмена"));
     copyButton_->setEnabled(false);
     connect(copyButton_, &QPushButton::clicked, this, [this] { QGuiApplication::clipboard()->setText(copyText()); });
+    saveButton_ = new QPushButton(QStringLiteral("Сохранить…"), this);
+    saveButton_->setObjectName(QStringLiteral("saveCheckButton"));
+    saveButton_->setToolTip(QStringLiteral("Результаты проверки в файл: веб-страницу, документ LaTeX или текст"));
+    saveButton_->setEnabled(false);
+    connect(saveButton_, &QPushButton::clicked, this, [this] { saveCheckAs(this, reportText()); });
 
     auto *bar = new QHBoxLayout;
     bar->addWidget(progress_, 1);
     bar->addWidget(cancelButton_);
     bar->addWidget(againButton_);
     bar->addWidget(copyButton_);
+    bar->addWidget(saveButton_);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(stale_);
     layout->addWidget(verdict_);
@@ -247,6 +255,47 @@ QString CheckPage::copyText() const {
     return kStaleText + QLatin1Char('\n') + exactText_;
 }
 
+QString CheckPage::reportText() const {
+    // Read from the page's own widgets, in the layout's order, so that a
+    // line added to the page is saved with the rest.
+    QString text;
+    const auto line = [&](QString shown) {
+        shown.remove(QChar(0x200B)); // the label's places to wrap
+        if (!shown.isEmpty()) text += shown + QLatin1Char('\n');
+    };
+    const std::function<void(const QLayout *)> walk = [&](const QLayout *layout) {
+        for (int i = 0; i < layout->count(); ++i) {
+            QLayoutItem *item = layout->itemAt(i);
+            if (item->layout()) {
+                walk(item->layout());
+                continue;
+            }
+            QWidget *widget = item->widget();
+            if (!widget || !widget->isVisibleTo(this)) continue;
+            if (widget == verdict_) {
+                line(verdictText_);
+            } else if (const auto *label = qobject_cast<const QLabel *>(widget)) {
+                line(label->text());
+            } else if (const auto *table = qobject_cast<const QTableWidget *>(widget)) {
+                for (int r = 0; r < table->rowCount(); ++r) {
+                    QString row;
+                    for (int c = 0; c < table->columnCount(); ++c) {
+                        const QTableWidgetItem *cell = table->item(r, c);
+                        const QTableWidgetItem *head = table->horizontalHeaderItem(c);
+                        if (c > 0) row += QLatin1Char('\t') + (head ? head->text() + QStringLiteral(": ") : QString());
+                        row += cell ? cell->text() : QString();
+                    }
+                    line(row);
+                }
+            } else if (widget->layout()) {
+                walk(widget->layout());
+            }
+        }
+    };
+    walk(layout());
+    return text;
+}
+
 void CheckPage::systemNow(const CheckedState &now) {
     now_ = now;
     showStaleness();
@@ -282,6 +331,7 @@ void CheckPage::start(TypedSystem system, exact::ProgramResult program, CheckedS
     clearAccuracy();
     exactText_.clear();
     copyButton_->setEnabled(false);
+    saveButton_->setEnabled(false);
     progress_->setValue(0);
     progress_->setVisible(true);
     cancelButton_->setEnabled(true);
@@ -335,6 +385,7 @@ void CheckPage::showOutcome(const Outcome &outcome) {
     lastMs_ = outcome.kind == Outcome::Kind::Cancelled ? std::numeric_limits<qint64>::max() : runTime_.elapsed();
     progress_->setVisible(false);
     cancelButton_->setEnabled(false);
+    saveButton_->setEnabled(true);
     switch (outcome.kind) {
     case Outcome::Kind::Cancelled: setVerdict(QStringLiteral("Проверка отменена")); break;
     case Outcome::Kind::Failed: setVerdict(QStringLiteral("Проверка не выполнена: ") + outcome.failure); break;

@@ -74,6 +74,12 @@ public:
     QPushButton *cancelButton() const { return cancelButton_; }
     QPushButton *againButton() const { return againButton_; }
     QPushButton *copyButton() const { return copyButton_; }
+    // «Сохранить…»: the page's lines to a file, in the format of its name.
+    QPushButton *saveButton() const { return saveButton_; }
+    // What the page shows, as lines of text, top to bottom: each label's
+    // text (the verdict whole), each row of the table as its cells between
+    // tabs, the cells after the first headed by their column's title.
+    QString reportText() const;
     QLabel *staleLabel() const { return stale_; }
     // Why digits were lost: the condition number, the digits it predicts
     // and those lost, the sentence on it, the growth without row exchange.
@@ -132,6 +138,7 @@ private:
     QPushButton *cancelButton_ = nullptr;
     QPushButton *againButton_ = nullptr;
     QPushButton *copyButton_ = nullptr;
+    QPushButton *saveButton_ = nullptr;
     QString exactText_;
     QString verdictText_;
     bool started_ = false;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QWidget>
@@ -25,7 +26,7 @@ constexpr double kClipboardLimitBytes = 64.0 * 1024 * 1024;
 // About how many bytes the steps take as text: the rows each step shows.
 double estimatedBytes(const StepHistory &history) {
     const double n = std::max(history.n(), 1);
-    const bool whole = history.n() <= kWholeMatricesUpTo;
+    const bool whole = history.n() <= kWholeMatricesUpTo; // the text's rule: the page's shows no more
     double rows = 0;
     for (const Step &step : history.steps()) {
         const StepRows listed = marks(step).listed;
@@ -49,25 +50,67 @@ int copyStepsToClipboard(const StepHistory &history) {
     return 0;
 }
 
-QString saveStepsFile(const StepHistory &history, const QString &path, bool latex) {
-    // A long list is written as it is made, never held whole.
-    return saveFile(path,
-                    [&](std::ostream &out) { writeSteps(out, history, latex ? StepFormat::Latex : StepFormat::Html); });
+StepFormat formatForName(const QString &path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("tex")) return StepFormat::Latex;
+    if (suffix == QLatin1String("html") || suffix == QLatin1String("htm")) return StepFormat::Html;
+    return StepFormat::Text;
 }
 
-void saveStepsAs(QWidget *parent, const StepHistory &history) {
-    const QString html = QStringLiteral("Веб-страница (*.html)");
+QString saveStepsFile(const StepHistory &history, const QString &path, StepFormat format) {
+    // A long list is written as it is made, never held whole.
+    return saveFile(path, [&](std::ostream &out) { writeSteps(out, history, format); });
+}
+
+QString saveStepsFile(const StepHistory &history, const QString &path, bool latex) {
+    return saveStepsFile(history, path, latex ? StepFormat::Latex : StepFormat::Html);
+}
+
+namespace {
+
+// Asks for a file's name, offering the three formats; a name without an
+// extension gets the chosen filter's. Empty when the user cancels.
+QString askFileName(QWidget *parent, const QString &title, const QString &baseName) {
+    const QString html = QStringLiteral("Веб-страница (*.html *.htm)");
     const QString latex = QStringLiteral("Документ LaTeX (*.tex)");
+    const QString text = QStringLiteral("Текст (*.txt)");
     QString filter = html;
     QString path =
-        QFileDialog::getSaveFileName(parent, QStringLiteral("Сохранить ход решения"),
-                                     QStringLiteral("ход-решения.html"), html + QStringLiteral(";;") + latex, &filter);
+        QFileDialog::getSaveFileName(parent, title, baseName + QStringLiteral(".html"),
+                                     html + QStringLiteral(";;") + latex + QStringLiteral(";;") + text, &filter);
+    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty()) return path;
+    return path + (filter == latex  ? QStringLiteral(".tex")
+                   : filter == text ? QStringLiteral(".txt")
+                                    : QStringLiteral(".html"));
+}
+
+} // namespace
+
+void saveStepsAs(QWidget *parent, const StepHistory &history) {
+    const QString path = askFileName(parent, QStringLiteral("Сохранить ход решения"), QStringLiteral("ход-решения"));
     if (path.isEmpty()) return;
-    const bool isLatex = filter == latex;
-    const QString suffix = isLatex ? QStringLiteral(".tex") : QStringLiteral(".html");
-    if (!path.endsWith(suffix, Qt::CaseInsensitive) && !path.contains(QLatin1Char('.'))) path += suffix;
-    const QString error = saveStepsFile(history, path, isLatex);
+    const StepFormat format = formatForName(path);
+    if (format == StepFormat::Latex && history.n() > kLatexLargestN &&
+        QMessageBox::question(parent, parent->windowTitle(),
+                              QStringLiteral("В системе %1 уравнений: ход решения в LaTeX займёт сотни страниц, "
+                                             "и собирать его придётся долго. Сохранить весь документ всё равно?")
+                                  .arg(history.n()),
+                              QMessageBox::Save | QMessageBox::Cancel, QMessageBox::Cancel) != QMessageBox::Save)
+        return;
+    const QString error = saveStepsFile(history, path, format);
     if (!error.isEmpty()) QMessageBox::warning(parent, parent->windowTitle(), error);
+}
+
+QString saveLinesFile(const QString &heading, const QString &lines, const QString &path) {
+    const std::string head = heading.toStdString(), text = lines.toStdString();
+    return saveFile(path, [&](std::ostream &out) { writeTextLines(out, head, text, formatForName(path)); });
+}
+
+void saveCheckAs(QWidget *parent, const QString &lines) {
+    const QString path = askFileName(parent, QStringLiteral("Сохранить проверку"), QStringLiteral("проверка"));
+    if (path.isEmpty()) return;
+    const QString error = saveLinesFile(QStringLiteral("Проверка"), lines, path);
+    if (!error.isEmpty()) QMessageBox::warning(parent, parent->window()->windowTitle(), error);
 }
 
 } // namespace gauss

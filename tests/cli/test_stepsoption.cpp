@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -79,8 +82,8 @@ TEST(GaussSolveSteps, WorkedExamples) {
          "gauss-solve: -:1: ячейка 2: 'x' is not a valid floating point value.\n", 1},
         {"forward pass only", {"--steps", "--only-triangular"}, "2 5\n",
          "# Исходная матрица, 1 × 2\n2\t5\n\n# Строка 1 := строка 1 : 2\n1\t2.5\n\n1\t2.5\n", "", 0},
-        {"a format that does not exist", {"--steps=html"}, "2 5\n", "",
-         "gauss-solve: вид хода решения «html» не годится: нужен text, latex или full\n"
+        {"a format that does not exist", {"--steps=pdf"}, "2 5\n", "",
+         "gauss-solve: вид хода решения «pdf» не годится: нужен text, full, latex, latex-full или html\n"
          "Попробуйте «gauss-solve --help» для получения более подробного описания.\n",
          2},
     };
@@ -118,33 +121,310 @@ TEST(GaussSolveSteps, ChangedRowsAboveTwentyUnknowns) {
     EXPECT_EQ(lines, 21u); // the title's line ends the first of 21 + 1 lines
 }
 
-// The LaTeX document compiles with a basic TeX installation unchanged; where
-// there is none, its structure is checked.
+// The LaTeX document compiles with a basic TeX installation unchanged.
 TEST(GaussSolveSteps, LatexDocument) {
     const Outcome run = runGaussSolve({"--steps=latex", "--separator=,"}, "1 1 3\n1 0,5 1\n");
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string &tex = run.out;
-    EXPECT_TRUE(tex.starts_with("\\documentclass{article}\n")) << tex;
+    EXPECT_TRUE(tex.starts_with("\\documentclass[a4paper]{article}\n")) << tex;
     EXPECT_TRUE(tex.ends_with("\\end{document}\n")) << tex;
     EXPECT_EQ(tex.find("x2="), std::string::npos); // the document is the whole output
-    // The changed row bold, the pivot row italic.
-    EXPECT_NE(tex.find("\\xrightarrow{R_{2} - 1\\,R_{1}} \\left(\\begin{array}{rr|r}\n\\mathit{1} & \\mathit{1} & "
+    // The step's words, then its matrix: the changed row bold, the pivot row italic.
+    EXPECT_NE(tex.find("% Строка 2 := строка 2 − 1 × строка 1\n"
+                       "\\words{Строка 2 := строка 2 \\ensuremath{-} 1 \\ensuremath{\\times} строка 1\\par}"
+                       "{{\\centering $R_{2} - 1\\,R_{1}$\\par}}\n"
+                       "\\begin{center}\\fit{$\\left(\\begin{array}{rr|r}\n\\mathit{1} & \\mathit{1} & "
                        "\\mathit{3} \\\\\n"
-                       "\\mathbf{0} & \\mathbf{-0{,}5} & \\mathbf{-2}\n\\end{array}\\right) \\]"),
+                       "\\mathbf{0} & \\mathbf{-0{,}5} & \\mathbf{-2}\n\\end{array}\\right)$}\\end{center}"),
               std::string::npos)
         << tex;
-    EXPECT_NE(tex.find("% Строка 2 := строка 2 − 1 × строка 1\n"), std::string::npos);
     const Outcome help = runGaussSolve({"--help"}, "");
     EXPECT_NE(help.out.find("--steps[=ВИД]"), std::string::npos);
     EXPECT_NE(help.out.find("только строки, изменённые шагом"), std::string::npos);
 
-    if (std::system("command -v pdflatex > /dev/null 2>&1") != 0) GTEST_SKIP() << "no pdflatex: structure checked only";
     ScratchDir dir;
     dir.write("steps.tex", tex);
     const std::string command =
         "cd '" + dir.path() + "' && pdflatex -interaction=nonstopmode -halt-on-error steps.tex > log.txt 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << dir.read("log.txt");
     EXPECT_TRUE(dir.read("steps.pdf").starts_with("%PDF"));
+
+    // As a TeX without Cyrillic fonts sees a whole handout, the check in it.
+    const Outcome handout = runGaussSolve({"--steps=latex", "--check"}, "2 1 -1 8\n-3 -1 2 -11\n-2 1 2 -3\n");
+    ASSERT_EQ(handout.status, 0) << handout.err;
+    std::string bare = handout.out;
+    const std::string probe = "\\IfFileExists{t2aenc.def}";
+    ASSERT_NE(bare.find(probe), std::string::npos);
+    bare.replace(bare.find(probe), probe.size(), "\\IfFileExists{no-such-encoding.def}");
+    ScratchDir other;
+    other.write("steps.tex", bare);
+    const std::string again =
+        "cd '" + other.path() + "' && pdflatex -interaction=nonstopmode -halt-on-error steps.tex > log.txt 2>&1";
+    EXPECT_EQ(std::system(again.c_str()), 0) << other.read("log.txt");
+}
+
+bool has(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
+
+// A system of n equations, row by row, from cell(i, k), k = n + 1 the right-hand side.
+template <class Cell>
+std::string systemOf(int n, Cell cell) {
+    std::string text;
+    for (int i = 1; i <= n; ++i) {
+        for (int k = 1; k <= n + 1; ++k) text += (k > 1 ? " " : "") + cell(i, k);
+        text += '\n';
+    }
+    return text;
+}
+
+std::string shortest(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+std::string hilbert(int n) {
+    return systemOf(n, [n](int i, int k) { return k > n ? std::string("1") : shortest(1.0 / (i + k - 1)); });
+}
+
+// Numbers of 15 significant digits, of either sign, up to 1000.
+std::string random15(int n, unsigned seed) {
+    std::mt19937_64 random(seed);
+    std::uniform_real_distribution<double> uniform(-1000, 1000);
+    return systemOf(n, [&](int, int) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.15g", uniform(random));
+        return std::string(text);
+    });
+}
+
+// Diagonal 2, right-hand side 4: every elimination subtracts 0 x a row.
+std::string diagonal(int n) {
+    return systemOf(n, [n](int i, int k) { return k > n ? std::string("4") : std::string(i == k ? "2" : "0"); });
+}
+
+// Compiles tex in dir; returns pdflatex's status, its log in log.
+int compile(const ScratchDir &dir, const std::string &tex, std::string *log) {
+    dir.write("handout.tex", tex);
+    const std::string command =
+        "cd '" + dir.path() + "' && pdflatex -interaction=nonstopmode -halt-on-error handout.tex > out.txt 2>&1";
+    const int status = std::system(command.c_str());
+    *log = dir.read("handout.log");
+    return status;
+}
+
+// The lines of the log that report a line wider than the text by more than 1 pt.
+std::vector<std::string> overfull(const std::string &log) {
+    std::vector<std::string> found;
+    const std::regex line(R"(Overfull \\hbox \(([0-9.]+)pt too wide\)[^\n]*)");
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
+        if (std::stod((*it)[1].str()) > 1) found.push_back(it->str());
+    return found;
+}
+
+// What --check adds to the usual output: the lines after the empty line.
+std::string checkLines(const std::string &system) {
+    const Outcome plain = runGaussSolve({"--check"}, system);
+    const std::size_t gap = plain.out.find("\n\n");
+    return gap == std::string::npos ? std::string() : plain.out.substr(gap + 2);
+}
+
+// A handout a teacher prints: it compiles, nothing runs past the margin, the
+// answer is there and, with --check, every line of the check, inside the
+// document.
+TEST(GaussSolveSteps, HandoutsCompileWithinTheMargins) {
+    const struct {
+        const char *name;
+        std::string system;
+    } cases[] = {
+        {"3 x 3", "2 1 -1 8\n-3 -1 2 -11\n-2 1 2 -3\n"},
+        {"Hilbert 8 x 8", hilbert(8)},
+        {"12 x 12 of 15 digits", random15(12, 2026)},
+    };
+    for (const auto &c : cases) {
+        const std::string lines = checkLines(c.system);
+        ASSERT_FALSE(lines.empty()) << c.name;
+        for (const bool check : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (check ? ", --check" : ""));
+            std::vector<std::string> args{"--steps=latex"};
+            if (check) args.push_back("--check");
+            const Outcome run = runGaussSolve(args, c.system);
+            ASSERT_EQ(run.status, 0) << run.err;
+            const std::string &tex = run.out;
+            EXPECT_TRUE(tex.ends_with("\n\\end{document}\n"));
+            EXPECT_EQ(tex.find("\\end{document}"), tex.size() - 15) << "one end, the last line";
+            const std::size_t answer = tex.find("\\section*{Ответ}");
+            EXPECT_NE(answer, std::string::npos);
+            EXPECT_NE(tex.find("$x_{1} = ", answer), std::string::npos);
+            const std::size_t checked = tex.find("\\section*{Проверка}");
+            EXPECT_EQ(checked != std::string::npos, check);
+            if (check) {
+                EXPECT_LT(answer, checked);
+                // Each line of the check, in the comment above its paragraph.
+                std::size_t from = checked;
+                for (std::size_t at = 0; at < lines.size();) {
+                    std::string line = lines.substr(at, lines.find('\n', at) - at);
+                    at += line.size() + 1;
+                    for (std::size_t tab; (tab = line.find('\t')) != std::string::npos;) line.replace(tab, 1, "\\x09");
+                    const std::size_t found = tex.find("\n% " + line + "\n\\words{", from);
+                    ASSERT_NE(found, std::string::npos) << line;
+                    from = found;
+                }
+            }
+            ScratchDir dir;
+            std::string log;
+            ASSERT_EQ(compile(dir, tex, &log), 0) << dir.read("out.txt");
+            EXPECT_TRUE(dir.read("handout.pdf").starts_with("%PDF"));
+            EXPECT_EQ(overfull(log), std::vector<std::string>{});
+        }
+    }
+}
+
+// Eliminations by a multiplier of 0 change nothing: a run of them is one
+// line with no matrix, in LaTeX and HTML; the text lists each as before.
+TEST(GaussSolveSteps, EliminationsByZeroFolded) {
+    // Row 3 by rows 1 and 2, row 4 by rows 1 and 2: a run of four.
+    const std::string twoRows = "2 1 1 1 5\n4 3 1 1 9\n0 0 2 0 2\n0 0 1 2 3\n";
+    // Row 3 by row 1; row 4 by rows 1 to 3.
+    const std::string oneRow = "2 1 1 1 5\n4 3 1 1 9\n0 1 2 0 3\n0 0 0 2 2\n";
+    const struct {
+        const char *format;
+        std::string system;
+        std::vector<std::string> lines; // in order
+    } cases[] = {
+        {"latex", twoRows,
+         {"\\words{Строка 2 := строка 2 \\ensuremath{-} 2 \\ensuremath{\\times} строка 1\\par}",
+          "\\words{Строки 3, 4 не меняются: множители равны 0\\par}{{\\centering $R_{i} - 0\\,R_{k},\\ i = 3,\\ "
+          "4$\\par}}\n\n% Строка 4 := строка 4 − 0.5 × строка 3\n"}},
+        {"html", twoRows,
+         {"<p>Строка 2 := строка 2 − 2 × строка 1</p>",
+          "</table>\n<p>Строки 3, 4 не меняются: множители равны 0</p>\n<p>Строка 4 := строка 4 − 0.5 × строка 3</p>"}},
+        {"latex", oneRow,
+         {"\\words{Строка 3 не меняется: множитель при строке 1 равен 0\\par}{{\\centering $R_{i} - 0\\,R_{k},\\ i = "
+          "3$\\par}}\n\n% Строка 3 := строка 3 − 1 × строка 2\n",
+          "\\words{Строка 4 не меняется: множители при строках 1\\textendash{}3 равны 0\\par}{{\\centering $R_{i} - "
+          "0\\,R_{k},\\ i = 4$\\par}}\n\n% Строка 1 := строка 1 : 2\n"}},
+        {"html", oneRow,
+         {"</table>\n<p>Строка 3 не меняется: множитель при строке 1 равен 0</p>\n"
+          "<p>Строка 3 := строка 3 − 1 × строка 2",
+          "</table>\n<p>Строка 4 не меняется: множители при строках 1–3 равны 0</p>\n<p>Строка 1 := строка 1 : 2</p>"}},
+        // A long run names its rows as a range.
+        {"html", diagonal(6),
+         {"</table>\n<p>Строки 2–6 не меняются: множители равны 0</p>\n<p>Строка 1 := строка 1 : 2</p>"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.format) + "\n" + c.system);
+        const Outcome run = runGaussSolve({std::string("--steps=") + c.format}, c.system);
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::size_t from = 0;
+        for (const std::string &line : c.lines) {
+            const std::size_t at = run.out.find(line, from);
+            ASSERT_NE(at, std::string::npos) << line << "\n" << run.out;
+            from = at + line.size();
+        }
+        EXPECT_FALSE(has(run.out, " 0 × строка")) << run.out;
+    }
+    const Outcome text = runGaussSolve({"--steps"}, twoRows);
+    EXPECT_TRUE(has(text.out, "# Строка 3 := строка 3 − 0 × строка 1\n2\t1\t1\t1\t5\n"));
+    EXPECT_TRUE(has(text.out, "# Строка 4 := строка 4 − 0 × строка 2\n"));
+}
+
+// The system at the top: signs folded, a coefficient 1 and a term 0 left
+// out, numbers as the program writes them with its separator.
+TEST(GaussSolveSteps, SystemAtTheTop) {
+    const struct {
+        std::string row, latex, html;
+    } cases[] = {
+        {"2 1 -1 8", "2x_{1} & {}+{} & x_{2} & {}-{} & x_{3} & = & 8 \\\\",
+         "2x<sub>1</sub> + x<sub>2</sub> − x<sub>3</sub> = 8"},
+        {"-1 0 -2,5 -3", "-x_{1} &  &  & {}-{} & 2{,}5x_{3} & = & -3 \\\\",
+         "−x<sub>1</sub> − 2,5x<sub>3</sub> = −3"},
+        {"0 -1 1e-20 0", " & - & x_{2} & {}+{} & 1\\mathrm{E}{-}20x_{3} & = & 0 \\\\",
+         "−x<sub>2</sub> + 1E-20x<sub>3</sub> = 0"},
+        {"0 0 0 1", "0 &  &  &  &  & = & 1 \\\\", "0 = 1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.row);
+        const std::string system = "1 1 1 3\n" + c.row + "\n1 2 4 7\n";
+        const Outcome latex = runGaussSolve({"--steps=latex", "--separator=,"}, system);
+        EXPECT_TRUE(has(latex.out, "\\\\\n" + c.latex + "\nx_{1} & {}+{} & 2x_{2}"))
+            << latex.out.substr(0, 1200);
+        const Outcome html = runGaussSolve({"--steps=html", "--separator=,"}, system);
+        EXPECT_TRUE(has(html.out, "<br>\n" + c.html + "<br>\n")) << html.out.substr(0, 1200);
+    }
+}
+
+// Above 12 unknowns a document shows the rows each step changed and says
+// so; above 40, LaTeX only when asked for by latex-full.
+TEST(GaussSolveSteps, LargeSystemsInDocuments) {
+    const Outcome twelve = runGaussSolve({"--steps=latex"}, diagonal(12));
+    ASSERT_EQ(twelve.status, 0) << twelve.err;
+    EXPECT_FALSE(has(twelve.out, "показаны только строки"));
+    EXPECT_TRUE(has(twelve.out, "\\begin{center}\\fit{$\\left(\\begin{array}"));
+
+    const std::string cut = "В системе 13 неизвестных: матрица целиком не поместилась бы на страницу, поэтому после "
+                            "каждого шага показаны только строки, которые он изменил.";
+    for (const char *format : {"--steps=latex", "--steps=html"}) {
+        const Outcome run = runGaussSolve({format}, diagonal(13));
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(has(run.out, cut)) << format;
+    }
+    const Outcome thirteen = runGaussSolve({"--steps=latex"}, diagonal(13));
+    EXPECT_TRUE(has(thirteen.out, "\\words{Строка 13 := строка 13 : 2\\par}{{\\centering $R_{13} : 2$\\par}}\n"
+                                      "\\begin{center}\\fit{$R_{13} = \\left(\\begin{array}"));
+
+    const Outcome forty = runGaussSolve({"--steps=latex"}, diagonal(40));
+    EXPECT_EQ(forty.status, 0) << forty.err;
+    const Case refused[] = {
+        {"41 unknowns", {"--steps=latex"}, diagonal(41), "",
+         "gauss-solve: -: ход решения системы из 41 уравнений в LaTeX занял бы сотни страниц: --steps=latex пишет "
+         "его до 40 уравнений, весь документ при любом n — --steps=latex-full\n",
+         2},
+    };
+    for (const Case &c : refused) expectRun(c, runGaussSolve(c.args, c.input));
+    const Outcome full = runGaussSolve({"--steps=latex-full", "--check"}, diagonal(41));
+    EXPECT_EQ(full.status, 0) << full.err;
+    EXPECT_TRUE(has(full.out, "\\section*{Проверка}"));
+    EXPECT_TRUE(full.out.ends_with("$x_{1} = 2$\n\n\\words{\\section*{Проверка}}{}\n") ||
+                full.out.ends_with("\\end{document}\n"));
+    const Outcome html = runGaussSolve({"--steps=html"}, diagonal(41));
+    EXPECT_EQ(html.status, 0) << html.err;
+}
+
+// The web page holds what the LaTeX document does: the system, the steps,
+// the answer as Memo1 gives it and the check.
+TEST(GaussSolveSteps, HtmlPage) {
+    const std::string system = "2 1 -1 8\n-3 -1 2 -11\n-2 1 2 -3\n";
+    const Outcome run = runGaussSolve({"--steps=html", "--check", "--separator=,"}, system);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string &page = run.out;
+    EXPECT_TRUE(page.starts_with("<!DOCTYPE html>\n"));
+    EXPECT_TRUE(page.ends_with("</body>\n</html>\n"));
+    const std::vector<std::string> parts = {
+        "<h2>Система</h2>\n<p class=\"system\">2x<sub>1</sub> + x<sub>2</sub> − x<sub>3</sub> = 8<br>\n"
+        "−3x<sub>1</sub> − x<sub>2</sub> + 2x<sub>3</sub> = −11<br>\n"
+        "−2x<sub>1</sub> + x<sub>2</sub> + 2x<sub>3</sub> = −3</p>\n<h2>Ход решения</h2>\n<p>Исходная матрица, 3 × 4</p>\n<table>\n",
+        "<p>Строка 2 := строка 2 + 1,5 × строка 1</p>\n<table>\n",
+        "<p>x1 = 4 + 0,5 × x3 − 0,5 × x2 = 2</p>\n"
+        "<h2>Ответ</h2>\n<p class=\"answer\">x<sub>3</sub> = -1<br>\nx<sub>2</sub> = 3<br>\nx<sub>1</sub> = 2</p>\n"
+        "<h2>Проверка</h2>\n<p>x1=2&emsp;",
+    };
+    std::size_t from = 0;
+    for (const std::string &part : parts) {
+        const std::size_t at = page.find(part, from);
+        ASSERT_NE(at, std::string::npos) << part << "\n" << page;
+        from = at + part.size();
+    }
+    // Every line of the check, after the answer.
+    const std::string lines = checkLines(system);
+    for (std::size_t at = 0; at < lines.size();) {
+        std::string line = lines.substr(at, lines.find('\n', at) - at);
+        at += line.size() + 1;
+        for (std::size_t tab; (tab = line.find('\t')) != std::string::npos;) line.replace(tab, 1, "&emsp;");
+        EXPECT_TRUE(has(page, "<p>" + line + "</p>\n")) << line;
+    }
+    const Outcome two = runGaussSolve({"--steps=html", "-", "-"}, system);
+    EXPECT_EQ(two.status, 2);
+    EXPECT_TRUE(two.err.starts_with("gauss-solve: --steps=html пишет один документ: нужен один файл\n")) << two.err;
 }
 
 } // namespace

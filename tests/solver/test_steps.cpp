@@ -196,7 +196,7 @@ TEST(Steps, WrittenAfterwardsAsWhileRunning) {
         resetSolverState();
         Button2Click(window);
         std::ostringstream live;
-        StepStream stream(live, format, n <= kWholeMatricesUpTo, WorkMatrix);
+        StepStream stream(live, format, wholeMatricesByDefault(format, n), WorkMatrix);
         PassCapture capture;
         TeeListener tee(stream, capture);
         stream.begin();

@@ -77,10 +77,10 @@ TEST(StepText, QuotedCellsShowEveryCharacterAndHideNoByte) {
         EXPECT_NE(html.find("столбец 2: '" + c.html + "' is not"), std::string::npos) << html;
         EXPECT_TRUE(shownPlainly(latex)) << latex;
         EXPECT_TRUE(shownPlainly(html)) << html;
-        // The comment line above the formula holds the same words, hidden bytes shown.
+        // The comment line above the words holds them too, hidden bytes shown.
         const std::size_t comment = latex.find("\n% Ошибка в ячейке");
         ASSERT_NE(comment, std::string::npos);
-        EXPECT_EQ(latex.find('\n', comment + 1), latex.find("\n\\[", comment)) << latex;
+        EXPECT_EQ(latex.find('\n', comment + 1), latex.find("\n\\words{Ошибка в ячейке", comment)) << latex;
     }
 }
 
@@ -100,7 +100,6 @@ bool compiles(const std::string &tex, std::string *log) {
 }
 
 TEST(StepText, LatexWithHostileCellsCompiles) {
-    if (std::system("command -v pdflatex > /dev/null 2>&1") != 0) GTEST_SKIP() << "no pdflatex";
     std::vector<std::string> cells;
     for (const Case &c : kCases) cells.push_back(c.cell);
     std::string tex = document(cells, StepFormat::Latex), log;

@@ -82,11 +82,19 @@ std::string between(const std::string &text, const std::string &open, const std:
     return text.substr(start + open.size(), end - start - open.size());
 }
 
+// A document's line that is no step of its own: eliminations by 0 folded,
+// or the note that matrices show only their changed rows.
+bool folded(const std::string &part) {
+    const std::string title = part.substr(0, part.find('\n'));
+    return title.find(" не меня") != std::string::npos || title.starts_with("В системе ");
+}
+
 // Every step's table of the HTML page, from its <p>.
 std::vector<Shown> htmlSteps(const std::string &page) {
     std::vector<Shown> steps;
     const std::vector<std::string> parts = split(page, "<p>");
     for (std::size_t j = 1; j < parts.size(); ++j) {
+        if (folded(parts[j])) continue;
         Shown shown;
         if (parts[j].find("<table>") != std::string::npos) {
             shown.emplace();
@@ -112,6 +120,7 @@ std::vector<Shown> latexSteps(const std::string &document) {
     std::vector<Shown> steps;
     const std::vector<std::string> parts = split(document, "\n% ");
     for (std::size_t j = 1; j < parts.size(); ++j) {
+        if (folded(parts[j])) continue;
         Shown shown;
         if (parts[j].find("\\begin{array}") != std::string::npos) {
             shown.emplace();
@@ -132,7 +141,8 @@ std::vector<Shown> latexSteps(const std::string &document) {
                     marks += mark;
                     QString text = QString::fromStdString(cell);
                     text.replace(QStringLiteral("{,}"), QStringLiteral(","))
-                        .replace(QStringLiteral("\\mathrm{E}"), QStringLiteral("E"));
+                        .replace(QStringLiteral("\\mathrm{E}"), QStringLiteral("E"))
+                        .replace(QStringLiteral("E{-}"), QStringLiteral("E-"));
                     row.cells << text;
                 }
                 EXPECT_EQ(marks.find_first_not_of(marks[0]), std::string::npos) << "a row marked in part: " << line;
@@ -211,9 +221,20 @@ TEST(StepMarks, EveryViewMarksTheSameRows) {
         const StepHistory &history = *window->history();
         const int count = int(history.size());
         const bool whole = history.n() <= kWholeMatricesUpTo;
-        const std::vector<Shown> html = htmlSteps(written(history, StepFormat::Html));
-        const std::vector<Shown> latex = latexSteps(written(history, StepFormat::Latex));
+        std::vector<Shown> html = htmlSteps(written(history, StepFormat::Html));
+        std::vector<Shown> latex = latexSteps(written(history, StepFormat::Latex));
         const std::vector<Shown> text = textSteps(written(history, StepFormat::Text));
+        // The documents fold eliminations by 0, which change nothing, into
+        // lines of their own: each such step stands for nothing there.
+        const auto byZero = [&](int j) {
+            const Step step = history.step(std::size_t(j)); // with its multiplier, replayed
+            return step.kind == StepKind::Eliminate && step.value == 0;
+        };
+        for (int j = 0; j < count; ++j) {
+            if (!byZero(j)) continue;
+            html.insert(html.begin() + j, Shown{});
+            latex.insert(latex.begin() + j, Shown{});
+        }
         ASSERT_EQ(int(html.size()), count);
         ASSERT_EQ(int(latex.size()), count);
         ASSERT_EQ(int(text.size()), count);
@@ -229,6 +250,7 @@ TEST(StepMarks, EveryViewMarksTheSameRows) {
             // The lists show a matrix when the step changed the n x (n + 1)
             // one: every changed row the window marks outside the solution column.
             ASSERT_EQ(html[j].has_value(), latex[j].has_value());
+            if (byZero(j)) continue;
             ASSERT_EQ(html[j].has_value(), text[j].has_value());
             if (!html[j]) {
                 if (step.stage != PassStage::Back) {

@@ -244,8 +244,8 @@ TEST_F(StepsWindowTest, CommaSeparatorCopyAndSave) {
     EXPECT_TRUE(read(dir.filePath("steps.html")).starts_with("<!DOCTYPE html>"));
     ASSERT_EQ(window->saveStepsTo(dir.filePath("steps.tex"), true), QString());
     const std::string tex = read(dir.filePath("steps.tex"));
-    EXPECT_TRUE(tex.starts_with("\\documentclass{article}")) << tex;
-    EXPECT_NE(tex.find("\\xrightarrow{R_{2} - 0{,}5\\,R_{1}}"), std::string::npos) << tex;
+    EXPECT_TRUE(tex.starts_with("\\documentclass[a4paper]{article}")) << tex;
+    EXPECT_NE(tex.find("{\\centering $R_{2} - 0{,}5\\,R_{1}$\\par}"), std::string::npos) << tex;
     EXPECT_TRUE(window->saveStepsTo(dir.filePath("no/such/dir/steps.tex"), true)
                     .startsWith(QStringLiteral("Файл «steps.tex» не сохранён: ")));
 }

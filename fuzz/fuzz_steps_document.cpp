@@ -1,0 +1,104 @@
+// gauss-solve --steps=latex and --steps=html: the file's system solved with
+// its steps written as a document, the cells' texts quoted in it. Byte 0:
+// bit 0 HTML rather than LaTeX, bit 1 the separator ','; the rest is the
+// file. Checks: the document is one, whole (its head first, its end once
+// and last outside comments); no byte a reader could not see; LaTeX outside
+// comments has its braces balanced and its math shifts paired, every comment
+// is one line; HTML has no '<' but the page's own tags, no '&' but its
+// references.
+#include "cli/solve.h"
+#include "cli/stepsoption.h"
+#include "cli/systemreader.h"
+#include "fuzz/reference.h"
+#include "solver/fpmode.h"
+#include "solver/numtext.h"
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+using namespace gauss;
+using namespace gauss::cli;
+using fuzzref::fail;
+
+namespace {
+
+void checkLatex(const std::string &tex) {
+    if (!tex.starts_with("\\documentclass")) fail("a LaTeX document without its head", tex);
+    if (!tex.ends_with("\n\\end{document}\n")) fail("a LaTeX document without its end, last", tex);
+    long depth = 0, shifts = 0;
+    std::string_view rest = tex;
+    while (!rest.empty()) {
+        const std::string_view line = rest.substr(0, rest.find('\n'));
+        rest.remove_prefix(std::min(rest.size(), line.size() + 1));
+        if (line.starts_with("% ")) continue; // a comment holds the words as they are
+        if (!rest.empty() && line.find("\\end{document}") != std::string_view::npos)
+            fail("the document ended before its last line", std::string(line));
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const char c = line[i];
+            if (c == '%') fail("a comment inside a line", std::string(line));
+            if (c == '\\') ++i; // a command's character or a control symbol
+            else if (c == '{') ++depth;
+            else if (c == '}' && --depth < 0) fail("a closing brace with none open", std::string(line));
+            else if (c == '$') ++shifts;
+        }
+    }
+    if (depth != 0) fail("braces left open", tex);
+    if (shifts % 2 != 0) fail("math shifts unpaired", tex);
+}
+
+void checkHtml(const std::string &page) {
+    if (!page.starts_with("<!DOCTYPE html>\n")) fail("a page without its head", page);
+    if (!page.ends_with("</body>\n</html>\n") || page.find("</html>") != page.size() - 8)
+        fail("a page without one end, last", page);
+    static constexpr std::string_view kTags[] = {
+        "!DOCTYPE html>", "html",   "/html>", "head>", "/head>", "meta ",    "title>", "/title>", "style>",  "/style>",
+        "body>",          "/body>", "h2>",    "/h2>",  "p>",     "p class=", "/p>",    "table>",  "/table>", "tr>",
+        "tr class=",      "/tr>",   "td>",    "/td>",  "br>",    "sub>",     "/sub>",  "code>",   "/code>"};
+    static constexpr std::string_view kReferences[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&emsp;"};
+    for (std::size_t i = 0; (i = page.find_first_of("<&", i)) != std::string::npos; ++i) {
+        const std::string_view at = std::string_view(page).substr(i + 1);
+        bool known = false;
+        if (page[i] == '<') {
+            for (const std::string_view tag : kTags) known = known || at.starts_with(tag);
+        } else {
+            for (const std::string_view reference : kReferences) known = known || at.starts_with(reference.substr(1));
+        }
+        if (!known) fail("a character of HTML's own not written as a reference", page.substr(i, 80));
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    if (size == 0) return 0;
+    const bool html = data[0] & 1;
+    const std::string_view text(reinterpret_cast<const char *>(data + 1), size - 1);
+
+    SystemReader reader;
+    if (reader.feed(text) == SystemReader::Status::Reading) reader.finish();
+
+    setFloatingPointMode();
+    setDecimalSeparator(data[0] & 2 ? ',' : '.');
+    std::ostringstream document;
+    SolveOptions options;
+    options.steps.on = true;
+    options.steps.format = html ? StepFormat::Html : StepFormat::Latex;
+    options.stepsOut = &document;
+    // A check's lines as the document gets them: the file's own first line.
+    const std::string lines(text.substr(0, std::min<std::size_t>(text.find('\n'), 200)));
+    options.beforeStepsEnd = [&](StepWriter &writer) { writer.textLines("Проверка", lines + "\n"); };
+    std::string out;
+    solveSystem(reader, options, out, [](const std::string &) {});
+    const std::string written = document.str();
+    if (written.empty()) return 0; // not a system, or refused: no document begun
+    for (const char c : written) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b < 0x20 && b != '\n') || b == 0x7F) fail("a byte a reader could not see", written);
+    }
+    if (!out.empty()) fail("output beside the document", out);
+    if (html) checkHtml(written);
+    else checkLatex(written);
+    return 0;
+}
