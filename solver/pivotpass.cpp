@@ -78,6 +78,16 @@ void eliminateWithPivots(Matrix &a, std::int32_t n, Listener &steps) {
     }
 }
 
+// The elimination and the normalisation, for an n already checked.
+template <class Listener>
+void reduce(Matrix &a, std::int32_t n, Listener &steps) {
+    ensureFloatingPointMode();
+    steps.reductionStarts(n);
+    eliminateWithPivots(a, n, steps);
+    steps.eliminationEnds(n);
+    detail::normalise(a, n, steps);
+}
+
 template <class Listener>
 void solve(Matrix &a, std::int32_t n, Listener &steps) {
     try {
@@ -86,12 +96,16 @@ void solve(Matrix &a, std::int32_t n, Listener &steps) {
         steps.failed(failure, FailurePlace{});
         throw;
     }
-    ensureFloatingPointMode();
-    steps.reductionStarts(n);
-    eliminateWithPivots(a, n, steps);
-    steps.eliminationEnds(n);
-    detail::normalise(a, n, steps);
+    reduce(a, n, steps);
     detail::substitute(a, n, nullptr, steps);
+}
+
+template <class Listener>
+void forwardPass(SolverWindow &window, Listener &steps) {
+    ensureFloatingPointMode();
+    detail::readMatrix(window, steps);
+    reduce(WorkMatrix, detail::stageVarCount(steps), steps);
+    detail::display(window);
 }
 
 } // namespace
@@ -116,6 +130,13 @@ void pivotSolve(Matrix &a, std::int32_t n) {
 }
 
 void pivotSolve(Matrix &a, std::int32_t n, StepListener &steps) { solve(a, n, steps); }
+
+void pivotForwardPass(SolverWindow &window) {
+    detail::NoSteps none;
+    forwardPass(window, none);
+}
+
+void pivotForwardPass(SolverWindow &window, StepListener &steps) { forwardPass(window, steps); }
 
 std::vector<std::string> solutionLines(const Matrix &a, std::int32_t n) {
     checkSize(n);

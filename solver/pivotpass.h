@@ -16,6 +16,7 @@
 namespace gauss {
 
 class Matrix;
+class SolverWindow;
 class StepListener;
 
 // Raised when column k holds no non-zero element from the diagonal down:
@@ -48,6 +49,15 @@ void loadSystem(Matrix &a, std::int32_t n, std::span<const std::string> cells);
 // a singular column fails at {Eliminate, k, k, 1}, nothing stored.
 void pivotSolve(Matrix &a, std::int32_t n);
 void pivotSolve(Matrix &a, std::int32_t n, StepListener &steps);
+
+// The forward pass's command with the pivoting elimination, for gauss-solve
+// --pivot: reads Matr into WorkMatrix as Button3Click does, eliminates with
+// row exchanges and normalises as pivotSolve does, and shows the result in
+// StringGrid1. It warns of no zero on the diagonal: an exchange moves it
+// away. Button4Click's back pass then solves what it leaves. Throws as
+// Button3Click and pivotSolve do.
+void pivotForwardPass(SolverWindow &window);
+void pivotForwardPass(SolverWindow &window, StepListener &steps);
 
 // The unknowns as Memo1 shows them after the back pass: "x<i>=<RealToText>",
 // x_n first, from column n + 2 of a solved matrix.
