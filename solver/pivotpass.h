@@ -46,7 +46,14 @@ void loadSystem(Matrix &a, std::int32_t n, std::span<const std::string> cells);
 // largest double; Exception(kTooManyVariablesMessage) for n above 254.
 // The listener hears reductionStarts, exchanged, eliminated, eliminationEnds,
 // normalised, then the back pass's events, and failed before a failure leaves;
-// a singular column fails at {Eliminate, k, k, 1}, nothing stored.
+// a singular column fails at {Eliminate, k, k, 1}, nothing stored. Watched,
+// the elimination goes in the forward pass's order, row by row, each row
+// exchanged (still as read) with the one chosen for its column just before
+// it is reduced by the rows above: the same operations on every element, so
+// the same digits, and where no row is exchanged the very steps of the
+// forward pass. An overflow then stops it at the first element the forward
+// pass's order reaches, with the rows below as they were.
+// (Unwatched it goes column by column, in about half the time.)
 void pivotSolve(Matrix &a, std::int32_t n);
 void pivotSolve(Matrix &a, std::int32_t n, StepListener &steps);
 
