@@ -81,8 +81,8 @@ private:
     std::uint64_t shownSerial_ = 0;
     bool opening_ = false;
     SystemCells cells_;
-    bool pivoting_ = false;    // the window shows the pivoting pass's steps
-    bool pivotShown_ = false;  // for the system pivotSystem_
+    bool pivoting_ = false;   // the window shows the pivoting pass's steps
+    bool pivotShown_ = false; // for the system pivotSystem_
     SystemStamp pivotSystem_;
 };
 

@@ -1,6 +1,7 @@
 // «Ход решения»'s switch between the passes: the pivoting pass's steps are
 // worked out from the system as typed, with an exchange step of their own,
 // while WorkMatrix, Memo1 and the record stay as the buttons left them.
+#include "solver/numtext.h"
 #include "solver/state.h"
 #include "tests/ui/support.h"
 #include "ui/stepswindow.h"
@@ -117,8 +118,10 @@ TEST_F(PassSwitchTest, PivotingStepsFromTheSystemAsTyped) {
          {{"4", "1", "2", "12", ""},
           {"0", "1.75", "2.5", "11", ""},
           {"0", "0", "-0.714285714285714", "-2.14285714285714", "changed"}}},
-        {14, {{"1", "0.25", "0.5", "3", "1", "changed"}, {"0", "1", "1.42857142857143", "6.28571428571429", "2", ""},
-              {"0", "0", "1", "3", "3", ""}}},
+        {14,
+         {{"1", "0.25", "0.5", "3", "1", "changed"},
+          {"0", "1", "1.42857142857143", "6.28571428571429", "2", ""},
+          {"0", "0", "1", "3", "3", ""}}},
     };
     for (const auto &expected : matrices) {
         window->selectStep(expected.step);
@@ -135,7 +138,8 @@ TEST_F(PassSwitchTest, PivotingStepsFromTheSystemAsTyped) {
     // A changed system gives new steps: row 1 now holds the largest of column 1.
     form->Matr->setCell(0, 0, QStringLiteral("5"));
     settle();
-    EXPECT_EQ(stepTexts(*window).value(1), QStringLiteral("Строка 2 := строка 2 − 0.4 × строка 1"));
+    EXPECT_EQ(stepTexts(*window).mid(1, 2), (QStringList{"Строки 2 и 3 переставлены",
+                                                         "Строка 2 := строка 2 − 0.8 × строка 1"}));
     EXPECT_EQ(form->passRecord().serial(), serial);
 
     // Back to the passes the buttons ran: their steps, for the system they read.
