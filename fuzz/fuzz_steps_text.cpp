@@ -75,8 +75,12 @@ Run solveWithSteps(const SystemReader &reader, bool whole, std::size_t limit, bo
             solveSystem(reader, options, run.out, [&](const std::string &message) {
                 const std::size_t at = message.find(": ячейка ");
                 // Only a pass's failure to read a cell has a step; a cell the
-                // reader found no number in stops before any pass.
+                // reader found no number in stops before any pass. Its message
+                // is "-:LINE: ячейка C: …"; a skipped header's may quote the words.
                 if (at == std::string::npos || message.ends_with(" — не число")) return;
+                if (!message.starts_with("-:") || at == 2 ||
+                    message.find_first_not_of("0123456789", 2) != at)
+                    return;
                 const std::size_t text = message.find(": ", at + 2);
                 if (text != std::string::npos) run.cellMessage = message.substr(text + 2);
             });
