@@ -85,7 +85,8 @@ BENCHMARK(BM_PivotPass)->Arg(254)->Unit(benchmark::kMillisecond);
 
 // «Ход решения» turned to the pivoting pass: its steps worked out from the
 // texts, then the matrix after the last elimination, the dearest step to
-// show (the elimination runs again up to it). Goal: within 2 x BM_PivotPass.
+// show. Each is two eliminations (the pivots chosen on a copy, then the
+// watched pass in the forward pass's order), so goal: within 5 x BM_PivotPass.
 void BM_PivotSteps(benchmark::State &state) {
     const int n = int(state.range(0));
     setFloatingPointMode();
