@@ -63,6 +63,11 @@ void printHelp() {
         "                           шла бы слишком долго, отклоняются сразу)\n"
         "      --triangular       вывести треугольную матрицу, пустую строку, затем корни\n"
         "      --only-triangular  только прямой ход: вывести треугольную матрицу\n"
+        "      --pivot            прямой ход с выбором главного элемента: строки\n"
+        "                           переставляются так, чтобы на диагонали стоял\n"
+        "                           наибольший по модулю элемент столбца от диагонали\n"
+        "                           вниз; остальные ключи действуют как обычно, ход\n"
+        "                           решения показывает и перестановки\n"
         "      --values           вместо строк x<i>=<значение> — одни значения, от x1 до xn,\n"
         "                           по одному в строке\n"
         "      --separator=ЗНАК   десятичный разделитель «.» или «,» для чтения и вывода\n"
@@ -114,6 +119,7 @@ enum Option : int {
     kVersion,
     kValues,
     kSteps,
+    kPivot,
 };
 
 constexpr option kLongOptions[] = {
@@ -126,6 +132,7 @@ constexpr option kLongOptions[] = {
     {"version", no_argument, nullptr, kVersion},
     {"values", no_argument, nullptr, kValues},
     {"steps", optional_argument, nullptr, kSteps},
+    {"pivot", no_argument, nullptr, kPivot},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -192,6 +199,9 @@ int main(int argc, char **argv) try {
             break;
         case kValues:
             options.values = true;
+            break;
+        case kPivot:
+            options.pivot = true;
             break;
         case kSteps:
             if (!parseStepsOption(optarg, options.steps))

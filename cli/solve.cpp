@@ -5,6 +5,7 @@
 #include "cli/systemreader.h"
 #include "solver/commands.h"
 #include "solver/passrecord.h"
+#include "solver/pivotpass.h"
 #include "solver/steps.h"
 #include "solver/errors.h"
 #include "solver/numtext.h"
@@ -164,14 +165,17 @@ int solveRead(const SystemReader &reader, const SolveOptions &options, std::stri
     const SystemStamp system{0, std::int32_t(n), decimalSeparator()};
     PassRecord *const record = options.record;
     StepListener *const steps = printer ? &*printer : nullptr;
+    // --pivot: the same reading, display and back pass around an elimination with row exchanges.
+    const auto forwardCommand = [&](StepListener *to) {
+        if (options.pivot) to ? pivotForwardPass(window, *to) : pivotForwardPass(window);
+        else to ? Button3Click(window, *to) : Button3Click(window);
+    };
     const auto forward = [&] {
-        if (!record)
-            return runPass([&](StepListener *to) { to ? Button3Click(window, *to) : Button3Click(window); }, steps,
-                           nullptr);
+        if (!record) return runPass(forwardCommand, steps, nullptr);
         // The record's capture keeps the matrix as read; it never changes a digit.
         PassCapture &capture = record->forwardStarts(system);
         try {
-            runPass([&](StepListener *to) { Button3Click(window, *to); }, steps, &capture);
+            runPass(forwardCommand, steps, &capture);
         } catch (...) {
             record->forwardEnds(false);
             throw;

@@ -42,6 +42,8 @@ struct SolveOptions {
     bool nameEveryMessage = false;
     // The result as values alone, x1 first, one a line, instead of Memo1's lines.
     bool values = false;
+    // --pivot: the forward pass eliminates with row exchanges (pivotForwardPass).
+    bool pivot = false;
     // --steps: the passes' steps go to stepsOut as they happen, before out.
     // In LaTeX or HTML they make the whole output.
     StepsOptions steps;

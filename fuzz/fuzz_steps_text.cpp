@@ -7,6 +7,9 @@
 // that fails to read is quoted on the step's line exactly as the message on
 // standard error quotes it; an output that fails stops the passes at once
 // with OutputFailure, after writing a prefix of what the whole run writes.
+// The same run with --pivot meets the same checks on its lines, and where it
+// exchanges no row and neither run fails or warns, it writes what the plain
+// run writes, byte for byte.
 #include "cli/filestreambuffer.h"
 #include "cli/messagetext.h"
 #include "cli/solve.h"
@@ -53,7 +56,7 @@ struct Run {
     bool outputFailed = false;
 };
 
-Run solveWithSteps(const SystemReader &reader, bool whole, std::size_t limit) {
+Run solveWithSteps(const SystemReader &reader, bool whole, std::size_t limit, bool pivot = false) {
     Sink sink;
     sink.limit = limit;
     Run run;
@@ -67,12 +70,17 @@ Run solveWithSteps(const SystemReader &reader, bool whole, std::size_t limit) {
         options.steps.on = true;
         options.steps.wholeMatrices = whole;
         options.stepsOut = &stream;
+        options.pivot = pivot;
         try {
             solveSystem(reader, options, run.out, [&](const std::string &message) {
                 const std::size_t at = message.find(": ячейка ");
                 // Only a pass's failure to read a cell has a step; a cell the
-                // reader found no number in stops before any pass.
+                // reader found no number in stops before any pass. Its message
+                // is "-:LINE: ячейка C: …"; a skipped header's may quote the words.
                 if (at == std::string::npos || message.ends_with(" — не число")) return;
+                if (!message.starts_with("-:") || at == 2 ||
+                    message.find_first_not_of("0123456789", 2) != at)
+                    return;
                 const std::size_t text = message.find(": ", at + 2);
                 if (text != std::string::npos) run.cellMessage = message.substr(text + 2);
             });
@@ -104,24 +112,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (run.outputFailed) fail("an output without a limit failed", "");
     if (!run.stepsText.empty() && run.stepsText.back() != '\n') fail("steps end inside a line", run.stepsText);
 
-    std::string_view rest = run.stepsText;
-    std::string failureLine;
-    while (!rest.empty()) {
-        const std::string_view line = rest.substr(0, rest.find('\n'));
-        rest.remove_prefix(std::min(rest.size(), line.size() + 1));
-        std::string expected;
-        for (const char c : line) expected += c == '\\' ? "\\\\" : c == '\t' ? "\\x09" : std::string(1, c);
-        if (escaped(line) != expected) fail("a step line with a character a terminal would act on", std::string(line));
-        if (line.starts_with("# Ошибка")) {
-            if (line.size() > 1000) fail("a failure's line longer than a line", std::string(line));
-            failureLine = line;
+    // Checks the lines of a run's steps; returns its failure's line, if any.
+    const auto checkLines = [](const Run &checked) {
+        std::string_view rest = checked.stepsText;
+        std::string failureLine;
+        while (!rest.empty()) {
+            const std::string_view line = rest.substr(0, rest.find('\n'));
+            rest.remove_prefix(std::min(rest.size(), line.size() + 1));
+            std::string expected;
+            for (const char c : line) expected += c == '\\' ? "\\\\" : c == '\t' ? "\\x09" : std::string(1, c);
+            if (escaped(line) != expected)
+                fail("a step line with a character a terminal would act on", std::string(line));
+            if (line.starts_with("# Ошибка") || line.starts_with("# Столбец")) {
+                if (line.size() > 1000) fail("a failure's line longer than a line", std::string(line));
+                failureLine = line;
+            }
         }
-    }
-    if (!run.cellMessage.empty()) {
-        const std::string quoted = ": " + run.cellMessage;
-        if (!failureLine.starts_with("# Ошибка в ячейке") || !failureLine.ends_with(quoted))
-            fail("a cell quoted otherwise than on standard error", failureLine + "\n" + run.cellMessage);
-    }
+        if (!checked.cellMessage.empty()) {
+            const std::string quoted = ": " + checked.cellMessage;
+            if (!failureLine.starts_with("# Ошибка в ячейке") || !failureLine.ends_with(quoted))
+                fail("a cell quoted otherwise than on standard error", failureLine + "\n" + checked.cellMessage);
+        }
+        return failureLine;
+    };
+    const std::string failureLine = checkLines(run);
+
+    const Run pivoted = solveWithSteps(reader, whole, 0, true);
+    if (pivoted.outputFailed) fail("an output without a limit failed", "");
+    const std::string pivotFailure = checkLines(pivoted);
+    if (failureLine.empty() && pivotFailure.empty() && pivoted.stepsText.find("переставлены\n") == std::string::npos &&
+        run.stepsText.find("# Неверно заданна") == std::string::npos &&
+        (pivoted.stepsText != run.stepsText || pivoted.out != run.out))
+        fail("without exchanges the pivoting run differs", pivoted.stepsText);
 
     if (failAfter && failAfter < run.stepsText.size()) {
         const Run cut = solveWithSteps(reader, whole, failAfter);

@@ -16,6 +16,7 @@
 namespace gauss {
 
 class Matrix;
+class SolverWindow;
 class StepListener;
 
 // Raised when column k holds no non-zero element from the diagonal down:
@@ -45,9 +46,25 @@ void loadSystem(Matrix &a, std::int32_t n, std::span<const std::string> cells);
 // largest double; Exception(kTooManyVariablesMessage) for n above 254.
 // The listener hears reductionStarts, exchanged, eliminated, eliminationEnds,
 // normalised, then the back pass's events, and failed before a failure leaves;
-// a singular column fails at {Eliminate, k, k, 1}, nothing stored.
+// a singular column fails at {Eliminate, k, k, 1}, nothing stored. Watched,
+// the elimination goes in the forward pass's order, row by row, each row
+// exchanged (still as read) with the one chosen for its column just before
+// it is reduced by the rows above: the same operations on every element, so
+// the same digits, and where no row is exchanged the very steps of the
+// forward pass. An overflow then stops it at the first element the forward
+// pass's order reaches, with the rows below as they were.
+// (Unwatched it goes column by column, in about half the time.)
 void pivotSolve(Matrix &a, std::int32_t n);
 void pivotSolve(Matrix &a, std::int32_t n, StepListener &steps);
+
+// The forward pass's command with the pivoting elimination, for gauss-solve
+// --pivot: reads Matr into WorkMatrix as Button3Click does, eliminates with
+// row exchanges and normalises as pivotSolve does, and shows the result in
+// StringGrid1. It warns of no zero on the diagonal: an exchange moves it
+// away. Button4Click's back pass then solves what it leaves. Throws as
+// Button3Click and pivotSolve do.
+void pivotForwardPass(SolverWindow &window);
+void pivotForwardPass(SolverWindow &window, StepListener &steps);
 
 // The unknowns as Memo1 shows them after the back pass: "x<i>=<RealToText>",
 // x_n first, from column n + 2 of a solved matrix.

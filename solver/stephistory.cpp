@@ -2,12 +2,18 @@
 
 #include "solver/backpass.h"
 #include "solver/errors.h"
+#include "solver/commands.h"
 #include "solver/forwardpass.h"
+#include "solver/fpmode.h"
+#include "solver/numtext.h"
+#include "solver/passsupport.h"
+#include "solver/pivotpass.h"
 #include "solver/rowops.h"
 #include "solver/state.h"
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 
 namespace gauss {
 
@@ -51,6 +57,10 @@ StepMarks marks(const Step &step) {
         marks.changed = marks.listed = own;
         marks.pivot = step.pivot;
         break;
+    case StepKind::Exchange:
+        marks.changed = {step.row, step.row, step.pivot};
+        marks.listed = {step.row, step.pivot};
+        break;
     case StepKind::Normalise: marks.changed = marks.listed = own; break;
     case StepKind::BackTerm:
         marks.changed = own;
@@ -84,6 +94,8 @@ void StepEvents::zeroDiagonal(std::int32_t k) { take(Step::zeroDiagonal(k), n_, 
 void StepEvents::eliminated(std::int32_t i, std::int32_t k, long double m, std::int32_t) {
     take(Step::eliminate(i, k, m), n_, {});
 }
+
+void StepEvents::exchanged(std::int32_t k, std::int32_t i) { take(Step::exchange(k, i), n_, {}); }
 
 void StepEvents::normalised(std::int32_t k, double d, std::int32_t) { take(Step::normalise(k, d), n_, {}); }
 
@@ -198,6 +210,108 @@ StepHistory::StepHistory(const PassCapture &forward, std::int32_t backN) {
     for (std::int32_t r = 1; r <= n; ++r) solution_[std::size_t(r - 1)] = (*a)(r, n + 2);
 }
 
+StepHistory StepHistory::pivoting(std::int32_t n, std::span<const std::string> cells) {
+    StepHistory history;
+    history.pivoting_ = true;
+    if (n < 1) return history;
+    Recorder recorder(history.steps_, history.messages_);
+    if (n > kMaxVarCount) {
+        recorder.failed(Exception(kTooManyVariablesMessage), FailurePlace{});
+        return history;
+    }
+    const std::int32_t columns = n + 1;
+    if (cells.size() != std::size_t(n) * std::size_t(columns))
+        throw std::invalid_argument("StepHistory::pivoting: not n (n + 1) cells");
+
+    // Cell by cell, so that a failure names its cell as the forward pass's does.
+    auto a = std::make_unique<Matrix>();
+    ensureFloatingPointMode();
+    for (std::int32_t r = 1; r <= n; ++r) {
+        for (std::int32_t c = 1; c <= columns; ++c) {
+            try {
+                detail::store((*a)(r, c),
+                              TextToReal(cells[std::size_t(r - 1) * std::size_t(columns) + std::size_t(c - 1)]));
+            } catch (const Exception &failure) {
+                recorder.failed(failure, FailurePlace{PassStage::Read, r, 0, c});
+                return history;
+            }
+        }
+    }
+    const auto keep = [&](Rows &rows) {
+        rows = Rows{n, columns, std::vector<double>(std::size_t(n) * std::size_t(columns))};
+        for (std::int32_t r = 1; r <= n; ++r) std::copy_n(a->row(r), columns, rows.row(r));
+    };
+    history.n_ = n;
+    keep(history.read_);
+    history.base_ = history.read_;
+    recorder.matrixRead(n);
+
+    // The matrices the views of the later steps are put together from, kept
+    // as the pass leaves them: after the elimination (or its failure), after
+    // the normalisation (or its failure).
+    class Keeper final : public StepListener {
+    public:
+        Keeper(StepHistory &history, decltype(keep) &keep) : history_(history), keep_(keep) {}
+        void eliminationEnds(std::int32_t) override {
+            keep_(history_.eliminated_);
+            eliminated_ = true;
+        }
+        void backStarts(std::int32_t) override {
+            keep_(history_.normalised_);
+            history_.back_ = true;
+        }
+        void failed(const Exception &, const FailurePlace &) override {
+            if (!eliminated_) keep_(history_.eliminated_);
+            else if (!history_.back_) keep_(history_.normalised_);
+        }
+
+    private:
+        StepHistory &history_;
+        decltype(keep) &keep_;
+        bool eliminated_ = false;
+    } keeper(history, keep);
+    TeeListener both(recorder, keeper);
+    try {
+        pivotSolve(*a, n, both);
+    } catch (const Exception &) {
+    }
+    if (history.back_) {
+        history.solution_.resize(std::size_t(n));
+        for (std::int32_t r = 1; r <= n; ++r) history.solution_[std::size_t(r - 1)] = (*a)(r, n + 2);
+    }
+    return history;
+}
+
+void StepHistory::pivotingMatrixAfter(std::size_t index, StepMatrix &out) const {
+    // The pass again from the matrix as read, stopped after as many
+    // exchanges and eliminations as the steps up to index hold.
+    std::size_t count = 0;
+    for (std::size_t j = 0; j <= index; ++j)
+        if (steps_[j].kind == StepKind::Exchange || steps_[j].kind == StepKind::Eliminate) ++count;
+    struct Reached {};
+    class Until final : public StepListener {
+    public:
+        explicit Until(std::size_t count) : left_(count) {}
+        void exchanged(std::int32_t, std::int32_t) override { tick(); }
+        void eliminated(std::int32_t, std::int32_t, long double, std::int32_t) override { tick(); }
+
+    private:
+        void tick() {
+            if (--left_ == 0) throw Reached{};
+        }
+        std::size_t left_;
+    } until(count);
+    auto a = std::make_unique<Matrix>();
+    for (std::int32_t r = 1; r <= n_; ++r) std::copy_n(base_.row(r), n_ + 1, a->row(r));
+    try {
+        pivotSolve(*a, n_, until);
+    } catch (const Reached &) {
+    } catch (const Exception &) {
+    }
+    for (std::int32_t r = 1; r <= n_; ++r)
+        std::copy_n(a->row(r), n_ + 1, out.values.data() + std::size_t(r - 1) * std::size_t(out.columns));
+}
+
 // Row i from the matrix the elimination started from, by its pivots 1 to
 // count as the pass took them: the multiplier from the row as it stands,
 // divided by the pivot row's diagonal element as the elimination left it.
@@ -213,7 +327,7 @@ void StepHistory::replayRow(std::int32_t i, std::int32_t count, double *row, lon
 
 Step StepHistory::step(std::size_t index) const {
     Step step = steps_.at(index);
-    if (step.kind != StepKind::Eliminate) return step;
+    if (step.kind != StepKind::Eliminate || pivoting_) return step;
     // A page of the list shows steps of one or two rows: each row once, as
     // far as its steps go (a failure may have ended it early).
     if (cachedRow_ != step.row) {
@@ -273,6 +387,13 @@ void StepHistory::replay(StepListener &steps, Matrix &scratch) const {
     }
     const std::int32_t n = n_;
     for (std::int32_t r = 1; r <= n; ++r) std::copy_n(base_.row(r), n + 1, scratch.row(r));
+    if (pivoting_) {
+        try {
+            pivotSolve(scratch, n, steps);
+        } catch (const Exception &) {
+        }
+        return;
+    }
     steps.reductionStarts(n);
     try {
         detail::eliminate(scratch, n, steps);
@@ -314,6 +435,10 @@ void StepHistory::matrixAfter(std::size_t index, StepMatrix &out) const {
     // the stage found them, and only the step's own row is replayed.
     switch (step.stage) {
     case PassStage::Eliminate: {
+        if (pivoting_ && step.kind != StepKind::Failure) {
+            pivotingMatrixAfter(index, out);
+            break;
+        }
         const std::int32_t i = step.row;
         for (std::int32_t r = 1; r <= n; ++r)
             copyRow(r < i || step.kind == StepKind::Failure ? eliminated_ : base_, r, out);

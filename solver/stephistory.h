@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,6 +23,7 @@ enum class StepKind : std::uint8_t {
     Read,         // row: n, the size read
     ZeroDiagonal, // row: k
     Eliminate,    // row i := row i - value * row pivot
+    Exchange,     // rows row and pivot swapped (the pivoting pass only)
     Normalise,    // row := row / value
     BackTerm,     // x_row := x_row - A(row, pivot) * x_pivot
     Solved,       // x_row finished
@@ -45,6 +47,10 @@ struct Step {
     static Step eliminate(std::int32_t i, std::int32_t k, long double m) {
         return {m, StepKind::Eliminate, PassStage::Eliminate, i, k, 0};
     }
+    // Rows k and i (i > k) swapped, all their columns.
+    static Step exchange(std::int32_t k, std::int32_t i) {
+        return {0, StepKind::Exchange, PassStage::Eliminate, k, i, 0};
+    }
     // Row k := row k / d.
     static Step normalise(std::int32_t k, double d) { return {d, StepKind::Normalise, PassStage::Normalise, k, 0, 0}; }
     // x_i := x_i - A(i, k) * x_k.
@@ -61,12 +67,14 @@ private:
         : value(value), kind(kind), stage(stage), row(row), pivot(pivot), column(column) {}
 };
 
-// Rows from first to last; none when first > last.
+// Rows from first to last (none when first > last), and the row other
+// beside them when it is not 0: an exchange changes two rows apart.
 struct StepRows {
     std::int32_t first = 1;
     std::int32_t last = 0;
-    bool empty() const noexcept { return first > last; }
-    bool contains(std::int32_t r) const noexcept { return r >= first && r <= last; }
+    std::int32_t other = 0;
+    bool empty() const noexcept { return first > last && other == 0; }
+    bool contains(std::int32_t r) const noexcept { return (r >= first && r <= last) || (other != 0 && r == other); }
 };
 
 // What every view of a step marks in the matrix after it (the window, the
@@ -79,7 +87,8 @@ struct StepMarks {
     // row in the back pass; 0 for none.
     std::int32_t pivot = 0;
     // The rows of the n x (n + 1) matrix a list of changed rows prints: all
-    // of the matrix as read, the changed ones after. None: a list prints no
+    // of the matrix as read, the changed ones after (an exchange's two and the
+    // rows between them, which it left as they were). None: a list prints no
     // matrix for the step, which left it as it was (the back pass changes
     // only the solution column, which lists do not print).
     StepRows listed;
@@ -106,6 +115,7 @@ public:
     void matrixRead(std::int32_t n) override;
     void zeroDiagonal(std::int32_t k) override;
     void reductionStarts(std::int32_t n) override { n_ = n; }
+    void exchanged(std::int32_t k, std::int32_t i) override;
     void eliminated(std::int32_t i, std::int32_t k, long double m, std::int32_t columns) override;
     void normalised(std::int32_t k, double d, std::int32_t columns) override;
     void backStarts(std::int32_t n) override { n_ = n; }
@@ -169,6 +179,17 @@ public:
     // backN < 0: no back pass after the forward one.
     StepHistory(const PassCapture &forward, std::int32_t backN);
 
+    // The steps of the pivoting pass (solver/pivotpass.h) on the system of n
+    // unknowns whose cells are given, n rows of n + 1 texts row after row:
+    // read as the forward pass reads Matr, reduced with row exchanges,
+    // normalised and solved, on matrices of its own. Runs the pass once; the
+    // matrix after an exchange or an elimination is worked out by running
+    // the elimination again up to it, in time of the order of one pass.
+    // Throws std::invalid_argument when cells are not n (n + 1) for n >= 1.
+    static StepHistory pivoting(std::int32_t n, std::span<const std::string> cells);
+    // Whether the steps are the pivoting pass's.
+    bool pivoting() const noexcept { return pivoting_; }
+
     // The steps in order. An elimination's multiplier is not kept here: step() gives it.
     const std::vector<Step> &steps() const noexcept { return steps_; }
     std::size_t size() const noexcept { return steps_.size(); }
@@ -194,6 +215,9 @@ public:
     void stepRow(std::size_t index, std::vector<double> &row) const;
 
 private:
+    StepHistory() = default;
+    void pivotingMatrixAfter(std::size_t index, StepMatrix &out) const;
+
     struct Rows {
         std::int32_t rows = 0, stride = 0;
         std::vector<double> values;
@@ -209,6 +233,7 @@ private:
     Rows read_, base_, eliminated_, normalised_;
     std::vector<double> solution_; // x_1 .. x_n as the back pass left them
     bool back_ = false;
+    bool pivoting_ = false; // base_ is the matrix as read; every step keeps its value
     mutable std::int32_t cachedRow_ = 0;
     mutable std::vector<long double> cachedMultipliers_;
 };

@@ -43,6 +43,8 @@ std::string failureTitle(const Step &step, std::string_view message) {
     case PassStage::Size: where = "Ошибка"; break;
     case PassStage::Read: where = "Ошибка в ячейке исходной матрицы: строка " + row + ", столбец " + column; break;
     case PassStage::Eliminate:
+        // The pivoting pass found no pivot in the column: its message says all.
+        if (step.row == step.pivot) return messageWithFullStop(message);
         where = "Ошибка при вычитании строки " + pivot + " из строки " + row;
         where += step.column > 1 ? ", столбец " + column : " (на диагонали строки " + pivot + " нуль)";
         break;
@@ -289,6 +291,7 @@ std::string latexOperation(const Step &step, std::int32_t n, const double *row, 
     case StepKind::Read: return "A";
     case StepKind::ZeroDiagonal: return "a_{" + IntegerToText(step.row) + "," + IntegerToText(step.row) + "} = 0";
     case StepKind::Eliminate: return latexIndex("R", step.row) + latexFactor(step.value) + latexIndex("R", step.pivot);
+    case StepKind::Exchange: return latexIndex("R", step.row) + " \\leftrightarrow " + latexIndex("R", step.pivot);
     case StepKind::Normalise: {
         const std::string d = latexNumber(step.value);
         return latexIndex("R", step.row) + " : " + (step.value < 0 ? "(" + d + ")" : d);
@@ -312,7 +315,8 @@ std::string latexOperation(const Step &step, std::int32_t n, const double *row, 
     switch (step.stage) {
     case PassStage::Read: where = "a_{" + IntegerToText(step.row) + "," + IntegerToText(step.column) + "}:\\ "; break;
     case PassStage::Eliminate:
-        where = latexIndex("R", step.row) + " - ?\\," + latexIndex("R", step.pivot) + ":\\ ";
+        if (step.row != step.pivot)
+            where = latexIndex("R", step.row) + " - ?\\," + latexIndex("R", step.pivot) + ":\\ ";
         break;
     case PassStage::Normalise: where = latexIndex("R", step.row) + " : ?:\\ "; break;
     case PassStage::Back: where = latexIndex("x", step.row) + ",\\ " + latexIndex("x", step.pivot) + ":\\ "; break;
@@ -447,6 +451,7 @@ std::string stepTitle(const Step &step, std::int32_t n, const double *row, std::
     case StepKind::ZeroDiagonal: return "Неверно заданна матрица: на диагонали нуль, строка " + r;
     case StepKind::Eliminate:
         return "Строка " + r + " := строка " + r + subtracted(step.value) + "строка " + IntegerToText(step.pivot);
+    case StepKind::Exchange: return "Строки " + r + " и " + IntegerToText(step.pivot) + " переставлены";
     case StepKind::Normalise: {
         const std::string d = number(step.value);
         return "Строка " + r + " := строка " + r + " : " + (step.value < 0 ? "(" + d + ")" : d);

@@ -195,6 +195,16 @@ TForm1::TForm1() {
     // «Ход решения…»: in the menus of StringGrid1 and Memo1, and by its key anywhere.
     steps_ = new SolutionSteps(this, record_, [this] { return systemStamp(); });
     StringGrid1->addContextAction(steps_->action());
+    // The pivoting pass's steps read Matr as the forward pass does.
+    steps_->setSystemCells([this](std::int32_t n) {
+        std::vector<std::string> cells, row;
+        cells.reserve(std::size_t(n) * std::size_t(n + 1));
+        for (std::int32_t r = 0; r < n; ++r) {
+            matrRow(r, n + 1, row);
+            cells.insert(cells.end(), row.begin(), row.begin() + (n + 1));
+        }
+        return cells;
+    });
     connect(this, &TForm1::recordChanged, steps_, &SolutionSteps::refresh);
     // Any text of Matr, shown or hidden, is part of the system the views measure against.
     connect(&Matr->cells(), &StringGridModel::textsChanged, this, &TForm1::recordChanged);

@@ -31,6 +31,9 @@ StepsWindow *SolutionSteps::ensureWindow() {
         // Cascaded from the main window, as a desktop places a document's second window.
         window_->move(form_->frameGeometry().topLeft() + QPoint(48, 48));
         shown_ = false;
+        pivoting_ = false;
+        window_->setPassChoice(bool(cells_));
+        connect(window_, &StepsWindow::passChosen, this, &SolutionSteps::choosePass);
         emit windowMade(window_);
     }
     return window_;
@@ -89,9 +92,39 @@ QString SolutionSteps::noticeText(Currency currency, const SystemStamp &now, con
     return notes.join(QLatin1Char(' '));
 }
 
+void SolutionSteps::setSystemCells(SystemCells cells) {
+    cells_ = std::move(cells);
+    if (window_) window_->setPassChoice(bool(cells_));
+}
+
+void SolutionSteps::choosePass(bool pivoting) {
+    pivoting_ = pivoting && cells_;
+    // Either list is made afresh: the system as typed now, the record as it stands now.
+    shown_ = false;
+    pivotShown_ = false;
+    refresh();
+}
+
+void SolutionSteps::showPivoting() {
+    const SystemStamp now = now_();
+    if (pivotShown_ && pivotSystem_ == now) return;
+    pivotShown_ = true;
+    pivotSystem_ = now;
+    if (now.n < 1) {
+        window_->setHistory(nullptr, QStringLiteral("Число переменных меньше 1: шагов нет."));
+        return;
+    }
+    const std::vector<std::string> cells = cells_(now.n);
+    window_->setHistory(std::make_shared<const StepHistory>(StepHistory::pivoting(now.n, cells)), {});
+}
+
 void SolutionSteps::refresh() {
     // Built only for a window that shows it: the replay costs about a pass.
     if (!window_ || (!window_->isVisible() && !opening_)) return;
+    if (pivoting_) {
+        showPivoting();
+        return;
+    }
     const SystemStamp now = now_();
     const Currency currency = stepsCurrency(*record_, now);
     if (shown_ && shownSerial_ == record_->serial()) {

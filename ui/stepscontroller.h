@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 class QAction;
 class QWidget;
@@ -32,6 +34,12 @@ public:
     using SystemNow = std::function<SystemStamp()>;
     // A child of form, reading record, which outlives it.
     SolutionSteps(QWidget *form, const PassRecord &record, SystemNow now);
+
+    // The cells of the system as typed, rows 1 to n with n + 1 texts each,
+    // row after row, as the forward pass reads Matr: what the pivoting pass's
+    // steps are worked out from. Without it the window offers no choice.
+    using SystemCells = std::function<std::vector<std::string>(std::int32_t n)>;
+    void setSystemCells(SystemCells cells);
 
     // «Ход решения…» with its shortcut, active anywhere in the main window.
     QAction *action() const { return action_; }
@@ -56,6 +64,12 @@ public slots:
     void closeWindow();
 
 private:
+    // The pivoting pass's steps, worked out when the switch turns to them
+    // and again when the system has changed; never a command, so WorkMatrix,
+    // Memo1 and the record stay as they are.
+    void choosePass(bool pivoting);
+    void showPivoting();
+
     QString noticeText(Currency currency, const SystemStamp &now, const StepHistory *history) const;
 
     QWidget *form_;
@@ -66,6 +80,10 @@ private:
     bool shown_ = false; // the window shows the record as of shownSerial_
     std::uint64_t shownSerial_ = 0;
     bool opening_ = false;
+    SystemCells cells_;
+    bool pivoting_ = false;   // the window shows the pivoting pass's steps
+    bool pivotShown_ = false; // for the system pivotSystem_
+    SystemStamp pivotSystem_;
 };
 
 } // namespace gauss

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -47,6 +48,7 @@ StepsWindow::StepsWindow(QWidget *owner) : QWidget(owner, Qt::Window) {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("stepsPage"));
     auto *layout = new QVBoxLayout(page);
+    layout->addWidget(makePassSwitch(page));
 
     notice_ = new QLabel(page);
     notice_->setObjectName(QStringLiteral("stepsNotice"));
@@ -120,6 +122,36 @@ StepsWindow::StepsWindow(QWidget *owner) : QWidget(owner, Qt::Window) {
 }
 
 StepsWindow::~StepsWindow() = default;
+
+QWidget *StepsWindow::makePassSwitch(QWidget *page) {
+    passRow_ = new QWidget(page);
+    auto *row = new QHBoxLayout(passRow_);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *label = new QLabel(QStringLiteral("Прямой ход:"), passRow_);
+    passSwitch_ = new QComboBox(passRow_);
+    passSwitch_->setObjectName(QStringLiteral("passSwitch"));
+    passSwitch_->addItem(QStringLiteral("Без перестановки строк"));
+    passSwitch_->addItem(QStringLiteral("С выбором главного элемента"));
+    passSwitch_->setItemData(1,
+                             QStringLiteral("В каждом столбце строка с наибольшим по модулю элементом от диагонали "
+                                            "вниз переставляется на место диагональной; шаги считаются по "
+                                            "исходной матрице, как она введена"),
+                             Qt::ToolTipRole);
+    label->setBuddy(passSwitch_);
+    passSwitch_->setAccessibleName(QStringLiteral("Прямой ход"));
+    row->addWidget(label);
+    row->addWidget(passSwitch_);
+    row->addStretch(1);
+    // Chosen again, the pivoting pass's steps are worked out again.
+    connect(passSwitch_, &QComboBox::activated, this, [this](int index) { emit passChosen(index == 1); });
+    passRow_->hide();
+    return passRow_;
+}
+
+void StepsWindow::setPassChoice(bool offered) {
+    passRow_->setVisible(offered);
+    if (!offered) passSwitch_->setCurrentIndex(0);
+}
 
 int StepsWindow::addPage(QWidget *page, const QString &title) { return pages_->addTab(page, title); }
 

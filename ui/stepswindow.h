@@ -17,6 +17,7 @@
 #include <vector>
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QListView;
 class QMenu;
@@ -49,6 +50,13 @@ public:
     void selectStep(int index);
     int currentStep() const { return current_; }
 
+    // Which pass's steps the page shows: the described one's («Без
+    // перестановки строк») or the pivoting one's («С выбором главного
+    // элемента»). The switch shows only when offered; a choice made by the
+    // user is told by passChosen(), and the controller then sets the history.
+    QComboBox *passSwitch() const { return passSwitch_; }
+    void setPassChoice(bool offered);
+
     QListView *stepList() const { return list_; }
     QTableView *matrixView() const { return matrix_; }
     QLabel *notice() const { return notice_; }
@@ -71,6 +79,8 @@ public slots:
 signals:
     // The window is closing: work on its pages stops.
     void closing();
+    // The user chose the pass whose steps to show: pivoting or not.
+    void passChosen(bool pivoting);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -79,11 +89,14 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    QWidget *makePassSwitch(QWidget *page);
     void showStep(int index);
     void fitColumns(std::int32_t firstRow, std::int32_t lastRow);
     void fitVisibleColumns();
 
     QTabWidget *pages_;
+    QWidget *passRow_;
+    QComboBox *passSwitch_;
     QLabel *notice_;
     QLabel *detail_;
     QListView *list_;

@@ -83,6 +83,31 @@ void BM_PivotPass(benchmark::State &state) {
 }
 BENCHMARK(BM_PivotPass)->Arg(254)->Unit(benchmark::kMillisecond);
 
+// «Ход решения» turned to the pivoting pass: its steps worked out from the
+// texts, then the matrix after the last elimination, the dearest step to
+// show. Each is two eliminations (the pivots chosen on a copy, then the
+// watched pass in the forward pass's order), so goal: within 5 x BM_PivotPass.
+void BM_PivotSteps(benchmark::State &state) {
+    const int n = int(state.range(0));
+    setFloatingPointMode();
+    setDecimalSeparator('.');
+    const auto rows = bench::systemTexts(n);
+    std::vector<std::string> cells;
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c <= n; ++c) cells.emplace_back(rows[r][c]);
+    StepMatrix matrix;
+    for (auto _ : state) {
+        const StepHistory history = StepHistory::pivoting(n, cells);
+        std::size_t last = 0;
+        for (std::size_t j = 0; j < history.size(); ++j)
+            if (history.steps()[j].kind == StepKind::Eliminate) last = j;
+        history.matrixAfter(last, matrix);
+        benchmark::DoNotOptimize(matrix.values.data());
+    }
+    state.counters["cells"] = double(n) * (n + 1);
+}
+BENCHMARK(BM_PivotSteps)->Arg(254)->Unit(benchmark::kMillisecond);
+
 // The matrix as read from the texts, restored before every elimination.
 const Matrix &readMatrix(int n) {
     static Matrix saved;

@@ -597,7 +597,8 @@ TEST(GaussSolve, Usage) {
     const Outcome help = runGaussSolve({"--help"}, "");
     EXPECT_TRUE(help.out.starts_with("Использование: gauss-solve [КЛЮЧ]... [ФАЙЛ]...\n")) << help.out;
     for (const char *option :
-         {"--triangular", "--only-triangular", "--values", "--separator=", "--help", "--version", "Код возврата"})
+         {"--triangular", "--only-triangular", "--pivot", "--values", "--separator=", "--help", "--version",
+          "Код возврата"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(help.status, 0);

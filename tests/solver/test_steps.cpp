@@ -5,6 +5,7 @@
 #include "solver/extended.h"
 #include "solver/fpmode.h"
 #include "solver/numtext.h"
+#include "solver/pivotpass.h"
 #include "solver/state.h"
 #include "solver/stephistory.h"
 #include "solver/steps.h"
@@ -67,6 +68,7 @@ public:
         keep(StepKind::Eliminate, size + 1);
         seen.back().value = m;
     }
+    void exchanged(std::int32_t, std::int32_t) override { keep(StepKind::Exchange, size + 1); }
     void eliminationEnds(std::int32_t n) override { capture.eliminationEnds(n); }
     void normalised(std::int32_t, double d, std::int32_t) override {
         keep(StepKind::Normalise, size + 1);
@@ -239,6 +241,87 @@ TEST(Steps, ReplayStartsWhereTheReductionDid) {
     EXPECT_EQ(matrix.rows, 3);
     history.matrixAfter(history.steps().size() - 1, matrix);
     EXPECT_TRUE(sameBits(matrix.values, block(2, 3)));
+}
+
+// The pivoting pass's history, worked out from the cells alone, against
+// WorkMatrix as gauss-solve --pivot's commands leave it at every step; and
+// its lists as they are written while those commands run.
+TEST(Steps, PivotingHistoryGivesEveryStepsMatrixBitForBit) {
+    setFloatingPointMode();
+    setDecimalSeparator('.');
+    std::mt19937 random(20251216);
+    std::set<StepKind> kinds;
+    std::set<PassStage> failures;
+    for (int trial = 0; trial < 240; ++trial) {
+        const int n = 1 + trial % 20;
+        const int flavour = trial % 3;
+        FakeWindow window;
+        std::vector<std::string> cells;
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c <= n; ++c) window.matr[{c, r}] = randomCell(random, flavour);
+        if (trial % 17 == 5) window.matr[{int(random() % (n + 1)), int(random() % n)}] = "x";
+        // Singular now and then: a row twice.
+        if (trial % 11 == 3 && n > 1)
+            for (int c = 0; c <= n; ++c) window.matr[{c, n - 1}] = window.matr[{c, 0}];
+        // Overflow in the normalisation (n = 1), in the back pass (n = 3).
+        if (trial == 40) window.typeRows({{"1e-300", "1e10"}});
+        if (trial == 42) window.typeRows({{"1", "1", "-1e300", "1"}, {"0", "1", "0", "0"}, {"0", "0", "1", "1e300"}});
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c <= n; ++c) cells.push_back(window.matr[{c, r}]);
+        window.edit1 = std::to_string(n);
+
+        resetSolverState();
+        Button2Click(window);
+        const auto format = std::array{StepFormat::Text, StepFormat::Latex, StepFormat::Html}[std::size_t(trial % 3)];
+        std::ostringstream live;
+        StepStream stream(live, format, n <= kWholeMatricesUpTo, WorkMatrix);
+        Watcher watcher;
+        TeeListener tee(watcher, stream);
+        stream.begin();
+        try {
+            pivotForwardPass(window, tee);
+            Button4Click(window, tee);
+        } catch (const Exception &) {
+        }
+        stream.end();
+
+        const StepHistory history = StepHistory::pivoting(n, cells);
+        ASSERT_TRUE(history.pivoting());
+        ASSERT_EQ(history.steps().size(), watcher.seen.size()) << "trial " << trial;
+        StepMatrix matrix;
+        for (std::size_t j = 0; j < watcher.seen.size(); ++j) {
+            const Step step = history.step(j);
+            ASSERT_EQ(step.kind, watcher.seen[j].kind) << "trial " << trial << " step " << j;
+            ASSERT_EQ(bitsOf(step.value), bitsOf(watcher.seen[j].value)) << "trial " << trial << " step " << j;
+            kinds.insert(step.kind);
+            if (step.kind == StepKind::Failure) failures.insert(step.stage);
+            history.matrixAfter(j, matrix);
+            if (step.kind == StepKind::Failure && step.stage == PassStage::Read) {
+                EXPECT_EQ(matrix.rows, 0);
+                continue;
+            }
+            ASSERT_TRUE(sameBits(matrix.values, watcher.seen[j].values)) << "trial " << trial << " step " << j;
+        }
+        std::ostringstream after;
+        writeSteps(after, history, format);
+        ASSERT_EQ(after.str(), live.str()) << "trial " << trial;
+    }
+    for (const StepKind kind : {StepKind::Exchange, StepKind::Eliminate, StepKind::Normalise, StepKind::BackTerm,
+                                StepKind::Solved, StepKind::Failure})
+        EXPECT_TRUE(kinds.count(kind)) << int(kind);
+    for (const PassStage stage : {PassStage::Read, PassStage::Eliminate, PassStage::Normalise, PassStage::Back})
+        EXPECT_TRUE(failures.count(stage)) << int(stage);
+}
+
+// An exchange marks both its rows as changed, and a list of changed rows
+// prints the rows from one to the other.
+TEST(Steps, ExchangeMarksBothRows) {
+    const StepMarks marked = marks(Step::exchange(2, 5));
+    for (std::int32_t r = 1; r <= 6; ++r) EXPECT_EQ(marked.changed.contains(r), r == 2 || r == 5) << r;
+    EXPECT_EQ(marked.pivot, 0);
+    EXPECT_EQ(marked.listed.first, 2);
+    EXPECT_EQ(marked.listed.last, 5);
+    EXPECT_EQ(stepTitle(Step::exchange(2, 5), 6, nullptr, {}), "Строки 2 и 5 переставлены");
 }
 
 } // namespace
