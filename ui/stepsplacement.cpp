@@ -9,8 +9,9 @@ namespace {
 
 // A desktop's usual step for a document's second window.
 constexpr int kCascade = 48;
-// Between the window and what it stands beside.
+// Between the window and what it stands beside, and between it and the grids.
 constexpr int kGap = 8;
+constexpr int kGridGap = 2;
 
 // Returns r moved (not resized, unless it is larger) into bounds.
 QRect keptInside(QRect r, const QRect &bounds) {
@@ -38,9 +39,9 @@ QRect stepsWindowPlace(const QRect &owner, const QRect &grids, QSize size, QSize
     // Offset from the main window's corner, then clear of the grids to the
     // right or below, giving up width or height for it down to the minimum.
     const QPoint cascade = owner.topLeft() + QPoint(kCascade, kCascade);
-    QRect right(QPoint(std::max(cascade.x(), grids.right() + 1 + kGap), cascade.y()), size);
+    QRect right(QPoint(std::max(cascade.x(), grids.right() + 1 + kGridGap), cascade.y()), size);
     right.setWidth(std::max(minimum.width(), std::min(size.width(), available.right() - right.left() + 1)));
-    QRect below(QPoint(cascade.x(), std::max(cascade.y(), grids.bottom() + 1 + kGap)), size);
+    QRect below(QPoint(cascade.x(), std::max(cascade.y(), grids.bottom() + 1 + kGridGap)), size);
     below.setHeight(std::max(minimum.height(), std::min(size.height(), available.bottom() - below.top() + 1)));
     const std::array candidates{keptInside(QRect(cascade, size), available), keptInside(right, available),
                                 keptInside(below, available)};

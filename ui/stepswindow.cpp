@@ -114,6 +114,11 @@ StepsWindow::StepsWindow(QWidget *owner) : QWidget(owner, Qt::Window) {
     matrix_->installEventFilter(this);
     matrix_->viewport()->installEventFilter(this);
     connect(matrix_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fitVisibleColumns(); });
+    // Small enough to open clear of the main window's grids on a 1024 x 768
+    // screen, where it has no room beside it: three lines of each.
+    for (QAbstractScrollArea *view :
+         {static_cast<QAbstractScrollArea *>(list_), static_cast<QAbstractScrollArea *>(matrix_)})
+        view->setMinimumHeight(3 * (fontMetrics().height() + 4) + 2 * view->frameWidth());
     splitter->setStretchFactor(0, 2);
     splitter->setStretchFactor(1, 3);
     layout->addWidget(splitter, 1);

@@ -36,7 +36,8 @@ close_steps() {
 
 # The client area's upper-left corner of window $1, "X Y".
 client_corner() {
-    xwininfo -id "$1" | awk -F: '/Absolute upper-left X/ {x=$2} /Absolute upper-left Y/ {y=$2} END {print x, y}' | tr -s ' '
+    xwininfo -id "$1" |
+        awk -F: '/Absolute upper-left X/ {x=$2} /Absolute upper-left Y/ {y=$2} END {print x, y}' | tr -s ' '
 }
 
 start_x 1920x1080
@@ -44,8 +45,10 @@ start_openbox
 launch_gauss
 read -r mx my mw mh sx sy sw sh < <(open_steps)
 [ -n "${sh:-}" ] || fail "no outer rectangles on the wide screen"
-[ "$sx" -ge $((mx + mw)) ] || fail "wide screen: steps window at $sx,$sy ${sw}x$sh is not right of the main window at $mx,$my ${mw}x$mh"
-[ $((sx + sw)) -le 1920 ] && [ $((sy + sh)) -le 1080 ] || fail "wide screen: steps window at $sx,$sy ${sw}x$sh runs off the screen"
+[ "$sx" -ge $((mx + mw)) ] ||
+    fail "wide screen: steps window at $sx,$sy ${sw}x$sh is not right of the main window at $mx,$my ${mw}x$mh"
+[ $((sx + sw)) -le 1920 ] && [ $((sy + sh)) -le 1080 ] ||
+    fail "wide screen: steps window at $sx,$sy ${sw}x$sh runs off the screen"
 close_steps
 quit_gauss
 x_cleanup
@@ -58,7 +61,8 @@ read -r mx my mw mh sx sy sw sh < <(open_steps)
 [ -n "${sh:-}" ] || fail "no outer rectangles on the small screen"
 read -r cx cy < <(client_corner "$win")
 gx1=$((cx + grids_from[0])) gy1=$((cy + grids_from[1])) gx2=$((cx + grids_to[0])) gy2=$((cy + grids_to[1]))
-if [ "$sx" -le "$gx2" ] && [ $((sx + sw - 1)) -ge "$gx1" ] && [ "$sy" -le "$gy2" ] && [ $((sy + sh - 1)) -ge "$gy1" ]; then
+if [ "$sx" -le "$gx2" ] && [ $((sx + sw - 1)) -ge "$gx1" ] &&
+    [ "$sy" -le "$gy2" ] && [ $((sy + sh - 1)) -ge "$gy1" ]; then
     fail "small screen: steps window at $sx,$sy ${sw}x$sh covers the grids at $gx1,$gy1 to $gx2,$gy2"
 fi
 [ "$sx" -ge 0 ] && [ "$sy" -ge 0 ] && [ $((sx + sw)) -le 1024 ] && [ $((sy + sh)) -le 768 ] ||
