@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMap>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -19,6 +20,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 #include <fstream>
 #include <iterator>
@@ -300,6 +302,37 @@ TEST_F(StepsWindowTest, SolutionColumnFillsAsTheBackPassGoes) {
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("1\t1\t1\t6\t\n0\t1\t1\t5\t\n0\t0\t1\t3\t3\n"));
 }
 
+// The legend under the matrix names each colour the matrix gives a row, by
+// the words its row heading's hint uses.
+TEST_F(StepsWindowTest, LegendNamesTheRowColours) {
+    const auto form = freshWindowWith(kThree);
+    form->Button3Click();
+    StepsWindow *window = open(*form);
+    window->selectStep(2); // row 3 changed, row 1 the pivot
+    settle();
+    QWidget *legend = window->findChild<QWidget *>(QStringLiteral("stepLegend"));
+    ASSERT_NE(legend, nullptr);
+    EXPECT_TRUE(legend->isVisibleTo(window));
+    QMap<QString, QColor> named; // text -> the colour of the swatch before it
+    QColor swatch;
+    for (const QLabel *label : legend->findChildren<QLabel *>()) {
+        if (!label->pixmap().isNull()) {
+            const QImage image = label->pixmap().toImage();
+            swatch = image.pixelColor(image.width() / 2, image.height() / 2);
+        } else {
+            named.insert(label->text(), swatch);
+        }
+    }
+    ASSERT_EQ(named.size(), 2);
+    const QAbstractItemModel *matrix = window->matrixView()->model();
+    for (const int row : {2, 0}) {
+        SCOPED_TRACE(row);
+        const QString meaning = matrix->headerData(row, Qt::Vertical, Qt::ToolTipRole).toString();
+        ASSERT_TRUE(named.contains(meaning)) << qPrintable(meaning);
+        EXPECT_EQ(named[meaning], matrix->index(row, 0).data(Qt::BackgroundRole).value<QColor>());
+    }
+}
+
 // A back pass that overflows at its first term of x1 has written nothing there.
 TEST_F(StepsWindowTest, SolutionColumnAtABackPassFailure) {
     const auto form = freshWindowWith(Rows{{"1", "1E300", "1"}, {"0", "1", "1E300"}});
@@ -348,6 +381,10 @@ TEST_F(StepsWindowTest, LongFormulaLeavesTheLayoutAlone) {
     EXPECT_TRUE(window->detail()->text().endsWith(QChar(0x2026))) << qPrintable(window->detail()->text());
     EXPECT_LE(window->fontMetrics().horizontalAdvance(window->detail()->text()), window->detail()->width());
     EXPECT_TRUE(window->detail()->toolTip().contains(formula.right(40))) << qPrintable(window->detail()->toolTip());
+    // The list's hint wraps, as rich text does, rather than running off the screen.
+    const QString hint = window->stepList()->model()->index(last, 0).data(Qt::ToolTipRole).toString();
+    EXPECT_TRUE(Qt::mightBeRichText(hint));
+    EXPECT_TRUE(hint.contains(formula.right(40)));
 }
 
 // Screen readers meet it as a window of its own, by its title.
