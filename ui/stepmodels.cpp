@@ -14,6 +14,8 @@ const QColor kChangedRow(255, 243, 192);
 const QColor kPivotRow(228, 239, 255);
 const QColor kFailure(176, 0, 0);
 const QColor kWarning(150, 90, 0);
+// Longer steps are cut in the list: x1's formula at 254 unknowns stays whole.
+constexpr qsizetype kLongestItem = 1 << 14;
 
 } // namespace
 
@@ -47,7 +49,16 @@ QVariant StepListModel::data(const QModelIndex &index, int role) const {
     const Step &step = history_->steps()[std::size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole: return QString::fromStdString(stepTitle(*history_, std::size_t(index.row())));
+    case Qt::AccessibleTextRole: {
+        // A failure may quote a cell of a megabyte: laying all of it out to
+        // cut it off would hold the list up for seconds at every paint.
+        QString title = QString::fromStdString(stepTitle(*history_, std::size_t(index.row())));
+        if (title.size() > kLongestItem) {
+            title.truncate(title.at(kLongestItem - 1).isHighSurrogate() ? kLongestItem - 1 : kLongestItem);
+            title += QChar(0x2026);
+        }
+        return title;
+    }
     // The list cuts a long step off; its hint wraps it at the screen's width.
     case Qt::ToolTipRole: return hintText(QString::fromStdString(stepTitle(*history_, std::size_t(index.row()))));
     case Qt::ForegroundRole:

@@ -35,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace gauss {
 
@@ -139,6 +140,7 @@ StepsWindow::StepsWindow(QWidget *owner) : QWidget(owner, Qt::Window) {
     stepLine_ = new QLineEdit(page);
     stepLine_->setObjectName(QStringLiteral("stepLine"));
     stepLine_->setReadOnly(true);
+    stepLine_->setMaxLength(std::numeric_limits<int>::max()); // not QLineEdit's 32767
     stepLine_->setAccessibleName(QStringLiteral("Выбранный шаг полностью"));
     stepLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     // Shown only while the label is cut, in a place kept for it: the matrix
@@ -347,10 +349,11 @@ QWidget *StepsWindow::makeLegend(QWidget *parent) {
 
 void StepsWindow::showDetail(const QString &text) {
     detailText_ = text;
-    if (text.size() <= kLongestCopied) stepLine_->setText(text);
-    else
-        stepLine_->setText(text.left(kLongestCopied - kLongestCopied / 4) + QStringLiteral(" … ") +
-                           text.right(kLongestCopied / 4));
+    // A failure quoting a cell of a megabyte: its beginning and the message's end.
+    const qsizetype tail = kLongestCopied / 4;
+    stepLine_->setText(text.size() <= kLongestCopied
+                           ? text
+                           : text.left(kLongestCopied - tail) + QStringLiteral(" … ") + text.right(tail));
     stepLine_->setCursorPosition(0);
     detail_->setToolTip(text.isEmpty() ? QString() : hintText(text));
     elideDetail();

@@ -1,6 +1,7 @@
 // «Ход решения»: opened from the menus and its key, the steps of the last
 // passes with the matrix after each, notices, copy and save.
 #include "solver/numtext.h"
+#include "solver/steptext.h"
 #include "tests/ui/support.h"
 #include "ui/checkpage.h"
 #include "ui/stepswindow.h"
@@ -385,6 +386,27 @@ TEST_F(StepsWindowTest, LongFormulaLeavesTheLayoutAlone) {
     const QString hint = window->stepList()->model()->index(last, 0).data(Qt::ToolTipRole).toString();
     EXPECT_TRUE(Qt::mightBeRichText(hint));
     EXPECT_TRUE(hint.contains(formula.right(40)));
+}
+
+// A failure quoting a cell of a megabyte: the line to copy from keeps the
+// message's beginning and its end, the label one line.
+TEST_F(StepsWindowTest, MegabyteCellInAFailure) {
+    const auto form = freshWindowWith(Rows{{QString(1 << 20, QLatin1Char('z')), QStringLiteral("1")}});
+    const FailureReporter previous = setFailureReporter([](QWidget *, const QString &) {});
+    form->Button3Click();
+    setFailureReporter(previous);
+    StepsWindow *window = open(*form);
+    settle();
+    const int last = int(window->history()->size()) - 1;
+    ASSERT_EQ(window->currentStep(), last);
+    const QString title = QString::fromStdString(stepTitle(*window->history(), std::size_t(last)));
+    ASSERT_GT(title.size(), 1 << 20);
+    const QString line = window->stepLine()->text();
+    EXPECT_LT(line.size(), 70000);
+    EXPECT_EQ(line.left(100), title.left(100));
+    EXPECT_EQ(line.right(100), title.right(100));
+    EXPECT_TRUE(window->stepLine()->isVisibleTo(window));
+    EXPECT_LT(window->detail()->text().size(), 5000);
 }
 
 // Screen readers meet it as a window of its own, by its title.
