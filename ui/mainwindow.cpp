@@ -292,6 +292,7 @@ void TForm1::createControls() {
     setHint(Edit1, QStringLiteral("Здесь Вы можете установить размер матрицы, подтвердив его кнопкой установить"));
     setHint(StringGrid1, QStringLiteral("Здесь вы видите треугольную матрицу"));
     setHint(Memo1, QStringLiteral("Конечный результат"));
+    showCutLinesWhole(*Memo1);
 
     // Screen readers announce each control by the caption beside it (buttons
     // and the group by their own captions); the buddies tie the captions to

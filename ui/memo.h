@@ -13,6 +13,10 @@ namespace gauss {
 // Text typed by the user is never altered.
 void appendMemoLine(QPlainTextEdit &memo, const QString &line);
 
+// A line of memo that its view cuts off (memo does not wrap) shows whole as
+// a hint where the pointer rests on it; elsewhere memo's own hint shows.
+void showCutLinesWhole(QPlainTextEdit &memo);
+
 } // namespace gauss
 
 #endif // GAUSS_UI_MEMO_H

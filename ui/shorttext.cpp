@@ -1,11 +1,15 @@
 #include "ui/shorttext.h"
 
+#include <QTextDocument>
+
 namespace gauss {
 
 namespace {
 
 constexpr qsizetype kLongestRun = 40;
 constexpr QChar kZeroWidthSpace(0x200B);
+// Longer hints wrap.
+constexpr qsizetype kLongestHintLine = 80;
 
 } // namespace
 
@@ -34,6 +38,11 @@ QString shortenedForLabel(const QString &text, qsizetype longest) {
         out += c;
     }
     return out;
+}
+
+QString hintText(const QString &text) {
+    if (text.size() <= kLongestHintLine) return text;
+    return Qt::convertFromPlainText(shortenedForLabel(text), Qt::WhiteSpaceNormal);
 }
 
 } // namespace gauss

@@ -16,6 +16,11 @@ inline constexpr qsizetype kLongestShownText = 300;
 // than its width.
 QString shortenedForLabel(const QString &text, qsizetype longest = kLongestShownText);
 
+// Returns text as a hint shows it: shortened as for a label and, when long,
+// as rich text, which a hint wraps at the screen's width instead of running
+// off it in one line.
+QString hintText(const QString &text);
+
 } // namespace gauss
 
 #endif // GAUSS_UI_SHORTTEXT_H

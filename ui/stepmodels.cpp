@@ -1,6 +1,7 @@
 #include "ui/stepmodels.h"
 
 #include "solver/steptext.h"
+#include "ui/shorttext.h"
 
 #include <QColor>
 #include <QFont>
@@ -13,8 +14,25 @@ const QColor kChangedRow(255, 243, 192);
 const QColor kPivotRow(228, 239, 255);
 const QColor kFailure(176, 0, 0);
 const QColor kWarning(150, 90, 0);
+// Longer steps are cut in the list: x1's formula at 254 unknowns stays whole.
+constexpr qsizetype kLongestItem = 1 << 14;
 
 } // namespace
+
+QList<RowMark> rowMarks() {
+    return {{kChangedRow, QStringLiteral("Строка, изменённая шагом")}, {kPivotRow, QStringLiteral("Ведущая строка")}};
+}
+
+std::int32_t firstWrittenX(const Step &step, std::int32_t n) {
+    if (step.stage != PassStage::Back) return n + 1;
+    switch (step.kind) {
+    case StepKind::BackTerm:
+    case StepKind::Solved: return step.row;
+    // The failing term stored nothing; the terms after x_n's did.
+    case StepKind::Failure: return step.pivot < n ? step.row : step.row + 1;
+    default: return n + 1;
+    }
+}
 
 void StepListModel::setHistory(const StepHistory *history) {
     beginResetModel();
@@ -31,8 +49,18 @@ QVariant StepListModel::data(const QModelIndex &index, int role) const {
     const Step &step = history_->steps()[std::size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
-    case Qt::AccessibleTextRole: return QString::fromStdString(stepTitle(*history_, std::size_t(index.row())));
+    case Qt::AccessibleTextRole: {
+        // A failure may quote a cell of a megabyte: laying all of it out to
+        // cut it off would hold the list up for seconds at every paint.
+        QString title = QString::fromStdString(stepTitle(*history_, std::size_t(index.row())));
+        if (title.size() > kLongestItem) {
+            title.truncate(title.at(kLongestItem - 1).isHighSurrogate() ? kLongestItem - 1 : kLongestItem);
+            title += QChar(0x2026);
+        }
+        return title;
+    }
+    // The list cuts a long step off; its hint wraps it at the screen's width.
+    case Qt::ToolTipRole: return hintText(QString::fromStdString(stepTitle(*history_, std::size_t(index.row()))));
     case Qt::ForegroundRole:
         if (step.kind == StepKind::Failure) return kFailure;
         if (step.kind == StepKind::ZeroDiagonal) return kWarning;
@@ -57,7 +85,9 @@ QVariant StepMatrixModel::data(const QModelIndex &index, int role) const {
     const bool changed = marks_.changed.contains(r);
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole: return numberText(RealToText(matrix_(r, index.column() + 1)));
+    case Qt::AccessibleTextRole:
+        if (solution_ && index.column() == matrix_.columns - 1 && r < writtenFrom_) return QString();
+        return numberText(RealToText(matrix_(r, index.column() + 1)));
     case Qt::TextAlignmentRole: return int(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::BackgroundRole:
         if (changed) return kChangedRow;
@@ -81,8 +111,8 @@ QVariant StepMatrixModel::headerData(int section, Qt::Orientation orientation, i
     }
     if (role == Qt::ToolTipRole && orientation == Qt::Vertical) {
         const std::int32_t r = section + 1;
-        if (marks_.changed.contains(r)) return QStringLiteral("Строка, изменённая шагом");
-        if (r == marks_.pivot) return QStringLiteral("Ведущая строка");
+        if (marks_.changed.contains(r)) return rowMarks()[0].meaning;
+        if (r == marks_.pivot) return rowMarks()[1].meaning;
     }
     return {};
 }

@@ -8,6 +8,8 @@
 
 #include <QAbstractListModel>
 #include <QAbstractTableModel>
+#include <QColor>
+#include <QList>
 #include <QString>
 
 namespace gauss {
@@ -16,6 +18,18 @@ namespace gauss {
 inline QString numberText(const NumberText &number) {
     return QString::fromLatin1(number.data(), qsizetype(number.size()));
 }
+
+// A colour the matrix gives the rows a step marks, and what it means.
+struct RowMark {
+    QColor colour;
+    QString meaning;
+};
+// The marks in the order the window's legend lists them.
+QList<RowMark> rowMarks();
+
+// The first row whose x the back pass has written by step (an x under way
+// included), of a system of n unknowns; n + 1 when none.
+std::int32_t firstWrittenX(const Step &step, std::int32_t n);
 
 // The steps in words, made as they are shown: 32,131 eliminations at 254
 // unknowns are never all put into words at once.
@@ -40,6 +54,10 @@ public:
 
     void setMatrix(StepMatrix &&matrix, const StepMarks &marked, bool solution);
     const StepMatrix &matrix() const { return matrix_; }
+    // The solution column leaves its cells above row empty: what they hold
+    // is the right-hand side the back pass starts from, not yet an x.
+    // Takes effect with the next setMatrix().
+    void setWrittenFrom(std::int32_t row) { writtenFrom_ = row; }
 
     int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : matrix_.rows; }
     int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : matrix_.columns; }
@@ -50,6 +68,7 @@ private:
     StepMatrix matrix_;
     StepMarks marks_;
     bool solution_ = false;
+    std::int32_t writtenFrom_ = 1;
 };
 
 } // namespace gauss

@@ -28,8 +28,7 @@ SolutionSteps::SolutionSteps(QWidget *form, const PassRecord &record, SystemNow 
 StepsWindow *SolutionSteps::ensureWindow() {
     if (!window_) {
         window_ = new StepsWindow(form_);
-        // Cascaded from the main window, as a desktop places a document's second window.
-        window_->move(form_->frameGeometry().topLeft() + QPoint(48, 48));
+        window_->placeBeside(form_);
         shown_ = false;
         pivoting_ = false;
         window_->setPassChoice(bool(cells_));

@@ -5,8 +5,12 @@
 #include "solver/steptext.h"
 #include "ui/stepmodels.h"
 #include "ui/stepsexport.h"
+#include "ui/stepsplacement.h"
 #include "ui/shorttext.h"
+#include "ui/stringgrid.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -18,8 +22,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -29,10 +36,31 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace gauss {
 
+namespace {
+
+// No window shows more of a step's words than this in one line; the rest
+// would only be laid out to be cut off.
+constexpr qsizetype kLongestLine = 4096;
+// The line to copy from takes a failure's message up to this, its end kept.
+constexpr qsizetype kLongestCopied = 1 << 16;
+
+// Qt presents a plain QWidget as a client area; to a screen reader this is a
+// window of its own.
+QAccessibleInterface *accessibleStepsWindow(const QString &className, QObject *object) {
+    if (className == QLatin1String(StepsWindow::staticMetaObject.className()) && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
+}
+
+} // namespace
+
 StepsWindow::StepsWindow(QWidget *owner) : QWidget(owner, Qt::Window) {
+    static const bool accessibleInstalled = (QAccessible::installFactory(accessibleStepsWindow), true);
+    Q_UNUSED(accessibleInstalled);
     setObjectName(QStringLiteral("stepsWindow"));
     setWindowTitle(QStringLiteral("Ход решения"));
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -70,7 +98,13 @@ StepsWindow::StepsWindow(QWidget *owner) : QWidget(owner, Qt::Window) {
     listModel_ = new StepListModel(this);
     list_->setModel(listModel_);
 
-    matrix_ = new QTableView(splitter);
+    // The matrix with the legend of its row colours below it.
+    auto *matrixSide = new QWidget(splitter);
+    auto *matrixLayout = new QVBoxLayout(matrixSide);
+    matrixLayout->setContentsMargins(0, 0, 0, 0);
+    matrix_ = new QTableView(matrixSide);
+    matrixLayout->addWidget(matrix_, 1);
+    matrixLayout->addWidget(makeLegend(matrixSide));
     matrix_->setObjectName(QStringLiteral("stepMatrix"));
     matrix_->setAccessibleName(QStringLiteral("Матрица после шага"));
     matrix_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -83,20 +117,41 @@ StepsWindow::StepsWindow(QWidget *owner) : QWidget(owner, Qt::Window) {
     matrix_->installEventFilter(this);
     matrix_->viewport()->installEventFilter(this);
     connect(matrix_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fitVisibleColumns(); });
+    // Small enough to open clear of the main window's grids on a 1024 x 768
+    // screen, where it has no room beside it: three lines of each.
+    for (QAbstractScrollArea *view :
+         {static_cast<QAbstractScrollArea *>(list_), static_cast<QAbstractScrollArea *>(matrix_)})
+        view->setMinimumHeight(3 * (fontMetrics().height() + 4) + 2 * view->frameWidth());
     splitter->setStretchFactor(0, 2);
     splitter->setStretchFactor(1, 3);
     layout->addWidget(splitter, 1);
 
-    // The selected step in full: a failure's message is longer than the list is wide.
+    // The selected step below the list, in one line: x1's formula at 254
+    // unknowns and a failure quoting a long cell would take many wrapped
+    // lines from the list and the matrix.
     detail_ = new QLabel(page);
     detail_->setObjectName(QStringLiteral("stepDetail"));
     detail_->setTextFormat(Qt::PlainText);
-    detail_->setWordWrap(true);
+    detail_->setWordWrap(false);
     detail_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     detail_->setAccessibleName(QStringLiteral("Выбранный шаг"));
-    // A failure may quote a cell of a megabyte: the label keeps the page's width.
-    detail_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    detail_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    detail_->setMinimumHeight(detail_->fontMetrics().height()); // also while it shows nothing
+    detail_->installEventFilter(this);
     layout->addWidget(detail_);
+    stepLine_ = new QLineEdit(page);
+    stepLine_->setObjectName(QStringLiteral("stepLine"));
+    stepLine_->setReadOnly(true);
+    stepLine_->setMaxLength(std::numeric_limits<int>::max()); // not QLineEdit's 32767
+    stepLine_->setAccessibleName(QStringLiteral("Выбранный шаг полностью"));
+    stepLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // Shown only while the label is cut, in a place kept for it: the matrix
+    // keeps its size from step to step.
+    QSizePolicy linePolicy = stepLine_->sizePolicy();
+    linePolicy.setRetainSizeWhenHidden(true);
+    stepLine_->setSizePolicy(linePolicy);
+    stepLine_->hide();
+    layout->addWidget(stepLine_);
 
     auto *buttons = new QHBoxLayout;
     copyMatrix_ = new QPushButton(QStringLiteral("Копировать матрицу"), page);
@@ -182,7 +237,7 @@ void StepsWindow::setHistory(std::shared_ptr<const StepHistory> history, const Q
     const bool any = history_ && !history_->steps().empty();
     for (QPushButton *button : {copyMatrix_, copyAll_, save_}) button->setEnabled(any);
     if (!any) {
-        detail_->clear();
+        showDetail({});
         matrixModel_->setMatrix(StepMatrix{}, {}, false);
         return;
     }
@@ -216,7 +271,8 @@ void StepsWindow::showStep(int index) {
     const bool solution = step.stage == PassStage::Back && matrix.rows > 0;
 
     const StepMarks marked = marks(step);
-    detail_->setText(shortenedForLabel(QString::fromStdString(stepTitle(*history_, std::size_t(index)))));
+    showDetail(QString::fromStdString(stepTitle(*history_, std::size_t(index))));
+    matrixModel_->setWrittenFrom(firstWrittenX(step, matrix.rows));
     matrixModel_->setMatrix(std::move(matrix), marked, solution);
     columnLengths_.assign(std::size_t(std::max(matrixModel_->matrix().columns, 0)), 1);
     // Into view: the changed row, else the pivot row (a failure that changed nothing).
@@ -264,12 +320,12 @@ void StepsWindow::fitColumns(std::int32_t firstRow, std::int32_t lastRow) {
 }
 
 QString StepsWindow::matrixText() const {
-    const StepMatrix &matrix = matrixModel_->matrix();
+    // As shown: the x not yet written are empty.
     QString out;
-    for (std::int32_t r = 1; r <= matrix.rows; ++r) {
-        for (std::int32_t c = 1; c <= matrix.columns; ++c) {
-            if (c > 1) out += QLatin1Char('\t');
-            out += numberText(RealToText(matrix(r, c)));
+    for (int r = 0; r < matrixModel_->rowCount(); ++r) {
+        for (int c = 0; c < matrixModel_->columnCount(); ++c) {
+            if (c > 0) out += QLatin1Char('\t');
+            out += matrixModel_->index(r, c).data().toString();
         }
         out += QLatin1Char('\n');
     }
@@ -297,7 +353,72 @@ QString StepsWindow::saveStepsTo(const QString &path, bool latex) {
     return history_ ? saveStepsFile(*history_, path, latex) : QString();
 }
 
+QWidget *StepsWindow::makeLegend(QWidget *parent) {
+    auto *legend = new QWidget(parent);
+    legend->setObjectName(QStringLiteral("stepLegend"));
+    auto *row = new QHBoxLayout(legend);
+    row->setContentsMargins(0, 2, 0, 0);
+    const int side = std::max(8, fontMetrics().ascent() - 2);
+    for (const RowMark &mark : rowMarks()) {
+        QPixmap swatch(side * devicePixelRatio(), side * devicePixelRatio());
+        swatch.setDevicePixelRatio(devicePixelRatio());
+        swatch.fill(mark.colour);
+        QPainter frame(&swatch);
+        frame.setPen(palette().color(QPalette::Mid));
+        frame.drawRect(QRectF(0.5, 0.5, side - 1, side - 1));
+        frame.end();
+        auto *box = new QLabel(legend);
+        box->setPixmap(swatch);
+        auto *meaning = new QLabel(mark.meaning, legend);
+        meaning->setTextFormat(Qt::PlainText);
+        row->addWidget(box);
+        row->addWidget(meaning);
+        row->addSpacing(side);
+    }
+    row->addStretch(1);
+    return legend;
+}
+
+void StepsWindow::showDetail(const QString &text) {
+    detailText_ = text;
+    // A failure quoting a cell of a megabyte: its beginning and the message's end.
+    const qsizetype tail = kLongestCopied / 4;
+    stepLine_->setText(text.size() <= kLongestCopied
+                           ? text
+                           : text.left(kLongestCopied - tail) + QStringLiteral(" … ") + text.right(tail));
+    stepLine_->setCursorPosition(0);
+    detail_->setToolTip(text.isEmpty() ? QString() : hintText(text));
+    elideDetail();
+}
+
+void StepsWindow::elideDetail() {
+    const QString &text = detailText_;
+    const QString head = text.size() > kLongestLine ? text.left(kLongestLine) : text;
+    QString shown = detail_->fontMetrics().elidedText(head, Qt::ElideRight, detail_->contentsRect().width());
+    if (shown == head && head.size() < text.size()) shown = head + QChar(0x2026);
+    detail_->setText(shown);
+    stepLine_->setVisible(shown != text);
+}
+
+void StepsWindow::placeBeside(QWidget *owner) {
+    const QRect outer = owner->frameGeometry();
+    const QRect inner = owner->geometry();
+    // The frame this window will get is not known before it is shown: the
+    // owner's stands for it.
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    QRect grids;
+    for (const TStringGrid *grid : owner->findChildren<TStringGrid *>())
+        if (grid->isVisibleTo(owner) && grid->window() == owner)
+            grids |= QRect(grid->mapToGlobal(QPoint()), grid->size());
+    const QRect place = stepsWindowPlace(outer, grids & outer, size().grownBy(frame), minimumSizeHint().grownBy(frame),
+                                         owner->screen()->availableGeometry());
+    resize(place.size().shrunkBy(frame));
+    move(place.topLeft());
+}
+
 bool StepsWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == detail_ && event->type() == QEvent::Resize) elideDetail();
     // A taller view shows rows not measured yet.
     if (watched == matrix_->viewport() && event->type() == QEvent::Resize) fitVisibleColumns();
     // Ctrl+C in the matrix copies all of it, as the button does.

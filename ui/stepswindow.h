@@ -19,6 +19,7 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QListView;
 class QMenu;
 class QPushButton;
@@ -60,7 +61,14 @@ public:
     QListView *stepList() const { return list_; }
     QTableView *matrixView() const { return matrix_; }
     QLabel *notice() const { return notice_; }
+    // The selected step in one line, cut to the window's width; whole in its
+    // hint and, when cut, in stepLine() below it, to select and copy from.
     QLabel *detail() const { return detail_; }
+    QLineEdit *stepLine() const { return stepLine_; }
+
+    // Moves and sizes the window beside owner, or where it leaves owner's
+    // grids in sight (stepsWindowPlace), on owner's screen.
+    void placeBeside(QWidget *owner);
 
     // The matrix shown, rows at line breaks, cells between tabs.
     QString matrixText() const;
@@ -93,12 +101,18 @@ private:
     void showStep(int index);
     void fitColumns(std::int32_t firstRow, std::int32_t lastRow);
     void fitVisibleColumns();
+    // The colours of the marked rows and their meaning, for under the matrix.
+    QWidget *makeLegend(QWidget *parent);
+    void showDetail(const QString &text);
+    void elideDetail();
 
     QTabWidget *pages_;
     QWidget *passRow_;
     QComboBox *passSwitch_;
     QLabel *notice_;
     QLabel *detail_;
+    QLineEdit *stepLine_;
+    QString detailText_; // the selected step's words, whole
     QListView *list_;
     QTableView *matrix_;
     QPushButton *copyMatrix_, *copyAll_, *save_;

@@ -1,10 +1,14 @@
 #include "ui/stringgriddelegate.h"
 
+#include "ui/shorttext.h"
 #include "ui/stringgrid.h"
 
+#include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPolygon>
+#include <QToolTip>
 
 #include <limits>
 #include <utility>
@@ -124,6 +128,22 @@ void StringGridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptio
                                               const QModelIndex &) const {
     // Exactly over the cell, leaving its lines visible.
     editor->setGeometry(QRect(option.rect.topLeft(), QSize(TStringGrid::kColWidth, TStringGrid::kRowHeight)));
+}
+
+bool StringGridDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                                   const QModelIndex &index) {
+    if (event->type() == QEvent::ToolTip && index.isValid()) {
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const QFontMetrics metrics(option.font);
+        // The room paint() leaves the text; a long text is measured only as far as it shows.
+        const int room = TStringGrid::kColWidth - kTextInset;
+        if (!text.isEmpty() && metrics.horizontalAdvance(visiblePrefix(text, metrics, room)) > room) {
+            const QRect cell(option.rect.topLeft(), QSize(TStringGrid::kColWidth, TStringGrid::kRowHeight));
+            QToolTip::showText(event->globalPos(), hintText(text), view->viewport(), cell);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 bool StringGridDelegate::eventFilter(QObject *, QEvent *) {

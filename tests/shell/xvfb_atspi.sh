@@ -121,5 +121,12 @@ expect_lines "  1x2
   1|2.5" "the tables do not follow the new size"
 dump | grep -Eq '^  (3x4|2x3)$' && fail "a table kept its old size"
 
+# «Ход решения» is a window of its own to a screen reader, by its title.
+xdotool key F7
+expect_lines "frame|Ход решения|" "the steps window is not there as a window by its title"
+# Escape closes it: it may lie over Выход.
+xdotool key Escape
+sleep 0.3
+
 quit_gauss
 echo "atspi: passed"

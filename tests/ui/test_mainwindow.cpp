@@ -429,6 +429,49 @@ TEST_F(MainWindowTest, OnlyFiveControlsShowTheirHints) {
     EXPECT_EQ(hintOver(form->canvas(), QPoint(680, 400)), QString()); // bare window
 }
 
+// A text cut off by its cell or by Memo1's width shows whole where the
+// pointer rests; a text that fits leaves the control's own hint.
+TEST_F(MainWindowTest, ClippedTextsShowWhole) {
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->Edit1->setText(QStringLiteral("2"));
+    form->Button2Click(); // two columns in each grid
+    const QString longNumber = QStringLiteral("-1.23456789012346E-300");
+    form->Matr->setCell(0, 0, longNumber);
+    form->Matr->setCell(1, 0, QStringLiteral("7"));
+    form->StringGrid1->setCell(0, 0, QStringLiteral("1.5"));
+    form->StringGrid1->setCell(1, 0, longNumber);
+    form->Memo1->setPlainText(QStringLiteral("x1=2\nx2=") + longNumber + longNumber);
+    const auto cellPoint = [](TStringGrid *grid, int col) {
+        const QRect cell = grid->visualRect(grid->model()->index(0, col));
+        return grid->viewport()->mapTo(grid, cell.center());
+    };
+    const auto linePoint = [&](int line) {
+        QTextCursor cursor(form->Memo1->document()->findBlockByNumber(line));
+        return form->Memo1->viewport()->mapTo(form->Memo1, form->Memo1->cursorRect(cursor).center());
+    };
+    const struct {
+        const char *what;
+        QWidget *control;
+        QPoint point;
+        QString shown;
+    } cases[] = {
+        {"Matr, cut", form->Matr, cellPoint(form->Matr, 0), longNumber},
+        {"Matr, whole", form->Matr, cellPoint(form->Matr, 1), form->Matr->toolTip()},
+        {"StringGrid1, whole", form->StringGrid1, cellPoint(form->StringGrid1, 0), form->StringGrid1->toolTip()},
+        {"StringGrid1, cut", form->StringGrid1, cellPoint(form->StringGrid1, 1), longNumber},
+        {"Memo1, whole", form->Memo1, linePoint(0), form->Memo1->toolTip()},
+        {"Memo1, cut", form->Memo1, linePoint(1), QStringLiteral("x2=") + longNumber + longNumber},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(hintOver(c.control, c.point), c.shown);
+    }
+    // Columns and the box keep their widths.
+    EXPECT_EQ(form->Matr->columnWidth(0), TStringGrid::kColPitch);
+    EXPECT_EQ(form->Memo1->width(), 145);
+}
+
 TEST(HintStyleTest, HintsWakeAfterHalfASecond) {
     HintStyle style;
     EXPECT_EQ(style.styleHint(QStyle::SH_ToolTip_WakeUpDelay), 500);

@@ -1,15 +1,19 @@
 // «Ход решения»: opened from the menus and its key, the steps of the last
 // passes with the matrix after each, notices, copy and save.
 #include "solver/numtext.h"
+#include "solver/steptext.h"
 #include "tests/ui/support.h"
 #include "ui/checkpage.h"
 #include "ui/stepswindow.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QMap>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -17,6 +21,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 #include <fstream>
 #include <iterator>
@@ -204,7 +209,7 @@ TEST_F(StepsWindowTest, FailureIsAStepAndOpensThere) {
     EXPECT_EQ(texts[2], QStringLiteral("Ошибка при вычитании строки 1 из строки 2 (на диагонали строки 1 нуль): "
                                        "Floating point division by zero."));
     EXPECT_EQ(window->currentStep(), 2);
-    EXPECT_EQ(window->detail()->text(), texts[2]); // whole, below the list
+    EXPECT_EQ(window->stepLine()->text(), texts[2]); // whole, below the list
     EXPECT_TRUE(window->stepList()->model()->index(2, 0).data(Qt::ForegroundRole).isValid());
     // Its pivot is marked; the row it stopped on is not: nothing changed.
     EXPECT_FALSE(window->matrixView()->model()->index(1, 0).data(Qt::BackgroundRole).isValid());
@@ -265,6 +270,153 @@ TEST_F(StepsWindowTest, LongTextsFarDownAreWhole) {
     settle();
     EXPECT_GE(view->columnWidth(0),
               QFontMetrics(view->font()).horizontalAdvance(QStringLiteral("-1.23456789012346E-300")));
+}
+
+// The solution column shows x_i only once the back pass has written it:
+// before, the cell holds a copy of the right-hand side, which is no x.
+TEST_F(StepsWindowTest, SolutionColumnFillsAsTheBackPassGoes) {
+    const auto form = freshWindowWith(kThree);
+    form->Button3Click();
+    form->Button4Click();
+    StepsWindow *window = open(*form);
+    const struct {
+        int step;
+        QStringList x; // rows 1 to 3
+    } cases[] = {
+        {7, {"", "", "3"}},    // x3 = 3
+        {8, {"", "2", "3"}},   // x2 := x2 - 1 * x3, under way
+        {9, {"", "2", "3"}},   // x2 finished
+        {10, {"3", "2", "3"}}, // x1's first term
+        {12, {"1", "2", "3"}},
+    };
+    const QAbstractItemModel *matrix = window->matrixView()->model();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.step);
+        window->selectStep(c.step);
+        QStringList x;
+        for (int r = 0; r < 3; ++r) x << matrix->index(r, 4).data().toString();
+        EXPECT_EQ(x, c.x);
+    }
+    // The copy is what the window shows.
+    window->selectStep(7);
+    window->copyMatrix();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("1\t1\t1\t6\t\n0\t1\t1\t5\t\n0\t0\t1\t3\t3\n"));
+}
+
+// The legend under the matrix names each colour the matrix gives a row, by
+// the words its row heading's hint uses.
+TEST_F(StepsWindowTest, LegendNamesTheRowColours) {
+    const auto form = freshWindowWith(kThree);
+    form->Button3Click();
+    StepsWindow *window = open(*form);
+    window->selectStep(2); // row 3 changed, row 1 the pivot
+    settle();
+    QWidget *legend = window->findChild<QWidget *>(QStringLiteral("stepLegend"));
+    ASSERT_NE(legend, nullptr);
+    EXPECT_TRUE(legend->isVisibleTo(window));
+    QMap<QString, QColor> named; // text -> the colour of the swatch before it
+    QColor swatch;
+    for (const QLabel *label : legend->findChildren<QLabel *>()) {
+        if (!label->pixmap().isNull()) {
+            const QImage image = label->pixmap().toImage();
+            swatch = image.pixelColor(image.width() / 2, image.height() / 2);
+        } else {
+            named.insert(label->text(), swatch);
+        }
+    }
+    ASSERT_EQ(named.size(), 2);
+    const QAbstractItemModel *matrix = window->matrixView()->model();
+    for (const int row : {2, 0}) {
+        SCOPED_TRACE(row);
+        const QString meaning = matrix->headerData(row, Qt::Vertical, Qt::ToolTipRole).toString();
+        ASSERT_TRUE(named.contains(meaning)) << qPrintable(meaning);
+        EXPECT_EQ(named[meaning], matrix->index(row, 0).data(Qt::BackgroundRole).value<QColor>());
+    }
+}
+
+// A back pass that overflows at its first term of x1 has written nothing there.
+TEST_F(StepsWindowTest, SolutionColumnAtABackPassFailure) {
+    const auto form = freshWindowWith(Rows{{"1", "1E300", "1"}, {"0", "1", "1E300"}});
+    const FailureReporter previous = setFailureReporter([](QWidget *, const QString &) {});
+    form->Button3Click();
+    form->Button4Click();
+    setFailureReporter(previous);
+    StepsWindow *window = open(*form);
+    ASSERT_EQ(window->history()->steps().back().kind, StepKind::Failure);
+    EXPECT_EQ(window->currentStep(), int(window->history()->size()) - 1);
+    const QAbstractItemModel *matrix = window->matrixView()->model();
+    EXPECT_EQ(matrix->index(0, 3).data().toString(), QString());
+    EXPECT_EQ(matrix->index(1, 3).data().toString(), matrix->index(1, 2).data().toString());
+}
+
+// At 254 unknowns x1's formula runs to thousands of characters: it is cut
+// in the window, whole in its hint and in a line to copy from, and the
+// list and the matrix keep their sizes.
+TEST_F(StepsWindowTest, LongFormulaLeavesTheLayoutAlone) {
+    constexpr int n = 254;
+    Rows rows(n, std::vector<QString>(n + 1, QStringLiteral("0.5")));
+    for (int r = 0; r < n; ++r) rows[std::size_t(r)][std::size_t(r)] = QStringLiteral("300");
+    const auto form = freshWindowWith(rows);
+    form->Button3Click();
+    form->Button4Click();
+    StepsWindow *window = open(*form);
+    window->resize(820, 520);
+    window->selectStep(0);
+    settle();
+    const QSize list = window->stepList()->size(), matrix = window->matrixView()->size();
+    const QSize outer = window->size();
+
+    const int last = int(window->history()->size()) - 1;
+    window->selectStep(last);
+    settle();
+    const QString formula = window->stepList()->model()->index(last, 0).data().toString();
+    ASSERT_GT(formula.size(), 2000);
+    EXPECT_EQ(window->stepList()->size(), list);
+    EXPECT_EQ(window->matrixView()->size(), matrix);
+    EXPECT_EQ(window->size(), outer);
+    auto *line = window->findChild<QLineEdit *>(QStringLiteral("stepLine"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), formula);
+    EXPECT_TRUE(line->isReadOnly());
+    EXPECT_TRUE(line->isVisibleTo(window));
+    EXPECT_TRUE(window->detail()->text().endsWith(QChar(0x2026))) << qPrintable(window->detail()->text());
+    EXPECT_LE(window->fontMetrics().horizontalAdvance(window->detail()->text()), window->detail()->width());
+    EXPECT_TRUE(window->detail()->toolTip().contains(formula.right(40))) << qPrintable(window->detail()->toolTip());
+    // The list's hint wraps, as rich text does, rather than running off the screen.
+    const QString hint = window->stepList()->model()->index(last, 0).data(Qt::ToolTipRole).toString();
+    EXPECT_TRUE(Qt::mightBeRichText(hint));
+    EXPECT_TRUE(hint.contains(formula.right(40)));
+}
+
+// A failure quoting a cell of a megabyte: the line to copy from keeps the
+// message's beginning and its end, the label one line.
+TEST_F(StepsWindowTest, MegabyteCellInAFailure) {
+    const auto form = freshWindowWith(Rows{{QString(1 << 20, QLatin1Char('z')), QStringLiteral("1")}});
+    const FailureReporter previous = setFailureReporter([](QWidget *, const QString &) {});
+    form->Button3Click();
+    setFailureReporter(previous);
+    StepsWindow *window = open(*form);
+    settle();
+    const int last = int(window->history()->size()) - 1;
+    ASSERT_EQ(window->currentStep(), last);
+    const QString title = QString::fromStdString(stepTitle(*window->history(), std::size_t(last)));
+    ASSERT_GT(title.size(), 1 << 20);
+    const QString line = window->stepLine()->text();
+    EXPECT_LT(line.size(), 70000);
+    EXPECT_EQ(line.left(100), title.left(100));
+    EXPECT_EQ(line.right(100), title.right(100));
+    EXPECT_TRUE(window->stepLine()->isVisibleTo(window));
+    EXPECT_LT(window->detail()->text().size(), 5000);
+}
+
+// Screen readers meet it as a window of its own, by its title.
+TEST_F(StepsWindowTest, PublishedAsAWindow) {
+    const auto form = freshWindowWith(kThree);
+    StepsWindow *window = open(*form);
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(window);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::Window);
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Ход решения"));
 }
 
 TEST_F(StepsWindowTest, NoUnknownsNoSteps) {
