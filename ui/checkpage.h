@@ -19,6 +19,7 @@
 #include <vector>
 
 class QLabel;
+class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
@@ -68,6 +69,10 @@ public:
     // The parts, for tests and for a window that hosts the page.
     QLabel *verdictLabel() const { return verdict_; }
     QLabel *residualLabel() const { return residual_; }
+    // Under the verdict on a singular system: the general solution, one line
+    // per unknown, or the equation that first contradicts those above it.
+    // Hidden for any other outcome.
+    QPlainTextEdit *singularBox() const { return singular_; }
     QTableWidget *table() const { return table_; }
     QProgressBar *progressBar() const { return progress_; }
     QPushButton *cancelButton() const { return cancelButton_; }
@@ -77,7 +82,8 @@ public:
     // What «Копировать решение» copies: the exact solution, after the line
     // that says it is stale when it is.
     QString copyText() const;
-    // The exact solution as the clipboard gets it: "x1=4/3" lines, whole.
+    // The exact solution as the clipboard gets it: "x1=4/3" lines, whole;
+    // for infinitely many solutions, the general solution's lines.
     QString exactText() const { return exactText_; }
     // The verdict whole; the label shows a long one shortened.
     QString verdictText() const { return verdictText_; }
@@ -105,6 +111,7 @@ protected:
 private:
     void forgetRun();
     void showOutcome(const Outcome &outcome);
+    void showSingular(const exact::Report &report);
     void setVerdict(const QString &text);
     void showVerdictMenu(QPoint pos);
     void showStaleness();
@@ -113,6 +120,7 @@ private:
     QLabel *stale_ = nullptr;
     QLabel *verdict_ = nullptr;
     QLabel *residual_ = nullptr;
+    QPlainTextEdit *singular_ = nullptr;
     QTableWidget *table_ = nullptr;
     QProgressBar *progress_ = nullptr;
     QPushButton *cancelButton_ = nullptr;
