@@ -322,9 +322,14 @@ TEST(CheckWindow, SingularSystemsShowTheGeneralSolutionOrTheContradiction) {
     EXPECT_EQ(page->singularBox()->toPlainText(), "");
     EXPECT_EQ(page->exactText(), "x1=1\nx2=1\nx3=2\nx4=-3\n");
 
-    // Twelve zero equations: eight lines shown, all twelve copied.
+    // Twelve zero equations: eight lines shown, all twelve copied, and the
+    // window keeps its size.
     auto zeros = freshWindowWith(Rows(12, std::vector<QString>(13, "0")));
+    StepsWindow *window = zeros->solutionSteps()->ensureWindow();
+    const QSize before = window->size();
     page = &checkNow(*zeros);
+    EXPECT_EQ(window->size(), before);
+    EXPECT_LE(page->copyButton()->mapTo(window, QPoint(0, page->copyButton()->height())).y(), window->height());
     QStringList lines = page->singularBox()->toPlainText().split('\n');
     ASSERT_EQ(lines.size(), 9);
     EXPECT_EQ(lines[0], "x1=t1");
