@@ -59,6 +59,15 @@ std::string accuracyLines(const exact::SystemTexts &system, const exact::Analysi
     return exact::accuracyLines(accuracy, system.separator);
 }
 
+// After the verdict on a singular system: the general solution, one line per
+// unknown, or the first equation that contradicts those above it.
+std::string singularLines(const exact::Report &report) {
+    std::string out;
+    for (const std::string &line : report.general) out += line + '\n';
+    if (!report.contradiction.empty()) out += report.contradiction + '\n';
+    return out;
+}
+
 std::string checkLines(const gauss_check_request &request, const exact::Control &control) {
     const std::int32_t n = request.n;
     const gauss_check_passes &passes = request.passes;
@@ -91,6 +100,7 @@ std::string checkLines(const gauss_check_request &request, const exact::Control 
     }
     if (!report.residual.empty()) out += "Невязка max|b - A·x|: " + report.residual + '\n';
     out += report.verdict + '\n';
+    out += singularLines(report);
     out += accuracyLines(system, analysis, program, report, control);
     return out;
 }

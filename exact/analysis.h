@@ -87,6 +87,16 @@ struct Analysis {
     // When the solution is unique and a pivot is zero: row exchanges, in
     // order, after which no pivot is zero (rows from 1).
     std::vector<std::pair<int, int>> swaps;
+    // When there are infinitely many solutions: every solution is
+    // x_i = general[i][0] + general[i][1]·t1 + general[i][2]·t2 + …, the
+    // parameters standing for the unknowns the others do not fix, left to
+    // right: the columns (from 0) of parameters, the non-pivot columns of
+    // the reduced row echelon form.
+    std::vector<int> parameters;
+    std::vector<std::vector<Rational>> general;
+    // When there is none: the smallest k (from 1) such that equations 1..k
+    // have no common solution.
+    int contradiction = 0;
 
     const Rational &cell(int row, int col) const {
         return cells[std::size_t(row) * std::size_t(n + 1) + std::size_t(col)];

@@ -102,6 +102,40 @@ std::string systemSentence(const Analysis &analysis) {
     return {};
 }
 
+std::vector<std::string> generalSolutionLines(const Analysis &analysis) {
+    std::vector<std::string> lines;
+    if (analysis.solutions != Solutions::Infinite) return lines;
+    Rational magnitude;
+    for (std::size_t i = 0; i < analysis.general.size(); ++i) {
+        const std::vector<Rational> &unknown = analysis.general[i];
+        std::string terms;
+        for (std::size_t t = 1; t < unknown.size(); ++t) {
+            const fmpq *c = unknown[t].get();
+            if (fmpq_is_zero(c)) continue;
+            terms += fmpq_sgn(c) < 0 ? '-' : '+';
+            fmpq_abs(magnitude.get(), c);
+            if (!fmpq_is_one(magnitude.get())) terms += magnitude.text() + '*';
+            terms += 't' + std::to_string(t);
+        }
+        std::string line = "x" + std::to_string(i + 1) + '=';
+        if (!fmpq_is_zero(unknown[0].get()) || terms.empty()) line += unknown[0].text();
+        else if (terms[0] == '+') terms.erase(0, 1);
+        lines.push_back(line + terms);
+    }
+    return lines;
+}
+
+std::string contradictionSentence(const Analysis &analysis) {
+    const int k = analysis.contradiction;
+    if (analysis.solutions != Solutions::None || k < 1) return {};
+    bool alone = true;
+    for (std::int32_t c = 0; c < analysis.n && alone; ++c) alone = fmpq_is_zero(analysis.cell(k - 1, c).get());
+    const std::string equation = std::to_string(k);
+    if (alone) return "В уравнении " + equation + " все коэффициенты равны нулю, а правая часть нет";
+    if (k == 2) return "Уравнение 2 противоречит уравнению 1";
+    return "Уравнение " + equation + " противоречит уравнениям 1–" + std::to_string(k - 1);
+}
+
 Report compare(const Analysis &analysis, const ProgramResult &program, char separator, const Control &control) {
     Report report;
     const std::int32_t n = analysis.n;
@@ -183,6 +217,8 @@ Report compare(const Analysis &analysis, const ProgramResult &program, char sepa
         append(verdict, systemSentence(analysis));
     }
     report.verdict = verdict;
+    report.general = generalSolutionLines(analysis);
+    report.contradiction = contradictionSentence(analysis);
     return report;
 }
 

@@ -36,6 +36,10 @@ struct Report {
     std::vector<UnknownReport> unknowns; // x_1 first
     std::string residual;                // max |b - A·x| of the printed x, when all are printed
     std::string verdict;                 // one line
+    // Infinitely many solutions: the general solution, one line per unknown.
+    std::vector<std::string> general;
+    // No solution: the first equation that contradicts those above it, one line.
+    std::string contradiction;
 };
 
 // The significant digits the program prints.
@@ -50,6 +54,17 @@ Report compare(const Analysis &analysis, const ProgramResult &program, char sepa
 
 // The sentence on the system alone: unique, none, infinitely many, zero pivot.
 std::string systemSentence(const Analysis &analysis);
+
+// The general solution, when there are infinitely many: for each unknown in
+// order "x1=3-2*t1+1/2*t2", "x2=t1", …: the constant (left out when it is 0
+// and a term follows), then each parameter's term with its coefficient as a
+// positive fraction ("+t1" for 1), "x1=0" when all is zero.
+std::vector<std::string> generalSolutionLines(const Analysis &analysis);
+
+// When there is no solution: «Уравнение 3 противоречит уравнениям 1–2»
+// («уравнению 1» for the second), or, for one whose coefficients are all
+// zero, «В уравнении 3 все коэффициенты равны нулю, а правая часть нет».
+std::string contradictionSentence(const Analysis &analysis);
 
 } // namespace gauss::exact
 

@@ -12,9 +12,11 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPromise>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTableWidget>
 #include <QThreadPool>
@@ -86,6 +88,18 @@ void runCheck(QPromise<OutcomePtr> &promise, const std::shared_ptr<std::atomic<b
     promise.addResult(OutcomePtr(std::move(outcome)));
 }
 
+// The general solution's lines shown at most; all of them go to the clipboard.
+constexpr int kSingularLinesShown = 8;
+
+// A line of the general solution as shown: one longer than the labels'
+// limit by its beginning and end, so that laying it out stays cheap.
+QString shownLine(const std::string &line) {
+    const QString text = QString::fromStdString(line);
+    if (text.size() <= kLongestShownText) return text;
+    const qsizetype half = kLongestShownText / 2;
+    return text.left(half) + QStringLiteral(" … ") + text.right(half);
+}
+
 QTableWidgetItem *item(const QString &text) {
     auto *cell = new QTableWidgetItem(text);
     cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
@@ -118,6 +132,13 @@ CheckPage::CheckPage(QWidget *parent) : QWidget(parent) {
     QFont bold = verdict_->font();
     bold.setBold(true);
     verdict_->setFont(bold);
+
+    singular_ = new QPlainTextEdit(this);
+    singular_->setObjectName(QStringLiteral("singularLines"));
+    singular_->setReadOnly(true);
+    singular_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    singular_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    singular_->hide();
 
     table_ = new QTableWidget(0, 5, this);
     table_->setObjectName(QStringLiteral("checkTable"));
@@ -198,6 +219,7 @@ CheckPage::CheckPage(QWidget *parent) : QWidget(parent) {
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(stale_);
     layout->addWidget(verdict_);
+    layout->addWidget(singular_);
     layout->addWidget(table_, 1);
     layout->addWidget(residual_);
     layout->addWidget(accuracy_);
@@ -327,6 +349,8 @@ void CheckPage::start(TypedSystem system, exact::ProgramResult program, CheckedS
     runTime_.start();
     setVerdict(kCheckingText);
     residual_->clear();
+    singular_->clear();
+    singular_->hide();
     table_->setRowCount(0);
     clearAccuracy();
     exactText_.clear();
@@ -381,6 +405,33 @@ void CheckPage::showVerdictMenu(QPoint pos) {
     menu->popup(verdict_->mapToGlobal(pos));
 }
 
+void CheckPage::showSingular(const exact::Report &report) {
+    QStringList lines;
+    if (!report.contradiction.empty()) {
+        lines << QString::fromStdString(report.contradiction);
+        singular_->setAccessibleName(QStringLiteral("Противоречащее уравнение"));
+        singular_->setToolTip(QString());
+    } else if (!report.general.empty()) {
+        const int shown =
+            int(report.general.size()) <= kSingularLinesShown + 1 ? int(report.general.size()) : kSingularLinesShown;
+        for (int i = 0; i < shown; ++i) lines << shownLine(report.general[std::size_t(i)]);
+        if (shown < int(report.general.size()))
+            lines << QStringLiteral("… ещё строк: %1; все копирует «Копировать решение»")
+                         .arg(int(report.general.size()) - shown);
+        for (const std::string &line : report.general) exactText_ += QString::fromStdString(line) + QLatin1Char('\n');
+        singular_->setAccessibleName(QStringLiteral("Общее решение"));
+        singular_->setToolTip(QStringLiteral("Общее решение: t1, t2, … — любые числа"));
+    }
+    singular_->setPlainText(lines.join(QLatin1Char('\n')));
+    singular_->setVisible(!lines.isEmpty());
+    if (lines.isEmpty()) return;
+    // As high as its lines, with room for a scroll bar under a long one.
+    const QFontMetrics metrics(singular_->font());
+    const int frame = 2 * (singular_->frameWidth() + int(singular_->document()->documentMargin()));
+    singular_->setFixedHeight(int(lines.size()) * metrics.lineSpacing() + frame +
+                              singular_->horizontalScrollBar()->sizeHint().height());
+}
+
 void CheckPage::showOutcome(const Outcome &outcome) {
     lastMs_ = outcome.kind == Outcome::Kind::Cancelled ? std::numeric_limits<qint64>::max() : runTime_.elapsed();
     progress_->setVisible(false);
@@ -414,6 +465,7 @@ void CheckPage::showOutcome(const Outcome &outcome) {
             table_->setItem(r, 4, item(u.absoluteError.empty() ? none : QString::fromStdString(u.absoluteError)));
         }
         table_->resizeColumnsToContents();
+        showSingular(report);
         copyButton_->setEnabled(!exactText_.isEmpty());
         if (!report.residual.empty())
             residual_->setText(QStringLiteral("Невязка выведенного решения, max|b − A·x|: ") +

@@ -20,6 +20,7 @@
 #include <vector>
 
 class QLabel;
+class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
@@ -69,6 +70,10 @@ public:
     // The parts, for tests and for a window that hosts the page.
     QLabel *verdictLabel() const { return verdict_; }
     QLabel *residualLabel() const { return residual_; }
+    // Under the verdict on a singular system: the general solution, one line
+    // per unknown, or the equation that first contradicts those above it.
+    // Hidden for any other outcome.
+    QPlainTextEdit *singularBox() const { return singular_; }
     QTableWidget *table() const { return table_; }
     QProgressBar *progressBar() const { return progress_; }
     QPushButton *cancelButton() const { return cancelButton_; }
@@ -91,7 +96,8 @@ public:
     // What «Копировать решение» copies: the exact solution, after the line
     // that says it is stale when it is.
     QString copyText() const;
-    // The exact solution as the clipboard gets it: "x1=4/3" lines, whole.
+    // The exact solution as the clipboard gets it: "x1=4/3" lines, whole;
+    // for infinitely many solutions, the general solution's lines.
     QString exactText() const { return exactText_; }
     // The verdict whole; the label shows a long one shortened.
     QString verdictText() const { return verdictText_; }
@@ -119,6 +125,7 @@ protected:
 private:
     void forgetRun();
     void showOutcome(const Outcome &outcome);
+    void showSingular(const exact::Report &report);
     void setVerdict(const QString &text);
     void showVerdictMenu(QPoint pos);
     void showStaleness();
@@ -129,6 +136,7 @@ private:
     QLabel *stale_ = nullptr;
     QLabel *verdict_ = nullptr;
     QLabel *residual_ = nullptr;
+    QPlainTextEdit *singular_ = nullptr;
     QTableWidget *table_ = nullptr;
     QLabel *accuracy_ = nullptr;
     QLabel *pivotHeading_ = nullptr;

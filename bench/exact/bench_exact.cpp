@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace gauss {
 namespace {
@@ -52,6 +53,61 @@ void BM_ExactSolve(benchmark::State &state) {
     state.counters["peak_MiB"] = double(usage.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_ExactSolve)->Arg(10)->Arg(40)->Arg(100)->Arg(254)->Unit(benchmark::kMillisecond);
+
+// Singular systems of 254 equations: `rank` rows of 15-digit integers, the
+// others their combinations, and one right-hand side changed when the system
+// is to have no solution. Past the ranks: the general solution, or the
+// contradicting equation.
+exact::SystemTexts singularSystem(int n, int rank, bool consistent) {
+    std::uint64_t state = 0x2545F4914F6CDD1Dull + std::uint64_t(rank);
+    const auto next = [&state] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return state >> 17;
+    };
+    std::vector<std::vector<long long>> rows(std::size_t(n), std::vector<long long>(std::size_t(n + 1)));
+    for (int r = 0; r < n; ++r) {
+        std::vector<long long> factors(std::size_t(r < rank ? 0 : rank));
+        for (long long &f : factors) f = (long long)(next() % 5) - 2;
+        for (int c = 0; c <= n; ++c) {
+            long long &v = rows[std::size_t(r)][std::size_t(c)];
+            if (r < rank) {
+                v = (long long)(next() % 1000000000000000ull) - 500000000000000ll;
+                continue;
+            }
+            // Below 254 · 2 · 5·10^14 in magnitude: well within 64 bits.
+            for (int b = 0; b < rank; ++b) v += factors[std::size_t(b)] * rows[std::size_t(b)][std::size_t(c)];
+        }
+    }
+    if (!consistent) rows[std::size_t(n - 1)][std::size_t(n)] += 1;
+    exact::SystemTexts system;
+    system.n = n;
+    for (int r = 0; r < n; ++r) {
+        // Interleaved, so that the dependent rows are not all last.
+        const std::size_t from = std::size_t(r % 2 == 0 ? r / 2 : n - 1 - r / 2);
+        for (const long long v : rows[from]) system.cells.push_back(std::to_string(v));
+    }
+    return system;
+}
+
+void BM_ExactSingular(benchmark::State &state) {
+    const exact::SystemTexts system = singularSystem(254, int(state.range(0)), state.range(1) != 0);
+    for (auto _ : state) {
+        const exact::Analysis analysis = exact::analyse(system);
+        benchmark::DoNotOptimize(analysis.general.data());
+        if (analysis.solutions != (state.range(1) ? exact::Solutions::Infinite : exact::Solutions::None))
+            state.SkipWithError("not the singular system meant");
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MiB"] = double(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_ExactSingular)
+    ->ArgNames({"rank", "consistent"})
+    ->Args({253, 1})
+    ->Args({190, 1})
+    ->Args({253, 0})
+    ->Args({190, 0})
+    ->Unit(benchmark::kMillisecond);
 
 // The condition number estimate on the same systems' coefficients. Goal: at
 // n = 254 within a tenth of BM_ExactSolve.

@@ -343,6 +343,56 @@ TEST(CheckWindow, TheCellsAreReadInTheWorkerNotCopiedWhenTheWindowOpens) {
     EXPECT_EQ(system.cells[0].size(), 1'000'000);
 }
 
+// A singular system explained under the verdict, which stays as it was: the
+// general solution (copied whole, shown up to 8 lines) or the contradicting
+// equation; a system checked after one of them shows neither.
+TEST(CheckWindow, SingularSystemsShowTheGeneralSolutionOrTheContradiction) {
+    auto form = freshWindowWith(Rows{
+        {"2", "4", "0", "-1", "6"}, {"0", "0", "4", "1", "0"}, {"2", "4", "4", "0", "6"}, {"0", "0", "0", "0", "0"}});
+    CheckPage *page = &checkNow(*form);
+    EXPECT_TRUE(page->verdictLabel()->text().startsWith("Система вырождена: решений бесконечно много (ранг матрицы 2"));
+    EXPECT_FALSE(page->singularBox()->isHidden());
+    const QString general = "x1=3-2*t1+1/2*t2\nx2=t1\nx3=-1/4*t2\nx4=t2";
+    EXPECT_EQ(page->singularBox()->toPlainText(), general);
+    EXPECT_TRUE(page->copyButton()->isEnabled());
+    EXPECT_EQ(page->exactText(), general + "\n");
+
+    typeRows(*form->Matr, Rows{{"1", "0", "0", "0", "1"},
+                               {"0", "1", "0", "0", "1"},
+                               {"1", "0", "0", "0", "2"},
+                               {"1", "1", "1", "1", "1"}});
+    page = &checkNow(*form);
+    EXPECT_TRUE(page->verdictLabel()->text().startsWith("Система вырождена: решений нет (ранг матрицы 3"));
+    EXPECT_EQ(page->singularBox()->toPlainText(), "Уравнение 3 противоречит уравнениям 1–2");
+    EXPECT_FALSE(page->singularBox()->isHidden());
+    EXPECT_FALSE(page->copyButton()->isEnabled());
+
+    typeRows(*form->Matr, Rows{{"1", "0", "0", "0", "1"},
+                               {"0", "1", "0", "0", "1"},
+                               {"0", "0", "1", "0", "2"},
+                               {"1", "1", "1", "1", "1"}});
+    page = &checkNow(*form);
+    EXPECT_EQ(page->verdictLabel()->text(), "Решение единственное");
+    EXPECT_TRUE(page->singularBox()->isHidden());
+    EXPECT_EQ(page->singularBox()->toPlainText(), "");
+    EXPECT_EQ(page->exactText(), "x1=1\nx2=1\nx3=2\nx4=-3\n");
+
+    // Twelve zero equations: eight lines shown, all twelve copied, and the
+    // window keeps its size.
+    auto zeros = freshWindowWith(Rows(12, std::vector<QString>(13, "0")));
+    StepsWindow *window = zeros->solutionSteps()->ensureWindow();
+    const QSize before = window->size();
+    page = &checkNow(*zeros);
+    EXPECT_EQ(window->size(), before);
+    EXPECT_LE(page->copyButton()->mapTo(window, QPoint(0, page->copyButton()->height())).y(), window->height());
+    QStringList lines = page->singularBox()->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 9);
+    EXPECT_EQ(lines[0], "x1=t1");
+    EXPECT_EQ(lines[7], "x8=t8");
+    EXPECT_EQ(lines[8], "… ещё строк: 4; все копирует «Копировать решение»");
+    EXPECT_TRUE(page->exactText().endsWith("x11=t11\nx12=t12\n"));
+}
+
 TEST(CheckWindow, PageOpenedBeforeAnyCheckSaysSo) {
     auto form = freshWindowWith(Rows{{"2", "5"}});
     form->solutionSteps()->open();
