@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPromise>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QTableWidget>
@@ -216,16 +217,26 @@ CheckPage::CheckPage(QWidget *parent) : QWidget(parent) {
     bar->addWidget(againButton_);
     bar->addWidget(copyButton_);
     bar->addWidget(saveButton_);
+    // Everything under the verdict scrolls: the page never asks its window
+    // to grow, however many lines a check has to show.
+    auto *body = new QWidget;
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->addWidget(singular_);
+    bodyLayout->addWidget(table_, 1);
+    bodyLayout->addWidget(residual_);
+    bodyLayout->addWidget(accuracy_);
+    bodyLayout->addWidget(pivotHeading_);
+    bodyLayout->addWidget(pivotTable_, 1);
+    bodyLayout->addWidget(pivotNote_);
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(body);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(stale_);
     layout->addWidget(verdict_);
-    layout->addWidget(singular_);
-    layout->addWidget(table_, 1);
-    layout->addWidget(residual_);
-    layout->addWidget(accuracy_);
-    layout->addWidget(pivotHeading_);
-    layout->addWidget(pivotTable_, 1);
-    layout->addWidget(pivotNote_);
+    layout->addWidget(scroll, 1);
     layout->addLayout(bar);
 
     connect(cancelButton_, &QPushButton::clicked, this, &CheckPage::cancel);
@@ -296,6 +307,8 @@ QString CheckPage::reportText() const {
             if (!widget || !widget->isVisibleTo(this)) continue;
             if (widget == verdict_) {
                 line(verdictText_);
+            } else if (widget == singular_) {
+                line(singularText_); // every line, not the ones shown
             } else if (const auto *label = qobject_cast<const QLabel *>(widget)) {
                 line(label->text());
             } else if (const auto *table = qobject_cast<const QTableWidget *>(widget)) {
@@ -309,6 +322,8 @@ QString CheckPage::reportText() const {
                     }
                     line(row);
                 }
+            } else if (const auto *area = qobject_cast<const QScrollArea *>(widget)) {
+                if (area->widget() && area->widget()->layout()) walk(area->widget()->layout());
             } else if (widget->layout()) {
                 walk(widget->layout());
             }
@@ -407,8 +422,10 @@ void CheckPage::showVerdictMenu(QPoint pos) {
 
 void CheckPage::showSingular(const exact::Report &report) {
     QStringList lines;
+    singularText_.clear();
     if (!report.contradiction.empty()) {
         lines << QString::fromStdString(report.contradiction);
+        singularText_ = lines.constFirst();
         singular_->setAccessibleName(QStringLiteral("Противоречащее уравнение"));
         singular_->setToolTip(QString());
     } else if (!report.general.empty()) {
@@ -419,6 +436,7 @@ void CheckPage::showSingular(const exact::Report &report) {
             lines << QStringLiteral("… ещё строк: %1; все копирует «Копировать решение»")
                          .arg(int(report.general.size()) - shown);
         for (const std::string &line : report.general) exactText_ += QString::fromStdString(line) + QLatin1Char('\n');
+        singularText_ = exactText_.chopped(1);
         singular_->setAccessibleName(QStringLiteral("Общее решение"));
         singular_->setToolTip(QStringLiteral("Общее решение: t1, t2, … — любые числа"));
     }

@@ -148,6 +148,7 @@ private:
     QPushButton *copyButton_ = nullptr;
     QPushButton *saveButton_ = nullptr;
     QString exactText_;
+    QString singularText_; // all the singular box's lines, for saving
     QString verdictText_;
     bool started_ = false;
     CheckedState checked_, now_;

@@ -76,7 +76,6 @@ StepsWindow::StepsWindow(QWidget *owner) : QWidget(owner, Qt::Window) {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("stepsPage"));
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(makePassSwitch(page));
 
     notice_ = new QLabel(page);
     notice_->setObjectName(QStringLiteral("stepsNotice"));
@@ -165,6 +164,9 @@ StepsWindow::StepsWindow(QWidget *owner) : QWidget(owner, Qt::Window) {
         buttons->addWidget(button);
     }
     buttons->addStretch(1);
+    // On the buttons' row: a row of its own would cost the list and the
+    // matrix a line on a small screen.
+    buttons->addWidget(makePassSwitch(page));
     layout->addLayout(buttons);
     connect(copyMatrix_, &QPushButton::clicked, this, &StepsWindow::copyMatrix);
     connect(copyAll_, &QPushButton::clicked, this, &StepsWindow::copyAllSteps);

@@ -124,9 +124,11 @@ TEST(GaussSolvePivot, ExchangesRowsAndSaysSo) {
 
     // LaTeX marks both rows of an exchange as changed.
     const testing::Outcome latex = runGaussSolve({"--pivot", "--steps=latex"}, system);
-    EXPECT_NE(latex.out.find("% Строки 1 и 3 переставлены\n\\[ \\xrightarrow{R_{1} \\leftrightarrow R_{3}} "
-                             "\\left(\\begin{array}{rrr|r}\n\\mathbf{4} & \\mathbf{1} & \\mathbf{2} & \\mathbf{12} "
-                             "\\\\\n2 & 1 & 1 & 7 \\\\\n\\mathbf{1} & \\mathbf{2} & \\mathbf{3} & \\mathbf{14}\n"),
+    EXPECT_NE(latex.out.find("% Строки 1 и 3 переставлены\n\\words{Строки 1 и 3 переставлены\\par}"
+                             "{{\\centering $R_{1} \\leftrightarrow R_{3}$\\par}}\n"
+                             "\\begin{center}\\fit{$\\left(\\begin{array}{rrr|r}\n"
+                             "\\mathbf{4} & \\mathbf{1} & \\mathbf{2} & \\mathbf{12} \\\\\n2 & 1 & 1 & 7 \\\\\n"
+                             "\\mathbf{1} & \\mathbf{2} & \\mathbf{3} & \\mathbf{14}\n"),
               std::string::npos)
         << latex.out;
 }
@@ -148,7 +150,15 @@ TEST(GaussSolvePivot, SolvesWhatThePlainRunCannot) {
          "x2=1\tверных цифр: 15 из 15\tпогрешность: 0\n"
          "Невязка max|b - A·x|: 0\n"
          "Решение единственное, но метод без перестановки строк останавливается на нулевом элементе в строке 1; "
-         "переставьте уравнения 1 и 2\n",
+         "переставьте уравнения 1 и 2\n"
+         "Число обусловленности (∞-норма): ≈ 3.33\n"
+         "Может быть потеряно цифр: ≈ 1\tпотеряно: 0\n"
+         "Матрица обусловлена хорошо: цифр потеряно не больше, чем она допускает.\n"
+         "Рост элементов без перестановки строк: не измерен: Floating point division by zero.\n"
+         "С выбором главного элемента:\n"
+         "x1=1\tверных цифр: 15 из 15\tпогрешность: 0\n"
+         "x2=1\tверных цифр: 15 из 15\tпогрешность: 0\n"
+         "Рост элементов с выбором главного элемента: 1\n",
          "", 0},
     };
     for (const Case &c : cases) expectRun(c, runGaussSolve(c.args, c.input, c.env));

@@ -222,8 +222,8 @@ std::vector<std::string> overfull(const std::string &log) {
 }
 
 // What --check adds to the usual output: the lines after the empty line.
-std::string checkLines(const std::string &system) {
-    const Outcome plain = runGaussSolve({"--check"}, system);
+std::string checkLines(const std::string &system, const std::string &separator = ".") {
+    const Outcome plain = runGaussSolve({"--check", "--separator=" + separator}, system);
     const std::size_t gap = plain.out.find("\n\n");
     return gap == std::string::npos ? std::string() : plain.out.substr(gap + 2);
 }
@@ -415,7 +415,7 @@ TEST(GaussSolveSteps, HtmlPage) {
         from = at + part.size();
     }
     // Every line of the check, after the answer.
-    const std::string lines = checkLines(system);
+    const std::string lines = checkLines(system, ",");
     for (std::size_t at = 0; at < lines.size();) {
         std::string line = lines.substr(at, lines.find('\n', at) - at);
         at += line.size() + 1;

@@ -190,6 +190,9 @@ def singular(solve):
         lines = run.stdout.splitlines()
         at = next(i for i, line in enumerate(lines) if line.startswith("Система вырождена"))
         after = lines[at + 1:]
+        # The lines on conditioning and the pivoting pass follow.
+        ends = ("Число обусловленности", "Матрица вырождена", "Рост элементов", "С выбором главного элемента")
+        after = after[:next((i for i, line in enumerate(after) if line.startswith(ends)), len(after))]
         a = [row[:n] for row in rows]
         if rank(a) == rank(rows):
             seen["many"] += 1

@@ -274,7 +274,7 @@ TEST(Steps, PivotingHistoryGivesEveryStepsMatrixBitForBit) {
         Button2Click(window);
         const auto format = std::array{StepFormat::Text, StepFormat::Latex, StepFormat::Html}[std::size_t(trial % 3)];
         std::ostringstream live;
-        StepStream stream(live, format, n <= kWholeMatricesUpTo, WorkMatrix);
+        StepStream stream(live, format, wholeMatricesByDefault(format, n), WorkMatrix);
         Watcher watcher;
         TeeListener tee(watcher, stream);
         stream.begin();

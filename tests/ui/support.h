@@ -151,8 +151,9 @@ inline QString withoutFoundry(QString family) {
 }
 
 // Once a message box is up (the code under test is then waiting inside it),
-// calls inspect with it and presses its OK. If none comes within a few
-// seconds the test fails instead of hanging.
+// calls inspect with it and presses its OK. If none comes within a minute
+// (a loaded machine can take seconds to build a dialog before it) the test
+// fails instead of hanging.
 inline void whenMessageBoxShows(std::function<void(QMessageBox &)> inspect) {
     auto *poll = new QTimer(qApp);
     auto clock = std::make_shared<QElapsedTimer>();
@@ -164,7 +165,7 @@ inline void whenMessageBoxShows(std::function<void(QMessageBox &)> inspect) {
             QPointer<QMessageBox> guard(box);
             inspect(*box);
             if (guard && guard->isVisible()) guard->button(QMessageBox::Ok)->click();
-        } else if (clock->elapsed() > 5000) {
+        } else if (clock->elapsed() > 60000) {
             poll->stop();
             poll->deleteLater();
             ADD_FAILURE() << "no message box appeared";

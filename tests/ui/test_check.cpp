@@ -391,6 +391,11 @@ TEST(CheckWindow, SingularSystemsShowTheGeneralSolutionOrTheContradiction) {
     EXPECT_EQ(lines[7], "x8=t8");
     EXPECT_EQ(lines[8], "… ещё строк: 4; все копирует «Копировать решение»");
     EXPECT_TRUE(page->exactText().endsWith("x11=t11\nx12=t12\n"));
+    // What is saved holds every line, not the eight shown.
+    const QString saved = page->reportText();
+    EXPECT_TRUE(saved.contains("x8=t8\nx9=t9\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("x12=t12\n")) << saved.toStdString();
+    EXPECT_FALSE(saved.contains("ещё строк")) << saved.toStdString();
 }
 
 TEST(CheckWindow, PageOpenedBeforeAnyCheckSaysSo) {

@@ -39,7 +39,7 @@ void whenFileDialogSaves(const QString &filter, const QString &name) {
                 if (offered.startsWith(filter)) dialog->selectNameFilter(offered);
             dialog->selectFile(name);
             static_cast<QDialog *>(dialog)->accept(); // QFileDialog hides the slot it overrides
-        } else if (clock->elapsed() > 5000) {
+        } else if (clock->elapsed() > 60000) {
             poll->stop();
             poll->deleteLater();
             ADD_FAILURE() << "no file dialog appeared";
@@ -182,7 +182,7 @@ TEST_F(StepsExportTest, CheckPageSavesItsLines) {
         page.saveButton()->click();
         settle();
         const std::string saved = contents(dir.filePath(QString::fromUtf8(c.name)));
-        EXPECT_TRUE(saved.starts_with(c.start)) << saved;
+        EXPECT_TRUE(saved.starts_with(c.start)) << "[" << saved << "]";
         EXPECT_NE(saved.find(c.line), std::string::npos) << saved;
     }
 }
