@@ -46,6 +46,23 @@ std::int32_t pivotRow(const Matrix &a, std::int32_t k, std::int32_t n) {
 
 // The elimination. Each row of a carries a bound of its magnitudes, as in the
 // forward pass, and the bound moves with its row.
+// Row i := row i - m × row k over columns, the sizes' bound kept; unchecked
+// while the bound shows no store can overflow.
+template <class Steps>
+void reduceRow(Steps &steps, double *target, const double *source, std::array<long double, kMatrixSize + 1> &bound, std::int32_t i,
+               std::int32_t k, long double m, std::int32_t columns) {
+    const long double reach = bound[i] + std::fabs(m) * bound[k];
+    if (reach < detail::kSafeBound) {
+        detail::subtractRow(target, source, m, columns);
+        bound[i] = reach;
+    } else {
+        if (const std::int32_t stored = detail::subtractRowChecked(target, source, m, columns); stored < columns)
+            detail::fail(steps, EOverflow(), FailurePlace{PassStage::Eliminate, i, k, stored + 1});
+        bound[i] = detail::largestMagnitude(target, columns);
+    }
+    steps.eliminated(i, k, m, columns);
+}
+
 template <class Listener>
 void eliminateWithPivots(Matrix &a, std::int32_t n, Listener &steps) {
     const std::int32_t columns = n + 1;
@@ -65,17 +82,7 @@ void eliminateWithPivots(Matrix &a, std::int32_t n, Listener &steps) {
         for (std::int32_t i = k + 1; i <= n; ++i) {
             const long double m = static_cast<long double>(a(i, k)) / pivot;
             double *target = a.row(i);
-            const long double reach = bound[i] + std::fabs(m) * bound[k];
-            if (reach < detail::kSafeBound) {
-                detail::subtractRow(target, source, m, columns);
-                bound[i] = reach;
-            } else {
-                if (const std::int32_t stored = detail::subtractRowChecked(target, source, m, columns);
-                    stored < columns)
-                    detail::fail(steps, EOverflow(), FailurePlace{PassStage::Eliminate, i, k, stored + 1});
-                bound[i] = detail::largestMagnitude(target, columns);
-            }
-            steps.eliminated(i, k, m, columns);
+            reduceRow(steps, target, source, bound, i, k, m, columns);
         }
     }
 }
@@ -136,17 +143,7 @@ void eliminateByRows(Matrix &a, std::int32_t n, Listener &steps) {
         for (std::int32_t k = 1; k <= std::min(i - 1, pivots.decided); ++k) {
             const long double m = static_cast<long double>(target[k - 1]) / a(k, k);
             const double *source = a.row(k);
-            const long double reach = bound[i] + std::fabs(m) * bound[k];
-            if (reach < detail::kSafeBound) {
-                detail::subtractRow(target, source, m, columns);
-                bound[i] = reach;
-            } else {
-                if (const std::int32_t stored = detail::subtractRowChecked(target, source, m, columns);
-                    stored < columns)
-                    detail::fail(steps, EOverflow(), FailurePlace{PassStage::Eliminate, i, k, stored + 1});
-                bound[i] = detail::largestMagnitude(target, columns);
-            }
-            steps.eliminated(i, k, m, columns);
+            reduceRow(steps, target, source, bound, i, k, m, columns);
         }
     }
     if (pivots.singular) {
