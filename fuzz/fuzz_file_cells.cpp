@@ -6,7 +6,8 @@
 // again; a file read two ways is read by the locale's mark; cells of a comma
 // file quoted anew read back the same; changing the decimal mark leaves no
 // number with the old one, and touches nothing else; UTF-16 decodes as iconv
-// decodes the whole text at once.
+// decodes the whole text at once; a cell looks like a number exactly when
+// it has a number's shape.
 #include "fuzz/reference.h"
 #include "solver/blocktext.h"
 #include "solver/blocktextfile.h"
@@ -82,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         for (const std::string_view cell : cells) {
             if (cell.find_first_of("\r\n") != std::string::npos) fail("a line break in a cell", cell);
             if (cell != trimBlanks(cell)) fail("blanks around a cell", cell);
+            if (looksLikeNumber(cell) != fuzzref::numberShape(cell)) fail("a number's shape read otherwise", cell);
         }
         if (file.rule.dialect != FileDialect::Commas) continue;
         // Every cell quoted, quotes doubled: the same cells again.

@@ -1,5 +1,11 @@
 #include "solver/blocktext.h"
 
+#include "solver/shortload.h"
+
+#include <bit>
+#include <cstdint>
+#include <emmintrin.h>
+
 namespace gauss {
 namespace {
 
@@ -9,6 +15,22 @@ bool isBlank(char c) noexcept {
 }
 
 bool isLineBreak(char c) noexcept { return c == '\n' || c == '\r'; }
+
+// The first CR or LF at or after from, else text.size(): a system's rows are
+// long, and 16 bytes are looked at a time.
+std::size_t findLineBreak(std::string_view text, std::size_t from) noexcept {
+    const char *const p = text.data();
+    const std::size_t n = text.size();
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    for (; from + 16 <= n; from += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + from));
+        const auto hits =
+            unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr))));
+        if (hits != 0) return from + std::size_t(std::countr_zero(hits));
+    }
+    while (from < n && !isLineBreak(p[from])) ++from;
+    return from;
+}
 
 } // namespace
 
@@ -31,8 +53,7 @@ std::vector<std::string_view> splitRows(std::string_view text) {
     std::size_t start = 0;
     while (start < text.size()) {
         // Not find_first_of: libstdc++ searches the set once per character.
-        std::size_t end = start;
-        while (end < text.size() && !isLineBreak(text[end])) ++end;
+        const std::size_t end = findLineBreak(text, start);
         if (end == text.size()) {
             rows.push_back(text.substr(start));
             break;
@@ -125,7 +146,26 @@ void skipSign(std::string_view text, std::size_t &i) noexcept {
 
 } // namespace
 
+std::size_t plainDecimalSeparator(std::string_view text) noexcept {
+    const std::size_t n = text.size();
+    if (n - 1 >= 32) return kNotPlain;
+    const auto bytes = loadShort<2>(text.data(), n);
+    const auto digits = [](__m128i b) {
+        return unsigned(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpgt_epi8(b, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(b, _mm_set1_epi8('9' + 1)))));
+    };
+    const std::uint32_t lanes = n == 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << n) - 1;
+    std::uint32_t others = ~(digits(bytes.part[0]) | digits(bytes.part[1]) << 16) & lanes;
+    // A sign needs a digit or the separator after it.
+    if ((others & 1) != 0 && n > 1 && (text[0] == '+' || text[0] == '-')) others &= ~std::uint32_t{1};
+    if (others == 0) return n;
+    if ((others & (others - 1)) != 0) return kNotPlain;
+    const auto at = std::size_t(std::countr_zero(others));
+    return text[at] == '.' || text[at] == ',' ? at : kNotPlain;
+}
+
 bool looksLikeNumber(std::string_view text) noexcept {
+    if (plainDecimalSeparator(text) != kNotPlain) return true;
     std::size_t i = 0;
     const std::size_t n = text.size();
     while (i < n && text[i] == ' ') ++i;

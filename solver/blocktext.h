@@ -65,6 +65,13 @@ inline constexpr std::string_view kMinusSign = "\xE2\x88\x92";
 // a text means to be, not whether it converts. '+', '-' and U+2212 sign.
 bool looksLikeNumber(std::string_view text) noexcept;
 
+// For a text of 1 to 32 characters shaped as nearly every cell is (an
+// optional '+' or '-', then digits with at most one '.' or ','), looked at
+// all at once: the place of its separator, or its size when it has none.
+// kNotPlain for any other text, which may still looksLikeNumber.
+inline constexpr std::size_t kNotPlain = std::size_t(-1);
+std::size_t plainDecimalSeparator(std::string_view text) noexcept;
+
 // Returns whether cell holds a U+2212 that cellText turns into '-': as the
 // sign of a text that looksLikeNumber, or of its exponent. Cheap when the
 // cell holds no byte 0xE2.

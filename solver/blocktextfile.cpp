@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
+#include <emmintrin.h>
 
 #include <iconv.h>
 
@@ -44,6 +46,32 @@ constexpr auto kPlainBytes = [] {
     return plain;
 }();
 
+// The lanes of 16 bytes or UTF-16 units (Unit: 1 or 2 bytes) that are plain:
+// a blank or line break, or printable ASCII. Compared as signed, so that
+// bytes from 0x80 on, and units from 0x8000 on, are none of them.
+template <int Unit>
+[[gnu::always_inline]] inline unsigned plainLanes(__m128i v) noexcept {
+    const auto between = [&](int low, int high) { // low < lane < high
+        if constexpr (Unit == 1)
+            return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(char(low))),
+                                 _mm_cmplt_epi8(v, _mm_set1_epi8(char(high))));
+        else
+            return _mm_and_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16(short(low))),
+                                 _mm_cmplt_epi16(v, _mm_set1_epi16(short(high))));
+    };
+    return unsigned(_mm_movemask_epi8(_mm_or_si128(between(0x1F, 0x7F), between(0x08, 0x0E))));
+}
+
+// The end of the run of plain bytes from i on, 16 bytes looked at a time.
+std::size_t plainRunEnd(std::string_view bytes, std::size_t i) noexcept {
+    for (; i + 16 <= bytes.size(); i += 16) {
+        const unsigned plain = plainLanes<1>(_mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes.data() + i)));
+        if (plain != 0xFFFF) return i + std::size_t(std::countr_one(plain));
+    }
+    while (i < bytes.size() && kPlainBytes[static_cast<unsigned char>(bytes[i])]) ++i;
+    return i;
+}
+
 } // namespace
 
 void EncodingScan::feed(std::string_view bytes) noexcept {
@@ -56,7 +84,7 @@ void EncodingScan::feed(std::string_view bytes) noexcept {
         // Most of a file is plain ASCII: runs of it between characters only add to the size.
         if (size_ >= 3 && need_ == 0) {
             const std::size_t start = i;
-            while (i < bytes.size() && kPlainBytes[static_cast<unsigned char>(bytes[i])]) ++i;
+            i = plainRunEnd(bytes, i);
             size_ += i - start;
             if (i == bytes.size()) break;
         }
@@ -154,6 +182,21 @@ bool decodeUtf16(std::string_view bytes, bool bigEndian, std::string &utf8) {
     iconv_t cd = iconv_t(-1);
     bool decoded = true;
     while (decoded && p < stop) {
+        // Eight units at a time; a run's last eight bytes are written whole
+        // and counted as far as the run goes, which the room for three
+        // bytes a unit allows.
+        for (; stop - p >= 16; p += 16, out += 8) {
+            __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            if (bigEndian) units = _mm_or_si128(_mm_slli_epi16(units, 8), _mm_srli_epi16(units, 8));
+            const unsigned plain = plainLanes<2>(units);
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(units, units));
+            if (plain != 0xFFFF) {
+                const auto run = std::size_t(std::countr_one(plain)) / 2;
+                p += 2 * run;
+                out += run;
+                break;
+            }
+        }
         for (; p < stop && p[high] == 0 && kPlainBytes[p[low]]; p += 2) *out++ = char(p[low]);
         if (p < stop && p[high] == 0 && p[low] < 0x80) {
             decoded = false; // a control character
@@ -396,11 +439,12 @@ std::vector<std::string_view> FileCells::cells(const FileRow &row) const {
 
 namespace {
 
-// Appends the cells of line, as fileCells gives them, to file's text and spans.
-void appendFileCells(std::string_view line, FileCells &file, std::string &minusFree) {
+// Appends the cells of line, as fileCells gives them, to file's text and
+// spans; mayHoldMinus false when no U+2212 is in the file.
+void appendFileCells(std::string_view line, FileCells &file, std::string &minusFree, bool mayHoldMinus) {
     forEachFileCell(line, file.rule.dialect, [&](std::string_view cell) {
         const std::size_t offset = file.text.size();
-        if (holdsMinusSign(cell)) {
+        if (mayHoldMinus && holdsMinusSign(cell)) {
             cellText(cell, minusFree);
             file.text += minusFree;
         } else {
@@ -445,11 +489,12 @@ FileCells readFileCells(std::string_view bytes, char localeMark) {
     file.text.reserve(text.size());
     file.rows.resize(lines.size());
     std::string minusFree;
+    const bool mayHoldMinus = text.find(kMinusSign) != std::string_view::npos;
     for (std::size_t r = 0; r < lines.size(); ++r) {
         FileRow &row = file.rows[r];
         row.line = numbers[r];
         row.firstCell = file.spans.size();
-        appendFileCells(lines[r], file, minusFree);
+        appendFileCells(lines[r], file, minusFree, mayHoldMinus);
         row.cellCount = file.spans.size() - row.firstCell;
     }
     return file;
@@ -462,8 +507,13 @@ std::size_t changeDecimalMark(FileCells &file, char to) {
     // In place: the mark is one byte either way, and a number has one.
     for (const FileCells::Span &span : file.spans) {
         const std::string_view cell = std::string_view(file.text).substr(span.offset, span.size);
-        const std::size_t mark = cell.find(from);
-        if (mark == std::string_view::npos || !looksLikeNumber(cell)) continue;
+        std::size_t mark = plainDecimalSeparator(cell);
+        if (mark == kNotPlain) {
+            mark = cell.find(from);
+            if (mark == std::string_view::npos || !looksLikeNumber(cell)) continue;
+        } else if (mark == cell.size() || cell[mark] != from) {
+            continue;
+        }
         file.text[span.offset + mark] = to;
         ++changed;
     }

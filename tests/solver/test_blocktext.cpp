@@ -129,6 +129,51 @@ TEST(BlockText, MinusSignWhereASignStands) {
     }
 }
 
+// Rows and numbers are looked at 16 and 32 bytes at a time: a line break, a
+// sign, a separator or a stray character reads the same at any place,
+// across those widths and past them.
+TEST(BlockText, AnyPlaceReadsTheSame) {
+    for (std::size_t at = 0; at <= 40; ++at) {
+        for (const std::string_view lineBreak : {"\n", "\r", "\r\n"}) {
+            const std::string first(at, '7'), second(40 - at, '8');
+            std::vector<std::string_view> expected{first};
+            if (!second.empty()) expected.push_back(second);
+            EXPECT_EQ(splitRows(first + std::string(lineBreak) + second), expected) << at;
+        }
+    }
+
+    // Whether a text of n digits with c in place at is a number, read from
+    // the grammar: a separator anywhere, a sign first with something after
+    // it, an exponent letter after a digit, spaces at either end.
+    const auto expected = [](char c, std::size_t at, std::size_t n) {
+        switch (c) {
+        case '.':
+        case ',': return true;
+        case '+':
+        case '-': return at == 0 && n > 1;
+        case 'e':
+        case 'E': return at > 0;
+        case ' ': return n > 1 && (at == 0 || at == n - 1);
+        default: return false;
+        }
+    };
+    for (std::size_t n = 1; n <= 40; ++n) {
+        EXPECT_TRUE(looksLikeNumber(std::string(n, '5'))) << n;
+        for (std::size_t at = 0; at < n; ++at) {
+            for (const char c : {'.', ',', '+', '-', 'e', 'E', ' ', 'x', '/', ':', '\0', '\xD1'}) {
+                std::string text(n, '5');
+                text[at] = c;
+                EXPECT_EQ(looksLikeNumber(text), expected(c, at, n)) << text;
+                // A second separator makes it none.
+                if ((c == '.' || c == ',') && at + 1 < n) {
+                    text[n - 1] = ',';
+                    EXPECT_FALSE(looksLikeNumber(text)) << text;
+                }
+            }
+        }
+    }
+}
+
 // Each row by its own rule; a first row without numbers dropped as a header.
 TEST(BlockText, SplitsABlockRowByRow) {
     struct BlockCase {

@@ -251,11 +251,73 @@ TEST(FileCells, Utf16RunsDecodeWhole) {
     }
 }
 
+// The scan and the UTF-16 decoder look at 16 bytes at a time: a byte or a
+// unit at any place, on either side of the edges of those blocks and of the
+// plain range (tab to CR, space to '~'), is read as alone.
+TEST(FileCells, AnyPlaceDecidesTheSame) {
+    using E = TextEncoding;
+    const struct {
+        std::string bytes;
+        TextEncoding expected;
+    } bytes[] = {
+        {std::string(1, '\0'), E::NotText},
+        {"\x08", E::NotText},
+        {"\t", E::Utf8},
+        {"\r", E::Utf8},
+        {"\x0E", E::NotText},
+        {"\x1F", E::NotText},
+        {" ", E::Utf8},
+        {"~", E::Utf8},
+        {"\x7F", E::NotText},
+        {"\xD1\x85", E::Utf8},
+        {"\xF5", E::Windows1251},
+    };
+    for (const auto &b : bytes) {
+        for (std::size_t at = 0; at <= 40; ++at) {
+            const std::string text = std::string(at, '1') + b.bytes + std::string(40 - at, '2');
+            EXPECT_EQ(textEncodingOf(text), b.expected) << at << ": " << int(static_cast<unsigned char>(b.bytes[0]));
+        }
+    }
+
+    // Each unit as UTF-8; none for one that stops the decoding.
+    const struct {
+        unsigned unit;
+        const char *utf8;
+    } units[] = {
+        {0x00, nullptr},    {0x08, nullptr},    {0x09, "\t"},       {0x0D, "\r"},       {0x0E, nullptr},
+        {0x1F, nullptr},    {0x20, " "},        {0x7E, "~"},        {0x7F, nullptr},    {0x80, "\u0080"},
+        {0xA0, "\u00A0"},   {0x0120, "\u0120"}, {0x0445, "\u0445"}, {0x2009, "\u2009"}, {0x2212, "\u2212"},
+        {0x7E7E, "\u7E7E"}, {0x8FD9, "\u8FD9"}, {0xFF0C, "\uFF0C"},
+    };
+    for (const auto &u : units) {
+        for (const bool bigEndian : {false, true}) {
+            for (std::size_t at = 0; at <= 24; ++at) {
+                std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+                std::string expected;
+                for (std::size_t i = 0; i <= 24; ++i) {
+                    const unsigned unit = i == at ? u.unit : '0' + unsigned(i % 10);
+                    bytes += char(bigEndian ? unit >> 8 : unit & 0xFF);
+                    bytes += char(bigEndian ? unit & 0xFF : unit >> 8);
+                    expected += i == at ? std::string(u.utf8 ? u.utf8 : "") : std::string(1, char('0' + i % 10));
+                }
+                std::string text;
+                const bool decoded = decodeText(bytes, textEncodingOf(bytes), text);
+                EXPECT_EQ(decoded, u.utf8 != nullptr) << std::hex << u.unit << std::dec << " at " << at;
+                if (decoded) EXPECT_EQ(text, expected) << std::hex << u.unit << std::dec << " at " << at;
+            }
+        }
+    }
+}
+
 TEST(FileCells, ChangeDecimalMarkTouchesNumbersOnly) {
-    FileCells file = readFileCells("1,5;a,b;2\n", '.');
+    const std::string digits(40, '7'), leading = "." + digits, trailing = digits + ".1";
+    FileCells file =
+        readFileCells("1,5;a,b;2;-1,5;+,5;1,5E3;1,5e-3; 3,5;1,2,3;," + digits + ";" + digits + ",1;-\n", '.');
     ASSERT_EQ(file.rule.decimalMark, ',');
-    EXPECT_EQ(changeDecimalMark(file, '.'), 1u);
-    EXPECT_EQ(file.cells(file.rows[0]), (std::vector<std::string_view>{"1.5", "a,b", "2"}));
+    EXPECT_EQ(changeDecimalMark(file, '.'), 8u);
+    EXPECT_EQ(file.cells(file.rows[0]),
+              (std::vector<std::string_view>{"1.5", "a,b", "2", "-1.5", "+.5", "1.5E3", "1.5e-3", "3.5", "1,2,3",
+                                             leading, trailing, "-"}));
     EXPECT_EQ(file.rule.decimalMark, '.');
     EXPECT_EQ(changeDecimalMark(file, '.'), 0u);
 }
