@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <utility>
 
 namespace gauss {
 
@@ -68,23 +69,35 @@ QString saveStepsFile(const StepHistory &history, const QString &path, bool late
 
 namespace {
 
+SaveChoice askWithDialog(QWidget *parent, const QString &title, const QString &name, const QStringList &filters) {
+    SaveChoice choice{QString(), filters.value(0)};
+    choice.path = QFileDialog::getSaveFileName(parent, title, name, filters.join(QStringLiteral(";;")), &choice.filter);
+    return choice;
+}
+
+SaveChooser &saveChooser() {
+    static SaveChooser chooser = askWithDialog;
+    return chooser;
+}
+
 // Asks for a file's name, offering the three formats; a name without an
 // extension gets the chosen filter's. Empty when the user cancels.
 QString askFileName(QWidget *parent, const QString &title, const QString &baseName) {
     const QString html = QStringLiteral("Веб-страница (*.html *.htm)");
     const QString latex = QStringLiteral("Документ LaTeX (*.tex)");
     const QString text = QStringLiteral("Текст (*.txt)");
-    QString filter = html;
-    QString path =
-        QFileDialog::getSaveFileName(parent, title, baseName + QStringLiteral(".html"),
-                                     html + QStringLiteral(";;") + latex + QStringLiteral(";;") + text, &filter);
-    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty()) return path;
-    return path + (filter == latex  ? QStringLiteral(".tex")
-                   : filter == text ? QStringLiteral(".txt")
-                                    : QStringLiteral(".html"));
+    const SaveChoice choice = saveChooser()(parent, title, baseName + QStringLiteral(".html"), {html, latex, text});
+    if (choice.path.isEmpty() || !QFileInfo(choice.path).suffix().isEmpty()) return choice.path;
+    return choice.path + (choice.filter == latex  ? QStringLiteral(".tex")
+                          : choice.filter == text ? QStringLiteral(".txt")
+                                                  : QStringLiteral(".html"));
 }
 
 } // namespace
+
+SaveChooser setSaveChooser(SaveChooser chooser) {
+    return std::exchange(saveChooser(), chooser ? std::move(chooser) : SaveChooser(askWithDialog));
+}
 
 void saveStepsAs(QWidget *parent, const StepHistory &history) {
     const QString path = askFileName(parent, QStringLiteral("Сохранить ход решения"), QStringLiteral("ход-решения"));

@@ -6,6 +6,9 @@
 #include "solver/steptext.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class QWidget;
 
@@ -27,6 +30,20 @@ StepFormat formatForName(const QString &path);
 QString saveStepsFile(const StepHistory &history, const QString &path, StepFormat format);
 // The same as HTML or, for latex, LaTeX.
 QString saveStepsFile(const StepHistory &history, const QString &path, bool latex);
+
+// The file the user picked to save into and the filter chosen with it; the
+// path is empty when the user cancelled.
+struct SaveChoice {
+    QString path;
+    QString filter;
+};
+// Asks for a file to save into: title, the suggested name and the filters
+// offered, the first chosen at first.
+using SaveChooser =
+    std::function<SaveChoice(QWidget *parent, const QString &title, const QString &name, const QStringList &filters)>;
+// Makes saveStepsAs and saveCheckAs ask chooser instead of the file dialog,
+// as tests do; an empty one brings the dialog back. Returns the one replaced.
+SaveChooser setSaveChooser(SaveChooser chooser);
 
 // Asks parent's user for a file and writes the steps there in the format its
 // name asks for; the filter chosen only gives a name without an extension

@@ -5,13 +5,13 @@
 #include "solver/state.h"
 #include "tests/ui/support.h"
 #include "ui/checkpage.h"
+#include "ui/stepsexport.h"
 #include "ui/stepswindow.h"
 
-#include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
-#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -27,30 +27,25 @@ std::string contents(const QString &path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Once the file dialog is up, picks filter and types name into it, then
-// accepts; fails the test if none comes within a minute.
-void whenFileDialogSaves(const QString &filter, const QString &name) {
-    auto *poll = new QTimer(qApp);
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, clock, filter, name] {
-        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            for (const QString &offered : dialog->nameFilters())
-                if (offered.startsWith(filter)) dialog->selectNameFilter(offered);
-            // The folder, then the bare name.
-            dialog->setDirectory(QFileInfo(name).absolutePath());
-            dialog->selectFile(QFileInfo(name).fileName());
-            static_cast<QDialog *>(dialog)->accept(); // QFileDialog hides the slot it overrides
-        } else if (clock->elapsed() > 60000) {
-            poll->stop();
-            poll->deleteLater();
-            ADD_FAILURE() << "no file dialog appeared";
-        }
-    });
-    poll->start(10);
-}
+// Counts the message boxes that come up while it lives and closes each, so
+// that a box where none belongs fails the test instead of hanging it.
+class BoxCounter {
+public:
+    BoxCounter() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (QMessageBox *box = visibleMessageBox()) {
+                ++shown;
+                box->reject();
+            }
+        });
+        timer_.start(5);
+    }
+
+    int shown = 0;
+
+private:
+    QTimer timer_;
+};
 
 // A diagonal system of n unknowns: 2 on the diagonal, 4 on the right.
 Rows diagonal(int n) {
@@ -64,8 +59,43 @@ Rows diagonal(int n) {
 
 class StepsExportTest : public ::testing::Test {
 protected:
-    void SetUp() override { setDecimalSeparator('.'); }
-    void TearDown() override { resetSolverState(); }
+    void SetUp() override {
+        setDecimalSeparator('.');
+        previous_ = setSaveChooser([this](QWidget *, const QString &, const QString &, const QStringList &filters) {
+            ++asked_;
+            for (const QString &offered : filters)
+                if (offered.startsWith(filter_)) return SaveChoice{path_, offered};
+            ADD_FAILURE() << "no filter " << filter_.toStdString() << " in " << filters.join(";;").toStdString();
+            return SaveChoice{};
+        });
+    }
+    void TearDown() override {
+        setSaveChooser(previous_);
+        resetSolverState();
+    }
+    // What the user picks when next asked for a file: the filter that starts
+    // with filter, and path; an empty path cancels.
+    void answer(const QString &filter, const QString &path) {
+        filter_ = filter;
+        path_ = path;
+    }
+    // Clicks button with the file's choice cancelled: asked, it writes nothing
+    // (not even into the current folder, where a bare extension would go) and
+    // shows no box.
+    void clickCancelled(QAbstractButton *button, const QString &filter) {
+        QTemporaryDir here;
+        const QString before = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(here.path()));
+        answer(filter, QString());
+        const int asked = asked_;
+        BoxCounter boxes;
+        button->click();
+        settle();
+        QDir::setCurrent(before);
+        EXPECT_EQ(asked_, asked + 1);
+        EXPECT_EQ(QDir(here.path()).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' ')).toStdString(), "");
+        EXPECT_EQ(boxes.shown, 0);
+    }
     StepsWindow *solvedAndOpen(TForm1 &form) {
         form.Button3Click();
         form.Button4Click();
@@ -76,11 +106,14 @@ protected:
     QPushButton *saveButton(StepsWindow *window) {
         return window->findChild<QPushButton *>(QStringLiteral("saveButton"));
     }
+
+private:
+    SaveChooser previous_;
+    QString filter_, path_;
+    int asked_ = 0;
 };
 
-// Disabled for now: driving Qt's file dialog by a timer now and then saves
-// nothing (about one run in five here); to be driven another way.
-TEST_F(StepsExportTest, DISABLED_FormatFollowsTheNameNotTheFilter) {
+TEST_F(StepsExportTest, FormatFollowsTheNameNotTheFilter) {
     const auto form = freshWindowWith(Rows{{"2", "1", "-1", "8"}, {"-3", "-1", "2", "-11"}, {"-2", "1", "2", "-3"}});
     StepsWindow *window = solvedAndOpen(*form);
     ASSERT_NE(saveButton(window), nullptr);
@@ -102,7 +135,7 @@ TEST_F(StepsExportTest, DISABLED_FormatFollowsTheNameNotTheFilter) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        whenFileDialogSaves(QString::fromUtf8(c.filter), dir.filePath(QString::fromUtf8(c.name)));
+        answer(QString::fromUtf8(c.filter), dir.filePath(QString::fromUtf8(c.name)));
         saveButton(window)->click();
         settle();
         const std::string saved = contents(dir.filePath(QString::fromUtf8(c.written)));
@@ -113,45 +146,44 @@ TEST_F(StepsExportTest, DISABLED_FormatFollowsTheNameNotTheFilter) {
     EXPECT_NE(
         contents(dir.filePath("b.htm")).find("<p class=\"system\">2x<sub>1</sub> + x<sub>2</sub> − x<sub>3</sub> = 8"),
         std::string::npos);
+    clickCancelled(saveButton(window), QStringLiteral("Документ LaTeX"));
 }
 
 // Above 40 unknowns LaTeX runs to hundreds of pages: the user is asked first.
-// Disabled for now: driving Qt's file dialog by a timer now and then saves
-// nothing (about one run in five here); to be driven another way.
-TEST_F(StepsExportTest, DISABLED_LargeLatexOnlyWhenAgreed) {
+TEST_F(StepsExportTest, LargeLatexOnlyWhenAgreed) {
     const auto form = freshWindowWith(diagonal(41));
     StepsWindow *window = solvedAndOpen(*form);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big.tex"));
-    for (const QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::Save}) {
+    for (const QMessageBox::StandardButton reply : {QMessageBox::Cancel, QMessageBox::Save}) {
         bool asked = false;
-        whenFileDialogSaves(QStringLiteral("Документ LaTeX"), path);
+        answer(QStringLiteral("Документ LaTeX"), path);
         whenMessageBoxShows([&](QMessageBox &box) {
             asked = true;
             EXPECT_TRUE(box.text().contains(QStringLiteral("В системе 41 уравнений"))) << qPrintable(box.text());
             ASSERT_NE(box.button(QMessageBox::Save), nullptr);
             ASSERT_NE(box.button(QMessageBox::Cancel), nullptr);
             EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::Cancel));
-            box.button(answer)->click();
+            box.button(reply)->click();
         });
         saveButton(window)->click();
         settle();
         EXPECT_TRUE(asked);
-        EXPECT_EQ(QFileInfo::exists(path), answer == QMessageBox::Save);
+        EXPECT_EQ(QFileInfo::exists(path), reply == QMessageBox::Save);
     }
     EXPECT_TRUE(contents(path).ends_with("\\end{document}\n"));
     // A web page of it is written without a question.
-    whenFileDialogSaves(QStringLiteral("Веб-страница"), dir.filePath(QStringLiteral("big.html")));
+    answer(QStringLiteral("Веб-страница"), dir.filePath(QStringLiteral("big.html")));
     saveButton(window)->click();
     settle();
     EXPECT_TRUE(contents(dir.filePath(QStringLiteral("big.html"))).ends_with("</html>\n"));
     EXPECT_EQ(visibleMessageBox(), nullptr);
+    // Cancelled, it is not asked either.
+    clickCancelled(saveButton(window), QStringLiteral("Документ LaTeX"));
 }
 
 // The check page's lines, read from what it shows, saved in the format of the name.
-// Disabled for now: driving Qt's file dialog by a timer now and then saves
-// nothing (about one run in five here); to be driven another way.
-TEST_F(StepsExportTest, DISABLED_CheckPageSavesItsLines) {
+TEST_F(StepsExportTest, CheckPageSavesItsLines) {
     const auto form =
         freshWindowWith(Rows{{"-2", "-3", "-6", "16"}, {"8", "-6", "-4", "28"}, {"-2", "-1", "-5", "10"}});
     form->Button3Click();
@@ -188,13 +220,14 @@ TEST_F(StepsExportTest, DISABLED_CheckPageSavesItsLines) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        whenFileDialogSaves(QStringLiteral("Веб-страница"), dir.filePath(QString::fromUtf8(c.name)));
+        answer(QStringLiteral("Веб-страница"), dir.filePath(QString::fromUtf8(c.name)));
         page.saveButton()->click();
         settle();
         const std::string saved = contents(dir.filePath(QString::fromUtf8(c.name)));
         EXPECT_TRUE(saved.starts_with(c.start)) << "[" << saved << "] " << QDir(dir.path()).entryList(QDir::Files).join(",").toStdString();
         EXPECT_NE(saved.find(c.line), std::string::npos) << saved;
     }
+    clickCancelled(page.saveButton(), QStringLiteral("Текст"));
 }
 
 } // namespace
