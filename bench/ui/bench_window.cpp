@@ -172,9 +172,15 @@ QString pasteBlock(int n, char separator = '\t') {
     return QString::fromStdString(block);
 }
 
-void benchPaste(benchmark::State &state, const QString &block) {
+// Pastes block again and again; with sizedTo, into grids of that size, which
+// then repaint the whole view as after an open's size command.
+void benchPaste(benchmark::State &state, const QString &block, int sizedTo = 0) {
     TForm1 form;
     form.show();
+    if (sizedTo > 0) {
+        form.Edit1->setText(QString::number(sizedTo));
+        form.Button2Click();
+    }
     QApplication::processEvents();
     for (auto _ : state) {
         form.Matr->pasteText(block);
@@ -227,10 +233,13 @@ std::string longNumberBlock(int n, char separator, bool quoted = false) {
 }
 
 // The same numbers pasted, tab-separated: what BM_WindowOpen compares with.
+// range(1) 1 pastes into grids already of the system's size, so that the
+// whole view repaints as after an open.
 void BM_WindowPasteLongNumbers(benchmark::State &state) {
-    benchPaste(state, QString::fromStdString(longNumberBlock(int(state.range(0)), '\t')));
+    const int n = int(state.range(0));
+    benchPaste(state, QString::fromStdString(longNumberBlock(n, '\t')), state.range(1) ? n : 0);
 }
-BENCHMARK(BM_WindowPasteLongNumbers)->Arg(254)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowPasteLongNumbers)->Args({254, 0})->Args({254, 1})->Unit(benchmark::kMillisecond);
 
 // How the file of BM_WindowOpen is written.
 enum OpenedFile { TabFile, SemicolonFile, CommaFile, QuotedFile, Utf16File };
