@@ -37,6 +37,7 @@ SystemReader::Status SystemReader::feed(std::string_view bytes) {
         utf16_ = true;
         wide_ = std::move(pending_);
         pending_.clear();
+        scanned_ = 0; // the decoded text is searched from its start
     }
     if (!utf16_) return feedText(bytes);
     if (wide_.size() + bytes.size() > kLongestWide) {

@@ -102,6 +102,10 @@ TEST(SystemReader, EncodingsWhateverThePieces) {
          S::Reading,
          {{1, "1 2"}},
          ""},
+        // found by fuzz_system_reader: the mark's first byte alone was taken for text
+        {"UTF-16 LE, its mark alone", "\xFF\xFE", S::Reading, {}, ""},
+        {"UTF-16 BE, its mark alone", "\xFE\xFF", S::Reading, {}, ""},
+        {"UTF-16 LE, a blank line first", std::string("\xFF\xFE\n\0" "1\0", 6), S::Reading, {{2, "1"}}, ""},
         {"UTF-16 with a lone surrogate", std::string("\xFF\xFE\x00\xD8", 4), S::NotText, {}, ""},
         {"NUL", std::string("1 2\n3\0", 7), S::NotText, {}, ""},
         {"gzip", "\x1F\x8B\x08\x00\n", S::NotText, {}, ""},
