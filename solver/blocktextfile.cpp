@@ -439,18 +439,25 @@ std::vector<std::string_view> FileCells::cells(const FileRow &row) const {
 
 namespace {
 
-// Appends the cells of line, as fileCells gives them, to file's text and
-// spans; mayHoldMinus false when no U+2212 is in the file.
-void appendFileCells(std::string_view line, FileCells &file, std::string &minusFree, bool mayHoldMinus) {
+// Appends the spans of line's cells, as fileCells gives them, to file's:
+// a cell that stands in text as it is keeps its place there; one that
+// differs (unquoted, U+2212 made '-') is appended to changed, which will
+// follow text. mayHoldMinus false when no U+2212 is in the file.
+void appendFileCells(std::string_view line, std::string_view text, FileCells &file, std::string &changed,
+                     std::string &minusFree, bool mayHoldMinus) {
+    const auto start = reinterpret_cast<std::uintptr_t>(text.data());
     forEachFileCell(line, file.rule.dialect, [&](std::string_view cell) {
-        const std::size_t offset = file.text.size();
         if (mayHoldMinus && holdsMinusSign(cell)) {
             cellText(cell, minusFree);
-            file.text += minusFree;
-        } else {
-            file.text += cell;
+            cell = minusFree;
         }
-        file.spans.push_back({offset, file.text.size() - offset});
+        const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(cell.data()) - start;
+        if (at <= text.size() && cell.size() <= text.size() - at) {
+            file.spans.push_back({std::size_t(at), cell.size()});
+            return;
+        }
+        file.spans.push_back({text.size() + changed.size(), cell.size()});
+        changed += cell;
     });
 }
 
@@ -459,17 +466,17 @@ void appendFileCells(std::string_view line, FileCells &file, std::string &minusF
 FileCells readFileCells(std::string_view bytes, char localeMark) {
     FileCells file;
     file.encoding = textEncodingOf(bytes);
-    // UTF-8 is read where it lies: splitRows drops its mark itself, and a
-    // second one stays, as in gauss-solve.
-    std::string decoded;
-    std::string_view text = bytes;
-    if (file.encoding != TextEncoding::Utf8) {
-        if (file.encoding == TextEncoding::NotText || !decodeText(bytes, file.encoding, decoded)) {
-            file.encoding = TextEncoding::NotText;
-            return file;
-        }
-        text = decoded;
+    // The cells are read where they lie, in the file's text as UTF-8:
+    // splitRows drops a UTF-8 mark itself, and a second one stays, as in
+    // gauss-solve.
+    if (file.encoding == TextEncoding::Utf8) {
+        file.text.assign(bytes);
+    } else if (file.encoding == TextEncoding::NotText || !decodeText(bytes, file.encoding, file.text)) {
+        file.encoding = TextEncoding::NotText;
+        file.text.clear();
+        return file;
     }
+    const std::string_view text = file.text;
     std::vector<std::string_view> lines;
     std::vector<std::int64_t> numbers;
     std::int64_t number = 0;
@@ -485,18 +492,18 @@ FileCells readFileCells(std::string_view bytes, char localeMark) {
         numbers.push_back(number);
     }
     file.rule = fileRuleOf(lines, localeMark);
-    // No cell is longer than its place in the text: quotes and U+2212 only shorten.
-    file.text.reserve(text.size());
     file.rows.resize(lines.size());
-    std::string minusFree;
+    std::string changed, minusFree;
     const bool mayHoldMinus = text.find(kMinusSign) != std::string_view::npos;
     for (std::size_t r = 0; r < lines.size(); ++r) {
         FileRow &row = file.rows[r];
         row.line = numbers[r];
         row.firstCell = file.spans.size();
-        appendFileCells(lines[r], file, minusFree, mayHoldMinus);
+        appendFileCells(lines[r], text, file, changed, minusFree, mayHoldMinus);
         row.cellCount = file.spans.size() - row.firstCell;
     }
+    // Last: text's views end here.
+    file.text += changed;
     return file;
 }
 

@@ -133,8 +133,10 @@ struct FileRow {
 };
 
 // A whole file read by the rules above. The cells' texts, as fileCells gives
-// them, lie one after another in one string: a file of a system's many short
-// cells costs no allocation per cell, and copies stay valid.
+// them, lie in one string: the file's text as UTF-8, where most stand as
+// they are, followed by those that read otherwise (unquoted, U+2212 made
+// '-'). A file of a system's many short cells costs no allocation or copy
+// per cell, and copies stay valid.
 struct FileCells {
     TextEncoding encoding = TextEncoding::Utf8;
     FileRule rule;
