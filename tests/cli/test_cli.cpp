@@ -1,11 +1,14 @@
 // gauss-solve through its executable: standard output, standard error and
 // the exit status, for the window's worked examples, bad files and usage.
 #include "tests/cli/process.h"
+#include "tests/support/filecases.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gauss {
@@ -163,122 +166,126 @@ TEST(GaussSolve, MalformedInput) {
     EXPECT_TRUE(run.status == 1 || run.status == 2) << run.status;
 }
 
+// The Russian noun for count things: one, few or many.
+const char *noun(std::size_t count, const char *one, const char *few, const char *many) {
+    const std::size_t tens = count % 100, ones = count % 10;
+    if (tens >= 11 && tens <= 14) return many;
+    return ones == 1 ? one : ones >= 2 && ones <= 4 ? few : many;
+}
+
+// A short text as messages quote it: control characters and backslashes escaped.
+std::string quotedText(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out = "'";
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '\\') out += "\\\\";
+        else if (c < 0x20 || c == 0x7F) out += std::string("\\x") + kHex[c >> 4] + kHex[c & 15];
+        else out += ch;
+    }
+    return out + "'";
+}
+
+// What gauss-solve must answer for a file of the table, read with mark; its
+// numbers given that mark when toMark (no --separator), else left as they are.
+Case fileCaseRun(const testing::FileCase &file, const std::string &name, char mark, bool toMark) {
+    const std::string from = "gauss-solve: " + name;
+    Case run{file.name, {}, file.bytes, "", "", 0};
+    if (!file.read) {
+        run.err = from + ": не текстовый файл\n";
+        run.status = 2;
+        return run;
+    }
+    const testing::FileReading &read = file.readingFor(mark);
+    const auto at = [&](int line) { return from + ":" + std::to_string(line) + ": "; };
+    if (read.headerLine) run.err += at(read.headerLine) + "заголовок пропущен: " + quotedText(read.headerText) + "\n";
+    const testing::FileCell &bad = read.notANumber;
+    if (!read.isSquare()) {
+        // The first text that is no number, then how the rows fall short.
+        const bool numbers = bad.line == 0;
+        if (!numbers)
+            run.err +=
+                at(bad.line) + "ячейка " + std::to_string(bad.cell) + ": " + quotedText(bad.text) + " — не число\n";
+        if (read.byLocale) {
+            static const char *const kSplits[] = {"табуляциями", "точками с запятой", "запятыми", "пробелами"};
+            run.err += from + ": текст читается двояко, выбрано по десятичному разделителю «" + mark +
+                       "»: ячейки разделены " + kSplits[int(read.split)] +
+                       (read.mark ? std::string(", десятичный разделитель «") + read.mark + "»" : "") + "\n";
+        }
+        const auto counted = [&](std::size_t count, bool dative) {
+            return std::to_string(count) + " " +
+                   (numbers ? dative ? noun(count, "числу", "числа", "чисел") : noun(count, "число", "числа", "чисел")
+                    : dative ? noun(count, "ячейке", "ячейки", "ячеек")
+                             : noun(count, "ячейка", "ячейки", "ячеек"));
+        };
+        const auto rowsText = [](std::size_t count) {
+            return std::to_string(count) + " " + noun(count, "строка", "строки", "строк");
+        };
+        const std::size_t rows = read.cells.size(), first = read.cells[0].size();
+        std::size_t ragged = 1;
+        while (ragged < rows && read.cells[ragged].size() == first) ++ragged;
+        if (ragged < rows)
+            run.err += at(read.lines[ragged]) + counted(read.cells[ragged].size(), false) + ", а в строке " +
+                       std::to_string(read.lines[0]) + " — " + std::to_string(first) + "\n";
+        else
+            run.err += from + ": " + rowsText(rows) + " по " + counted(first, true) + ", нужно " +
+                       (first >= 2 && first - 1 <= 254 ? rowsText(first - 1) + " или " : "") + "по " +
+                       counted(rows + 1, true) + " в строке\n";
+        run.status = 2;
+        return run;
+    }
+    // A system: the pass stops at the first cell it cannot read, a number in
+    // the other mark among them when the file's mark is left.
+    const bool foreign = !toMark && read.mark != 0 && read.mark != mark;
+    for (std::size_t r = 0; r < read.cells.size(); ++r) {
+        for (std::size_t c = 0; c < read.cells[r].size(); ++c) {
+            const std::string &cell = read.cells[r][c];
+            const bool unread = (read.lines[r] == bad.line && int(c) + 1 == bad.cell) ||
+                                (foreign && cell.find(read.mark) != std::string::npos);
+            if (!unread) continue;
+            run.err += at(read.lines[r]) + "ячейка " + std::to_string(c + 1) + ": " + quotedText(cell) +
+                       " is not a valid floating point value.\n";
+            run.status = 1;
+            return run;
+        }
+    }
+    run.out = testing::kFileSystemSolved;
+    return run;
+}
+
+// Files as spreadsheets and other programs write them, the table that the
+// window opens too: each dialect, decimal mark, quoting, header and encoding
+// gives the same system, or names what keeps it from being one. Each is read
+// with either mark, from the locale or asked by the option, which then
+// overrides the locale and leaves the numbers as written.
+TEST(GaussSolve, ReadsFilesAsProgramsWriteThem) {
+    const struct {
+        const char *how;
+        std::vector<std::string> args, env;
+        char mark;
+        bool toMark;
+    } ways[] = {
+        {"C locale", {}, {}, '.', true},
+        {"Russian locale", {}, {"LC_ALL=ru_RU.UTF-8"}, ',', true},
+        {"--separator=. in a Russian locale", {"--separator=."}, {"LC_ALL=ru_RU.UTF-8"}, '.', false},
+        {"--separator=, in the C locale", {"--separator=,"}, {}, ',', false},
+    };
+    for (const testing::FileCase &file : testing::fileCases()) {
+        for (const auto &way : ways) {
+            const std::string name = std::string(file.name) + ", " + way.how;
+            Case c = fileCaseRun(file, file.executable ? GAUSS_SOLVE_PATH : "-", way.mark, way.toMark);
+            c.name = name.c_str();
+            c.args = way.args;
+            if (file.executable) c.args.push_back(GAUSS_SOLVE_PATH);
+            c.env = way.env;
+            expectRun(c, runGaussSolve(c.args, c.input, c.env));
+        }
+    }
+}
+
 // Each line split by its own rule, a header skipped, U+2212 read as a minus;
 // texts in messages escaped and cut, so that what the terminal shows is
 // what the file holds.
-// Files as spreadsheets and other programs write them: each dialect, decimal
-// mark, quoting, header and encoding gives the same system, or names what
-// keeps it from being one. The locale here is C: its decimal mark is '.'.
-TEST(GaussSolve, ReadsFilesAsProgramsWriteThem) {
-    // Characters below U+0800 as UTF-16 with its byte order mark.
-    const auto utf16 = [](std::string_view utf8, bool bigEndian) {
-        std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-        for (std::size_t i = 0; i < utf8.size();) {
-            const auto c = static_cast<unsigned char>(utf8[i]);
-            const unsigned code = c < 0x80 ? c : (c & 0x1Fu) << 6 | (utf8[i + 1] & 0x3F);
-            i += c < 0x80 ? 1 : 2;
-            out += bigEndian ? char(code >> 8) : char(code & 0xFF);
-            out += bigEndian ? char(code & 0xFF) : char(code >> 8);
-        }
-        return out;
-    };
-    const std::string solved = "x2=1\nx1=2\n";
-    const std::string dot = "--separator=.", comma = "--separator=,";
-    const Case cases[] = {
-        // dialect and decimal mark
-        {"comma CSV, dot decimals",
-         {},
-         "x1,x2,b\n0.5,1,2\n1,-1,1\n",
-         solved,
-         "gauss-solve: -:1: заголовок пропущен: 'x1,x2,b'\n",
-         0},
-        {"comma CSV, blanks after commas", {}, "0.5, 1, 2\r\n1, -1, 1\r\n", solved, "", 0},
-        {"quoted decimal commas", {}, "\"0,5\",\"1\",\"2\"\n1,\"-1\",1\n", solved, "", 0},
-        {"semicolons, decimal commas", {}, "0,5;1;2\n1;-1;1\n", solved, "", 0},
-        {"semicolons, dots", {}, "0.5;1;2\n1;-1;1\n", solved, "", 0},
-        {"tabs, decimal commas", {}, "0,5\t1\t2\n1\t-1\t1\n", solved, "", 0},
-        {"blanks, decimal commas", {}, "0,5 1 2\n1 -1 1\n", solved, "", 0},
-        {"an asked mark is read as asked",
-         {comma},
-         "0.5,1,2\n1,-1,1\n",
-         "",
-         "gauss-solve: -:1: ячейка 1: '0.5' is not a valid floating point value.\n",
-         1},
-        // read two ways: the decimal mark decides, and says so when it does not fit
-        {"integers between commas, dot", {dot}, "1,1,3\n1,-1,1\n", solved, "", 0},
-        {"integers between commas, comma",
-         {comma},
-         "1,1,3\n1,-1,1\n",
-         "",
-         "gauss-solve: -:1: ячейка 1: '1,1,3' — не число\n"
-         "gauss-solve: -: текст читается двояко, выбрано по десятичному разделителю «,»: ячейки разделены пробелами\n"
-         "gauss-solve: -: 2 строки по 1 ячейке, нужно по 3 ячейки в строке\n",
-         2},
-        // encodings
-        {"UTF-8 with its mark",
-         {},
-         "\xEF\xBB\xBF"
-         "0.5,1,2\n1,-1,1\n",
-         solved,
-         "",
-         0},
-        {"UTF-16 LE, Excel's text",
-         {},
-         utf16("х1\tх2\tb\r\n0,5\t1\t2\r\n1\t-1\t1\r\n", false),
-         solved,
-         "gauss-solve: -:1: заголовок пропущен: 'х1\\x09х2\\x09b'\n",
-         0},
-        {"UTF-16 BE", {}, utf16("0.5 1 2\n1 -1 1\n", true), solved, "", 0},
-        {"Windows-1251 header",
-         {},
-         "\xF5\x31;\xF5\x32;b\n0,5;1;2\n1;-1;1\n",
-         solved,
-         "gauss-solve: -:1: заголовок пропущен: 'х1;х2;b'\n",
-         0},
-        {"gzip", {}, std::string("\x1F\x8B\x08\x00\x00\x00", 6), "", "gauss-solve: -: не текстовый файл\n", 2},
-        {"UTF-16 with a NUL",
-         {},
-         std::string("\xFF\xFE"
-                     "1\0\0\0",
-                     6),
-         "",
-         "gauss-solve: -: не текстовый файл\n",
-         2},
-        // what keeps lines from being a system is named first
-        {"an equation",
-         {},
-         "2x + y - z = 8\n-3x - y + 2z = -11\n-2x + y + 2z = -3\n",
-         "",
-         "gauss-solve: -:1: ячейка 1: '2x' — не число\n"
-         "gauss-solve: -: 3 строки по 7 ячеек, нужно 6 строк или по 4 ячейки в строке\n",
-         2},
-        {"a bar before b",
-         {},
-         "2 1 -1 | 8\n-3 -1 2 | -11\n-2 1 2 | -3\n",
-         "",
-         "gauss-solve: -:1: ячейка 4: '|' — не число\n"
-         "gauss-solve: -: 3 строки по 5 ячеек, нужно 4 строки или по 4 ячейки в строке\n",
-         2},
-        {"a comma CSV row short",
-         {},
-         "x1,x2,x3,b\n2.5,1,-1,8\n",
-         "",
-         "gauss-solve: -:1: заголовок пропущен: 'x1,x2,x3,b'\n"
-         "gauss-solve: -: 1 строка по 4 числа, нужно 3 строки или по 2 числа в строке\n",
-         2},
-    };
-    for (const Case &c : cases) expectRun(c, runGaussSolve(c.args, c.input, c.env));
-
-    // Its own executable is no text either.
-    expectRun({"an executable",
-               {GAUSS_SOLVE_PATH},
-               "",
-               "",
-               std::string("gauss-solve: ") + GAUSS_SOLVE_PATH + ": не текстовый файл\n",
-               2},
-              runGaussSolve({GAUSS_SOLVE_PATH}, ""));
-}
-
 TEST(GaussSolve, ReadsEachLineAsItStands) {
     const std::string m = "\xE2\x88\x92";
     const std::string longHeader = std::string(100, 'x') + " y";

@@ -1,6 +1,8 @@
 // Reading whole files: the encoding, the one rule of the file, the cells.
 #include "solver/blocktextfile.h"
 
+#include "tests/support/filecases.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -160,6 +162,39 @@ TEST(FileCells, DialectMarkQuotesHeaderAndEncoding) {
             cells.emplace_back(views.begin(), views.end());
         }
         EXPECT_EQ(cells, c.cells);
+    }
+}
+
+// The files of the window's and gauss-solve's table, as the reader they share
+// reads them: the rule, header, rows and cells each runner then shows.
+TEST(FileCells, FilesAsProgramsWriteThem) {
+    for (const testing::FileCase &c : testing::fileCases()) {
+        if (c.executable) continue; // the runners read it from disk
+        for (const char mark : {'.', ','}) {
+            SCOPED_TRACE(std::string(c.name) + ", locale mark " + mark);
+            const FileCells file = readFileCells(c.bytes, mark);
+            if (!c.read) {
+                EXPECT_EQ(file.encoding, TextEncoding::NotText);
+                EXPECT_TRUE(file.rows.empty());
+                continue;
+            }
+            const testing::FileReading &read = c.readingFor(mark);
+            EXPECT_NE(file.encoding, TextEncoding::NotText);
+            EXPECT_EQ(int(file.rule.dialect), int(read.split));
+            EXPECT_EQ(file.rule.decimalMark, read.mark);
+            EXPECT_EQ(file.rule.byLocale, read.byLocale);
+            EXPECT_EQ(file.headerLine, read.headerLine);
+            EXPECT_EQ(file.header, read.headerText);
+            Cells cells;
+            std::vector<int> lines;
+            for (const FileRow &row : file.rows) {
+                const std::vector<std::string_view> views = file.cells(row);
+                cells.emplace_back(views.begin(), views.end());
+                lines.push_back(int(row.line));
+            }
+            EXPECT_EQ(cells, read.cells);
+            EXPECT_EQ(lines, read.lines);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "solver/numtext.h"
 #include "solver/state.h"
+#include "tests/support/filecases.h"
 #include "tests/ui/support.h"
 #include "ui/button.h"
 #include "ui/stringgrid.h"
@@ -14,19 +15,22 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace gauss {
 namespace {
@@ -186,57 +190,78 @@ TEST_F(FilesTest, OpenSetsTheSizeToTheFilesSystemAndItsUndoTakesBothBack) {
     EXPECT_TRUE(failures.messages.isEmpty()) << qPrintable(failures.messages.join(QLatin1Char('\n')));
 }
 
-// Bytes of text in an encoding Qt knows, with its byte order mark when bom.
-QByteArray encoded(const QString &text, QStringConverter::Encoding encoding, bool bom) {
-    QStringEncoder encoder(encoding, bom ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
-    return encoder.encode(text);
-}
+// Texts one a line, for messages that show which of them differ.
+std::string shown(const QStringList &texts) { return texts.join(QLatin1Char('\n')).toStdString(); }
 
-TEST_F(FilesTest, FilesOfEveryEncodingOpenWithTheirCellsAndSize) {
+// Files as spreadsheets and other programs write them, the table that
+// gauss-solve reads too, opened with either decimal mark in use: the size the
+// file's, Matr its cells alone, numbers in the mark in use and a note when
+// they changed, the system solved as gauss-solve solves it; or, for what is
+// not text, a box and nothing changed. The window opens what is text but no
+// system, to be put right in the grid.
+TEST_F(FilesTest, FilesAsProgramsWriteThemOpenWithTheirCellsAndSize) {
     const char saved = decimalSeparator();
-    setDecimalSeparator(',');
-    QStringEncoder cp1251("windows-1251");
-    ASSERT_TRUE(cp1251.isValid());
-    const QString excel = QStringLiteral("1\t2\t3\r\n4\t−5\t6,5\r\n"); // as Excel saves «Unicode text»
-    const QStringList cells = {"1", "2", "3", "4", "-5", "6,5"};
-    const struct {
-        const char *name;
-        QByteArray bytes;
-        QStringList cells; // row after row, 3 a row
-        const char *note;  // a part of the note, or none
-    } cases[] = {
-        {"UTF-8", excel.toUtf8(), cells, nullptr},
-        {"UTF-8 with its mark", encoded(excel, QStringConverter::Utf8, true), cells, nullptr},
-        {"UTF-16 LE with its mark", encoded(excel, QStringConverter::Utf16LE, true), cells, nullptr},
-        {"UTF-16 BE with its mark", encoded(excel, QStringConverter::Utf16BE, true), cells, nullptr},
-        {"Windows-1251, a Cyrillic header",
-         QByteArray(cp1251.encode(QStringLiteral("Коэф. 1;Коэф. 2;Свободный член\n1;2;3\n4;-5;6,5\n"))), cells,
-         nullptr},
-        {"Windows-1251 in a cell",
-         QByteArray(cp1251.encode(QStringLiteral("1 2 3\n4 Ж 6\n"))),
-         {"1", "2", "3", "4", "Ж", "6"},
-         nullptr},
-        {"comma CSV with decimal points",
-         "\"x1\",\"x2\",\"b\"\n1.5,2,3\n4,-5,6.5\n",
-         {"1,5", "2", "3", "4", "-5", "6,5"},
-         "десятичный разделитель «.»; числа записаны с «,»."},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        menu.reset();
-        SetUp();
-        failures.clear();
-        openFrom = write(QStringLiteral("sys.txt"), c.bytes);
-        menuAction("openFileAction")->trigger();
-        testing::settle();
-        EXPECT_TRUE(failures.messages.isEmpty()) << qPrintable(failures.messages.join(QLatin1Char('\n')));
-        EXPECT_EQ(form->Edit1->text(), QStringLiteral("2"));
-        QStringList shown;
-        for (int r = 0; r < 2; ++r)
-            for (int col = 0; col < 3; ++col) shown << form->Matr->cell(col, r);
-        EXPECT_EQ(shown, c.cells);
-        if (c.note) EXPECT_TRUE(form->openNote().endsWith(QString::fromUtf8(c.note))) << qPrintable(form->openNote());
-        else EXPECT_EQ(form->openNote(), QString());
+    for (const testing::FileCase &c : testing::fileCases()) {
+        for (const char mark : {'.', ','}) {
+            SCOPED_TRACE(std::string(c.name) + ", decimal mark " + mark);
+            menu.reset();
+            SetUp();
+            failures.clear();
+            setDecimalSeparator(mark);
+            form->Matr->setCell(0, 0, QStringLiteral("kept"));
+            form->Edit1->setText(QStringLiteral("1"));
+            openFrom = c.executable ? QStringLiteral(GAUSS_SOLVE_PATH)
+                                    : write(QStringLiteral("sys.txt"), QByteArray::fromStdString(c.bytes));
+            menuAction("openFileAction")->trigger();
+            testing::settle();
+            if (!c.read) {
+                EXPECT_EQ(shown(failures.messages), QStringLiteral("Файл «%1» не открыт: это не текстовый файл.")
+                                                        .arg(QFileInfo(openFrom).fileName())
+                                                        .toStdString());
+                EXPECT_EQ(form->Matr->cell(0, 0), QStringLiteral("kept"));
+                EXPECT_EQ(form->Edit1->text(), QStringLiteral("1"));
+                EXPECT_FALSE(form->Matr->canUndoPaste());
+                EXPECT_EQ(form->openNote(), QString());
+                continue;
+            }
+            const testing::FileReading &read = c.readingFor(mark);
+            EXPECT_TRUE(failures.messages.isEmpty()) << qPrintable(failures.messages.join(QLatin1Char('\n')));
+            // All of the block shows: its rows, and its columns but the free terms'.
+            int n = int(read.cells.size());
+            for (const std::vector<std::string> &row : read.cells) n = std::max(n, int(row.size()) - 1);
+            EXPECT_EQ(form->Edit1->text(), QString::number(n));
+            EXPECT_EQ(QSize(form->Matr->colCount(), form->Matr->rowCount()), QSize(n + 1, n));
+            const bool remarked = read.mark != 0 && read.mark != mark;
+            QStringList cells;
+            for (int r = 0; r < n; ++r) {
+                for (int col = 0; col <= n; ++col) {
+                    QString cell;
+                    if (std::size_t(r) < read.cells.size() && std::size_t(col) < read.cells[r].size())
+                        cell = QString::fromStdString(read.cells[r][col]);
+                    if (remarked) cell.replace(QLatin1Char(read.mark), QLatin1Char(mark));
+                    cells << cell;
+                }
+            }
+            EXPECT_EQ(shown(testing::gridTexts(*form->Matr, n + 1, n)), shown(cells));
+            const QString note =
+                remarked ? QStringLiteral("В файле «sys.txt» десятичный разделитель «%1»; числа записаны с «%2».")
+                               .arg(QLatin1Char(read.mark))
+                               .arg(QLatin1Char(mark))
+                         : QString();
+            EXPECT_EQ(form->openNote().toStdString(), note.toStdString());
+            failures.clear();
+            if (read.isSystem()) {
+                form->Button3Click();
+                form->Button4Click();
+                EXPECT_EQ(form->Memo1->toPlainText(), QString::fromUtf8(testing::kFileSystemSolved));
+                EXPECT_TRUE(failures.messages.isEmpty()) << qPrintable(failures.messages.join(QLatin1Char('\n')));
+            } else if (const testing::FileCell &bad = read.notANumber; bad.line != 0) {
+                // The pass stops at the cell gauss-solve names (the box adds the full stop).
+                form->Button3Click();
+                EXPECT_EQ(shown(failures.messages), "'" + bad.text + "' is not a valid floating point value");
+                EXPECT_EQ(form->Matr->currentCell(), QPoint(bad.cell - 1, read.rowOf(bad.line)));
+            }
+        }
     }
     setDecimalSeparator(saved);
 }
