@@ -13,6 +13,7 @@
 #include "ui/hintstyle.h"
 #include "ui/memo.h"
 #include "ui/messagebox.h"
+#include "ui/notetip.h"
 #include "ui/stepswindow.h"
 #include "ui/stringgrid.h"
 #include "ui/stringgridmodel.h"
@@ -37,7 +38,6 @@
 #include <QScrollArea>
 #include <QTextDocument>
 #include <QTimer>
-#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -393,10 +393,14 @@ void TForm1::openSystemFile(const QString &path) {
 
 void TForm1::showOpenNote(const QString &note) {
     openNote_ = note;
-    if (note.isEmpty()) return;
-    // A hint, not a box: the file opened as meant, and nothing waits for an answer.
-    const QRect cell = Matr->visualRect(Matr->model()->index(0, 0));
-    QToolTip::showText(Matr->viewport()->mapToGlobal(cell.bottomLeft()), note, Matr, QRect(), 10000);
+    if (note.isEmpty()) {
+        if (noteTip_) noteTip_->hideNote();
+        return;
+    }
+    // A hint, not a box: the file opened as meant, and nothing waits for an
+    // answer. Above the grid, over its caption, so that every cell stays in view.
+    if (!noteTip_) noteTip_ = new NoteTip(Matr);
+    noteTip_->showNote(note, QPoint(0, 0), 10000);
 }
 
 void TForm1::setOpenedSize(int n) {

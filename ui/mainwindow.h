@@ -32,6 +32,7 @@ namespace gauss {
 inline constexpr char kSansFace[] = "MS Sans Serif";
 inline constexpr char kPalatinoFace[] = "Palatino Linotype";
 
+class NoteTip;
 class SolutionSteps;
 
 class CheckPage;
@@ -78,6 +79,8 @@ public:
     // What the last open had to say besides (its numbers given the decimal
     // separator in use), shown as a hint over Matr; empty when nothing.
     const QString &openNote() const { return openNote_; }
+    // The note's hint beside the grid; none before the first note.
+    NoteTip *openNoteTip() const { return noteTip_; }
     void saveSystemFile(const QString &path);
     // Asks which file to open (save false) or to save to; "" when cancelled.
     // A file dialog unless replaced, as tests do.
@@ -159,6 +162,7 @@ private:
     void setOpenedSize(int n);
     void showOpenNote(const QString &note);
     QString openNote_;
+    NoteTip *noteTip_ = nullptr; // the open's note, once there was one
 };
 
 // The one main window, set by the program's start-up while the window lives.

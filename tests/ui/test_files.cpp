@@ -8,6 +8,7 @@
 #include "tests/support/filecases.h"
 #include "tests/ui/support.h"
 #include "ui/button.h"
+#include "ui/notetip.h"
 #include "ui/stringgrid.h"
 #include "ui/systemfile.h"
 
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -264,6 +266,72 @@ TEST_F(FilesTest, FilesAsProgramsWriteThemOpenWithTheirCellsAndSize) {
         }
     }
     setDecimalSeparator(saved);
+}
+
+// The note on another decimal mark stays in view through what follows a file
+// dialog or the start (the window active again, the focus back in the grid),
+// which hid a tooltip at once; above the grid, so that no cell is covered;
+// gone when the user goes on, and at once for a file without a note.
+TEST_F(FilesTest, OpenNoteStaysUntilTheUserGoesOn) {
+    const char saved = decimalSeparator();
+    setDecimalSeparator(',');
+    const QString dotted = write(QStringLiteral("точки.csv"), "2.5,1,8\n1,-1,1\n");
+    const QString plain = write(QStringLiteral("plain.txt"), "2,5;1;8\n1;-1;1\n");
+    const auto tipShown = [&] { return form->openNoteTip() && form->openNoteTip()->isVisible(); };
+
+    const struct {
+        const char *name;
+        std::function<void()> then;
+        bool stays;
+    } afterwards[] = {
+        {"the window active again", [&] {
+             QEvent activate(QEvent::WindowActivate);
+             QApplication::sendEvent(form.get(), &activate);
+         }, true},
+        {"the focus back in the grid", [&] { form->Matr->setFocus(); QFocusEvent in(QEvent::FocusIn); QApplication::sendEvent(form->Matr, &in); }, true},
+        {"the pointer leaves the grid", [&] { QEvent leave(QEvent::Leave); QApplication::sendEvent(form->Matr, &leave); }, true},
+        {"a key", [&] { QTest::keyClick(form->Matr, Qt::Key_Right); }, false},
+        {"a click", [&] { QTest::mouseClick(form->Memo1->viewport(), Qt::LeftButton); }, false},
+        {"a file without a note", [&] { form->openSystemFile(plain); }, false},
+    };
+    for (const auto &a : afterwards) {
+        SCOPED_TRACE(a.name);
+        form->openSystemFile(dotted);
+        testing::settle();
+        ASSERT_TRUE(tipShown());
+        EXPECT_EQ(form->openNoteTip()->text(),
+                  QStringLiteral("В файле «точки.csv» десятичный разделитель «.»; числа записаны с «,»."));
+        const QRect tip = form->openNoteTip()->frameGeometry();
+        const QRect grid(form->Matr->mapToGlobal(QPoint(0, 0)), form->Matr->size());
+        EXPECT_EQ(tip.bottom() + 1, grid.top());
+        EXPECT_EQ(tip.left(), grid.left());
+        a.then();
+        testing::settle();
+        EXPECT_EQ(tipShown(), a.stays);
+    }
+    setDecimalSeparator(saved);
+}
+
+TEST(NoteTip, GoesAfterItsTimeAndWithItsWindow) {
+    QWidget window;
+    auto *anchor = new QWidget(&window);
+    window.resize(200, 100);
+    anchor->setGeometry(10, 50, 100, 30);
+    ASSERT_TRUE(testing::showActive(window));
+    NoteTip tip(anchor);
+    tip.showNote(QStringLiteral("примечание"), QPoint(0, 0), 50);
+    EXPECT_TRUE(tip.isVisible());
+    // It follows its window when the window manager moves it.
+    window.move(window.pos() + QPoint(30, 20));
+    testing::settle();
+    EXPECT_EQ(tip.frameGeometry().bottomLeft() + QPoint(0, 1), anchor->mapToGlobal(QPoint(0, 0)));
+    QTest::qWait(200);
+    EXPECT_FALSE(tip.isVisible());
+
+    tip.showNote(QStringLiteral("примечание"), QPoint(0, 0), 10000);
+    window.hide();
+    testing::settle();
+    EXPECT_FALSE(tip.isVisible());
 }
 
 TEST_F(FilesTest, CancelledDialogsChangeNothing) {
