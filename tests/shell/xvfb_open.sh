@@ -110,6 +110,39 @@ solve_from_menu() {
     quit_gauss
 }
 
+# The note on the other decimal mark, as the user sees it: a tooltip window
+# still up a second after the window became active (after the file dialog,
+# or at start).
+note_up() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q TOOLTIP && return 0
+    done
+    return 1
+}
+note_stays() {
+    for _ in $(seq 40); do note_up && break; sleep 0.05; done
+    sleep 1
+    note_up || fail "no note on the decimal mark $1"
+}
+LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 launch_gauss "$dir/system.csv"
+note_stays "at start"
+xdotool key Right
+sleep 0.3
+note_up && fail "the note stays after a key"
+quit_gauss
+LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 launch_gauss
+click_on Matr 1 0
+xdotool key shift+F10
+wait_menu >/dev/null || exit 1
+xdotool key Up Up Return
+dialog=$(wait_window "Открыть систему") || exit 1
+xdotool type --delay 20 "$dir/system.csv"
+xdotool key Return
+wait_gone "$dialog" 5 || { xdotool key Return; wait_gone "$dialog" 10; } || fail "the file dialog stays open"
+note_stays "after the file dialog"
+quit_gauss
+
 got=$(solve_from_menu "$dir/system.csv" keys 3)
 expect "comma CSV from the menu" "$got" $'x3=-2.66666666666667\nx2=3.66666666666667\nx1=0.666666666666666'
 got=$(solve_from_menu "$dir/system16.txt" mouse 2)
