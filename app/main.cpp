@@ -9,6 +9,7 @@
 #include <memory>
 
 int main(int argc, char **argv) {
+    gauss::keepFreedBlocksForReuse();
     // Before anything computes: every command relies on this mode.
     gauss::setFloatingPointMode();
 

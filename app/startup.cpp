@@ -26,6 +26,8 @@
 
 #include <exception>
 
+#include <malloc.h>
+
 namespace gauss {
 
 namespace {
@@ -92,6 +94,16 @@ void installWindowSupport() {
     // Once, though both the program's start-up and the tests' main call this.
     static const bool accessibleMainWindowInstalled = (QAccessible::installFactory(accessibleMainWindow), true);
     Q_UNUSED(accessibleMainWindowInstalled);
+}
+
+void keepFreedBlocksForReuse() {
+    // glibc gives blocks of 128 KiB and more their own mapping, and trims a
+    // heap top of 128 KiB, until the first such block is freed raises both:
+    // depending on when that happened, each largest paste or open paid about
+    // a millisecond of page faults, one run in two. The largest block's
+    // texts and cells take about 2.5 MiB at a time.
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 16 * 1024 * 1024);
 }
 
 void prepareApplication(QApplication &app) {

@@ -20,6 +20,12 @@ namespace gauss {
 
 class TForm1;
 
+// Lets the heap keep the few megabytes a paste, an open or an undo of the
+// largest block frees, for the next one, instead of handing them back to the
+// system and faulting them in again. Call first thing, before the
+// application object exists.
+void keepFreedBlocksForReuse();
+
 // Makes the application ready for the window: what installWindowSupport()
 // installs, Qt's texts in the user's language, hint timing and hiding, the
 // icon and the name of the menu entry, the decimal separator of the user's

@@ -518,6 +518,8 @@ BENCHMARK(BM_WindowPeakMemory)->Args({254, 0})->Args({254, 1})->Iterations(1)->U
 } // namespace gauss
 
 int main(int argc, char **argv) {
+    // The heap as the program sets it.
+    gauss::keepFreedBlocksForReuse();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
