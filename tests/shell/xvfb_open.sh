@@ -81,11 +81,11 @@ read_memo() {
     printf '%s' "$text"
 }
 
-# Opens file $1 through Matr's context menu, brought up by $2 (keys or mouse),
-# solves it and prints the result of $3 unknowns.
-solve_from_menu() {
+# Starts gauss in locale $3 and opens file $1 through Matr's context menu,
+# brought up by $2 (keys or mouse), and Qt's file dialog.
+open_from_menu() {
     local dialog
-    LC_ALL=C.UTF-8 LANG=C.UTF-8 launch_gauss
+    LC_ALL=$3 LANG=$3 launch_gauss
     if [ "$2" = keys ]; then
         # A click beside the only cell gives Matr the focus without opening its editor.
         click_on Matr 1 0
@@ -101,6 +101,12 @@ solve_from_menu() {
     xdotool key Return
     # Return may first close the name's completion list: once more then.
     wait_gone "$dialog" 5 || { xdotool key Return; wait_gone "$dialog" 10; } || fail "the file dialog stays open"
+}
+
+# Opens file $1 so, brought up by $2, solves it and prints the result of $3
+# unknowns.
+solve_from_menu() {
+    open_from_menu "$1" "$2" C.UTF-8
     no_error_box "after opening $1"
     click_on Button3 # Прямой ход
     click_on Button4 # Обратный ход
@@ -131,15 +137,7 @@ xdotool key Right
 sleep 0.3
 note_up && fail "the note stays after a key"
 quit_gauss
-LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 launch_gauss
-click_on Matr 1 0
-xdotool key shift+F10
-wait_menu >/dev/null || exit 1
-xdotool key Up Up Return
-dialog=$(wait_window "Открыть систему") || exit 1
-xdotool type --delay 20 "$dir/system.csv"
-xdotool key Return
-wait_gone "$dialog" 5 || { xdotool key Return; wait_gone "$dialog" 10; } || fail "the file dialog stays open"
+open_from_menu "$dir/system.csv" keys ru_RU.UTF-8
 note_stays "after the file dialog"
 quit_gauss
 

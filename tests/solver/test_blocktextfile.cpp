@@ -13,22 +13,7 @@ namespace gauss {
 namespace {
 
 using Cells = std::vector<std::vector<std::string>>;
-
-// UTF-8 text of characters below U+10000 as UTF-16 with its byte order mark.
-std::string utf16(std::string_view utf8, bool bigEndian) {
-    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        unsigned code;
-        if (c < 0x80) code = c, i += 1;
-        else if (c < 0xE0) code = (c & 0x1Fu) << 6 | (utf8[i + 1] & 0x3F), i += 2;
-        else code = (c & 0x0Fu) << 12 | (utf8[i + 1] & 0x3F) << 6 | (utf8[i + 2] & 0x3F), i += 3;
-        const char high = char(code >> 8), low = char(code & 0xFF);
-        out += bigEndian ? high : low;
-        out += bigEndian ? low : high;
-    }
-    return out;
-}
+using testing::fileUtf16;
 
 struct Case {
     const char *name;
@@ -137,8 +122,8 @@ TEST(FileCells, DialectMarkQuotesHeaderAndEncoding) {
          false,
          "",
          {{"1", "2"}}},
-        {"UTF-16 LE, Excel's text", utf16("х\tу\n1,5\t2\n", false), '.', D::Tabs, ',', false, "х\tу", {{"1,5", "2"}}},
-        {"UTF-16 BE", utf16("1 2\n", true), '.', D::Blanks, 0, false, "", {{"1", "2"}}},
+        {"UTF-16 LE, Excel's text", fileUtf16("х\tу\n1,5\t2\n", false), '.', D::Tabs, ',', false, "х\tу", {{"1,5", "2"}}},
+        {"UTF-16 BE", fileUtf16("1 2\n", true), '.', D::Blanks, 0, false, "", {{"1", "2"}}},
         {"Windows-1251 header",
          "\xF5\x31;\xF5\x32;b\n1;2;3\n",
          '.',
