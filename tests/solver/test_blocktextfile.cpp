@@ -323,7 +323,9 @@ TEST(FileCells, AnyPlaceDecidesTheSame) {
                 std::string text;
                 const bool decoded = decodeText(bytes, textEncodingOf(bytes), text);
                 EXPECT_EQ(decoded, u.utf8 != nullptr) << std::hex << u.unit << std::dec << " at " << at;
-                if (decoded) EXPECT_EQ(text, expected) << std::hex << u.unit << std::dec << " at " << at;
+                if (decoded) {
+                    EXPECT_EQ(text, expected) << std::hex << u.unit << std::dec << " at " << at;
+                }
             }
         }
     }
