@@ -172,12 +172,17 @@ void SystemReader::settle() {
             rows_.insert(rows_.begin(), SystemRow{headerLine_, std::move(headerText_), CellSplit::Blanks});
             headerText_.clear();
             headerLine_ = 0;
-        } else if (headerLine_ == 0 && !rows_.empty() && status_ == Status::Reading &&
+        } else if (headerLine_ == 0 && !rows_.empty() && (status_ == Status::Reading || firstMayBeHeader_) &&
                    isFileHeader(rows_.front().text)) {
             headerLine_ = rows_.front().line;
             headerText_ = std::move(rows_.front().text);
             rows_.erase(rows_.begin());
         }
+    }
+    if (firstMayBeHeader_) {
+        // The row kept for the first line's sake: one past the largest system stays.
+        if (rows_.size() > std::size_t(kMaxVarCount) + 1) rows_.pop_back();
+        status_ = rows_.size() > std::size_t(kMaxVarCount) ? Status::TooManyRows : Status::Reading;
     }
     std::vector<std::string_view> lines;
     lines.reserve(rows_.size());
@@ -246,9 +251,10 @@ void SystemReader::takeLine(std::string_view line, std::string *owner) {
         headerText_ = text();
         return;
     }
+    if (rows_.empty() && headerLine_ == 0) firstMayBeHeader_ = line.find(kMinusSign) != std::string_view::npos;
     // The split is the file's, known once the input ends.
     rows_.push_back({line_, text(), CellSplit::Blanks});
-    if (rows_.size() > std::size_t(kMaxVarCount)) status_ = Status::TooManyRows;
+    if (rows_.size() > std::size_t(kMaxVarCount) + (firstMayBeHeader_ ? 1 : 0)) status_ = Status::TooManyRows;
 }
 
 int readSystemFile(const std::string &path, SystemReader &reader) {

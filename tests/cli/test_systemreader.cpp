@@ -172,6 +172,43 @@ TEST(SystemReader, StopsAtTheFirstRowBeyondTheLargestSystem) {
     EXPECT_EQ(status, SystemReader::Status::Reading);
 }
 
+// Found by fuzz_system_reader: a Windows-1251 first line whose bytes read as
+// a number in UTF-8 (U+2212's, «в€’» in Windows-1251) is the header once
+// decoded, and the largest system under it is whole; one row more is one
+// too many, and so is it where the file is UTF-8 and the line a row.
+TEST(SystemReader, AFirstLineThatDecodesToAHeaderOverTheLargestSystem) {
+    using S = SystemReader::Status;
+    const struct {
+        const char *first;
+        int rows; // after it
+        S status;
+        std::int64_t header;
+        std::size_t kept;
+    } cases[] = {
+        {"\xE2\x88\x92" "1 \xF5", 254, S::Reading, 1, 254},
+        {"\xE2\x88\x92" "1 \xF5", 255, S::TooManyRows, 1, 255},
+        {"\xE2\x88\x92" "1 \xF5", 300, S::TooManyRows, 1, 255},
+        {"\xE2\x88\x92" "1 2", 253, S::Reading, 0, 254},
+        {"\xE2\x88\x92" "1 2", 254, S::TooManyRows, 0, 255},
+        {"\xE2\x88\x92" "1 2", 300, S::TooManyRows, 0, 255},
+    };
+    for (const auto &c : cases) {
+        std::string text = std::string(c.first) + "\n";
+        for (int i = 0; i < c.rows; ++i) text += "1 2\n";
+        for (const std::size_t piece : {std::size_t(1), std::size_t(7), text.size()}) {
+            SCOPED_TRACE(std::string(c.first) + ", " + std::to_string(c.rows) + " rows, pieces of " +
+                         std::to_string(piece));
+            SystemReader reader;
+            for (std::size_t i = 0; i < text.size() && reader.status() == S::Reading; i += piece)
+                reader.feed(std::string_view(text).substr(i, piece));
+            EXPECT_EQ(reader.finish(), c.status);
+            EXPECT_EQ(reader.headerLine(), c.header);
+            ASSERT_EQ(reader.rows().size(), c.kept);
+            EXPECT_EQ(reader.rows().front().line, c.header ? 2 : 1);
+        }
+    }
+}
+
 TEST(SystemReader, StopsAtALineBeyondTheBound) {
     SystemReader reader;
     const std::string piece(1 << 20, '0');
