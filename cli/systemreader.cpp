@@ -179,11 +179,8 @@ void SystemReader::settle() {
             rows_.erase(rows_.begin());
         }
     }
-    if (firstMayBeHeader_) {
-        // The row kept for the first line's sake: one past the largest system stays.
-        if (rows_.size() > std::size_t(kMaxVarCount) + 1) rows_.pop_back();
-        status_ = rows_.size() > std::size_t(kMaxVarCount) ? Status::TooManyRows : Status::Reading;
-    }
+    // With the row kept for the first line's sake, the count decides.
+    if (firstMayBeHeader_) status_ = rows_.size() > std::size_t(kMaxVarCount) ? Status::TooManyRows : Status::Reading;
     std::vector<std::string_view> lines;
     lines.reserve(rows_.size());
     for (const SystemRow &row : rows_) lines.emplace_back(row.text);

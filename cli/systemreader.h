@@ -96,7 +96,7 @@ private:
     std::string wide_; // the UTF-16 input so far
     bool settled_ = false;
     // The first row holds U+2212's bytes, which Windows-1251 reads as text:
-    // decoded, it may be the header, so one row more is kept for it.
+    // decoded, it may be the header, so reading stops one row later.
     bool firstMayBeHeader_ = false;
     FileRule rule_;
     char decimalMark_;

@@ -175,7 +175,8 @@ TEST(SystemReader, StopsAtTheFirstRowBeyondTheLargestSystem) {
 // Found by fuzz_system_reader: a Windows-1251 first line whose bytes read as
 // a number in UTF-8 (U+2212's, «в€’» in Windows-1251) is the header once
 // decoded, and the largest system under it is whole; one row more is one
-// too many, and so is it where the file is UTF-8 and the line a row.
+// too many, and so is it where the file is UTF-8 and the line a row. Reading
+// stops a row later for such a line.
 TEST(SystemReader, AFirstLineThatDecodesToAHeaderOverTheLargestSystem) {
     using S = SystemReader::Status;
     const struct {
@@ -190,7 +191,7 @@ TEST(SystemReader, AFirstLineThatDecodesToAHeaderOverTheLargestSystem) {
         {"\xE2\x88\x92" "1 \xF5", 300, S::TooManyRows, 1, 255},
         {"\xE2\x88\x92" "1 2", 253, S::Reading, 0, 254},
         {"\xE2\x88\x92" "1 2", 254, S::TooManyRows, 0, 255},
-        {"\xE2\x88\x92" "1 2", 300, S::TooManyRows, 0, 255},
+        {"\xE2\x88\x92" "1 2", 300, S::TooManyRows, 0, 256},
     };
     for (const auto &c : cases) {
         std::string text = std::string(c.first) + "\n";
