@@ -124,7 +124,9 @@ public:
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             if (QMessageBox *box = visibleMessageBox()) {
                 ++answered;
-                box->button(QMessageBox::Ok)->click();
+                // A question without OK is turned down.
+                if (QAbstractButton *ok = box->button(QMessageBox::Ok)) ok->click();
+                else box->reject();
             }
         });
         timer_.start(5);

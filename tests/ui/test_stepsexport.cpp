@@ -27,26 +27,6 @@ std::string contents(const QString &path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Counts the message boxes that come up while it lives and closes each, so
-// that a box where none belongs fails the test instead of hanging it.
-class BoxCounter {
-public:
-    BoxCounter() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (QMessageBox *box = visibleMessageBox()) {
-                ++shown;
-                box->reject();
-            }
-        });
-        timer_.start(5);
-    }
-
-    int shown = 0;
-
-private:
-    QTimer timer_;
-};
-
 // A diagonal system of n unknowns: 2 on the diagonal, 4 on the right.
 Rows diagonal(int n) {
     Rows rows(std::size_t(n), std::vector<QString>(std::size_t(n + 1), QStringLiteral("0")));
@@ -88,13 +68,13 @@ protected:
         ASSERT_TRUE(QDir::setCurrent(here.path()));
         answer(filter, QString());
         const int asked = asked_;
-        BoxCounter boxes;
+        BoxAnswerer boxes; // a box where none belongs fails the test, not hangs it
         button->click();
         settle();
         QDir::setCurrent(before);
         EXPECT_EQ(asked_, asked + 1);
         EXPECT_EQ(QDir(here.path()).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' ')).toStdString(), "");
-        EXPECT_EQ(boxes.shown, 0);
+        EXPECT_EQ(boxes.answered, 0);
     }
     StepsWindow *solvedAndOpen(TForm1 &form) {
         form.Button3Click();
