@@ -32,16 +32,20 @@ using fuzzref::fail;
 
 namespace {
 
-// A C stream that keeps what it is given and fails every write once it holds
-// limit bytes (never when limit is 0).
+// A C stream that keeps what it is given and fails every write once one
+// would pass limit bytes (never when limit is 0), as a full disk does: a
+// smaller write after a failed one fails too, so that what the C stream
+// still holds when it is closed lands nowhere.
 struct Sink {
     std::string text;
     std::size_t limit = 0;
+    bool full = false;
 };
 
 ssize_t sinkWrite(void *cookie, const char *data, std::size_t size) {
     Sink &sink = *static_cast<Sink *>(cookie);
-    if (sink.limit && sink.text.size() + size > sink.limit) {
+    if (sink.full || (sink.limit && sink.text.size() + size > sink.limit)) {
+        sink.full = true;
         errno = ENOSPC;
         return -1;
     }
