@@ -374,13 +374,16 @@ TEST(GaussSolveSteps, LargeSystemsInDocuments) {
 
     const Outcome forty = runGaussSolve({"--steps=latex"}, diagonal(40));
     EXPECT_EQ(forty.status, 0) << forty.err;
-    const Case refused[] = {
-        {"41 unknowns", {"--steps=latex"}, diagonal(41), "",
-         "gauss-solve: -: ход решения системы из 41 уравнений в LaTeX занял бы сотни страниц: --steps=latex пишет "
-         "его до 40 уравнений, весь документ при любом n — --steps=latex-full\n",
-         2},
-    };
-    for (const Case &c : refused) expectRun(c, runGaussSolve(c.args, c.input));
+    // «из 41 уравнения», «из 42 уравнений»: the count agrees.
+    for (const auto &[n, equations] : {std::pair{41, "41 уравнения"}, std::pair{42, "42 уравнений"},
+                                       std::pair{45, "45 уравнений"}, std::pair{51, "51 уравнения"}}) {
+        const Case refused{"refused", {"--steps=latex"}, diagonal(n), "",
+                           std::string("gauss-solve: -: ход решения системы из ") + equations +
+                               " в LaTeX занял бы сотни страниц: --steps=latex пишет его до 40 уравнений, весь "
+                               "документ при любом n — --steps=latex-full\n",
+                           2};
+        expectRun(refused, runGaussSolve(refused.args, refused.input));
+    }
     const Outcome full = runGaussSolve({"--steps=latex-full", "--check"}, diagonal(41));
     EXPECT_EQ(full.status, 0) << full.err;
     EXPECT_TRUE(has(full.out, "\\section*{Проверка}"));
