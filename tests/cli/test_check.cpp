@@ -196,7 +196,7 @@ TEST(GaussSolveCheck, RefusesCellsTooLargeNamingTheirLine) {
         // The pass reads all digits as one whole number, so only leading
         // zeros take a text this long past it.
         {"more than 5000 digits typed", "# system\n1 " + long5001 + "\n",
-         "-:2: ячейка 2: 5001 цифр, а точная проверка читает не больше 5000 цифр в числе\n"},
+         "-:2: ячейка 2: 5001 цифра, а точная проверка читает не больше 5000 цифр в числе\n"},
         // 21-character cells that become 5293-digit integers once their row is whole.
         {"a small right-hand side scales its row", systemText(80, "9.99999999999999E293", "1E293", "1E-4999"),
          "-:3: ячейка 1: число из 5293 цифр после приведения строки к целым; точная проверка такой системы шла бы "
