@@ -361,12 +361,16 @@ TEST(GaussSolveSteps, LargeSystemsInDocuments) {
     EXPECT_FALSE(has(twelve.out, "показаны только строки"));
     EXPECT_TRUE(has(twelve.out, "\\begin{center}\\fit{$\\left(\\begin{array}"));
 
-    const std::string cut = "В системе 13 неизвестных: матрица целиком не поместилась бы на страницу, поэтому после "
-                            "каждого шага показаны только строки, которые он изменил.";
-    for (const char *format : {"--steps=latex", "--steps=html"}) {
-        const Outcome run = runGaussSolve({format}, diagonal(13));
-        ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_TRUE(has(run.out, cut)) << format;
+    for (const auto &[n, unknowns] : {std::pair{13, "13 неизвестных"}, std::pair{21, "21 неизвестная"},
+                                      std::pair{22, "22 неизвестных"}}) {
+        const std::string cut = std::string("В системе ") + unknowns +
+                                ": матрица целиком не поместилась бы на страницу, поэтому после каждого шага показаны "
+                                "только строки, которые он изменил.";
+        for (const char *format : {"--steps=latex", "--steps=html"}) {
+            const Outcome run = runGaussSolve({format}, diagonal(n));
+            ASSERT_EQ(run.status, 0) << run.err;
+            EXPECT_TRUE(has(run.out, cut)) << format << ' ' << n;
+        }
     }
     const Outcome thirteen = runGaussSolve({"--steps=latex"}, diagonal(13));
     EXPECT_TRUE(has(thirteen.out, "\\words{Строка 13 := строка 13 : 2\\par}{{\\centering $R_{13} : 2$\\par}}\n"
