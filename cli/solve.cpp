@@ -62,7 +62,8 @@ void runPass(Pass pass, StepListener *printer, StepListener *recorded) {
 std::string squareText(std::size_t rows, std::size_t cells, bool numbers) {
     const auto rowsText = [](std::size_t count) { return countOf(count, {"строка", "строки", "строк"}); };
     const auto byText = [&](std::size_t count) {
-        return "по " + countOf(count, numbers ? NounForms{"числу", "числа", "чисел"} : NounForms{"ячейке", "ячейки", "ячеек"});
+        return "по " +
+               countOf(count, numbers ? NounForms{"числу", "числа", "чисел"} : NounForms{"ячейке", "ячейки", "ячеек"});
     };
     std::string text = rowsText(rows) + " " + byText(cells) + ", нужно ";
     if (cells >= 2 && cells - 1 <= std::size_t(kMaxVarCount)) text += rowsText(cells - 1) + " или ";

@@ -62,7 +62,8 @@ std::vector<std::vector<std::string>> tabbedExampleLines(const std::string &sour
 // Columns of a terminal line up to byte at, a character of UTF-8 one column.
 std::size_t columnOf(const std::string &line, std::size_t at) {
     std::size_t column = 0;
-    for (std::size_t i = 0; i < at && i < line.size(); ++i) column += (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
+    for (std::size_t i = 0; i < at && i < line.size(); ++i)
+        column += (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
     return column;
 }
 

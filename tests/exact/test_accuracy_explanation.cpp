@@ -23,9 +23,9 @@ Accuracy accuracyOf(int predicted, int measured, std::optional<PivotingGain> gai
 
 TEST(LossExplanation, TheMethodSharesTheBlameWhenPivotingKeepsDigits) {
     const PivotingGain none{254, 0, 8, 8};
-    const PivotingGain half{254, 127, 8, 9};        // exactly half gain two digits
+    const PivotingGain half{254, 127, 8, 9}; // exactly half gain two digits
     const PivotingGain fewerThanHalf{254, 126, 8, 9};
-    const PivotingGain worst{254, 3, 8, 10};        // the fewest rise by two
+    const PivotingGain worst{254, 3, 8, 10}; // the fewest rise by two
     const PivotingGain worstByOne{5, 2, 8, 9};
     const PivotingGain one{1, 1, 10, 13};
     const std::string share = ", но часть потерь — от метода без перестановки строк: с выбором главного элемента "
@@ -79,7 +79,7 @@ TEST(LossExplanation, NumeralsAgree) {
     const struct {
         double growth;
         const char *times;
-    } growths[] = {{2, "в 2 раза"}, {5, "в 5 раз"}, {21, "в 21 раз"}, {11, "в 11 раз"},
+    } growths[] = {{2, "в 2 раза"},       {5, "в 5 раз"},           {21, "в 21 раз"}, {11, "в 11 раз"},
                    {24.5, "в 24,5 раза"}, {1.5e15, "в 1,5E15 раз"}, {1, "в 1 раз"}};
     for (const auto &g : growths) {
         Accuracy accuracy = accuracyOf(1, 15, none);
