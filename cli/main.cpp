@@ -143,18 +143,17 @@ int usageError(const std::string &message) {
 }
 
 // The line that names a file before its output when there are several, apart
-// from the output before it by an empty line.
-std::string fileHeader(const std::string &file, bool printedBefore) {
-    return std::string(printedBefore ? "\n" : "") + "==> " + escaped(file) + " <==\n";
+// from the file before it by an empty line. Every file has one, a file that
+// fails too: a redirected output then still says which file gave nothing.
+std::string fileHeader(const std::string &file, bool first) {
+    return std::string(first ? "" : "\n") + "==> " + escaped(file) + " <==\n";
 }
 
-// Writes a file's header and result to standard output, together, after the
-// solve. Returns 0 or the errno of the failure.
-int writeOut(const std::string &header, const std::string &text) {
+// Writes text to standard output at once. Returns 0 or the errno of the failure.
+int writeOut(const std::string &text) {
     if (text.empty()) return 0;
     errno = 0;
-    if (std::fwrite(header.data(), 1, header.size(), stdout) != header.size() ||
-        std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
         return errno ? errno : EIO;
     return 0;
 }
@@ -261,7 +260,14 @@ int main(int argc, char **argv) try {
     }
 
     int worst = kSolved;
-    bool printedBefore = false;
+    bool first = true;
+    const auto emit = [&](const std::string &text) {
+        if (const int error = writeOut(text); error != 0) {
+            writeError(std::string("стандартный вывод: ") + std::strerror(error));
+            return false;
+        }
+        return true;
+    };
     for (const std::string &file : files) {
         options.name = file;
         SystemReader reader(gauss::decimalSeparator(), !separatorGiven);
@@ -272,10 +278,12 @@ int main(int argc, char **argv) try {
         int checkStatus = kSolved;
         bool checkedInside = false;
         options.beforeStepsEnd = nullptr;
-        // Steps stream while the passes run, so the header goes first.
-        if (options.stepsOut && files.size() > 1) {
-            stepsStream << fileHeader(file, printedBefore);
-            printedBefore = true;
+        // The header goes out before the file is read, so that on a terminal
+        // it stands above the file's messages too, and steps stream under it.
+        if (files.size() > 1) {
+            if (options.stepsOut) stepsStream << fileHeader(file, first);
+            else if (!emit(fileHeader(file, first))) return kUnreadable;
+            first = false;
         }
         if (const int error = readSystemFile(file, reader); error != 0) {
             writeError(readFailureText(file, error));
@@ -298,20 +306,6 @@ int main(int argc, char **argv) try {
             writeError(std::string("стандартный вывод: ") + std::strerror(errno ? errno : EIO));
             return kUnreadable;
         }
-        bool headed = false;
-        // Writes text, after the file's header when it is the file's first.
-        const auto emit = [&](const std::string &text) {
-            std::string header;
-            if (!text.empty() && !headed && files.size() > 1 && !options.stepsOut)
-                header = fileHeader(file, printedBefore);
-            headed = headed || !text.empty();
-            if (const int error = writeOut(header, text); error != 0) {
-                writeError(std::string("стандартный вывод: ") + std::strerror(error));
-                return false;
-            }
-            printedBefore = printedBefore || !text.empty();
-            return true;
-        };
         if (!emit(out)) return kUnreadable;
         // The check may take long: it starts once the passes' output is out.
         if (check && read && !checkedInside) {

@@ -1,5 +1,7 @@
 #include "cli/messagetext.h"
 
+#include "solver/numerals.h"
+
 #include <cstdint>
 
 namespace gauss::cli {
@@ -99,14 +101,6 @@ std::string escaped(std::string_view text) {
     return out;
 }
 
-const char *nounFor(std::size_t count, const char *one, const char *few, const char *many) noexcept {
-    const std::size_t tens = count % 100, ones = count % 10;
-    if (tens >= 11 && tens <= 14) return many;
-    if (ones == 1) return one;
-    if (ones >= 2 && ones <= 4) return few;
-    return many;
-}
-
 std::string quoteForMessage(std::string_view text) {
     std::string out = "'";
     // Counting the units of a long text costs one pass; a short one needs none.
@@ -117,9 +111,7 @@ std::string quoteForMessage(std::string_view text) {
     }
     appendUnits(text, 0, kQuotedHead, out);
     out += "…' (";
-    out += std::to_string(units);
-    out += ' ';
-    out += nounFor(units, "символ", "символа", "символов");
+    out += countOf(static_cast<long long>(units), {"символ", "символа", "символов"});
     out += ')';
     return out;
 }

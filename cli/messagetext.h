@@ -29,10 +29,6 @@ inline constexpr std::size_t kQuotedHead = 48;
 // the closing quote: "'1111…' (60000000 символов)".
 std::string quoteForMessage(std::string_view text);
 
-// Returns count with the noun that agrees with it: nounFor(5, "символ",
-// "символа", "символов") is "символов".
-const char *nounFor(std::size_t count, const char *one, const char *few, const char *many) noexcept;
-
 // A message quoting a text as TextToReal and TextToInteger do,
 // "'<text>' is not a valid ...", with the text quoteForMessage(); any other message
 // escaped whole.

@@ -4,6 +4,7 @@
 #include "cli/messagetext.h"
 #include "cli/systemreader.h"
 #include "solver/commands.h"
+#include "solver/numerals.h"
 #include "solver/passrecord.h"
 #include "solver/pivotpass.h"
 #include "solver/steps.h"
@@ -59,12 +60,10 @@ void runPass(Pass pass, StepListener *printer, StepListener *recorded) {
 // "2 строки по 5 чисел, нужно 4 строки или по 3 числа в строке"; of cells
 // ("по 5 ячеек") when the cells are not all numbers.
 std::string squareText(std::size_t rows, std::size_t cells, bool numbers) {
-    const auto rowsText = [](std::size_t count) {
-        return std::to_string(count) + " " + nounFor(count, "строка", "строки", "строк");
-    };
+    const auto rowsText = [](std::size_t count) { return countOf(count, {"строка", "строки", "строк"}); };
     const auto byText = [&](std::size_t count) {
-        return "по " + std::to_string(count) + " " +
-               (numbers ? nounFor(count, "числу", "числа", "чисел") : nounFor(count, "ячейке", "ячейки", "ячеек"));
+        return "по " +
+               countOf(count, numbers ? NounForms{"числу", "числа", "чисел"} : NounForms{"ячейке", "ячейки", "ячеек"});
     };
     std::string text = rowsText(rows) + " " + byText(cells) + ", нужно ";
     if (cells >= 2 && cells - 1 <= std::size_t(kMaxVarCount)) text += rowsText(cells - 1) + " или ";
@@ -138,9 +137,11 @@ int solveRead(const SystemReader &reader, const SolveOptions &options, std::stri
 
     if (options.stepsOut && options.steps.format == StepFormat::Latex && !options.steps.anySize &&
         n > std::size_t(kLatexLargestN)) {
-        message(name + ": ход решения системы из " + std::to_string(n) +
-                " уравнений в LaTeX занял бы сотни страниц: --steps=latex пишет его до " +
-                std::to_string(kLatexLargestN) + " уравнений, весь документ при любом n — --steps=latex-full");
+        // «из 41 уравнения», «до 40 уравнений»: both genitive.
+        constexpr NounForms equationsOf{"уравнения", "уравнений", "уравнений"};
+        message(name + ": ход решения системы из " + countOf(n, equationsOf) +
+                " в LaTeX занял бы сотни страниц: --steps=latex пишет его до " + countOf(kLatexLargestN, equationsOf) +
+                ", весь документ при любом n — --steps=latex-full");
         return kBadInput;
     }
     ConsoleWindow window(std::to_string(n), rows, cells, options.output != Output::Lines,
@@ -223,13 +224,9 @@ int solveRead(const SystemReader &reader, const SolveOptions &options, std::stri
 
 } // namespace
 
-std::string numbersText(std::size_t count) {
-    return std::to_string(count) + " " + nounFor(count, "число", "числа", "чисел");
-}
+std::string numbersText(std::size_t count) { return countOf(count, {"число", "числа", "чисел"}); }
 
-std::string cellsText(std::size_t count) {
-    return std::to_string(count) + " " + nounFor(count, "ячейка", "ячейки", "ячеек");
-}
+std::string cellsText(std::size_t count) { return countOf(count, {"ячейка", "ячейки", "ячеек"}); }
 
 std::string readFailureText(const std::string &name, int error) {
     return escaped(name) + ": " + (error == ENOMEM ? "недостаточно памяти" : std::strerror(error));

@@ -3,6 +3,7 @@
 #include "solver/errors.h"
 #include "solver/forwardpass.h"
 #include "solver/growth.h"
+#include "solver/numerals.h"
 #include "solver/numtext.h"
 #include "solver/pivotpass.h"
 #include "solver/state.h"
@@ -34,7 +35,34 @@ Growth describedGrowth(const Matrix &read, std::int32_t n) {
     return growth;
 }
 
-std::string explain(const Accuracy &accuracy, char separator) {
+constexpr NounForms kUnknownsOf{"неизвестной", "неизвестных", "неизвестных"}; // «из 1 неизвестной»
+constexpr NounForms kDigitsAbout{"цифры", "цифр", "цифр"};                    // «около 1 цифры»
+
+// «в 2 раза», «в 5 раз», «в 21 раз», and a fraction «в 1,5 раза».
+std::string timesText(const std::string &number, char separator) {
+    if (number.find('E') != std::string::npos) return number + " раз"; // a whole number, thousands and more
+    if (number.find(separator) != std::string::npos) return number + " раза";
+    return number + " " + std::string(agree(std::stoll(number), {"раз", "раза", "раз"}));
+}
+
+// What pivoting keeps that the described pass loses, after a colon.
+std::string gainText(const PivotingGain &gain) {
+    std::string text = "с выбором главного элемента верных цифр больше на " + std::to_string(kNotableGain) +
+                       " и более у " + std::to_string(gain.gaining) + " из " + countOf(gain.measured, kUnknownsOf);
+    if (gain.fewestPivoting - gain.fewestDescribed >= kNotableGain)
+        text += "; наименьшее число верных цифр — " + std::to_string(gain.fewestPivoting) + " вместо " +
+                std::to_string(gain.fewestDescribed);
+    return text;
+}
+
+} // namespace
+
+bool methodLosesDigits(const PivotingGain &gain) {
+    return gain.measured > 0 &&
+           (2 * gain.gaining >= gain.measured || gain.fewestPivoting - gain.fewestDescribed >= kNotableGain);
+}
+
+std::string lossExplanation(const Accuracy &accuracy, char separator) {
     if (!accuracy.predictedLoss || !accuracy.measuredLoss) return {};
     // No more than the printed digits can be lost, whatever κ says.
     const int predicted = std::min(*accuracy.predictedLoss, kPrintedDigits);
@@ -47,22 +75,48 @@ std::string explain(const Accuracy &accuracy, char separator) {
         if (grown && pivoted && *grown > kNotableGrowth && *pivoted * 10 >= *grown)
             return "Потеряно больше цифр, чем объясняет обусловленность: дело не в матрице, а в росте элементов при "
                    "исключении (в " +
-                   significantText(*grown, separator) + " раз), которого и выбор главного элемента не уменьшает.";
+                   timesText(significantText(*grown, separator), separator) +
+                   "), которого и выбор главного элемента не уменьшает.";
         std::string growth;
-        if (grown) growth = " (элементы выросли в " + significantText(*grown, separator) + " раз)";
+        if (grown) growth = " (элементы выросли в " + timesText(significantText(*grown, separator), separator) + ")";
         return "Потеряно больше цифр, чем объясняет обусловленность: дело не в матрице, а в методе без перестановки "
                "строк" +
                growth + ".";
     }
+    // Within or below what κ predicts the matrix explains the loss, unless
+    // pivoting keeps digits the described pass loses: then the method shares it.
+    const bool methodToo = accuracy.gain && methodLosesDigits(*accuracy.gain);
+    const std::string share =
+        methodToo ? ", но часть потерь — от метода без перестановки строк: " + gainText(*accuracy.gain) + "." : ".";
     if (measured < predicted - kExplainedSpread)
-        return "Потеряно меньше цифр, чем допускает обусловленность: число обусловленности предсказывает худший "
-               "случай.";
+        return methodToo ? "Потеряно меньше цифр, чем допускает обусловленность" + share
+                         : "Потеряно меньше цифр, чем допускает обусловленность: число обусловленности предсказывает "
+                           "худший случай.";
     if (predicted >= kPrintedDigits)
-        return "Матрица так плохо обусловлена, что при любом методе могут быть потеряны все цифры.";
+        return "Матрица так плохо обусловлена, что при любом методе могут быть потеряны все цифры" + share;
     if (predicted > kExplainedSpread)
-        return "Матрица плохо обусловлена: около " + std::to_string(predicted) +
-               " цифр теряется при любом методе, дело не в методе.";
-    return "Матрица обусловлена хорошо: цифр потеряно не больше, чем она допускает.";
+        return "Матрица плохо обусловлена: около " + countOf(predicted, kDigitsAbout) + " теряется при любом методе" +
+               (methodToo ? share : ", дело не в методе.");
+    return methodToo ? "Матрица обусловлена хорошо" + share
+                     : "Матрица обусловлена хорошо: цифр потеряно не больше, чем она допускает.";
+}
+
+namespace {
+
+// Compares the two passes' correct digits, unknown by unknown.
+std::optional<PivotingGain> gainOf(const std::vector<UnknownReport> &described,
+                                   const std::vector<UnknownReport> &pivoting) {
+    PivotingGain gain;
+    gain.fewestDescribed = gain.fewestPivoting = kPrintedDigits;
+    for (std::size_t i = 0; i < described.size() && i < pivoting.size(); ++i) {
+        if (!described[i].digits || !pivoting[i].digits) continue;
+        ++gain.measured;
+        if (*pivoting[i].digits - *described[i].digits >= kNotableGain) ++gain.gaining;
+        gain.fewestDescribed = std::min(gain.fewestDescribed, *described[i].digits);
+        gain.fewestPivoting = std::min(gain.fewestPivoting, *pivoting[i].digits);
+    }
+    if (gain.measured == 0) return std::nullopt;
+    return gain;
 }
 
 } // namespace
@@ -115,7 +169,8 @@ Accuracy measureAccuracy(const SystemTexts &system, const Analysis &analysis, co
         }
         accuracy.pivotUnknowns = compare(analysis, pivoted, separator, control).unknowns;
     }
-    accuracy.explanation = explain(accuracy, separator);
+    if (accuracy.measuredLoss) accuracy.gain = gainOf(described.unknowns, accuracy.pivotUnknowns);
+    accuracy.explanation = lossExplanation(accuracy, separator);
     return accuracy;
 }
 

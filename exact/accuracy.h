@@ -24,6 +24,22 @@ struct Growth {
     std::string failure;
 };
 
+// What partial pivoting gains over the described pass, unknown by unknown,
+// among the unknowns whose correct digits both passes have.
+struct PivotingGain {
+    int measured = 0; // unknowns measured in both passes
+    int gaining = 0;  // of them, those with kNotableGain or more correct digits more with pivoting
+    int fewestDescribed = 0, fewestPivoting = 0; // the fewest correct digits of each pass
+};
+
+// Correct digits pivoting must add for the method to share the blame.
+inline constexpr int kNotableGain = 2;
+
+// Whether the described pass loses digits that pivoting keeps: at least half
+// of the unknowns gain kNotableGain digits or more, or the fewest correct
+// digits, the measure of the loss, rise by that much.
+bool methodLosesDigits(const PivotingGain &gain);
+
 struct Accuracy {
     // Why the matrix could not be read as the passes read it (the message,
     // with its full stop); when set, nothing below was measured.
@@ -42,6 +58,8 @@ struct Accuracy {
     // solutionLines writes it, digits and absoluteError against the exact
     // solution. Empty when the pass failed (pivoting.failure says why).
     std::vector<UnknownReport> pivotUnknowns;
+    // Set with measuredLoss when the pivoting pass printed its unknowns.
+    std::optional<PivotingGain> gain;
 };
 
 // Measures system, whose exact analysis and comparison with the program's
@@ -50,6 +68,10 @@ struct Accuracy {
 // use separator. control's cancel throws Cancelled.
 Accuracy measureAccuracy(const SystemTexts &system, const Analysis &analysis, const ProgramResult &program,
                          const Report &described, char separator, const Control &control = {});
+
+// The sentence on what the loss comes from (Accuracy::explanation), from
+// the predicted and measured loss, the growth and the pivoting gain.
+std::string lossExplanation(const Accuracy &accuracy, char separator);
 
 // The texts of the check, in its order; each empty when it says nothing.
 std::string conditionLine(const Accuracy &accuracy, char separator);

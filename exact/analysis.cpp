@@ -1,6 +1,7 @@
 #include "exact/analysis.h"
 
 #include "exact/decimal.h"
+#include "solver/numerals.h"
 #include "solver/numtext.h"
 
 #include <flint/flint.h>
@@ -204,8 +205,9 @@ Refused::Refused(int row, int col, std::string reason)
       row_(row), col_(col), reason_(std::move(reason)) {}
 
 std::string tooManyDigitsReason(std::size_t digits) {
-    return std::to_string(digits) + " цифр, а точная проверка читает не больше " + std::to_string(kMaxDigits) +
-           " цифр в числе";
+    // «5001 цифра, … не больше 5000 цифр».
+    return countOf(static_cast<long long>(digits), {"цифра", "цифры", "цифр"}) +
+           ", а точная проверка читает не больше " + countOf(kMaxDigits, {"цифры", "цифр", "цифр"}) + " в числе";
 }
 
 namespace {
@@ -214,12 +216,11 @@ std::string tooLargeReason(const WorkEstimate &estimate) {
     const double ratio = std::ceil(estimate.work / kMaxWork);
     const std::string times =
         ratio < 1e15 ? std::to_string(std::int64_t(ratio)) : "10^" + std::to_string(int(std::log10(ratio)));
-    const std::int64_t last = ratio < 1e15 ? std::int64_t(ratio) % 100 : 0;
-    const bool few = last % 10 >= 2 && last % 10 <= 4 && (last < 12 || last > 14);
-    return "число из " + std::to_string(estimate.digits) +
-           " цифр после приведения строки к целым; точная проверка такой системы шла бы слишком долго: оценка "
+    const std::int64_t whole = ratio < 1e15 ? std::int64_t(ratio) : 0; // 10^k: «раз»
+    return "число из " + countOf(estimate.digits, {"цифры", "цифр", "цифр"}) +
+           " после приведения строки к целым; точная проверка такой системы шла бы слишком долго: оценка "
            "работы больше предела в " +
-           times + (few ? " раза" : " раз");
+           times + " " + std::string(agree(whole, {"раз", "раза", "раз"}));
 }
 
 } // namespace

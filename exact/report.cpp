@@ -1,6 +1,7 @@
 #include "exact/report.h"
 
 #include "exact/decimal.h"
+#include "solver/numerals.h"
 #include "solver/numlayout.h"
 
 #include <cstdint>
@@ -28,12 +29,17 @@ int correctDigits(const Leading &printed, const Leading &exact) {
     return 0;
 }
 
+// «1 из 15 значащих цифр», «из 21 значащей цифры»: genitive after «из».
+constexpr NounForms kSignificantOf{"значащей цифры", "значащих цифр", "значащих цифр"};
+// «у 1 неизвестной», «для 2 неизвестных».
+constexpr NounForms kUnknownsOf{"неизвестной", "неизвестных", "неизвестных"};
+
 std::string digitsPhrase(int index, int digits) {
     const std::string x = "x" + std::to_string(index) + ": ";
-    const std::string of = " из " + std::to_string(kPrintedDigits) + " значащих цифр";
+    const std::string of = " из " + countOf(kPrintedDigits, kSignificantOf);
     if (digits == 0) return x + "ни одна" + of + " не верна";
-    if (digits == 1) return x + "верна 1" + of;
-    return x + "верны " + std::to_string(digits) + of;
+    // «верна 1», «верны 2», «верны 14».
+    return x + std::string(agree(digits, {"верна", "верны", "верны"})) + " " + std::to_string(digits) + of;
 }
 
 std::string provenanceNote(const ProgramResult &program, bool anyPrinted) {
@@ -52,8 +58,8 @@ std::string provenanceNote(const ProgramResult &program, bool anyPrinted) {
     case Provenance::ForwardUnfinished:
         return "Обратный ход выполнен до конца прямого хода: выведенные числа не решение системы";
     case Provenance::OtherSize:
-        return "Обратный ход работал с матрицей прямого хода для " + std::to_string(program.forwardN) +
-               " неизвестных: выведенные числа не решение этой системы";
+        return "Обратный ход работал с матрицей прямого хода для " + countOf(program.forwardN, kUnknownsOf) +
+               ": выведенные числа не решение этой системы";
     case Provenance::MatrChanged:
         return "Система изменена после прямого хода (ячейки, размер или разделитель): выведенные числа относятся к "
                "прежней системе";
@@ -205,10 +211,11 @@ Report compare(const Analysis &analysis, const ProgramResult &program, char sepa
             if (listed++) digits += "; ";
             digits += digitsPhrase(unknown.index, *unknown.digits);
         }
-        if (more) digits += "; и ещё у " + std::to_string(more) + " неизвестных не все цифры верны";
+        if (more) digits += "; и ещё у " + countOf(more, kUnknownsOf) + " не все цифры верны";
+        // «Все 15 значащих цифр», «все 21 значащая цифра»: nominative.
         if (digits.empty())
-            digits = "Все " + std::to_string(kPrintedDigits) +
-                     (allPrinted ? " значащих цифр верны" : " значащих цифр выведенных неизвестных верны");
+            digits = "Все " + countOf(kPrintedDigits, {"значащая цифра", "значащие цифры", "значащих цифр"}) +
+                     (allPrinted ? " верны" : " выведенных неизвестных верны");
         append(verdict, digits);
     } else if (unique && analysis.zeroPivotRow == 0 && program.provenance == Provenance::ForwardFailed && !anyPrinted) {
         append(verdict, "Решение единственное, но прямой ход завершился ошибкой: точный метод без перестановки строк "

@@ -1,6 +1,7 @@
 #include "solver/steptext.h"
 
 #include "solver/errors.h"
+#include "solver/numerals.h"
 #include "solver/numtext.h"
 #include "solver/state.h"
 
@@ -582,8 +583,9 @@ void StepWriter::step(const Step &step, std::int32_t rows, const StepRowSource &
     // A document opens with the system it solves, and says when its
     // matrices are cut to the changed rows.
     const auto cut = [n] {
-        return "В системе " + IntegerToText(n) +
-               " неизвестных: матрица целиком не поместилась бы на страницу, поэтому после каждого шага показаны "
+        return "В системе " + IntegerToText(n) + " " +
+               std::string(agree(n, {"неизвестная", "неизвестных", "неизвестных"})) +
+               ": матрица целиком не поместилась бы на страницу, поэтому после каждого шага показаны "
                "только строки, которые он изменил.";
     };
 

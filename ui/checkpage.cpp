@@ -1,6 +1,7 @@
 #include "ui/checkpage.h"
 
 #include "solver/errors.h"
+#include "ui/agree.h"
 #include "ui/shorttext.h"
 #include "ui/stepsexport.h"
 #include "ui/utf8text.h"
@@ -401,9 +402,10 @@ void CheckPage::setVerdict(const QString &text) {
     const QString shown = shortenedForLabel(text);
     verdict_->setText(shown);
     verdict_->setToolTip(text.size() > kLongestShownText
-                             ? QStringLiteral("Показано сокращённо: в тексте %1 знаков. Весь текст копирует пункт "
+                             ? QStringLiteral("Показано сокращённо: в тексте %1 %2. Весь текст копирует пункт "
                                               "«Копировать весь текст» контекстного меню.")
-                                   .arg(QLocale(QLocale::Russian).toString(qint64(text.size())))
+                                   .arg(QLocale(QLocale::Russian).toString(qint64(text.size())),
+                                        agreeing(text.size(), {"знак", "знака", "знаков"}))
                              : QString());
 }
 
@@ -473,9 +475,10 @@ void CheckPage::showOutcome(const Outcome &outcome) {
             } else if (exact.size() <= kLongestShown) {
                 table_->setItem(r, 2, item(exact));
             } else {
-                table_->setItem(r, 2, item(QStringLiteral("≈ %1 (дробь из %2 знаков)")
+                table_->setItem(r, 2, item(QStringLiteral("≈ %1 (дробь из %2 %3)")
                                                .arg(QString::fromStdString(u.approximate))
-                                               .arg(exact.size())));
+                                               .arg(exact.size())
+                                               .arg(agreeing(exact.size(), {"знака", "знаков", "знаков"}))));
             }
             if (!exact.isEmpty()) exactText_ += QStringLiteral("x%1=%2\n").arg(u.index).arg(exact);
             table_->setItem(

@@ -4,6 +4,7 @@
 #include "solver/numtext.h"
 #include "solver/state.h"
 #include "solver/steps.h"
+#include "ui/agree.h"
 #include "ui/button.h"
 #include "ui/checkpage.h"
 #include "ui/edit.h"
@@ -65,9 +66,9 @@ constexpr PasteLimits kPasteLimits{255, 254, 1'000'000, 32'000'000};
 QString pasteRefusalText(PasteRefusal why, QSize size, const QString &file, const PasteLimits &limits) {
     const QLocale russian(QLocale::Russian);
     const QString largest =
-        QStringLiteral("Наибольший блок — %1 строки × %2 столбцов, считая от первой ячейки таблицы.")
-            .arg(limits.rows)
-            .arg(limits.cols);
+        QStringLiteral("Наибольший блок — %1 %2 × %3 %4, считая от первой ячейки таблицы.")
+            .arg(QString::number(limits.rows), agreeing(limits.rows, {"строка", "строки", "строк"}),
+                 QString::number(limits.cols), agreeing(limits.cols, {"столбец", "столбца", "столбцов"}));
     const QString failed =
         file.isEmpty() ? QStringLiteral("Вставка не выполнена: ") : QStringLiteral("Файл «%1» не открыт: ").arg(file);
     switch (why) {
@@ -75,12 +76,14 @@ QString pasteRefusalText(PasteRefusal why, QSize size, const QString &file, cons
         if (!file.isEmpty()) return failed + QStringLiteral("в нём нет текста.");
         return failed + QStringLiteral("в буфере обмена нет текста для вставки. ") + largest;
     case PasteRefusal::CellTooLong:
-        return failed + QStringLiteral("в ячейке может быть не больше %1 знаков, а текст для неё длиннее.")
-                            .arg(russian.toString(qint64(limits.longestCell)));
+        return failed + QStringLiteral("в ячейке может быть не больше %1 %2, а текст для неё длиннее.")
+                            .arg(russian.toString(qint64(limits.longestCell)),
+                                 agreeing(limits.longestCell, {"знака", "знаков", "знаков"}));
     case PasteRefusal::TextTooLong:
-        return failed + QStringLiteral("%1 длиннее %2 знаков, а больше окно за один раз не примет.")
+        return failed + QStringLiteral("%1 длиннее %2 %3, а больше окно за один раз не примет.")
                             .arg(file.isEmpty() ? QStringLiteral("текст в буфере обмена") : QStringLiteral("его текст"),
-                                 russian.toString(qint64(limits.longestText)));
+                                 russian.toString(qint64(limits.longestText)),
+                                 agreeing(limits.longestText, {"знака", "знаков", "знаков"}));
     default:
         return failed +
                (file.isEmpty() ? QStringLiteral("блок из буфера обмена, вставленный от текущей ячейки, занял бы ")

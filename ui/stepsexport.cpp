@@ -2,6 +2,7 @@
 
 #include "solver/stephistory.h"
 #include "solver/steptext.h"
+#include "ui/agree.h"
 #include "ui/savefile.h"
 
 #include <QApplication>
@@ -105,9 +106,10 @@ void saveStepsAs(QWidget *parent, const StepHistory &history) {
     const StepFormat format = formatForName(path);
     if (format == StepFormat::Latex && history.n() > kLatexLargestN &&
         QMessageBox::question(parent, parent->windowTitle(),
-                              QStringLiteral("В системе %1 уравнений: ход решения в LaTeX займёт сотни страниц, "
+                              QStringLiteral("В системе %1 %2: ход решения в LaTeX займёт сотни страниц, "
                                              "и собирать его придётся долго. Сохранить весь документ всё равно?")
-                                  .arg(history.n()),
+                                  .arg(QString::number(history.n()),
+                                       agreeing(history.n(), {"уравнение", "уравнения", "уравнений"})),
                               QMessageBox::Save | QMessageBox::Cancel, QMessageBox::Cancel) != QMessageBox::Save)
         return;
     const QString error = saveStepsFile(history, path, format);

@@ -196,7 +196,7 @@ TEST(GaussSolveCheck, RefusesCellsTooLargeNamingTheirLine) {
         // The pass reads all digits as one whole number, so only leading
         // zeros take a text this long past it.
         {"more than 5000 digits typed", "# system\n1 " + long5001 + "\n",
-         "-:2: ячейка 2: 5001 цифр, а точная проверка читает не больше 5000 цифр в числе\n"},
+         "-:2: ячейка 2: 5001 цифра, а точная проверка читает не больше 5000 цифр в числе\n"},
         // 21-character cells that become 5293-digit integers once their row is whole.
         {"a small right-hand side scales its row", systemText(80, "9.99999999999999E293", "1E293", "1E-4999"),
          "-:3: ячейка 1: число из 5293 цифр после приведения строки к целым; точная проверка такой системы шла бы "
@@ -546,6 +546,52 @@ TEST(GaussSolveCheck, GrowthOfTheElementsWithAndWithoutPivoting) {
         EXPECT_EQ(fewest(run.out.substr(0, pivoted)), c.describedDigits) << run.out;
         EXPECT_EQ(fewest(run.out.substr(pivoted)), c.pivotingDigits) << run.out;
     }
+}
+
+// A random system of 254 unknowns, integers from -99 to 99: κ predicts
+// about 4 lost digits and the described pass loses 6, within what κ
+// explains, but pivoting keeps two digits more on most unknowns and on the
+// worst one; the explanation names the method, with the printed counts.
+TEST(GaussSolveCheck, PivotingThatKeepsDigitsIsNoBlamelessMethod) {
+    std::mt19937_64 random(5);
+    const int n = 254;
+    std::string text;
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j <= n; ++j) text += std::to_string(int(random() % 199) - 99) + (j < n ? " " : "\n");
+    }
+    const testing::Outcome run = runGaussSolve({"--check"}, text);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::size_t pivoted = run.out.find("\nС выбором главного элемента:\n");
+    ASSERT_NE(pivoted, std::string::npos);
+    // Each pass's correct digits, x1 first.
+    const auto digitsOf = [](const std::string &lines) {
+        std::vector<int> digits;
+        const std::string lead = "\tверных цифр: ";
+        for (std::size_t at = lines.find(lead); at != std::string::npos; at = lines.find(lead, at + 1))
+            digits.push_back(std::stoi(lines.substr(at + lead.size())));
+        return digits;
+    };
+    const std::vector<int> described = digitsOf(run.out.substr(0, pivoted));
+    const std::vector<int> pivoting = digitsOf(run.out.substr(pivoted));
+    ASSERT_EQ(described.size(), std::size_t(n));
+    ASSERT_EQ(pivoting.size(), std::size_t(n));
+    int gaining = 0;
+    for (int i = 0; i < n; ++i) gaining += pivoting[std::size_t(i)] - described[std::size_t(i)] >= 2;
+    EXPECT_GE(2 * gaining, n);
+    const int fewestDescribed = *std::min_element(described.begin(), described.end());
+    const int fewestPivoting = *std::min_element(pivoting.begin(), pivoting.end());
+    EXPECT_GE(fewestPivoting - fewestDescribed, 2);
+
+    const std::string loss = lineAfter(run.out, "Может быть потеряно цифр: ≈ ");
+    EXPECT_EQ(loss, "4\tпотеряно: " + std::to_string(15 - fewestDescribed));
+    EXPECT_EQ(run.out.find("дело не в методе"), std::string::npos) << run.out.substr(pivoted - 400, 400);
+    EXPECT_NE(run.out.find("\nМатрица плохо обусловлена: около 4 цифр теряется при любом методе, но часть потерь — от "
+                           "метода без перестановки строк: с выбором главного элемента верных цифр больше на 2 и "
+                           "более у " +
+                           std::to_string(gaining) + " из 254 неизвестных; наименьшее число верных цифр — " +
+                           std::to_string(fewestPivoting) + " вместо " + std::to_string(fewestDescribed) + ".\n"),
+              std::string::npos)
+        << run.out.substr(pivoted - 400, 400);
 }
 
 // Where no row is exchanged, the pivoting pass is the described one: the

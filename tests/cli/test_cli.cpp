@@ -471,7 +471,6 @@ TEST(GaussSolve, MemoryRunsOutForOneFileOnly) {
     const std::string three = dir.write("three.txt", kThree);
     const std::string bad = dir.write("bad.txt", "1 x\n");
     const std::string big = dir.write("big.txt", "1 " + std::string(60'000'000, '7') + "\n");
-    const std::string threeOut = "==> " + three + " <==\n" + kThreeLines;
     struct LimitCase {
         long limitKiB; // 0: none
         std::vector<std::string> files;
@@ -493,9 +492,10 @@ TEST(GaussSolve, MemoryRunsOutForOneFileOnly) {
         const std::string name =
             "limit " + std::to_string(c.limitKiB) + ", " + std::to_string(c.files.size()) + " files";
         const Outcome run = runGaussSolve(c.files, "", {}, {}, c.limitKiB);
+        // Every file has its header; only the solved one has lines under it.
         std::string out;
         for (const std::string &file : c.files)
-            if (file == three) out += (out.empty() ? "" : "\n") + threeOut;
+            out += std::string(out.empty() ? "" : "\n") + "==> " + file + " <==\n" + (file == three ? kThreeLines : "");
         EXPECT_EQ(run.out, out) << name;
         // One message a line, in file order; each one of its alternatives.
         std::size_t at = 0;
@@ -548,34 +548,67 @@ TEST(GaussSolve, MillionRowsAreRefused) {
     EXPECT_EQ(run.status, 1);
 }
 
+// Among several files each one's output stands under its header, a file
+// that fails too, so that a redirected output still tells which file gave
+// nothing; the messages stay on standard error; the status is the worst one.
 TEST(GaussSolve, SeveralFiles) {
     ScratchDir dir;
     const std::string three = dir.write("three.txt", kThree);
     const std::string zero = dir.write("zero.txt", "0 1 2\n1 1 3\n");
     const std::string ragged = dir.write("ragged.txt", "1 2 3\n1\n");
     const std::string warned = dir.write("warned.txt", "1 1 3\n1 0 1\n");
+    const std::string binary = dir.write("binary.bin", std::string("1 2\0\x01", 5));
     const std::string missing = dir.path() + "/missing.txt";
+    const auto header = [](const std::string &file) { return "==> " + file + " <==\n"; };
+    const std::string divisionByZero = "gauss-solve: " + zero + ": Неверно заданна матрица, строка 1\n"
+                                       "gauss-solve: " + zero + ": Floating point division by zero.\n";
 
     const Case cases[] = {
-        {"each under its header; failures named", {three, zero, ragged, "-", warned}, "2 5\n",
-         "==> " + three + " <==\n" + kThreeLines + "\n==> - <==\nx1=2.5\n\n==> " + warned + " <==\nx2=2\nx1=1\n",
-         "gauss-solve: " + zero + ": Неверно заданна матрица, строка 1\n"
-         "gauss-solve: " + zero + ": Floating point division by zero.\n"
-         "gauss-solve: " + ragged + ":2: 1 число, а в строке 1 — 3\n"
+        {"each under its header, failures too", {three, zero, ragged, "-", warned}, "2 5\n",
+         header(three) + kThreeLines + "\n" + header(zero) + "\n" + header(ragged) + "\n" + header("-") +
+             "x1=2.5\n\n" + header(warned) + "x2=2\nx1=1\n",
+         divisionByZero + "gauss-solve: " + ragged + ":2: 1 число, а в строке 1 — 3\n"
          "gauss-solve: " + warned + ": Неверно заданна матрица, строка 2\n",
          2},
-        {"the worst status wins", {missing, three, zero}, "", "==> " + three + " <==\n" + kThreeLines,
-         "gauss-solve: " + missing + ": No such file or directory\n"
-         "gauss-solve: " + zero + ": Неверно заданна матрица, строка 1\n"
-         "gauss-solve: " + zero + ": Floating point division by zero.\n",
-         3},
+        {"the worst status wins", {missing, three, zero}, "",
+         header(missing) + "\n" + header(three) + kThreeLines + "\n" + header(zero),
+         "gauss-solve: " + missing + ": No such file or directory\n" + divisionByZero, 3},
         {"a fresh solver for each: a failure leaves nothing behind", {zero, three}, "",
-         "==> " + three + " <==\n" + kThreeLines,
-         "gauss-solve: " + zero + ": Неверно заданна матрица, строка 1\n"
-         "gauss-solve: " + zero + ": Floating point division by zero.\n",
-         1},
+         header(zero) + "\n" + header(three) + kThreeLines, divisionByZero, 1},
+        {"every file failing still heads each", {binary, missing}, "",
+         header(binary) + "\n" + header(missing),
+         "gauss-solve: " + binary + ": не текстовый файл\ngauss-solve: " + missing + ": No such file or directory\n",
+         3},
+        {"the same file twice, two headers", {zero, zero}, "", header(zero) + "\n" + header(zero),
+         divisionByZero + divisionByZero, 1},
+        {"a header with the triangular matrix and the forward pass alone",
+         {"--only-triangular", zero, "-"}, "2 5\n", header(zero) + "\n" + header("-") + "1\t2.5\n",
+         divisionByZero, 1},
+        {"one file has no header", {zero}, "", "",
+         "gauss-solve: Неверно заданна матрица, строка 1\ngauss-solve: Floating point division by zero.\n", 1},
     };
     for (const Case &c : cases) expectRun(c, runGaussSolve(c.args, c.input, c.env));
+}
+
+// With standard error on the same output, as on a terminal, each header
+// stands above its file's messages.
+TEST(GaussSolve, HeaderComesBeforeItsMessages) {
+    ScratchDir dir;
+    const std::string three = dir.write("three.txt", kThree);
+    const std::string zero = dir.write("zero.txt", "0 1 2\n1 1 3\n");
+    const std::string missing = dir.path() + "/missing.txt";
+    const std::string command = "LC_ALL=C.UTF-8 '" + std::string(testing::kGaussSolve) + "' '" + missing + "' '" +
+                                zero + "' '" + three + "' 2>&1";
+    FILE *pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string both;
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) both.append(buffer, got);
+    const int status = pclose(pipe);
+    EXPECT_EQ(both, "==> " + missing + " <==\ngauss-solve: " + missing + ": No such file or directory\n\n==> " +
+                        zero + " <==\ngauss-solve: " + zero + ": Неверно заданна матрица, строка 1\ngauss-solve: " +
+                        zero + ": Floating point division by zero.\n\n==> " + three + " <==\n" + kThreeLines);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
 }
 
 TEST(GaussSolve, Usage) {

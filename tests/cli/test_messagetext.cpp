@@ -44,6 +44,8 @@ TEST(MessageText, QuotesCutLongTexts) {
         {std::string(65, '7'), "'" + std::string(48, '7') + "…' (65 символов)"},
         {std::string(1001, 'x'), "'" + std::string(48, 'x') + "…' (1001 символ)"},
         {std::string(102, 'x'), "'" + std::string(48, 'x') + "…' (102 символа)"},
+        {std::string(111, 'x'), "'" + std::string(48, 'x') + "…' (111 символов)"},
+        {std::string(121, 'x'), "'" + std::string(48, 'x') + "…' (121 символ)"},
         // Characters, not bytes; an escape is never split.
         {[] { std::string s; for (int i = 0; i < 70; ++i) s += "я"; return s; }(),
          [] { std::string s = "'"; for (int i = 0; i < 48; ++i) s += "я"; return s + "…' (70 символов)"; }()},

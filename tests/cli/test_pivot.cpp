@@ -201,7 +201,7 @@ TEST(GaussSolvePivot, Failures) {
     expectRun({"two files",
                {},
                "",
-               "==> " + solvable + " <==\nx2=1\nx1=1\n",
+               "==> " + singular + " <==\n\n==> " + solvable + " <==\nx2=1\nx1=1\n",
                "gauss-solve: " + singular +
                    ": Столбец 2: на диагонали и ниже нет ненулевого элемента — система вырождена.\n",
                1},

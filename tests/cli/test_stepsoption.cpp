@@ -361,12 +361,16 @@ TEST(GaussSolveSteps, LargeSystemsInDocuments) {
     EXPECT_FALSE(has(twelve.out, "показаны только строки"));
     EXPECT_TRUE(has(twelve.out, "\\begin{center}\\fit{$\\left(\\begin{array}"));
 
-    const std::string cut = "В системе 13 неизвестных: матрица целиком не поместилась бы на страницу, поэтому после "
-                            "каждого шага показаны только строки, которые он изменил.";
-    for (const char *format : {"--steps=latex", "--steps=html"}) {
-        const Outcome run = runGaussSolve({format}, diagonal(13));
-        ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_TRUE(has(run.out, cut)) << format;
+    for (const auto &[n, unknowns] : {std::pair{13, "13 неизвестных"}, std::pair{21, "21 неизвестная"},
+                                      std::pair{22, "22 неизвестных"}}) {
+        const std::string cut = std::string("В системе ") + unknowns +
+                                ": матрица целиком не поместилась бы на страницу, поэтому после каждого шага показаны "
+                                "только строки, которые он изменил.";
+        for (const char *format : {"--steps=latex", "--steps=html"}) {
+            const Outcome run = runGaussSolve({format}, diagonal(n));
+            ASSERT_EQ(run.status, 0) << run.err;
+            EXPECT_TRUE(has(run.out, cut)) << format << ' ' << n;
+        }
     }
     const Outcome thirteen = runGaussSolve({"--steps=latex"}, diagonal(13));
     EXPECT_TRUE(has(thirteen.out, "\\words{Строка 13 := строка 13 : 2\\par}{{\\centering $R_{13} : 2$\\par}}\n"
@@ -374,13 +378,16 @@ TEST(GaussSolveSteps, LargeSystemsInDocuments) {
 
     const Outcome forty = runGaussSolve({"--steps=latex"}, diagonal(40));
     EXPECT_EQ(forty.status, 0) << forty.err;
-    const Case refused[] = {
-        {"41 unknowns", {"--steps=latex"}, diagonal(41), "",
-         "gauss-solve: -: ход решения системы из 41 уравнений в LaTeX занял бы сотни страниц: --steps=latex пишет "
-         "его до 40 уравнений, весь документ при любом n — --steps=latex-full\n",
-         2},
-    };
-    for (const Case &c : refused) expectRun(c, runGaussSolve(c.args, c.input));
+    // «из 41 уравнения», «из 42 уравнений»: the count agrees.
+    for (const auto &[n, equations] : {std::pair{41, "41 уравнения"}, std::pair{42, "42 уравнений"},
+                                       std::pair{45, "45 уравнений"}, std::pair{51, "51 уравнения"}}) {
+        const Case refused{"refused", {"--steps=latex"}, diagonal(n), "",
+                           std::string("gauss-solve: -: ход решения системы из ") + equations +
+                               " в LaTeX занял бы сотни страниц: --steps=latex пишет его до 40 уравнений, весь "
+                               "документ при любом n — --steps=latex-full\n",
+                           2};
+        expectRun(refused, runGaussSolve(refused.args, refused.input));
+    }
     const Outcome full = runGaussSolve({"--steps=latex-full", "--check"}, diagonal(41));
     EXPECT_EQ(full.status, 0) << full.err;
     EXPECT_TRUE(has(full.out, "\\section*{Проверка}"));

@@ -138,8 +138,12 @@ TEST(ExactReading, TakesUpTo5000DigitsPerCellAndRefusesMore) {
         ADD_FAILURE() << "no refusal";
     } catch (const exact::Refused &e) {
         EXPECT_EQ(e.message(),
-                  "В ячейке (строка 1, столбец 2) 5001 цифр, а точная проверка читает не больше 5000 цифр в числе");
+                  "В ячейке (строка 1, столбец 2) 5001 цифра, а точная проверка читает не больше 5000 цифр в числе");
     }
+    for (const auto &[digits, count] : {std::pair{5002, "5002 цифры"}, std::pair{5005, "5005 цифр"},
+                                        std::pair{5011, "5011 цифр"}, std::pair{5021, "5021 цифра"}})
+        EXPECT_EQ(exact::tooManyDigitsReason(std::size_t(digits)),
+                  std::string(count) + ", а точная проверка читает не больше 5000 цифр в числе");
     // A bad text before it still gets the pass's own failure.
     system = systemOf("1 2 3 / 4 x 6");
     system.cells[0] = std::string(6000, '1');

@@ -139,6 +139,40 @@ TEST(Verdict, SaysWhatTheCheckFound) {
     for (const Case &c : cases) EXPECT_EQ(exact::compare(c.analysis, c.program, '.').verdict, c.verdict) << c.name;
 }
 
+// The counts in the verdict agree with their nouns: five unknowns are named,
+// the rest counted («и ещё у 1 неизвестной»), and a back pass on another
+// size names that size («для 21 неизвестной»).
+TEST(Verdict, CountsAgreeWithTheirNouns) {
+    const struct {
+        int count;
+        const char *unknowns;
+    } cases[] = {{1, "1 неизвестной"}, {2, "2 неизвестных"}, {5, "5 неизвестных"}, {11, "11 неизвестных"},
+                 {21, "21 неизвестной"}};
+    for (const auto &c : cases) {
+        // x_i = 1 for each, all printed wrong.
+        const int n = 5 + c.count;
+        std::string text;
+        for (int i = 0; i < n; ++i) {
+            if (i) text += " / ";
+            for (int j = 0; j < n; ++j) text += j == i ? "1 " : "0 ";
+            text += "1";
+        }
+        const exact::Analysis diagonal = exact::analyse(systemOf(text));
+        const std::vector<std::optional<std::string>> wrong(std::size_t(n), std::string("2"));
+        const std::string verdict = exact::compare(diagonal, printed(Provenance::Fresh, wrong), '.').verdict;
+        EXPECT_TRUE(verdict.ends_with(std::string("x5: ни одна из 15 значащих цифр не верна; и ещё у ") + c.unknowns +
+                                      " не все цифры верны"))
+            << verdict;
+
+        exact::ProgramResult other = printed(Provenance::OtherSize, {"1"});
+        other.forwardN = c.count;
+        EXPECT_TRUE(exact::compare(diagonal, other, '.').verdict.starts_with(
+            std::string("Обратный ход работал с матрицей прямого хода для ") + c.unknowns +
+            ": выведенные числа не решение этой системы"))
+            << c.count;
+    }
+}
+
 TEST(Verdict, MeasuresEachPrintedUnknownAndTheResidual) {
     const exact::Analysis a = exact::analyse(systemOf("3 0 4 / 0 3 -4"));
     const exact::Report r =

@@ -204,11 +204,19 @@ TEST(CheckWindow, BackPassInsideTheZeroDiagonalBoxIsNamed) {
 }
 
 TEST(CheckWindow, LongFractionsShowTheirValueAndGoWholeToTheClipboard) {
-    // x1 = 1/3 + 10^-60: a fraction of more than 40 characters.
-    auto form = freshWindowWith(Rows{{"3", "1." + QString(59, '0') + "3"}});
-    CheckPage &page = checkNow(*form);
-    EXPECT_EQ(cellOf(page, 0, 2), "≈ 0.33333333333333333333 (дробь из 123 знаков)");
-    EXPECT_EQ(page.exactText(), "x1=" + QString("1") + QString(59, '0') + "3/3" + QString(60, '0') + "\n");
+    // x1 = 1/3 + 10^-(zeros + 1): a fraction of 2 × zeros + 5 characters,
+    // more than 40; the count agrees with its noun.
+    const struct {
+        int zeros;
+        const char *length;
+    } cases[] = {{59, "123 знаков"}, {58, "121 знака"}, {53, "111 знаков"}};
+    for (const auto &c : cases) {
+        auto form = freshWindowWith(Rows{{"3", "1." + QString(c.zeros, '0') + "3"}});
+        CheckPage &page = checkNow(*form);
+        EXPECT_EQ(cellOf(page, 0, 2), "≈ 0.33333333333333333333 (дробь из " + QString::fromUtf8(c.length) + ")");
+        EXPECT_EQ(page.exactText(),
+                  "x1=" + QString("1") + QString(c.zeros, '0') + "3/3" + QString(c.zeros + 1, '0') + "\n");
+    }
 }
 
 // A text the pass cannot read comes back in the verdict (and in the failed
@@ -228,6 +236,10 @@ TEST(CheckWindow, LongUnreadableCellKeepsTheWindowOnTheScreen) {
             EXPECT_TRUE(page.verdictLabel()->text().startsWith("Проверка не выполнена: 'xxx"));
             // Shown shortened; the whole text is kept for the menu's copy.
             EXPECT_LE(page.verdictLabel()->text().size(), 400);
+            // 362 characters in all: «362 знака».
+            if (length == 300)
+                EXPECT_TRUE(page.verdictLabel()->toolTip().startsWith("Показано сокращённо: в тексте 362 знака."))
+                    << page.verdictLabel()->toolTip().toStdString();
             EXPECT_EQ(page.verdictText(),
                       "Проверка не выполнена: '" + QString(length, 'x') + "' is not a valid floating point value.");
             EXPECT_EQ(window->size(), before);

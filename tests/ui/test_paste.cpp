@@ -315,6 +315,49 @@ TEST_F(PasteTest, TextUpToTheWholeLimitIsTakenOneCharacterMoreIsNot) {
         << qPrintable(failures.messages.value(0));
 }
 
+// The refusals name the limits with nouns that agree with them.
+TEST_F(PasteTest, RefusalsCountInAgreeingWords) {
+    const PasteLimits original = form->Matr->pasteLimits();
+    const struct {
+        int n;
+        const char *block, *characters;
+    } cases[] = {
+        {1, "1 строка × 1 столбец", "1 знака"},      {2, "2 строки × 2 столбца", "2 знаков"},
+        {5, "5 строк × 5 столбцов", "5 знаков"},     {11, "11 строк × 11 столбцов", "11 знаков"},
+        {21, "21 строка × 21 столбец", "21 знака"},
+    };
+    const auto refusal = [&](const PasteLimits &limits, const QString &text) {
+        form->Matr->setPasteLimits(limits);
+        form->Matr->setCurrentCell(0, 0);
+        failures.clear();
+        pasteWith(text);
+        return failures.messages.value(0);
+    };
+    setSize(3);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.n);
+        PasteLimits limits = original;
+        limits.rows = limits.cols = c.n;
+        const QString tooTall = refusal(limits, QStringLiteral("1\n").repeated(c.n + 1));
+        EXPECT_TRUE(tooTall.contains(QStringLiteral("Наибольший блок — ") + QString::fromUtf8(c.block) + ","))
+            << qPrintable(tooTall);
+
+        limits = original;
+        limits.longestCell = c.n;
+        const QString longCell = refusal(limits, QString(c.n + 1, '1'));
+        EXPECT_TRUE(longCell.contains(QStringLiteral("в ячейке может быть не больше ") +
+                                      QString::fromUtf8(c.characters) + ","))
+            << qPrintable(longCell);
+
+        limits = original;
+        limits.longestText = c.n;
+        const QString longText = refusal(limits, QString(c.n + 1, '1'));
+        EXPECT_TRUE(longText.contains(QStringLiteral("длиннее ") + QString::fromUtf8(c.characters) + ","))
+            << qPrintable(longText);
+    }
+    form->Matr->setPasteLimits(original);
+}
+
 TEST_F(PasteTest, LargestBlockFromTheCurrentCellIsTakenOneMoreIsNot) {
     form->Matr->setCurrentCell(0, 0);
     setSize(3);

@@ -140,7 +140,7 @@ TEST_F(StepsExportTest, LargeLatexOnlyWhenAgreed) {
         answer(QStringLiteral("Документ LaTeX"), path);
         whenMessageBoxShows([&](QMessageBox &box) {
             asked = true;
-            EXPECT_TRUE(box.text().contains(QStringLiteral("В системе 41 уравнений"))) << qPrintable(box.text());
+            EXPECT_TRUE(box.text().contains(QStringLiteral("В системе 41 уравнение: "))) << qPrintable(box.text());
             ASSERT_NE(box.button(QMessageBox::Save), nullptr);
             ASSERT_NE(box.button(QMessageBox::Cancel), nullptr);
             EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::Cancel));
