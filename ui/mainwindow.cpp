@@ -1,6 +1,7 @@
 #include "ui/mainwindow.h"
 
 #include "solver/commands.h"
+#include "solver/numerals.h"
 #include "solver/numtext.h"
 #include "solver/state.h"
 #include "solver/steps.h"
@@ -15,6 +16,7 @@
 #include "ui/memo.h"
 #include "ui/messagebox.h"
 #include "ui/notetip.h"
+#include "ui/outsidetext.h"
 #include "ui/stepswindow.h"
 #include "ui/stringgrid.h"
 #include "ui/stringgridmodel.h"
@@ -24,7 +26,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QEventLoop>
 #include <QFont>
 #include <QFontMetrics>
@@ -62,35 +63,53 @@ const QString kCaption = QStringLiteral("Системы линейных ура�
 // froze the window for 20 s at 1.9 GB.
 constexpr PasteLimits kPasteLimits{255, 254, 1'000'000, 32'000'000};
 
-// Why a paste (file empty) or the opening of the file named file changed nothing, by the grid's limits.
-QString pasteRefusalText(PasteRefusal why, QSize size, const QString &file, const PasteLimits &limits) {
+// Why a paste (file empty) or the opening of the file named file changed
+// nothing, by the grid's limits; source: where a paste's text came from.
+QString pasteRefusalText(PasteRefusal why, QSize size, PasteSource source, const QString &file,
+                         const PasteLimits &limits) {
     const QLocale russian(QLocale::Russian);
     const QString largest =
         QStringLiteral("Наибольший блок — %1 %2 × %3 %4, считая от первой ячейки таблицы.")
             .arg(QString::number(limits.rows), agreeing(limits.rows, {"строка", "строки", "строк"}),
                  QString::number(limits.cols), agreeing(limits.cols, {"столбец", "столбца", "столбцов"}));
+    const bool dropped = file.isEmpty() && source == PasteSource::Drop;
     const QString failed =
         file.isEmpty() ? QStringLiteral("Вставка не выполнена: ") : QStringLiteral("Файл «%1» не открыт: ").arg(file);
     switch (why) {
     case PasteRefusal::NoText:
         if (!file.isEmpty()) return failed + QStringLiteral("в нём нет текста.");
+        if (dropped) return failed + QStringLiteral("в перетащенном тексте нет ни одной ячейки. ") + largest;
         return failed + QStringLiteral("в буфере обмена нет текста для вставки. ") + largest;
     case PasteRefusal::CellTooLong:
         return failed + QStringLiteral("в ячейке может быть не больше %1 %2, а текст для неё длиннее.")
                             .arg(russian.toString(qint64(limits.longestCell)),
                                  agreeing(limits.longestCell, {"знака", "знаков", "знаков"}));
     case PasteRefusal::TextTooLong:
+        if (dropped)
+            return failed + QStringLiteral("перетащенный текст длиннее %1 %2, а больше окно за один раз не примет.")
+                                .arg(russian.toString(qint64(limits.longestText)),
+                                     agreeing(limits.longestText, {"знака", "знаков", "знаков"}));
         return failed + QStringLiteral("%1 длиннее %2 %3, а больше окно за один раз не примет.")
                             .arg(file.isEmpty() ? QStringLiteral("текст в буфере обмена") : QStringLiteral("его текст"),
                                  russian.toString(qint64(limits.longestText)),
                                  agreeing(limits.longestText, {"знака", "знаков", "знаков"}));
     default:
+        if (dropped)
+            return failed +
+                   QStringLiteral("перетащенный блок, вставленный от ячейки, на которую его перетащили, занял бы ") +
+                   QStringLiteral("строк: %1, столбцов: %2. ").arg(size.height()).arg(size.width()) + largest;
         return failed +
                (file.isEmpty() ? QStringLiteral("блок из буфера обмена, вставленный от текущей ячейки, занял бы ")
                                : QStringLiteral("система из него заняла бы ")) +
                QStringLiteral("строк: %1, столбцов: %2. ").arg(size.height()).arg(size.width()) + largest;
     }
 }
+
+// A drag offered text and delivered none.
+const QString kDropBroughtNoText =
+    QStringLiteral("Вставка не выполнена: перетаскивание не передало текст — программа, из которой его перетащили, "
+                   "не отдала его (так бывает с очень длинным текстом). Скопируйте текст и вставьте его (Ctrl+V) "
+                   "или сохраните в файл и откройте через «Открыть…».");
 
 // Positions and sizes are those of a 96-dpi screen; Qt scales them on denser ones.
 constexpr QPoint kOuterPosition(191, 154);
@@ -336,11 +355,14 @@ void TForm1::createControls() {
     });
     // The box comes later: a refused drop shows it after the drag has ended.
     // Its text now, while it is known whether a file is being opened.
-    connect(Matr, &TStringGrid::pasteRefused, this, [this](PasteRefusal why, QSize size) {
-        QTimer::singleShot(0, this, [this, text = pasteRefusalText(why, size, openingFile_, Matr->pasteLimits())] {
-            reportFailure(this, text);
-        });
+    connect(Matr, &TStringGrid::pasteRefused, this, [this](PasteRefusal why, QSize size, PasteSource source) {
+        QTimer::singleShot(0, this,
+                           [this, text = pasteRefusalText(why, size, source, openingFile_, Matr->pasteLimits())] {
+                               reportFailure(this, text);
+                           });
     });
+    connect(Matr, &TStringGrid::dropBroughtNoText, this,
+            [this] { QTimer::singleShot(0, this, [this] { reportFailure(this, kDropBroughtNoText); }); });
     createFileActions();
 }
 
@@ -378,7 +400,7 @@ void TForm1::openSystemFile(const QString &path) {
     std::vector<std::vector<std::string_view>> rows;
     rows.reserve(file.cells.rows.size());
     for (const FileRow &row : file.cells.rows) rows.push_back(file.cells.cells(row));
-    openingFile_ = QFileInfo(path).fileName();
+    openingFile_ = shownFileName(path);
     openedReach_.reset();
     const bool pasted = Matr->pasteCells(std::move(rows), QPoint(0, 0));
     openingFile_.clear();

@@ -157,7 +157,7 @@ private:
     bool outerSizeFitted_ = false;
     std::optional<QPoint> failedCell_; // the Matr cell the forward pass could not read
     FileChooser chooseFile_;
-    QString openingFile_; // the name of the file whose text is being pasted
+    QString openingFile_; // the shown name of the file whose text is being pasted
     std::optional<QSize> openedReach_; // how far that text reached past the grid
     void setOpenedSize(int n);
     void showOpenNote(const QString &note);

@@ -1,6 +1,7 @@
 #include "ui/savefile.h"
 
-#include <QFileInfo>
+#include "ui/outsidetext.h"
+
 #include <QSaveFile>
 
 #include <cerrno>
@@ -61,7 +62,7 @@ private:
 
 QString save(const QString &path, const std::function<bool(QSaveFile &)> &write) {
     const auto failed = [&](const QString &why) {
-        return QStringLiteral("Файл «%1» не сохранён: %2.").arg(QFileInfo(path).fileName(), why);
+        return QStringLiteral("Файл «%1» не сохранён: %2.").arg(shownFileName(path), why);
     };
     // A file not committed is dropped when it goes out of scope, the old one kept.
     QSaveFile file(path);

@@ -25,6 +25,14 @@ namespace {
 // in; the steps go to a file instead.
 constexpr double kClipboardLimitBytes = 64.0 * 1024 * 1024;
 
+// A failed save's message names the file: plain text, so that a name such as
+// "<b>x</b>.html" shows as it is, not as markup.
+void showSaveFailure(QWidget *parent, const QString &title, const QString &message) {
+    QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
 // About how many bytes the steps take as text: the rows each step shows.
 double estimatedBytes(const StepHistory &history) {
     const double n = std::max(history.n(), 1);
@@ -113,7 +121,7 @@ void saveStepsAs(QWidget *parent, const StepHistory &history) {
                               QMessageBox::Save | QMessageBox::Cancel, QMessageBox::Cancel) != QMessageBox::Save)
         return;
     const QString error = saveStepsFile(history, path, format);
-    if (!error.isEmpty()) QMessageBox::warning(parent, parent->windowTitle(), error);
+    if (!error.isEmpty()) showSaveFailure(parent, parent->windowTitle(), error);
 }
 
 QString saveLinesFile(const QString &heading, const QString &lines, const QString &path) {
@@ -125,7 +133,7 @@ void saveCheckAs(QWidget *parent, const QString &lines) {
     const QString path = askFileName(parent, QStringLiteral("Сохранить проверку"), QStringLiteral("проверка"));
     if (path.isEmpty()) return;
     const QString error = saveLinesFile(QStringLiteral("Проверка"), lines, path);
-    if (!error.isEmpty()) QMessageBox::warning(parent, parent->window()->windowTitle(), error);
+    if (!error.isEmpty()) showSaveFailure(parent, parent->window()->windowTitle(), error);
 }
 
 } // namespace gauss

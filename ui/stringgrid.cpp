@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QInputMethodEvent>
@@ -590,7 +591,7 @@ bool TStringGrid::pasteText(const QString &text, QPoint at) {
     if (!offersPaste() || !indexOf(at.x(), at.y()).isValid()) return false;
     // Before anything else costs a pass over the text.
     if (text.size() > pasteLimits_.longestText) {
-        emit pasteRefused(PasteRefusal::TextTooLong, QSize());
+        emit pasteRefused(PasteRefusal::TextTooLong, QSize(), pasteSource_);
         return false;
     }
 
@@ -608,7 +609,7 @@ bool TStringGrid::pasteCells(std::vector<std::vector<std::string_view>> rows, QP
 
 bool TStringGrid::carryOut(const PastePlan &plan, QPoint at) {
     if (plan.refusal != PasteRefusal::None) {
-        emit pasteRefused(plan.refusal, reachOf(plan));
+        emit pasteRefused(plan.refusal, reachOf(plan), pasteSource_);
         return false;
     }
 
@@ -645,7 +646,7 @@ bool TStringGrid::pasteFromEditor(QLineEdit *editor) {
     if (!offersPaste()) return false;
     const QString text = QGuiApplication::clipboard()->text();
     if (text.size() > pasteLimits_.longestText) {
-        emit pasteRefused(PasteRefusal::TextTooLong, QSize());
+        emit pasteRefused(PasteRefusal::TextTooLong, QSize(), PasteSource::Clipboard);
         return true;
     }
     const QByteArray utf8 = text.toUtf8();
@@ -656,7 +657,7 @@ bool TStringGrid::pasteFromEditor(QLineEdit *editor) {
         // A block (a header above one cell is one too): the editor closes,
         // keeping what was typed, and the block lands at its cell.
         if (plan.refusal != PasteRefusal::None) {
-            emit pasteRefused(plan.refusal, reachOf(plan));
+            emit pasteRefused(plan.refusal, reachOf(plan), PasteSource::Clipboard);
             return true;
         }
         closeEditor(editor, QAbstractItemDelegate::NoHint);
@@ -668,7 +669,7 @@ bool TStringGrid::pasteFromEditor(QLineEdit *editor) {
     const QString pasted = plan.ownTexts.empty() ? text : QString::fromStdString(*plan.ownTexts.front());
     const qsizetype length = editor->text().size() - editor->selectedText().size() + pasted.size();
     if (length > pasteLimits_.longestCell) {
-        emit pasteRefused(PasteRefusal::CellTooLong, QSize(at.x() + 1, at.y() + 1));
+        emit pasteRefused(PasteRefusal::CellTooLong, QSize(at.x() + 1, at.y() + 1), PasteSource::Clipboard);
         return true;
     }
     if (pasted.size() > kLongestUndoablePaste) {
@@ -827,7 +828,18 @@ void TStringGrid::dropEvent(QDropEvent *event) {
         return;
     }
     moveCurrent(indexAt(event->position().toPoint()), false);
-    pasteText(event->mimeData()->text());
+    // Under X11 the text is fetched only now, from the program it is dragged
+    // from. One that does not hand it over leaves it empty, after Qt's wait
+    // of 5 s: a Qt program puts all of it in one request, which the X server
+    // refuses past its request limit (16 MiB by default).
+    const QString text = event->mimeData()->text();
+    if (text.isEmpty()) {
+        emit dropBroughtNoText();
+        return;
+    }
+    pasteSource_ = PasteSource::Drop;
+    const auto back = qScopeGuard([this] { pasteSource_ = PasteSource::Clipboard; });
+    pasteText(text);
 }
 
 } // namespace gauss

@@ -27,6 +27,10 @@ namespace gauss {
 
 class StringGridModel;
 
+// Where a paste's text came from, for what a refusal says of it. A file's
+// text is pasted as the clipboard's is; its opener speaks of the file.
+enum class PasteSource { Clipboard, Drop };
+
 class TStringGrid : public QTableView {
     Q_OBJECT
 public:
@@ -118,7 +122,10 @@ signals:
     // columns and rows from column and row 0.
     void pasteReachesBeyond(QSize reach);
     // reach: as far as the block would have reached, counted from column and row 0.
-    void pasteRefused(gauss::PasteRefusal why, QSize reach);
+    void pasteRefused(gauss::PasteRefusal why, QSize reach, gauss::PasteSource source);
+    // A drag that offered text dropped none: the program it came from did
+    // not hand it over.
+    void dropBroughtNoText();
     // A file from a file manager was dropped onto a cell; the grid does not read it.
     void fileDropped(const QString &path);
 
@@ -184,6 +191,7 @@ private:
     QPoint dragPos_;           // last mouse position of that drag, viewport coordinates
     QBasicTimer dragScroll_;   // keeps extending while the mouse is held outside
     PasteLimits pasteLimits_;  // no columns or rows: no paste
+    PasteSource pasteSource_ = PasteSource::Clipboard; // of the paste under way
     QList<QPointer<QAction>> contextActions_;
     std::unique_ptr<PasteUndo> undo_;
 };

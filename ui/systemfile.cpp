@@ -1,5 +1,6 @@
 #include "ui/systemfile.h"
 
+#include "ui/outsidetext.h"
 #include "ui/savefile.h"
 #include "ui/stringgrid.h"
 
@@ -10,16 +11,10 @@
 
 namespace gauss {
 
-namespace {
-
-QString shownName(const QString &path) { return QFileInfo(path).fileName(); }
-
-} // namespace
-
 SystemFile readSystemFile(const QString &path, char localeMark, qint64 limit) {
     const auto failed = [&](const QString &why) {
         SystemFile file;
-        file.error = QStringLiteral("Файл «%1» не открыт: %2").arg(shownName(path), why);
+        file.error = QStringLiteral("Файл «%1» не открыт: %2").arg(shownFileName(path), why);
         return file;
     };
     const QFileInfo info(path);
@@ -53,7 +48,7 @@ SystemFile readSystemFile(const QString &path, char localeMark, qint64 limit) {
     const char fileMark = read.cells.rule.decimalMark;
     if (fileMark != 0 && fileMark != localeMark && changeDecimalMark(read.cells, localeMark) > 0)
         read.note = QStringLiteral("В файле «%1» десятичный разделитель «%2»; числа записаны с «%3».")
-                        .arg(shownName(path), QString(QLatin1Char(fileMark)), QString(QLatin1Char(localeMark)));
+                        .arg(shownFileName(path), QString(QLatin1Char(fileMark)), QString(QLatin1Char(localeMark)));
     return read;
 }
 

@@ -406,6 +406,69 @@ TEST_F(FilesTest, SaveThatCannotBeWrittenOrReadBackGivesABox) {
     EXPECT_FALSE(QFile::exists(saveTo));
 }
 
+// A name with a line break, a right-to-left override and ESC is quoted with
+// them written out wherever the window names the file; nothing else in the
+// message changes.
+TEST_F(FilesTest, NamesThatWouldActInsteadOfShowingAreWrittenOutInEveryMessage) {
+    const QString name = QStringLiteral("a\nФайл открыт.\u202Etxt.\x1B[2J");
+    const QString shown = QStringLiteral("«a\\x0AФайл открыт.\\u202Etxt.\\x1B[2J»");
+    const char separator = decimalSeparator();
+    setDecimalSeparator(',');
+    const auto drop = [&](const QString &path) {
+        const QPoint at = form->Matr->visualRect(form->Matr->model()->index(0, 0)).center();
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(form->Matr->viewport(), &enter);
+        QDropEvent event(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(form->Matr->viewport(), &event);
+        testing::settle();
+    };
+    const auto open = [&](const QString &path) {
+        openFrom = path;
+        menuAction("openFileAction")->trigger();
+        testing::settle();
+    };
+    const QString dir2 = dir.filePath(QStringLiteral("в"));
+    ASSERT_TRUE(QDir().mkpath(dir2));
+    const struct {
+        const char *name;
+        std::function<void()> act;
+        QString starts; // of the message, up to the name; "" for the note
+        const char *ends;
+    } cases[] = {
+        {"a missing file", [&] { open(dir.filePath(name)); }, QStringLiteral("Файл "), " не открыт: "},
+        {"a file that is no text", [&] { open(write(name, QByteArray("1\0", 2))); }, QStringLiteral("Файл "),
+         " не открыт: это не текстовый файл."},
+        {"a system too large", [&] { open(write(name, QByteArray("1\n").repeated(255))); }, QStringLiteral("Файл "),
+         " не открыт: система из него заняла бы строк: 255, столбцов: 1."},
+        {"a file dropped", [&] { drop(write(name, QByteArray("1\0", 2))); }, QStringLiteral("Файл "),
+         " не открыт: это не текстовый файл."},
+        {"a save into a folder that is gone", [&] {
+             saveTo = QDir(dir2).filePath(name);
+             QDir(dir2).removeRecursively();
+             menuAction("saveSystemAction")->trigger();
+         }, QStringLiteral("Файл "), " не сохранён: "},
+        {"the note on the decimal mark", [&] { open(write(name, "1.5 2\n")); }, QString(),
+         " десятичный разделитель «.»; числа записаны с «,»."},
+    };
+    setSize(1);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        failures.clear();
+        c.act();
+        const QString said = c.starts.isEmpty() ? form->openNote() : failures.messages.value(0);
+        const QString expected = (c.starts.isEmpty() ? QStringLiteral("В файле ") : c.starts) + shown +
+                                 QString::fromUtf8(c.ends);
+        EXPECT_TRUE(said.startsWith(expected)) << qPrintable(said);
+        EXPECT_EQ(failures.messages.size(), c.starts.isEmpty() ? 0 : 1);
+        for (const QChar raw : {QChar(u'\n'), QChar(0x202E), QChar(0x1B)}) EXPECT_FALSE(said.contains(raw));
+    }
+    ASSERT_NE(form->openNoteTip(), nullptr);
+    EXPECT_EQ(form->openNoteTip()->text(), form->openNote());
+    setDecimalSeparator(separator);
+}
+
 TEST_F(FilesTest, FileDroppedFromAFileManagerOpensAtTheTopLeftCell) {
     setSize(3);
     const QString path = write(QStringLiteral("dropped.txt"), "1 2\n3 4\n");

@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -26,6 +27,7 @@
 #include <functional>
 #include <string>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace gauss {
@@ -760,6 +762,91 @@ TEST_F(PasteTest, TextDroppedOnACellPastesThereAsACopyWithTheSameUndo) {
     QDragEnterEvent onResult(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(form->StringGrid1->viewport(), &onResult);
     EXPECT_FALSE(onResult.isAccepted());
+}
+
+// Drops a text onto the cell (col, row) of Matr, as a drag from another program does.
+void dropText(TForm1 &form, const QString &text, int col, int row) {
+    const QPoint at = form.Matr->visualRect(form.Matr->model()->index(row, col)).center();
+    QMimeData mime;
+    mime.setText(text);
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.Matr->viewport(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.Matr->viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    settle(); // the box comes after the drag has ended
+}
+
+// A drop that is refused says why in words of the dropped text, never of the
+// clipboard, and changes nothing.
+TEST_F(PasteTest, RefusedDropsSpeakOfTheDroppedTextAndGiveTheLimit) {
+    setSize(3);
+    const QString limit = QLocale(QLocale::Russian).toString(qint64(form->Matr->pasteLimits().longestText));
+    const struct {
+        const char *name;
+        QString text;
+        QString says;
+    } cases[] = {
+        // Under X11 what a drag did not hand over comes as an empty text.
+        {"nothing delivered", QString(),
+         QStringLiteral("Вставка не выполнена: перетаскивание не передало текст — программа, из которой его "
+                        "перетащили, не отдала его (так бывает с очень длинным текстом). Скопируйте текст и "
+                        "вставьте его (Ctrl+V) или сохраните в файл и откройте через «Открыть…».")},
+        {"blanks alone", QStringLiteral(" \n\t \n"),
+         QStringLiteral("Вставка не выполнена: в перетащенном тексте нет ни одной ячейки. Наибольший блок — 254 "
+                        "строки × 255 столбцов, считая от первой ячейки таблицы.")},
+        {"a block too wide from the cell it fell on", QStringLiteral("1 ").repeated(255),
+         QStringLiteral("Вставка не выполнена: перетащенный блок, вставленный от ячейки, на которую его перетащили, "
+                        "занял бы строк: 3, столбцов: 256. Наибольший блок — 254 строки × 255 столбцов, считая от "
+                        "первой ячейки таблицы.")},
+        {"one character over the limit", QString(form->Matr->pasteLimits().longestText + 1, QLatin1Char('1')),
+         QStringLiteral("Вставка не выполнена: перетащенный текст длиннее %1 знаков, а больше окно за один раз не "
+                        "примет.")
+             .arg(limit)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fill(4, 3, kUntouched);
+        dropText(*form, c.text, 1, 2);
+        ASSERT_EQ(failures.messages.size(), 1);
+        EXPECT_EQ(failures.messages[0], c.says);
+        EXPECT_EQ(failures.windows[0], form.get());
+        EXPECT_EQ(testing::gridTexts(*form->Matr, 4, 3), QStringList(12, kUntouched));
+        EXPECT_FALSE(form->Matr->canUndoPaste());
+        failures.clear();
+    }
+    // A paste from the clipboard afterwards still speaks of the clipboard.
+    pasteWith(QStringLiteral(" "));
+    ASSERT_EQ(failures.messages.size(), 1);
+    EXPECT_TRUE(failures.messages[0].contains(QStringLiteral("в буфере обмена нет текста")));
+}
+
+// The limit in the box agrees with its number («длиннее 1 знака»).
+TEST_F(PasteTest, DropLimitAgreesWithItsNumber) {
+    for (const auto &[longest, says] : {std::pair{1, "длиннее 1 знака,"}, {3, "длиннее 3 знаков,"},
+                                        {21, "длиннее 21 знака,"}, {11, "длиннее 11 знаков,"}}) {
+        SCOPED_TRACE(longest);
+        PasteLimits limits = form->Matr->pasteLimits();
+        limits.longestText = longest;
+        form->Matr->setPasteLimits(limits);
+        dropText(*form, QString(longest + 1, QLatin1Char('1')), 0, 0);
+        ASSERT_EQ(failures.messages.size(), 1);
+        EXPECT_TRUE(failures.messages[0].contains(QString::fromUtf8(says))) << qPrintable(failures.messages[0]);
+        failures.clear();
+    }
+}
+
+// Tens of millions of characters within the limit land as a paste of them does.
+TEST_F(PasteTest, DropOfTwentyMillionCharactersLands) {
+    const QString cell(999'999, QLatin1Char('7'));
+    const QString text = (cell + QLatin1Char('\n')).repeated(21); // 21 million characters
+    ASSERT_LT(text.size(), form->Matr->pasteLimits().longestText);
+    dropText(*form, text, 0, 0);
+    EXPECT_TRUE(failures.messages.isEmpty()) << qPrintable(failures.messages.value(0).left(200));
+    EXPECT_EQ(form->Matr->cell(0, 0), cell);
+    EXPECT_EQ(form->Matr->cell(0, 20), cell);
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("21"));
 }
 
 // The plan's limits count what the grid will hold: QString's UTF-16.

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTimer>
 
 #include <fstream>
 #include <iterator>
@@ -163,6 +165,30 @@ TEST_F(StepsExportTest, LargeLatexOnlyWhenAgreed) {
 }
 
 // The check page's lines, read from what it shows, saved in the format of the name.
+// A save that fails names the file as the window names files, markup and all
+// shown as it is.
+TEST_F(StepsExportTest, FailedSaveNamesTheFileWrittenOutAsPlainText) {
+    const auto form = freshWindowWith(Rows{{"2", "4"}});
+    StepsWindow *window = solvedAndOpen(*form);
+    QTemporaryDir dir;
+    answer(QStringLiteral("Веб-страница"), dir.filePath(QStringLiteral("gone/<b>x<i>\n\u202E.html")));
+    QString text;
+    bool plain = false;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        if (QMessageBox *box = visibleMessageBox()) {
+            text = box->text();
+            plain = box->textFormat() == Qt::PlainText || !Qt::mightBeRichText(box->text());
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    answerer.start(5);
+    saveButton(window)->click();
+    settle();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Файл «<b>x<i>\\x0A\\u202E.html» не сохранён: "))) << qPrintable(text);
+    EXPECT_TRUE(plain);
+}
+
 TEST_F(StepsExportTest, CheckPageSavesItsLines) {
     const auto form =
         freshWindowWith(Rows{{"-2", "-3", "-6", "16"}, {"8", "-6", "-4", "28"}, {"-2", "-1", "-5", "10"}});
