@@ -239,12 +239,7 @@ std::string tooLargeReason(const WorkEstimate &largest, std::int32_t n, const Su
     else
         what += "метод без перестановки строк останавливается на нулевом элементе в строке " +
                 std::to_string(survey.zeroPivotRow);
-    if (full.work > kMaxWork)
-        return what + "; точная проверка такой системы шла бы слишком долго: оценка работы " +
-               timesTheLimit(full.work);
-    const auto millions = [](double chars) { return std::to_string(std::int64_t(std::ceil(chars / 1e6))); };
-    return what + "; точные числа её решения заняли бы около " + millions(full.resultChars) +
-           " млн знаков, а точная проверка даёт не больше " + millions(kMaxResultChars) + " млн знаков";
+    return what + "; точная проверка такой системы шла бы слишком долго: оценка работы " + timesTheLimit(full.work);
 }
 
 constexpr double kBitsPerDigit = 3.3219280948873623;
@@ -744,12 +739,12 @@ Analysis analyse(const SystemTexts &system, const Control &control, const Budget
     const Profile profile = profileOf(n, decimals);
     WorkEstimate estimate = profile.largest;
     estimate.work = solveCost(profile, n, 1, profile.largestB).work;
-    const auto overBudget = [&budget](double work, double chars) {
-        if (work <= budget.work && chars <= kMaxResultChars) return false;
+    const auto overBudget = [&budget](double work) {
+        if (work <= budget.work) return false;
         if (budget.work < kMaxWork) throw OverBudget();
         return true;
     };
-    if (overBudget(estimate.work, 0)) throw Refused(estimate.row, estimate.col, tooLargeReason(estimate));
+    if (overBudget(estimate.work)) throw Refused(estimate.row, estimate.col, tooLargeReason(estimate));
 
     // Each row times the power of ten that makes its smallest term whole:
     // integers, with the same solutions, ranks and zero pivots.
@@ -803,7 +798,7 @@ Analysis analyse(const SystemTexts &system, const Control &control, const Budget
             const Survey survey{k, long(nmod_mat_rank(aModQ.get())), long(nmod_mat_rank(augmentedModQ.get()))};
             control.check();
             const FullEstimate full = fullEstimate(profile, n, survey);
-            if (overBudget(full.work, full.resultChars))
+            if (overBudget(full.work))
                 throw Refused(estimate.row, estimate.col, tooLargeReason(estimate, n, survey, full));
         }
         if (pivotIsZero(a, k, control, 100, 200)) {

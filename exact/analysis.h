@@ -115,12 +115,6 @@ struct Analysis {
 // about 7·10^8, 40 of 4000-digit integers about 6.5·10^9.
 inline constexpr double kMaxWork = 1.2e10;
 
-// The most characters the exact numbers of a result may take (the general
-// solution's fractions above all): what the check holds, turns into text and
-// may print whole stays within about a gigabyte with every copy the front
-// ends make. 254 equations of 15-digit numbers of rank 169 make about 7.7·10^7.
-inline constexpr double kMaxResultChars = 2e8;
-
 // What one check may cost. A check asked for by itself (the window's quiet
 // re-check) gives a smaller work and is told OverBudget instead of Refused.
 struct Budget {
@@ -137,8 +131,7 @@ public:
 // Solves the system. A text that does not convert throws the EConvertError
 // the forward pass would throw for the first such cell; a cell of more than
 // kMaxDigits digits throws Refused. So does a system whose estimated work
-// exceeds kMaxWork or whose result would exceed kMaxResultChars, naming the
-// cell with the largest integer: the solve is estimated from the integers
+// exceeds kMaxWork, naming the cell with the largest integer: the solve is estimated from the integers
 // alone before any of them is made; once a survey modulo a prime (a small
 // part of the work) finds a zero pivot or a rank below n, everything that
 // follows is estimated from it (the proof of the zero pivot, the
@@ -165,7 +158,10 @@ struct Survey {
 };
 
 // The work of everything the check does after such a survey, in the units
-// of kMaxWork, and the characters of the exact numbers it makes.
+// of kMaxWork, and the characters of the exact numbers it makes (their text
+// is part of the work). Within kMaxWork the general solution's fractions
+// take at most about 1.6·10^8 characters (254 equations of rank near 200);
+// 254 of 15-digit numbers and rank 169 make about 8·10^7.
 struct FullEstimate {
     double work = 0;
     double resultChars = 0;
