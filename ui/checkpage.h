@@ -158,12 +158,12 @@ private:
     QString verdictText_;
     bool started_ = false;
     CheckedState checked_, now_;
-    // A check started by the page itself, while recheckDue is out: it leaves
-    // the older check in view until it has a result, and asks the work of
-    // at most kRecheckMs.
+    // Set while recheckDue is emitted: the start() it leads to is the page's
+    // own. Such a check (quiet_) leaves the older one in view until it has a
+    // result, and is refused past the work of kRecheckMs by its estimate.
     bool asking_ = false;
     bool quiet_ = false;
-    CheckedState running_;
+    CheckedState running_; // what the running check checks
     QElapsedTimer runTime_;
     qint64 lastMs_ = 0; // how long the last check took; a cancelled one counts as long
     bool recheckQueued_ = false;
