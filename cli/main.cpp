@@ -215,7 +215,7 @@ int main(int argc, char **argv) try {
             if (optarg && std::strcmp(optarg, "full") != 0)
                 return usageError(std::string("вид проверки «") + optarg + "» не годится: нужен full");
             check = true;
-            checkFull = checkFull || optarg;
+            checkFull = checkFull || optarg != nullptr;
             break;
         case kCheckLimit: {
             char *end = nullptr;
