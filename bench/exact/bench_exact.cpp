@@ -148,7 +148,7 @@ void BM_ExactHostile(benchmark::State &state) {
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_MiB"] = double(usage.ru_maxrss) / 1024.0;
 }
-BENCHMARK(BM_ExactHostile)->ArgName("digits")->Arg(15)->Arg(185)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExactHostile)->ArgName("digits")->Arg(15)->Arg(30)->Arg(185)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The condition number estimate on the same systems' coefficients. Goal: at
 // n = 254 within a tenth of BM_ExactSolve.

@@ -126,9 +126,10 @@ double residentMemoryMiB() {
     return resident * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// The largest singular check the window admits: 169 random rows of 15-digit
-// integers and 85 rows that are sums of two of them (n = 254, rank 169), its
-// general solution of 7.5·10^7 characters. The main window's loop must keep
+// The largest singular checks the window admits: 169 random rows of 15- or
+// 30-digit integers and 85 rows that are sums of two of them (n = 254, rank
+// 169; estimates 4.5·10^9 and 1.1·10^10 of the 1.2·10^10 admitted), general
+// solutions of 7.5·10^7 and 1.5·10^8 characters. The main window's loop must keep
 // answering (a 5 ms timer's largest gap; goal: under 50 ms) while the check
 // runs and while its page is built, and the memory the check took must go
 // back once it is over (resident memory after the check, against before).
@@ -139,7 +140,7 @@ void BM_WindowCheckSingular(benchmark::State &state) {
     form.show();
     form.Edit1->setText(QStringLiteral("254"));
     form.Button2Click();
-    const auto rows = testing::dependentRows({254, 169, 15, true, 1});
+    const auto rows = testing::dependentRows({254, 169, int(state.range(0)), true, 1});
     for (int r = 0; r < 254; ++r)
         for (int c = 0; c <= 254; ++c)
             form.Matr->setCell(c, r, QString::fromStdString(rows[std::size_t(r)][std::size_t(c)]));
@@ -172,7 +173,7 @@ void BM_WindowCheckSingular(benchmark::State &state) {
     state.counters["resident_before_MiB"] = before;
     state.counters["resident_after_MiB"] = after;
 }
-BENCHMARK(BM_WindowCheckSingular)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowCheckSingular)->ArgName("digits")->Arg(15)->Arg(30)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // «Ход решения» after a forward pass: opening it (the replay of the pass's
 // steps included) and moving to a step. Goal: each at most one
