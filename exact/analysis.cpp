@@ -213,9 +213,7 @@ std::string tooManyDigitsReason(std::size_t digits) {
 namespace {
 
 // «число из 185 цифр»
-std::string integerOf(std::int64_t digits) {
-    return "число из " + countOf(digits, {"цифры", "цифр", "цифр"});
-}
+std::string integerOf(std::int64_t digits) { return "число из " + countOf(digits, {"цифры", "цифр", "цифр"}); }
 
 // «больше предела в 3 раза»
 std::string timesTheLimit(double work) {
@@ -234,8 +232,7 @@ std::string tooLargeReason(const WorkEstimate &estimate) {
 std::string tooLargeReason(const WorkEstimate &largest, std::int32_t n, const Survey &survey,
                            const FullEstimate &full) {
     std::string what = integerOf(largest.digits) + " после приведения строки к целым, а ";
-    if (survey.rankA < n)
-        what += "ранг матрицы " + std::to_string(survey.rankA) + " из " + std::to_string(n);
+    if (survey.rankA < n) what += "ранг матрицы " + std::to_string(survey.rankA) + " из " + std::to_string(n);
     else
         what += "метод без перестановки строк останавливается на нулевом элементе в строке " +
                 std::to_string(survey.zeroPivotRow);
@@ -247,8 +244,8 @@ constexpr double kBitsPerDigit = 3.3219280948873623;
 // The sizes the estimates are made from: each row's integers after its row
 // is scaled, in bits.
 struct Profile {
-    WorkEstimate largest;           // the cell with the largest integer
-    std::vector<double> rowBits;    // the largest coefficient of each row, largest first
+    WorkEstimate largest;        // the cell with the largest integer
+    std::vector<double> rowBits; // the largest coefficient of each row, largest first
     double largestA = 0, largestB = 0;
 };
 

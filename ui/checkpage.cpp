@@ -42,9 +42,9 @@ struct CheckPage::Outcome {
     QString failure;
     // The page's texts, made in the worker: showing them costs the window
     // no more than setting its widgets, however long the fractions are.
-    std::vector<std::array<QString, 5>> rows;      // the check table
-    QString singularShown;                          // the singular box, its long lines shortened
-    int singularLines = 0;                          // lines in singularShown
+    std::vector<std::array<QString, 5>> rows; // the check table
+    QString singularShown;                    // the singular box, its long lines shortened
+    int singularLines = 0;                    // lines in singularShown
     QString accuracyText;
     std::vector<std::array<QString, 4>> pivotRows; // the pivoting pass's table
     QString pivotNote;
@@ -121,10 +121,10 @@ void prepareTexts(CheckPage::Outcome &outcome, const exact::Control &control) {
     }
     outcome.accuracyText = accuracyLines.join(QLatin1Char('\n'));
     for (const exact::UnknownReport &u : accuracy.pivotUnknowns) {
-        outcome.pivotRows.push_back({QStringLiteral("x%1").arg(u.index), u.printed ? fromStd(*u.printed) : none,
-                                     u.digits ? QStringLiteral("%1 из %2").arg(*u.digits).arg(exact::kPrintedDigits)
-                                              : none,
-                                     u.absoluteError.empty() ? none : fromStd(u.absoluteError)});
+        outcome.pivotRows.push_back(
+            {QStringLiteral("x%1").arg(u.index), u.printed ? fromStd(*u.printed) : none,
+             u.digits ? QStringLiteral("%1 из %2").arg(*u.digits).arg(exact::kPrintedDigits) : none,
+             u.absoluteError.empty() ? none : fromStd(u.absoluteError)});
     }
     outcome.pivotNote = fromStd(accuracy.pivoting.failure.empty() ? exact::pivotingGrowthLine(accuracy, separator)
                                                                   : accuracy.pivoting.failure);
@@ -586,7 +586,8 @@ void CheckPage::showOutcome(const std::shared_ptr<const Outcome> &result) {
         showSingular(outcome);
         copyButton_->setEnabled(outcome.copyable);
         if (!report.residual.empty())
-            residual_->setText(QStringLiteral("Невязка выведенного решения, max|b − A·x|: ") + fromStd(report.residual));
+            residual_->setText(QStringLiteral("Невязка выведенного решения, max|b − A·x|: ") +
+                               fromStd(report.residual));
         showAccuracy(outcome);
         break;
     }
@@ -604,8 +605,7 @@ void CheckPage::showAccuracy(const Outcome &outcome) {
     accuracy_->setText(outcome.accuracyText);
     pivotTable_->setRowCount(int(outcome.pivotRows.size()));
     for (int r = 0; r < int(outcome.pivotRows.size()); ++r)
-        for (int c = 0; c < 4; ++c)
-            pivotTable_->setItem(r, c, item(outcome.pivotRows[std::size_t(r)][std::size_t(c)]));
+        for (int c = 0; c < 4; ++c) pivotTable_->setItem(r, c, item(outcome.pivotRows[std::size_t(r)][std::size_t(c)]));
     pivotTable_->resizeColumnsToContents();
     pivotNote_->setText(outcome.pivotNote);
 }

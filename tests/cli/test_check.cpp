@@ -616,12 +616,17 @@ TEST(GaussSolveCheck, HostileSystemsAreRefusedOrPrintBoundedLines) {
         std::string refusal; // in the refusal's reason; empty: checked
         bool longLines;      // some line of the general solution passes 10000 characters
     } cases[] = {
-        {"rank 169 of 254, 185 digits", {254, 169, 185, true, 2}, {"--check"},
+        {"rank 169 of 254, 185 digits",
+         {254, 169, 185, true, 2},
+         {"--check"},
          "ранг матрицы 169 из 254; точная проверка такой системы шла бы слишком долго: оценка работы больше предела в "
          "14 раз",
          false},
-        {"the same without solutions", {254, 169, 185, false, 2}, {"--check=full"},
-         "ранг матрицы 169 из 254; точная проверка такой системы шла бы слишком долго", false},
+        {"the same without solutions",
+         {254, 169, 185, false, 2},
+         {"--check=full"},
+         "ранг матрицы 169 из 254; точная проверка такой системы шла бы слишком долго",
+         false},
         {"rank 40 of 60: lines of about 27000 characters", {60, 40, 15, true, 5}, {"--check"}, "", true},
         {"the same whole", {60, 40, 15, true, 5}, {"--check=full"}, "", true},
         {"rank 3 of 5: short lines, whole", {5, 3, 3, true, 6}, {"--check"}, "", false},

@@ -32,7 +32,8 @@ exact::SystemTexts textsOf(const std::vector<std::vector<std::string>> &rows) {
 // of row n - 1 is zero without row exchange.
 std::vector<std::vector<std::string>> lateZeroPivot(int n, int digits) {
     std::vector<std::vector<std::string>> rows = dependentRows({n, n, digits, true, 11});
-    for (int c = 0; c < n - 1; ++c) rows[std::size_t(n - 2)][std::size_t(c)] = decimalSum(rows[0][std::size_t(c)], rows[1][std::size_t(c)]);
+    for (int c = 0; c < n - 1; ++c)
+        rows[std::size_t(n - 2)][std::size_t(c)] = decimalSum(rows[0][std::size_t(c)], rows[1][std::size_t(c)]);
     return rows;
 }
 
@@ -66,16 +67,15 @@ TEST(ExactBudget, EveryPathIsEstimatedBeforeItStarts) {
          exact::kMaxWork, Outcome::Refused,
          " после приведения строки к целым, а метод без перестановки строк останавливается на нулевом элементе в "
          "строке 253; точная проверка такой системы шла бы слишком долго: оценка работы больше предела в 2 раза"},
-        {"the same of 100 digits stays admitted", textsOf(lateZeroPivot(254, 100)), exact::kMaxWork,
-         Outcome::Admitted, ""},
+        {"the same of 100 digits stays admitted", textsOf(lateZeroPivot(254, 100)), exact::kMaxWork, Outcome::Admitted,
+         ""},
         {"rank 2 of 6 of 300-digit integers", textsOf(dependentRows({6, 2, 300, true, 3})), exact::kMaxWork,
          Outcome::Admitted, ""},
         {"a quiet re-check does not take 169 of 254", textsOf(dependentRows({254, 169, 15, true, 1})), 6e7,
          Outcome::OverBudget, ""},
-        {"nor a solve past its budget it would be refused for",
-         textsOf(dependentRows({254, 169, 185, true, 2})), 6e7, Outcome::OverBudget, ""},
-        {"but takes a small singular system", textsOf(dependentRows({12, 8, 15, true, 4})), 6e7, Outcome::Admitted,
-         ""},
+        {"nor a solve past its budget it would be refused for", textsOf(dependentRows({254, 169, 185, true, 2})), 6e7,
+         Outcome::OverBudget, ""},
+        {"but takes a small singular system", textsOf(dependentRows({12, 8, 15, true, 4})), 6e7, Outcome::Admitted, ""},
     };
     for (const auto &c : cases) {
         std::atomic<bool> stop{false};
@@ -155,7 +155,7 @@ TEST(ShortenedLine, KeepsBothEndsAndSaysHowMuchIsLeftOut) {
     const struct {
         std::size_t left;
         const char *noun;
-    } counts[] = {{51, "знак"},     {52, "знака"},  {54, "знака"},  {55, "знаков"},  {111, "знаков"},
+    } counts[] = {{51, "знак"},    {52, "знака"}, {54, "знака"},  {55, "знаков"}, {111, "знаков"},
                   {112, "знаков"}, {121, "знак"}, {122, "знака"}, {1001, "знак"}, {1012, "знаков"}};
     for (const auto &c : counts) {
         const std::string line(952 + c.left, 'a');

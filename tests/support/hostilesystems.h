@@ -27,7 +27,8 @@ inline std::string decimalSum(const std::string &a, const std::string &b) {
     std::string out;
     int carry = 0;
     for (std::size_t i = 0; i < a.size() || i < b.size() || carry; ++i) {
-        const int d = carry + (i < a.size() ? a[a.size() - 1 - i] - '0' : 0) + (i < b.size() ? b[b.size() - 1 - i] - '0' : 0);
+        const int d =
+            carry + (i < a.size() ? a[a.size() - 1 - i] - '0' : 0) + (i < b.size() ? b[b.size() - 1 - i] - '0' : 0);
         out.insert(out.begin(), char('0' + d % 10));
         carry = d / 10;
     }
@@ -59,14 +60,12 @@ inline std::vector<std::vector<std::string>> dependentRows(const DependentRows &
         for (int c = 0; c <= shape.n; ++c) row.push_back(decimalSum(made[a][std::size_t(c)], made[b][std::size_t(c)]));
         made.push_back(std::move(row));
     }
-    if (!shape.consistent && shape.rank < shape.n)
-        made.back().back() = decimalSum(made.back().back(), "1");
+    if (!shape.consistent && shape.rank < shape.n) made.back().back() = decimalSum(made.back().back(), "1");
     // Every third row a dependent one, so that the first zero pivot comes early.
     std::vector<std::vector<std::string>> rows;
     std::size_t independent = 0, dependent = std::size_t(shape.rank);
     for (int r = 0; r < shape.n; ++r) {
-        const bool takeDependent =
-            dependent < made.size() && (r % 3 == 2 || independent == std::size_t(shape.rank));
+        const bool takeDependent = dependent < made.size() && (r % 3 == 2 || independent == std::size_t(shape.rank));
         rows.push_back(made[takeDependent ? dependent++ : independent++]);
     }
     return rows;

@@ -416,14 +416,18 @@ TEST(CheckWindow, HostileSystemsAreRefusedOrShownShortened) {
     const struct {
         const char *name;
         DependentRows shape;
-        QString verdict;  // how the verdict begins
-        QString refusal;  // in the verdict; empty: checked
+        QString verdict; // how the verdict begins
+        QString refusal; // in the verdict; empty: checked
     } cases[] = {
-        {"rank 169 of 254, 185 digits", {254, 169, 185, true, 2}, "Проверка не выполнена: В ячейке (строка ",
+        {"rank 169 of 254, 185 digits",
+         {254, 169, 185, true, 2},
+         "Проверка не выполнена: В ячейке (строка ",
          "а ранг матрицы 169 из 254; точная проверка такой системы шла бы слишком долго: оценка работы больше "
          "предела в 14 раз."},
-        {"rank 40 of 60, lines of about 27000 characters", {60, 40, 15, true, 5},
-         "Система вырождена: решений бесконечно много (ранг матрицы 40, расширенной матрицы 40)", ""},
+        {"rank 40 of 60, lines of about 27000 characters",
+         {60, 40, 15, true, 5},
+         "Система вырождена: решений бесконечно много (ранг матрицы 40, расширенной матрицы 40)",
+         ""},
     };
     for (const auto &c : cases) {
         auto form = freshWindowWith(dependentRows(c.shape));
