@@ -29,6 +29,7 @@
 #include <array>
 #include <functional>
 #include <limits>
+#include <utility>
 
 #include <malloc.h>
 
