@@ -107,8 +107,8 @@ const Module *loadModule(std::string &why) {
 
 } // namespace
 
-int appendCheck(const SystemReader &reader, const PassRecord &record, const std::string &name, double limitSeconds,
-                std::string &out, const MessageSink &message) {
+int appendCheck(const SystemReader &reader, const PassRecord &record, const std::string &name,
+                const CheckOptions &options, std::string &out, const MessageSink &message) {
     if (reader.status() != SystemReader::Status::Reading || reader.rows().empty()) return kSolved;
     std::vector<std::string_view> cells;
     const SystemShape shape = shapeOf(reader.rows(), &cells);
@@ -161,16 +161,21 @@ int appendCheck(const SystemReader &reader, const PassRecord &record, const std:
     request.passes.printed = printedData.data();
     request.passes.printed_lengths = printedLengths.data();
     request.passes.printed_separator = program.separator;
-    request.limit_seconds = limitSeconds;
+    request.limit_seconds = options.limitSeconds;
+    request.full_lines = options.full ? 1 : 0;
 
     gauss_check_result result{};
     module->run(&request, &result);
-    const std::string text = result.text ? std::string(result.text, result.length) : std::string();
+    // Appended straight from the module's text: a general solution printed
+    // whole may take hundreds of megabytes, and each copy as much again.
+    std::string text;
+    if (result.text && result.status == GAUSS_CHECK_DONE) out.append(result.text, result.length);
+    else if (result.text) text.assign(result.text, result.length);
     module->free(result.text);
 
     const std::string file = escaped(name);
     switch (result.status) {
-    case GAUSS_CHECK_DONE: out += text; return kSolved;
+    case GAUSS_CHECK_DONE: return kSolved;
     case GAUSS_CHECK_REFUSED: {
         // Named as the passes name a cell they cannot read: the file's line, the place in it.
         const auto r = std::size_t(result.row - 1);

@@ -18,13 +18,19 @@ class SystemReader;
 // for a cell the check refuses, the file (options.name), its line and the
 // cell's place in it. record holds solveSystem's passes of it
 // (SolveOptions::record). Appends nothing for a file that is not a whole
-// system. A check that runs past limitSeconds (0: no limit) is stopped.
+// system. A check that runs past options.limitSeconds (0: no limit) is
+// stopped; the general solution's lines longer than exact::kLongestLine are
+// shortened unless options.full.
 // Returns the exit status: kSolved, else kCheckStopped or kUnreadable (the
 // module not loaded, memory run out) with the message given to message.
 // The exact solve lives in a module loaded on first use, only from where
 // the build or the install put it beside this program's own file.
-int appendCheck(const SystemReader &reader, const PassRecord &record, const std::string &name, double limitSeconds,
-                std::string &out, const MessageSink &message);
+struct CheckOptions {
+    double limitSeconds = 0;
+    bool full = false;
+};
+int appendCheck(const SystemReader &reader, const PassRecord &record, const std::string &name,
+                const CheckOptions &options, std::string &out, const MessageSink &message);
 
 } // namespace gauss::cli
 

@@ -60,12 +60,15 @@ std::string accuracyLines(const exact::SystemTexts &system, const exact::Analysi
 }
 
 // After the verdict on a singular system: the general solution, one line per
-// unknown, or the first equation that contradicts those above it.
-std::string singularLines(const exact::Report &report) {
-    std::string out;
-    for (const std::string &line : report.general) out += line + '\n';
+// unknown (a long one by its ends unless full), or the first equation that
+// contradicts those above it.
+void appendSingularLines(std::string &out, const exact::Report &report, bool full) {
+    for (const std::string &line : report.general) {
+        if (full) out += line;
+        else out += exact::shortenedLine(line);
+        out += '\n';
+    }
     if (!report.contradiction.empty()) out += report.contradiction + '\n';
-    return out;
 }
 
 std::string checkLines(const gauss_check_request &request, const exact::Control &control) {
@@ -100,7 +103,7 @@ std::string checkLines(const gauss_check_request &request, const exact::Control 
     }
     if (!report.residual.empty()) out += "Невязка max|b - A·x|: " + report.residual + '\n';
     out += report.verdict + '\n';
-    out += singularLines(report);
+    appendSingularLines(out, report, request.full_lines != 0);
     out += accuracyLines(system, analysis, program, report, control);
     return out;
 }

@@ -14,7 +14,7 @@ extern "C" {
 
 /* Raised whenever anything below changes; the program refuses a module that
  * answers another number. */
-#define GAUSS_CHECK_ABI_VERSION 3u
+#define GAUSS_CHECK_ABI_VERSION 4u
 
 /* What the passes printed and where it came from, as the program's record
  * of them says. printed[i] is the text of x_(i+1), or null where none was
@@ -35,6 +35,7 @@ typedef struct gauss_check_request {
     const size_t *cell_lengths;
     gauss_check_passes passes;
     double limit_seconds; /* the check stops after this long; 0 for no limit */
+    int full_lines;       /* non-zero: the general solution's lines whole, however long */
 } gauss_check_request;
 
 enum gauss_check_status {

@@ -57,7 +57,9 @@ void printHelp() {
         "или при ФАЙЛЕ «-» читается стандартный ввод. Выводятся строки\n"
         "x<i>=<значение>, от xn до x1.\n"
         "\n"
-        "      --check            добавить точное решение, верные цифры и вывод проверки\n"
+        "      --check[=full]     добавить точное решение, верные цифры и вывод проверки;\n"
+        "                           строки общего решения длиннее 10000 знаков\n"
+        "                           сокращаются до начала и конца, с full — целиком\n"
         "      --check-limit=СЕКУНДЫ  остановить проверку, идущую дольше СЕКУНД (по\n"
         "                           умолчанию без предела; системы, проверка которых\n"
         "                           шла бы слишком долго, отклоняются сразу)\n"
@@ -126,7 +128,7 @@ constexpr option kLongOptions[] = {
     {"triangular", no_argument, nullptr, kTriangular},
     {"only-triangular", no_argument, nullptr, kOnlyTriangular},
     {"separator", required_argument, nullptr, kSeparator},
-    {"check", no_argument, nullptr, kCheck},
+    {"check", optional_argument, nullptr, kCheck},
     {"check-limit", required_argument, nullptr, kCheckLimit},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
@@ -172,6 +174,7 @@ int main(int argc, char **argv) try {
     gauss::updateDecimalSeparatorFromLocale();
 
     bool check = false;
+    bool checkFull = false; // the general solution's lines whole
     double checkLimit = 0; // seconds; 0 for none
     SolveOptions options;
     bool outputChosen = false;
@@ -208,7 +211,10 @@ int main(int argc, char **argv) try {
                                   "» не годится: нужен text, full, latex, latex-full или html");
             break;
         case kCheck:
+            if (optarg && std::strcmp(optarg, "full") != 0)
+                return usageError(std::string("вид проверки «") + optarg + "» не годится: нужен full");
             check = true;
+            checkFull = checkFull || optarg != nullptr;
             break;
         case kCheckLimit: {
             char *end = nullptr;
@@ -295,7 +301,7 @@ int main(int argc, char **argv) try {
             if (check && options.stepsOut && options.steps.format != gauss::StepFormat::Text)
                 options.beforeStepsEnd = [&](gauss::StepWriter &writer) {
                     std::string checked;
-                    checkStatus = appendCheck(reader, passes, file, checkLimit, checked, writeError);
+                    checkStatus = appendCheck(reader, passes, file, {checkLimit, checkFull}, checked, writeError);
                     writer.textLines("Проверка", checked);
                     checkedInside = true;
                 };
@@ -310,7 +316,7 @@ int main(int argc, char **argv) try {
         // The check may take long: it starts once the passes' output is out.
         if (check && read && !checkedInside) {
             std::string checked;
-            status = std::max(status, appendCheck(reader, passes, file, checkLimit, checked, writeError));
+            status = std::max(status, appendCheck(reader, passes, file, {checkLimit, checkFull}, checked, writeError));
             if (!out.empty() && !checked.empty()) checked.insert(0, "\n");
             if (!emit(checked)) return kUnreadable;
         }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -212,27 +213,48 @@ std::string tooManyDigitsReason(std::size_t digits) {
 
 namespace {
 
-std::string tooLargeReason(const WorkEstimate &estimate) {
-    const double ratio = std::ceil(estimate.work / kMaxWork);
-    const std::string times =
-        ratio < 1e15 ? std::to_string(std::int64_t(ratio)) : "10^" + std::to_string(int(std::log10(ratio)));
-    const std::int64_t whole = ratio < 1e15 ? std::int64_t(ratio) : 0; // 10^k: «раз»
-    return "число из " + countOf(estimate.digits, {"цифры", "цифр", "цифр"}) +
-           " после приведения строки к целым; точная проверка такой системы шла бы слишком долго: оценка "
-           "работы больше предела в " +
-           times + " " + std::string(agree(whole, {"раз", "раза", "раз"}));
+// «число из 185 цифр»
+std::string integerOf(std::int64_t digits) { return "число из " + countOf(digits, {"цифры", "цифр", "цифр"}); }
+
+// «больше предела в 3 раза»
+std::string timesTheLimit(double work) {
+    const double ratio = std::ceil(work / kMaxWork);
+    // An estimate past the double range is inf (or NaN from inf − inf): no exponent to convert.
+    if (!std::isfinite(ratio)) return "больше предела более чем в 10^308 раз";
+    if (!(ratio < 1e15)) return "больше предела в 10^" + std::to_string(int(std::log10(ratio))) + " раз";
+    return "больше предела в " + countOf(std::int64_t(ratio), {"раз", "раза", "раз"});
 }
 
-} // namespace
+std::string tooLargeReason(const WorkEstimate &estimate) {
+    return integerOf(estimate.digits) +
+           " после приведения строки к целым; точная проверка такой системы шла бы слишком долго: оценка работы " +
+           timesTheLimit(estimate.work);
+}
 
-WorkEstimate estimateWork(std::int32_t n, const std::vector<Decimal> &decimals) {
-    WorkEstimate out;
-    if (n <= 0) return out;
+// Why a system the survey found singular, or with a zero pivot, is refused.
+std::string tooLargeReason(const WorkEstimate &largest, std::int32_t n, const Survey &survey,
+                           const FullEstimate &full) {
+    std::string what = integerOf(largest.digits) + " после приведения строки к целым, а ";
+    if (survey.rankA < n) what += "ранг матрицы " + std::to_string(survey.rankA) + " из " + std::to_string(n);
+    else
+        what += "метод без перестановки строк останавливается на нулевом элементе в строке " +
+                std::to_string(survey.zeroPivotRow);
+    return what + "; точная проверка такой системы шла бы слишком долго: оценка работы " + timesTheLimit(full.work);
+}
+
+constexpr double kBitsPerDigit = 3.3219280948873623;
+
+// The sizes the estimates are made from: each row's integers after its row
+// is scaled, in bits.
+struct Profile {
+    WorkEstimate largest;        // the cell with the largest integer
+    std::vector<double> rowBits; // the largest coefficient of each row, largest first
+    double largestA = 0, largestB = 0;
+};
+
+Profile profileOf(std::int32_t n, const std::vector<Decimal> &decimals) {
+    Profile out;
     const std::size_t width = std::size_t(n) + 1;
-    constexpr double kBitsPerDigit = 3.3219280948873623;
-    const double halfLogN = 0.5 * std::log2(double(n));
-    // log2 of the Hadamard bound of A (the denominators), and the largest b.
-    double hadamard = 0, largestA = 0, largestB = 0;
     for (std::int32_t r = 0; r < n; ++r) {
         std::int64_t lowest = std::numeric_limits<std::int64_t>::max();
         for (std::size_t c = 0; c < width; ++c) {
@@ -245,20 +267,99 @@ WorkEstimate estimateWork(std::int32_t n, const std::vector<Decimal> &decimals) 
             if (d.digits.empty()) continue;
             // The integer this cell becomes: its digits, then the zeros its row's scale adds.
             const std::int64_t digits = std::int64_t(d.digits.size()) + (d.power - lowest);
-            if (digits > out.digits) out = {0, r + 1, int(c + 1), digits};
+            if (digits > out.largest.digits) out.largest = {0, r + 1, int(c + 1), digits};
             const double bits = double(digits) * kBitsPerDigit;
             if (c + 1 < width) rowBits = std::max(rowBits, bits);
-            else largestB = std::max(largestB, bits);
+            else out.largestB = std::max(out.largestB, bits);
         }
-        largestA = std::max(largestA, rowBits);
-        hadamard += rowBits + halfLogN;
+        out.largestA = std::max(out.largestA, rowBits);
+        out.rowBits.push_back(rowBits);
     }
-    // The lifting runs until p^steps passes 2·N·D, where D is the Hadamard
-    // bound and N at most D·|b|; each step takes a product of A by a vector.
-    const double steps = (2 * hadamard + largestB + halfLogN + 2) / 61 + 1;
-    const double words = std::ceil((largestA + 1) / 64) + 24;
-    out.work = steps * double(n) * double(n) * words;
+    std::sort(out.rowBits.begin(), out.rowBits.end(), std::greater<>());
     return out;
+}
+
+// One p-adic solve of a minor of `order` rows of A with `columns`
+// right-hand sides of at most rhsBits bits: the lifting runs until p^steps
+// passes 2·N·D, where D is the Hadamard bound of the minor (its largest
+// rows, to be safe) and N at most D·|rhs|; each step takes a product of the
+// minor by the columns. One column costs what the solve of the system was
+// always estimated at; each further one shares the step's fixed costs (about
+// a third of the first, measured) and adds the reconstruction of its
+// fractions (about steps^1.5 units each, measured at 290 and 835 steps).
+struct SolveCost {
+    double work = 0;
+    double steps = 0; // digits of p-adic expansion, 61 bits each
+};
+SolveCost solveCost(const Profile &profile, double order, double columns, double rhsBits) {
+    SolveCost out;
+    if (order < 1 || columns < 1) return out;
+    const double halfLog = 0.5 * std::log2(order);
+    double hadamard = 0;
+    for (std::size_t i = 0; i < std::size_t(order) && i < profile.rowBits.size(); ++i)
+        hadamard += profile.rowBits[i] + halfLog;
+    out.steps = (2 * hadamard + rhsBits + halfLog + 2) / 61 + 1;
+    const double words = std::ceil((profile.largestA + 1) / 64);
+    out.work = out.steps * order * order * ((words + 24) + (columns - 1) * (words + 3) / 2) +
+               order * (columns - 1) * 5 * std::pow(out.steps, 1.5);
+    return out;
+}
+
+// Characters of a fraction the solve of SolveCost makes, at most: numerator
+// and denominator within 2·N·D, 61 bits a step.
+double fractionChars(const SolveCost &cost) { return cost.steps * 61 / kBitsPerDigit + 2; }
+
+// Units a character of text costs to make, measured: about 4 ns at 5000-digit
+// fractions, 6 ns at 15000.
+constexpr double kTextWork = 2;
+
+} // namespace
+
+WorkEstimate estimateWork(std::int32_t n, const std::vector<Decimal> &decimals) {
+    if (n <= 0) return {};
+    const Profile profile = profileOf(n, decimals);
+    WorkEstimate out = profile.largest;
+    out.work = solveCost(profile, n, 1, profile.largestB).work;
+    return out;
+}
+
+namespace {
+
+FullEstimate fullEstimate(const Profile &profile, std::int32_t n, const Survey &survey) {
+    FullEstimate out;
+    const double r = double(survey.rankA), rest = double(n) - r, rhs = std::max(profile.largestA, profile.largestB);
+    // The zero pivot of row k, shown exactly: a solve of order k - 1.
+    if (survey.zeroPivotRow > 1) out.work += solveCost(profile, survey.zeroPivotRow - 1, 1, profile.largestA).work;
+    if (survey.rankA >= n) {
+        const SolveCost unique = solveCost(profile, n, 1, profile.largestB);
+        out.resultChars = double(n) * fractionChars(unique);
+        out.work += unique.work + kTextWork * out.resultChars;
+        return out;
+    }
+    // The rows outside a basis as its combinations: a solve with a column per
+    // such row, then each combination checked on every column of [A | b].
+    const SolveCost made = solveCost(profile, r, rest, profile.largestA);
+    const double words = std::ceil((profile.largestA + 1) / 64);
+    out.work += made.work + rest * double(n + 1) * r * (made.steps * words / 8 + 1);
+    if (survey.rankAb > survey.rankA) {
+        // The contradiction: a solution of the rows above it and a combination of them.
+        out.work += 2 * solveCost(profile, r, 1, rhs).work;
+        out.resultChars = 0;
+        return out;
+    }
+    // The general solution: a column per parameter and one for b, every
+    // fraction turned into text.
+    const SolveCost general = solveCost(profile, r, rest + 1, rhs);
+    out.resultChars = r * (rest + 1) * fractionChars(general);
+    out.work += general.work + kTextWork * out.resultChars;
+    return out;
+}
+
+} // namespace
+
+FullEstimate estimateFullWork(std::int32_t n, const std::vector<Decimal> &decimals, const Survey &survey) {
+    if (n <= 0) return {};
+    return fullEstimate(profileOf(n, decimals), n, survey);
 }
 
 namespace {
@@ -611,7 +712,7 @@ int firstContradiction(const fmpz_mat_t augmented, const Control &control) {
 
 } // namespace
 
-Analysis analyse(const SystemTexts &system, const Control &control) {
+Analysis analyse(const SystemTexts &system, const Control &control, const Budget &budget) {
     Analysis out;
     const std::int32_t n = std::max<std::int32_t>(system.n, 0);
     out.n = n;
@@ -635,8 +736,15 @@ Analysis analyse(const SystemTexts &system, const Control &control) {
     }
     if (refusal) throw *refusal;
     // Before any integer is made: a refused system costs no more than its reading.
-    if (const WorkEstimate estimate = estimateWork(n, decimals); estimate.work > kMaxWork)
-        throw Refused(estimate.row, estimate.col, tooLargeReason(estimate));
+    const Profile profile = profileOf(n, decimals);
+    WorkEstimate estimate = profile.largest;
+    estimate.work = solveCost(profile, n, 1, profile.largestB).work;
+    const auto overBudget = [&budget](double work) {
+        if (work <= budget.work) return false;
+        if (budget.work < kMaxWork) throw OverBudget();
+        return true;
+    };
+    if (overBudget(estimate.work)) throw Refused(estimate.row, estimate.col, tooLargeReason(estimate));
 
     // Each row times the power of ten that makes its smallest term whole:
     // integers, with the same solutions, ranks and zero pivots.
@@ -670,12 +778,29 @@ Analysis analyse(const SystemTexts &system, const Control &control) {
     // The first zero pivot without row exchange. A pivot that is not zero
     // modulo p is not zero; one that is, is checked exactly, and a prime that
     // divides a minor by chance is replaced by another.
+    bool surveyed = false;
     for (;;) {
         const mp_limb_t p = randomPrime();
         ModMatrix reduced(n, n, p);
         fmpz_mat_get_nmod_mat(reduced.get(), a);
         const int k = firstZeroPivotModP(reduced.get(), control);
         if (k == 0) break;
+        if (!surveyed) {
+            // All that follows a zero pivot, estimated from the ranks modulo
+            // another prime (the exact ones are never smaller, almost always
+            // the same) before any of it starts.
+            surveyed = true;
+            const mp_limb_t q = randomPrime();
+            ModMatrix aModQ(n, n, q), augmentedModQ(n, slong(width), q);
+            fmpz_mat_get_nmod_mat(aModQ.get(), a);
+            control.check();
+            fmpz_mat_get_nmod_mat(augmentedModQ.get(), augmented.get());
+            const Survey survey{k, long(nmod_mat_rank(aModQ.get())), long(nmod_mat_rank(augmentedModQ.get()))};
+            control.check();
+            const FullEstimate full = fullEstimate(profile, n, survey);
+            if (overBudget(full.work))
+                throw Refused(estimate.row, estimate.col, tooLargeReason(estimate, n, survey, full));
+        }
         if (pivotIsZero(a, k, control, 100, 200)) {
             out.zeroPivotRow = k;
             break;

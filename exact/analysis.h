@@ -115,12 +115,30 @@ struct Analysis {
 // about 7·10^8, 40 of 4000-digit integers about 6.5·10^9.
 inline constexpr double kMaxWork = 1.2e10;
 
+// What one check may cost. A check asked for by itself (the window's quiet
+// re-check) gives a smaller work and is told OverBudget instead of Refused.
+struct Budget {
+    double work = kMaxWork;
+};
+
+// Thrown, before any exact work, when the estimate passes a Budget's work
+// below kMaxWork: the check would be admitted if asked for.
+class OverBudget : public std::exception {
+public:
+    const char *what() const noexcept override { return "over budget"; }
+};
+
 // Solves the system. A text that does not convert throws the EConvertError
 // the forward pass would throw for the first such cell; a cell of more than
-// kMaxDigits digits, or a system whose estimated work exceeds kMaxWork, throws
-// Refused (for the latter naming the cell with the largest integer);
-// control's cancel throws Cancelled.
-Analysis analyse(const SystemTexts &system, const Control &control = {});
+// kMaxDigits digits throws Refused. So does a system whose estimated work
+// exceeds kMaxWork, naming the cell with the largest integer: the solve is estimated from the integers
+// alone before any of them is made; once a survey modulo a prime (a small
+// part of the work) finds a zero pivot or a rank below n, everything that
+// follows is estimated from it (the proof of the zero pivot, the
+// combinations, the general solution with its right-hand sides or the
+// contradiction) before any of it starts. Past budget.work below kMaxWork
+// it throws OverBudget instead; control's cancel throws Cancelled.
+Analysis analyse(const SystemTexts &system, const Control &control = {}, const Budget &budget = {});
 
 // The estimated work of the exact solve (see kMaxWork), and the cell (row and
 // col from 1) with the largest integer after its row is scaled, and its digits.
@@ -131,6 +149,24 @@ struct WorkEstimate {
 };
 // decimals: the n rows of n + 1 cells as read.
 WorkEstimate estimateWork(std::int32_t n, const std::vector<Decimal> &decimals);
+
+// What a system's survey modulo a prime found: the first zero pivot without
+// row exchange (from 1, 0 for none), the ranks of A and of [A | b].
+struct Survey {
+    int zeroPivotRow = 0;
+    long rankA = 0, rankAb = 0;
+};
+
+// The work of everything the check does after such a survey, in the units
+// of kMaxWork, and the characters of the exact numbers it makes (their text
+// is part of the work). Within kMaxWork the general solution's fractions
+// take at most about 1.6·10^8 characters (254 equations of rank near 200);
+// 254 of 15-digit numbers and rank 169 make about 8·10^7.
+struct FullEstimate {
+    double work = 0;
+    double resultChars = 0;
+};
+FullEstimate estimateFullWork(std::int32_t n, const std::vector<Decimal> &decimals, const Survey &survey);
 
 // Frees the integers FLINT keeps for reuse in the calling thread. A thread
 // that ran analyse() calls it last, once nothing of FLINT's is alive in it;

@@ -131,6 +131,30 @@ std::vector<std::string> generalSolutionLines(const Analysis &analysis) {
     return lines;
 }
 
+std::string shortenedLine(std::string_view line, std::size_t longest) {
+    const auto isLead = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; };
+    std::size_t chars = 0;
+    for (const char c : line) chars += isLead(c);
+    if (chars <= longest) return std::string(line);
+    // The marker's own length is at most this many characters.
+    constexpr std::size_t kMarker = 48;
+    const std::size_t keep = longest > kMarker ? longest - kMarker : 0;
+    const std::size_t headChars = keep / 2, tailChars = keep - headChars;
+    // Byte offsets of the head's end and the tail's start, on character boundaries.
+    std::size_t head = 0;
+    for (std::size_t seen = 0; head < line.size(); ++head) {
+        if (isLead(line[head]) && seen++ == headChars) break;
+    }
+    std::size_t tail = line.size();
+    for (std::size_t seen = 0; tail > head && seen < tailChars;) {
+        --tail;
+        if (isLead(line[tail])) ++seen;
+    }
+    const long long skipped = static_cast<long long>(chars - headChars - tailChars);
+    return std::string(line.substr(0, head)) + " … пропущено " + std::to_string(skipped) + ' ' +
+           std::string(agree(skipped, {"знак", "знака", "знаков"})) + " … " + std::string(line.substr(tail));
+}
+
 std::string contradictionSentence(const Analysis &analysis) {
     const int k = analysis.contradiction;
     if (analysis.solutions != Solutions::None || k < 1) return {};

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gauss::exact {
@@ -60,6 +61,14 @@ std::string systemSentence(const Analysis &analysis);
 // and a term follows), then each parameter's term with its coefficient as a
 // positive fraction ("+t1" for 1), "x1=0" when all is zero.
 std::vector<std::string> generalSolutionLines(const Analysis &analysis);
+
+// Lines of the general solution longer than this are shown by their ends.
+inline constexpr std::size_t kLongestLine = 10000;
+
+// Returns line whole when it has at most `longest` characters; otherwise its
+// beginning and end around «… пропущено 445606 знаков …», the whole within
+// `longest`, cut between characters (UTF-8).
+std::string shortenedLine(std::string_view line, std::size_t longest = kLongestLine);
 
 // When there is no solution: «Уравнение 3 противоречит уравнениям 1–2»
 // («уравнению 1» for the second), or, for one whose coefficients are all

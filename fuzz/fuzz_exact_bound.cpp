@@ -4,7 +4,9 @@
 // missing ones). The check must end reading within the bound: refuse with a
 // cell in the system and the window's message made of its place and reason,
 // refuse for size exactly when the estimate is above the limit, or (within
-// it) reach the solve, where the input is stopped.
+// it) reach the solve, where the input is stopped: past the survey modulo a
+// prime of a system with a zero pivot, whose estimate of all that follows
+// never refuses so few equations.
 #include "exact/analysis.h"
 #include "exact/decimal.h"
 #include "solver/errors.h"
@@ -48,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (decimals.size() == system.cells.size() && !longTexts) estimate = exact::estimateWork(n, decimals);
 
     std::atomic<bool> stop{false};
-    const exact::Control control(&stop, [&stop](int permille) { stop = stop || permille >= 100; });
+    const exact::Control control(&stop, [&stop](int permille) { stop = stop || permille > 100; });
     try {
         (void)exact::analyse(system, control);
         std::abort(); // the solve is always stopped

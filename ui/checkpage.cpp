@@ -1,6 +1,7 @@
 #include "ui/checkpage.h"
 
 #include "solver/errors.h"
+#include "solver/numerals.h"
 #include "ui/agree.h"
 #include "ui/shorttext.h"
 #include "ui/stepsexport.h"
@@ -26,17 +27,30 @@
 #include <QVBoxLayout>
 #include <QtConcurrentRun>
 
+#include <array>
 #include <functional>
 #include <limits>
+#include <utility>
+
+#include <malloc.h>
 
 namespace gauss {
 
 struct CheckPage::Outcome {
-    enum class Kind { Done, Failed, Cancelled } kind = Kind::Cancelled;
+    enum class Kind { Done, Failed, Cancelled, OverBudget } kind = Kind::Cancelled;
     exact::Report report;
     exact::Accuracy accuracy;
     char separator = '.'; // of the report's numbers
     QString failure;
+    // The page's texts, made in the worker: showing them costs the window
+    // no more than setting its widgets, however long the fractions are.
+    std::vector<std::array<QString, 5>> rows; // the check table
+    QString singularShown;                    // the singular box, its long lines shortened
+    int singularLines = 0;                    // lines in singularShown
+    QString accuracyText;
+    std::vector<std::array<QString, 4>> pivotRows; // the pivoting pass's table
+    QString pivotNote;
+    bool copyable = false; // there is an exact solution to copy
 };
 
 namespace {
@@ -50,12 +64,78 @@ const QString kStaleText =
 // thousands of digits per cell would hold the window up.
 constexpr int kLongestShown = 40;
 
+// The general solution's lines shown at most; all of them go to the clipboard.
+constexpr int kSingularLinesShown = 8;
+
+// The work a check the page starts by itself may take: kRecheckMs of the
+// minute or so that kMaxWork stands for.
+constexpr double kRecheckWork = exact::kMaxWork * double(CheckPage::kRecheckMs) / 60000.0;
+
 using OutcomePtr = std::shared_ptr<const CheckPage::Outcome>;
 
+QString fromStd(const std::string &text) { return QString::fromStdString(text); }
+
+// The page's texts of a finished check.
+void prepareTexts(CheckPage::Outcome &outcome, const exact::Control &control) {
+    const exact::Report &report = outcome.report;
+    const QString none = QStringLiteral("—");
+    outcome.rows.reserve(report.unknowns.size());
+    for (const exact::UnknownReport &u : report.unknowns) {
+        control.check();
+        std::array<QString, 5> row;
+        row[0] = QStringLiteral("x%1").arg(u.index);
+        row[1] = u.printed ? fromStd(*u.printed) : none;
+        if (u.exact.empty()) row[2] = none;
+        else if (u.exact.size() <= std::size_t(kLongestShown)) row[2] = fromStd(u.exact);
+        else
+            row[2] = QStringLiteral("≈ %1 (дробь из %2)")
+                         .arg(fromStd(u.approximate))
+                         .arg(fromStd(countOf(std::int64_t(u.exact.size()), {"знака", "знаков", "знаков"})));
+        row[3] = u.digits ? QStringLiteral("%1 из %2").arg(*u.digits).arg(exact::kPrintedDigits) : none;
+        row[4] = u.absoluteError.empty() ? none : fromStd(u.absoluteError);
+        outcome.copyable = outcome.copyable || !u.exact.empty();
+        outcome.rows.push_back(std::move(row));
+    }
+
+    QStringList lines;
+    if (!report.contradiction.empty()) {
+        lines << fromStd(report.contradiction);
+    } else if (!report.general.empty()) {
+        const int count = int(report.general.size());
+        const int shown = count <= kSingularLinesShown + 1 ? count : kSingularLinesShown;
+        for (int i = 0; i < shown; ++i) lines << fromStd(exact::shortenedLine(report.general[std::size_t(i)]));
+        if (shown < count)
+            lines << QStringLiteral("… ещё строк: %1; все копирует «Копировать решение»").arg(count - shown);
+        outcome.copyable = true;
+    }
+    outcome.singularShown = lines.join(QLatin1Char('\n'));
+    outcome.singularLines = int(lines.size());
+
+    const exact::Accuracy &accuracy = outcome.accuracy;
+    const char separator = outcome.separator;
+    QStringList accuracyLines;
+    for (std::string line : {exact::conditionLine(accuracy, separator), exact::lossLine(accuracy), accuracy.explanation,
+                             exact::describedGrowthLine(accuracy, separator)}) {
+        if (line.empty()) continue;
+        // The command line's tab stands apart the measured loss from the predicted.
+        if (const std::size_t tab = line.find('\t'); tab != std::string::npos) line.replace(tab, 1, "; ");
+        accuracyLines << fromStd(line);
+    }
+    outcome.accuracyText = accuracyLines.join(QLatin1Char('\n'));
+    for (const exact::UnknownReport &u : accuracy.pivotUnknowns) {
+        outcome.pivotRows.push_back(
+            {QStringLiteral("x%1").arg(u.index), u.printed ? fromStd(*u.printed) : none,
+             u.digits ? QStringLiteral("%1 из %2").arg(*u.digits).arg(exact::kPrintedDigits) : none,
+             u.absoluteError.empty() ? none : fromStd(u.absoluteError)});
+    }
+    outcome.pivotNote = fromStd(accuracy.pivoting.failure.empty() ? exact::pivotingGrowthLine(accuracy, separator)
+                                                                  : accuracy.pivoting.failure);
+}
+
 // The check itself, in a worker of the pool: reads the texts into UTF-8
-// (a cell may hold a megabyte), solves and compares.
+// (a cell may hold a megabyte), solves, compares and makes the page's texts.
 void runCheck(QPromise<OutcomePtr> &promise, const std::shared_ptr<std::atomic<bool>> &cancel, TypedSystem typed,
-              const exact::ProgramResult &program) {
+              const exact::ProgramResult &program, exact::Budget budget) {
     using Kind = CheckPage::Outcome::Kind;
     auto outcome = std::make_shared<CheckPage::Outcome>();
     promise.setProgressRange(0, 1000);
@@ -71,14 +151,21 @@ void runCheck(QPromise<OutcomePtr> &promise, const std::shared_ptr<std::atomic<b
         }
         // The grid's texts are let go of as soon as they are read.
         typed.cells = {};
-        const exact::Analysis analysis = exact::analyse(system, control);
-        outcome->report = exact::compare(analysis, program, system.separator, control);
-        outcome->separator = system.separator;
-        outcome->accuracy =
-            exact::measureAccuracy(system, analysis, program, outcome->report, system.separator, control);
+        {
+            const exact::Analysis analysis = exact::analyse(system, control, budget);
+            outcome->report = exact::compare(analysis, program, system.separator, control);
+            outcome->separator = system.separator;
+            outcome->accuracy =
+                exact::measureAccuracy(system, analysis, program, outcome->report, system.separator, control);
+        }
+        system.cells = {};
+        prepareTexts(*outcome, control);
         outcome->kind = Kind::Done;
     } catch (const exact::Cancelled &) {
+        outcome = std::make_shared<CheckPage::Outcome>();
         outcome->kind = Kind::Cancelled;
+    } catch (const exact::OverBudget &) {
+        outcome->kind = Kind::OverBudget;
     } catch (const Exception &failure) {
         outcome->kind = Kind::Failed;
         outcome->failure = QString::fromStdString(messageWithFullStop(failure.message()));
@@ -87,19 +174,10 @@ void runCheck(QPromise<OutcomePtr> &promise, const std::shared_ptr<std::atomic<b
         outcome->failure = QString::fromUtf8(failure.what());
     }
     exact::releaseThreadCaches();
+    // The solve's integers and texts went back to the allocator; what the
+    // page keeps is a fraction of them. Give the rest back to the system.
+    ::malloc_trim(0);
     promise.addResult(OutcomePtr(std::move(outcome)));
-}
-
-// The general solution's lines shown at most; all of them go to the clipboard.
-constexpr int kSingularLinesShown = 8;
-
-// A line of the general solution as shown: one longer than the labels'
-// limit by its beginning and end, so that laying it out stays cheap.
-QString shownLine(const std::string &line) {
-    const QString text = QString::fromStdString(line);
-    if (text.size() <= kLongestShownText) return text;
-    const qsizetype half = kLongestShownText / 2;
-    return text.left(half) + QStringLiteral(" … ") + text.right(half);
 }
 
 QTableWidgetItem *item(const QString &text) {
@@ -284,9 +362,30 @@ void CheckPage::showEvent(QShowEvent *event) {
     if (isStale()) recheckIfCheap();
 }
 
+QString CheckPage::exactText() const {
+    QString text;
+    if (!shown_) return text;
+    for (const exact::UnknownReport &u : shown_->report.unknowns)
+        if (!u.exact.empty()) text += QStringLiteral("x%1=").arg(u.index) + fromStd(u.exact) + QLatin1Char('\n');
+    for (const std::string &line : shown_->report.general) text += fromStd(line) + QLatin1Char('\n');
+    return text;
+}
+
+QString CheckPage::singularText() const {
+    if (!shown_) return {};
+    if (!shown_->report.contradiction.empty()) return fromStd(shown_->report.contradiction);
+    QString text;
+    for (const std::string &line : shown_->report.general) {
+        if (!text.isEmpty()) text += QLatin1Char('\n');
+        text += fromStd(line);
+    }
+    return text;
+}
+
 QString CheckPage::copyText() const {
-    if (exactText_.isEmpty() || !isStale()) return exactText_;
-    return kStaleText + QLatin1Char('\n') + exactText_;
+    const QString exact = exactText();
+    if (exact.isEmpty() || !isStale()) return exact;
+    return kStaleText + QLatin1Char('\n') + exact;
 }
 
 QString CheckPage::reportText() const {
@@ -309,7 +408,7 @@ QString CheckPage::reportText() const {
             if (widget == verdict_) {
                 line(verdictText_);
             } else if (widget == singular_) {
-                line(singularText_); // every line, not the ones shown
+                line(singularText()); // every line, not the ones shown
             } else if (const auto *label = qobject_cast<const QLabel *>(widget)) {
                 line(label->text());
             } else if (const auto *table = qobject_cast<const QTableWidget *>(widget)) {
@@ -352,26 +451,40 @@ void CheckPage::recheckIfCheap() {
     QTimer::singleShot(0, this, [this] {
         recheckQueued_ = false;
         const qint64 took = isRunning() ? runTime_.elapsed() : lastMs_;
-        if (isStale() && isVisible() && took <= kRecheckMs) emit recheckDue();
+        if (!isStale() || !isVisible() || took > kRecheckMs) return;
+        // The start this asks for is the page's own (see start()).
+        asking_ = true;
+        emit recheckDue();
+        asking_ = false;
     });
 }
 
-void CheckPage::start(TypedSystem system, exact::ProgramResult program, CheckedState checked) {
-    againButton_->setText(QStringLiteral("Проверить снова"));
-    forgetRun();
-    started_ = true;
-    checked_ = now_ = checked;
-    showStaleness();
-    runTime_.start();
+void CheckPage::clearShown() {
     setVerdict(kCheckingText);
     residual_->clear();
     singular_->clear();
     singular_->hide();
     table_->setRowCount(0);
     clearAccuracy();
-    exactText_.clear();
+    shown_.reset();
     copyButton_->setEnabled(false);
     saveButton_->setEnabled(false);
+}
+
+void CheckPage::start(TypedSystem system, exact::ProgramResult program, CheckedState checked) {
+    // Asked for by the page itself: the older check stays in view until this one has a result.
+    const bool quiet = asking_ && started_;
+    againButton_->setText(QStringLiteral("Проверить снова"));
+    forgetRun();
+    started_ = true;
+    quiet_ = quiet;
+    running_ = now_ = checked;
+    if (!quiet) {
+        checked_ = checked;
+        clearShown();
+    }
+    showStaleness();
+    runTime_.start();
     progress_->setValue(0);
     progress_->setVisible(true);
     cancelButton_->setEnabled(true);
@@ -385,16 +498,18 @@ void CheckPage::start(TypedSystem system, exact::ProgramResult program, CheckedS
         watcher_ = nullptr;
         cancel_.reset();
         watcher->deleteLater();
-        if (future.resultCount() > 0) showOutcome(*future.result());
-        else showOutcome(Outcome{});
+        showOutcome(future.resultCount() > 0 ? future.result() : std::make_shared<const Outcome>());
     });
-    watcher->setFuture(QtConcurrent::run(threadPool(), runCheck, cancel_, std::move(system), std::move(program)));
+    exact::Budget budget;
+    if (quiet) budget.work = kRecheckWork;
+    watcher->setFuture(
+        QtConcurrent::run(threadPool(), runCheck, cancel_, std::move(system), std::move(program), budget));
 }
 
 void CheckPage::cancel() {
     if (!watcher_) return;
     forgetRun();
-    showOutcome(Outcome{});
+    showOutcome(std::make_shared<const Outcome>());
 }
 
 void CheckPage::setVerdict(const QString &text) {
@@ -422,76 +537,61 @@ void CheckPage::showVerdictMenu(QPoint pos) {
     menu->popup(verdict_->mapToGlobal(pos));
 }
 
-void CheckPage::showSingular(const exact::Report &report) {
-    QStringList lines;
-    singularText_.clear();
+void CheckPage::showSingular(const Outcome &outcome) {
+    const exact::Report &report = outcome.report;
     if (!report.contradiction.empty()) {
-        lines << QString::fromStdString(report.contradiction);
-        singularText_ = lines.constFirst();
         singular_->setAccessibleName(QStringLiteral("Противоречащее уравнение"));
         singular_->setToolTip(QString());
     } else if (!report.general.empty()) {
-        const int shown =
-            int(report.general.size()) <= kSingularLinesShown + 1 ? int(report.general.size()) : kSingularLinesShown;
-        for (int i = 0; i < shown; ++i) lines << shownLine(report.general[std::size_t(i)]);
-        if (shown < int(report.general.size()))
-            lines << QStringLiteral("… ещё строк: %1; все копирует «Копировать решение»")
-                         .arg(int(report.general.size()) - shown);
-        for (const std::string &line : report.general) exactText_ += QString::fromStdString(line) + QLatin1Char('\n');
-        singularText_ = exactText_.chopped(1);
         singular_->setAccessibleName(QStringLiteral("Общее решение"));
         singular_->setToolTip(QStringLiteral("Общее решение: t1, t2, … — любые числа"));
     }
-    singular_->setPlainText(lines.join(QLatin1Char('\n')));
-    singular_->setVisible(!lines.isEmpty());
-    if (lines.isEmpty()) return;
+    singular_->setPlainText(outcome.singularShown);
+    singular_->setVisible(outcome.singularLines > 0);
+    if (outcome.singularLines == 0) return;
     // As high as its lines, with room for a scroll bar under a long one.
     const QFontMetrics metrics(singular_->font());
     const int frame = 2 * (singular_->frameWidth() + int(singular_->document()->documentMargin()));
-    singular_->setFixedHeight(int(lines.size()) * metrics.lineSpacing() + frame +
+    singular_->setFixedHeight(outcome.singularLines * metrics.lineSpacing() + frame +
                               singular_->horizontalScrollBar()->sizeHint().height());
 }
 
-void CheckPage::showOutcome(const Outcome &outcome) {
-    lastMs_ = outcome.kind == Outcome::Kind::Cancelled ? std::numeric_limits<qint64>::max() : runTime_.elapsed();
+void CheckPage::showOutcome(const std::shared_ptr<const Outcome> &result) {
+    const Outcome &outcome = *result;
+    const bool quiet = std::exchange(quiet_, false);
     progress_->setVisible(false);
     cancelButton_->setEnabled(false);
+    if (outcome.kind == Outcome::Kind::OverBudget) {
+        // Too long to start unasked: the older check stays, and says it is older.
+        showStaleness();
+        emit finished();
+        return;
+    }
+    lastMs_ = outcome.kind == Outcome::Kind::Cancelled ? std::numeric_limits<qint64>::max() : runTime_.elapsed();
+    if (quiet) {
+        checked_ = running_;
+        clearShown();
+        showStaleness();
+    }
     saveButton_->setEnabled(true);
     switch (outcome.kind) {
+    case Outcome::Kind::OverBudget:
     case Outcome::Kind::Cancelled: setVerdict(QStringLiteral("Проверка отменена")); break;
     case Outcome::Kind::Failed: setVerdict(QStringLiteral("Проверка не выполнена: ") + outcome.failure); break;
     case Outcome::Kind::Done: {
+        shown_ = result;
         const exact::Report &report = outcome.report;
-        setVerdict(QString::fromStdString(report.verdict));
-        table_->setRowCount(int(report.unknowns.size()));
-        const QString none = QStringLiteral("—");
-        for (int r = 0; r < int(report.unknowns.size()); ++r) {
-            const exact::UnknownReport &u = report.unknowns[std::size_t(r)];
-            table_->setItem(r, 0, item(QStringLiteral("x%1").arg(u.index)));
-            table_->setItem(r, 1, item(u.printed ? QString::fromStdString(*u.printed) : none));
-            const QString exact = QString::fromStdString(u.exact);
-            if (exact.isEmpty()) {
-                table_->setItem(r, 2, item(none));
-            } else if (exact.size() <= kLongestShown) {
-                table_->setItem(r, 2, item(exact));
-            } else {
-                table_->setItem(r, 2, item(QStringLiteral("≈ %1 (дробь из %2 %3)")
-                                               .arg(QString::fromStdString(u.approximate))
-                                               .arg(exact.size())
-                                               .arg(agreeing(exact.size(), {"знака", "знаков", "знаков"}))));
-            }
-            if (!exact.isEmpty()) exactText_ += QStringLiteral("x%1=%2\n").arg(u.index).arg(exact);
-            table_->setItem(
-                r, 3, item(u.digits ? QStringLiteral("%1 из %2").arg(*u.digits).arg(exact::kPrintedDigits) : none));
-            table_->setItem(r, 4, item(u.absoluteError.empty() ? none : QString::fromStdString(u.absoluteError)));
-        }
+        setVerdict(fromStd(report.verdict));
+        table_->setRowCount(int(outcome.rows.size()));
+        for (int r = 0; r < int(outcome.rows.size()); ++r)
+            for (int c = 0; c < 5; ++c) table_->setItem(r, c, item(outcome.rows[std::size_t(r)][std::size_t(c)]));
         table_->resizeColumnsToContents();
-        showSingular(report);
-        copyButton_->setEnabled(!exactText_.isEmpty());
+        showSingular(outcome);
+        copyButton_->setEnabled(outcome.copyable);
         if (!report.residual.empty())
             residual_->setText(QStringLiteral("Невязка выведенного решения, max|b − A·x|: ") +
-                               QString::fromStdString(report.residual));
-        showAccuracy(outcome.accuracy, outcome.separator);
+                               fromStd(report.residual));
+        showAccuracy(outcome);
         break;
     }
     }
@@ -504,30 +604,13 @@ void CheckPage::clearAccuracy() {
     pivotNote_->clear();
 }
 
-void CheckPage::showAccuracy(const exact::Accuracy &accuracy, char separator) {
-    QStringList lines;
-    for (std::string line : {exact::conditionLine(accuracy, separator), exact::lossLine(accuracy), accuracy.explanation,
-                             exact::describedGrowthLine(accuracy, separator)}) {
-        if (line.empty()) continue;
-        // The command line's tab stands apart the measured loss from the predicted.
-        if (const std::size_t tab = line.find('\t'); tab != std::string::npos) line.replace(tab, 1, "; ");
-        lines << QString::fromStdString(line);
-    }
-    accuracy_->setText(lines.join(QLatin1Char('\n')));
-    const QString none = QStringLiteral("—");
-    pivotTable_->setRowCount(int(accuracy.pivotUnknowns.size()));
-    for (int r = 0; r < int(accuracy.pivotUnknowns.size()); ++r) {
-        const exact::UnknownReport &u = accuracy.pivotUnknowns[std::size_t(r)];
-        pivotTable_->setItem(r, 0, item(QStringLiteral("x%1").arg(u.index)));
-        pivotTable_->setItem(r, 1, item(u.printed ? QString::fromStdString(*u.printed) : none));
-        pivotTable_->setItem(
-            r, 2, item(u.digits ? QStringLiteral("%1 из %2").arg(*u.digits).arg(exact::kPrintedDigits) : none));
-        pivotTable_->setItem(r, 3, item(u.absoluteError.empty() ? none : QString::fromStdString(u.absoluteError)));
-    }
+void CheckPage::showAccuracy(const Outcome &outcome) {
+    accuracy_->setText(outcome.accuracyText);
+    pivotTable_->setRowCount(int(outcome.pivotRows.size()));
+    for (int r = 0; r < int(outcome.pivotRows.size()); ++r)
+        for (int c = 0; c < 4; ++c) pivotTable_->setItem(r, c, item(outcome.pivotRows[std::size_t(r)][std::size_t(c)]));
     pivotTable_->resizeColumnsToContents();
-    pivotNote_->setText(QString::fromStdString(accuracy.pivoting.failure.empty()
-                                                   ? exact::pivotingGrowthLine(accuracy, separator)
-                                                   : accuracy.pivoting.failure));
+    pivotNote_->setText(outcome.pivotNote);
 }
 
 } // namespace gauss

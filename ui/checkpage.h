@@ -58,7 +58,9 @@ public:
     void start(TypedSystem system, exact::ProgramResult program, CheckedState checked);
     // The window's state now. Once it is not the checked one the page says so
     // at once; while the page is visible, a check that took up to
-    // kRecheckMs runs again by itself (a longer one waits for the button).
+    // kRecheckMs runs again by itself (a longer one waits for the button),
+    // when its new system is estimated to take no longer either: until it
+    // has been estimated the page keeps showing the older check.
     void systemNow(const CheckedState &now);
     static constexpr qint64 kRecheckMs = 300;
     // Whether what the page shows was checked in another state than the window's now.
@@ -98,7 +100,7 @@ public:
     QString copyText() const;
     // The exact solution as the clipboard gets it: "x1=4/3" lines, whole;
     // for infinitely many solutions, the general solution's lines.
-    QString exactText() const { return exactText_; }
+    QString exactText() const;
     // The verdict whole; the label shows a long one shortened.
     QString verdictText() const { return verdictText_; }
 
@@ -124,14 +126,17 @@ protected:
 
 private:
     void forgetRun();
-    void showOutcome(const Outcome &outcome);
-    void showSingular(const exact::Report &report);
+    void clearShown();
+    void showOutcome(const std::shared_ptr<const Outcome> &outcome);
+    void showSingular(const Outcome &outcome);
     void setVerdict(const QString &text);
     void showVerdictMenu(QPoint pos);
     void showStaleness();
     void recheckIfCheap();
     void clearAccuracy();
-    void showAccuracy(const exact::Accuracy &accuracy, char separator);
+    void showAccuracy(const Outcome &outcome);
+    // The general solution's lines or the contradiction, whole, one a line.
+    QString singularText() const;
 
     QLabel *stale_ = nullptr;
     QLabel *verdict_ = nullptr;
@@ -147,11 +152,18 @@ private:
     QPushButton *againButton_ = nullptr;
     QPushButton *copyButton_ = nullptr;
     QPushButton *saveButton_ = nullptr;
-    QString exactText_;
-    QString singularText_; // all the singular box's lines, for saving
+    // What the page shows, kept whole for copying and saving; the texts
+    // made from it on demand, not while the page is built.
+    std::shared_ptr<const Outcome> shown_;
     QString verdictText_;
     bool started_ = false;
     CheckedState checked_, now_;
+    // Set while recheckDue is emitted: the start() it leads to is the page's
+    // own. Such a check (quiet_) leaves the older one in view until it has a
+    // result, and is refused past the work of kRecheckMs by its estimate.
+    bool asking_ = false;
+    bool quiet_ = false;
+    CheckedState running_; // what the running check checks
     QElapsedTimer runTime_;
     qint64 lastMs_ = 0; // how long the last check took; a cancelled one counts as long
     bool recheckQueued_ = false;

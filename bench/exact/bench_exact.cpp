@@ -3,9 +3,12 @@
 // 300 MiB), beside FLINT's own p-adic solver on the same rationals.
 #include "condition/condition.h"
 #include "exact/analysis.h"
+#include "exact/decimal.h"
+#include "exact/report.h"
 #include "solver/fpmode.h"
 #include "solver/numtext.h"
 #include "solver/state.h"
+#include "tests/support/hostilesystems.h"
 
 #include <benchmark/benchmark.h>
 
@@ -108,6 +111,44 @@ BENCHMARK(BM_ExactSingular)
     ->Args({253, 0})
     ->Args({190, 0})
     ->Unit(benchmark::kMillisecond);
+
+// The check of 169 random rows of `digits`-digit integers and 85 rows that
+// are sums of two of them (n = 254, rank 169): the exact solve and the
+// report with its general solution, as gauss-solve --check makes them.
+// Goal: within the minute its estimate stands for and 1 GiB, or refused
+// before any work. Counters: the estimate (work, and in seconds at 4.5 ns a
+// unit), the characters of the general solution, the peak memory.
+void BM_ExactHostile(benchmark::State &state) {
+    const int digits = int(state.range(0));
+    const auto rows = testing::dependentRows({254, 169, digits, true, 1});
+    exact::SystemTexts system;
+    system.n = 254;
+    for (const auto &row : rows) system.cells.insert(system.cells.end(), row.begin(), row.end());
+    std::vector<exact::Decimal> decimals;
+    for (const std::string &cell : system.cells) decimals.push_back(*exact::readDecimal(cell, '.'));
+    const exact::FullEstimate estimate = exact::estimateFullWork(254, decimals, exact::Survey{3, 169, 169});
+    decimals = {};
+    double chars = 0;
+    bool refused = false;
+    for (auto _ : state) {
+        try {
+            const exact::Analysis analysis = exact::analyse(system);
+            const exact::Report report = exact::compare(analysis, exact::ProgramResult{}, '.');
+            chars = 0;
+            for (const std::string &line : report.general) chars += double(line.size());
+        } catch (const exact::Refused &) {
+            refused = true;
+        }
+    }
+    state.counters["estimate"] = estimate.work;
+    state.counters["estimate_s"] = estimate.work * 4.5e-9;
+    state.counters["refused"] = refused;
+    state.counters["general_chars"] = chars;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MiB"] = double(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_ExactHostile)->ArgName("digits")->Arg(15)->Arg(30)->Arg(185)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The condition number estimate on the same systems' coefficients. Goal: at
 // n = 254 within a tenth of BM_ExactSolve.

@@ -10,6 +10,7 @@
 #include "solver/fpmode.h"
 #include "solver/numtext.h"
 #include "solver/state.h"
+#include "tests/support/hostilesystems.h"
 #include "ui/checkpage.h"
 #include "ui/failure.h"
 #include "ui/mainwindow.h"
@@ -36,6 +37,9 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include <algorithm>
 #include <limits>
@@ -113,6 +117,63 @@ void BM_WindowCheck(benchmark::State &state) {
     state.counters["peak_MiB"] = peakMemoryMiB();
 }
 BENCHMARK(BM_WindowCheck)->Arg(254)->Unit(benchmark::kMillisecond);
+
+// Returns the process's resident memory now in MiB.
+double residentMemoryMiB() {
+    std::ifstream statm("/proc/self/statm");
+    double size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The largest singular checks the window admits: 169 random rows of 15- or
+// 30-digit integers and 85 rows that are sums of two of them (n = 254, rank
+// 169; estimates 4.5·10^9 and 1.1·10^10 of the 1.2·10^10 admitted), general
+// solutions of 7.5·10^7 and 1.5·10^8 characters. The main window's loop must keep
+// answering (a 5 ms timer's largest gap; goal: under 50 ms) while the check
+// runs and while its page is built, and the memory the check took must go
+// back once it is over (resident memory after the check, against before).
+void BM_WindowCheckSingular(benchmark::State &state) {
+    setFloatingPointMode();
+    setDecimalSeparator('.');
+    TForm1 form;
+    form.show();
+    form.Edit1->setText(QStringLiteral("254"));
+    form.Button2Click();
+    const auto rows = testing::dependentRows({254, 169, int(state.range(0)), true, 1});
+    for (int r = 0; r < 254; ++r)
+        for (int c = 0; c <= 254; ++c)
+            form.Matr->setCell(c, r, QString::fromStdString(rows[std::size_t(r)][std::size_t(c)]));
+    QApplication::processEvents();
+    const double before = residentMemoryMiB();
+    double largestGap = 0, after = 0;
+    for (auto _ : state) {
+        QEventLoop loop;
+        QTimer tick;
+        QElapsedTimer sinceTick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            largestGap = std::max(largestGap, double(sinceTick.nsecsElapsed()) / 1e6);
+            sinceTick.restart();
+        });
+        sinceTick.start();
+        tick.start(5);
+        form.showCheck();
+        QObject::connect(form.checkPage(), &CheckPage::finished, &loop, &QEventLoop::quit);
+        if (form.checkPage()->isRunning()) loop.exec();
+        // The page laid out and painted is part of what the loop must get through.
+        QTimer::singleShot(100, &loop, &QEventLoop::quit);
+        loop.exec();
+        tick.stop();
+        if (!form.checkPage()->verdictText().startsWith(QStringLiteral("Система вырождена")))
+            state.SkipWithError("not the singular check meant");
+        after = residentMemoryMiB();
+    }
+    state.counters["largest_gap_ms"] = largestGap;
+    state.counters["peak_MiB"] = peakMemoryMiB();
+    state.counters["resident_before_MiB"] = before;
+    state.counters["resident_after_MiB"] = after;
+}
+BENCHMARK(BM_WindowCheckSingular)->ArgName("digits")->Arg(15)->Arg(30)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // «Ход решения» after a forward pass: opening it (the replay of the pass's
 // steps included) and moving to a step. Goal: each at most one

@@ -3,6 +3,7 @@
 // status stays the pass's.
 #include "cli/checkmodule.h"
 #include "tests/cli/process.h"
+#include "tests/support/hostilesystems.h"
 
 #include <gtest/gtest.h>
 
@@ -622,9 +623,111 @@ TEST(GaussSolveCheck, WithoutExchangesThePivotingPassPrintsTheSameDigits) {
     }
 }
 
+std::string fileOf(const std::vector<std::vector<std::string>> &rows) {
+    std::string text;
+    for (const auto &row : rows) {
+        for (std::size_t c = 0; c < row.size(); ++c) text += (c ? " " : "") + row[c];
+        text += '\n';
+    }
+    return text;
+}
+
+// The general solution's lines of a check's output, "x1=…" after the verdict.
+std::vector<std::string> generalLines(const std::string &out) {
+    std::vector<std::string> lines;
+    std::size_t at = out.find("Система вырождена");
+    if (at == std::string::npos) return lines;
+    at = out.find('\n', at);
+    while (at != std::string::npos && out.compare(at + 1, 1, "x") == 0) {
+        const std::size_t end = out.find('\n', at + 1);
+        lines.push_back(out.substr(at + 1, end - at - 1));
+        at = end;
+    }
+    return lines;
+}
+
+std::size_t charsOf(const std::string &text) {
+    return std::size_t(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// Systems that make the check do the most for their size: each is refused
+// with its reason before the work, or prints its general solution with the
+// long lines by their ends (whole with --check=full), in bounded time.
+TEST(GaussSolveCheck, HostileSystemsAreRefusedOrPrintBoundedLines) {
+    using testing::DependentRows;
+    const struct {
+        const char *name;
+        DependentRows shape;
+        std::vector<std::string> args;
+        std::string refusal; // in the refusal's reason; empty: checked
+        bool longLines;      // some line of the general solution passes 10000 characters
+    } cases[] = {
+        {"rank 169 of 254, 185 digits",
+         {254, 169, 185, true, 2},
+         {"--check"},
+         "ранг матрицы 169 из 254; точная проверка такой системы шла бы слишком долго: оценка работы больше предела в "
+         "14 раз",
+         false},
+        {"the same without solutions",
+         {254, 169, 185, false, 2},
+         {"--check=full"},
+         "ранг матрицы 169 из 254; точная проверка такой системы шла бы слишком долго",
+         false},
+        {"rank 40 of 60: lines of about 27000 characters", {60, 40, 15, true, 5}, {"--check"}, "", true},
+        {"the same whole", {60, 40, 15, true, 5}, {"--check=full"}, "", true},
+        {"rank 3 of 5: short lines, whole", {5, 3, 3, true, 6}, {"--check"}, "", false},
+    };
+    std::vector<std::string> shortened, whole;
+    for (const auto &c : cases) {
+        std::vector<std::string> args = c.args;
+        args.push_back("--separator=.");
+        const testing::Outcome run = runGaussSolve(args, fileOf(testing::dependentRows(c.shape)));
+        // After the passes' lines, or first when the passes failed on the singular system.
+        const std::size_t refused = run.out.find("Проверка не выполнена: -:");
+        if (!c.refusal.empty()) {
+            ASSERT_NE(refused, std::string::npos) << c.name << ": " << run.out.substr(0, 300);
+            const std::string line = run.out.substr(refused, run.out.find('\n', refused) - refused);
+            EXPECT_NE(line.find(": ячейка "), std::string::npos) << c.name << ": " << line;
+            EXPECT_NE(line.find(c.refusal), std::string::npos) << c.name << ": " << line;
+            continue;
+        }
+        EXPECT_EQ(refused, std::string::npos) << c.name << ": " << run.out.substr(refused, 300);
+        const std::vector<std::string> lines = generalLines(run.out);
+        ASSERT_EQ(int(lines.size()), c.shape.n) << c.name;
+        const bool full = c.args[0] == "--check=full";
+        std::size_t longest = 0, cut = 0;
+        for (const std::string &line : lines) {
+            longest = std::max(longest, charsOf(line));
+            cut += line.find(" … пропущено ") != std::string::npos;
+        }
+        EXPECT_EQ(longest > 10000, full && c.longLines) << c.name;
+        EXPECT_EQ(cut > 0, !full && c.longLines) << c.name;
+        if (c.longLines) (full ? whole : shortened) = lines;
+    }
+    // Each shortened line is the whole one's beginning and end.
+    ASSERT_EQ(shortened.size(), whole.size());
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        const std::string &cut = shortened[i];
+        const std::size_t head = cut.find(" … "), tail = cut.rfind(" … ") + std::string(" … ").size();
+        if (head == std::string::npos) {
+            EXPECT_EQ(cut, whole[i]);
+            continue;
+        }
+        EXPECT_EQ(whole[i].substr(0, head), cut.substr(0, head)) << i;
+        EXPECT_EQ(whole[i].substr(whole[i].size() - (cut.size() - tail)), cut.substr(tail)) << i;
+        const std::string said = "пропущено " + std::to_string(charsOf(whole[i]) - head - (cut.size() - tail)) + " ";
+        EXPECT_NE(cut.find(said), std::string::npos) << i << ": " << said;
+    }
+
+    const testing::Outcome wrong = runGaussSolve({"--check=all"}, "2 5\n");
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_EQ(wrong.out, "");
+    EXPECT_NE(wrong.err.find("вид проверки «all» не годится: нужен full"), std::string::npos) << wrong.err;
+}
+
 TEST(GaussSolveCheck, IsInTheHelp) {
     const testing::Outcome run = runGaussSolve({"--help"}, "");
-    EXPECT_NE(run.out.find("--check"), std::string::npos);
+    EXPECT_NE(run.out.find("--check[=full]"), std::string::npos);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // check runs.
 #include "exact/analysis.h"
 #include "solver/numtext.h"
+#include "exact/report.h"
+#include "tests/support/hostilesystems.h"
 #include "tests/ui/support.h"
 #include "ui/checkpage.h"
 #include "ui/stepswindow.h"
@@ -35,6 +37,15 @@ CheckPage &checkNow(TForm1 &form) {
     }
     settle();
     return page;
+}
+
+// Waits for the running check, if any, to end.
+void waitForCheckEnd(CheckPage &page) {
+    if (page.isRunning()) {
+        QSignalSpy done(&page, &CheckPage::finished);
+        EXPECT_TRUE(done.wait(20000));
+    }
+    settle();
 }
 
 QString cellOf(const CheckPage &page, int row, int col) {
@@ -408,6 +419,92 @@ TEST(CheckWindow, SingularSystemsShowTheGeneralSolutionOrTheContradiction) {
     EXPECT_TRUE(saved.contains("x8=t8\nx9=t9\n")) << saved.toStdString();
     EXPECT_TRUE(saved.contains("x12=t12\n")) << saved.toStdString();
     EXPECT_FALSE(saved.contains("ещё строк")) << saved.toStdString();
+}
+
+// Systems that make the check do the most for their size: refused with the
+// rank named before the work, or their general solution shown with its long
+// lines by their ends while the clipboard gets them whole.
+TEST(CheckWindow, HostileSystemsAreRefusedOrShownShortened) {
+    const struct {
+        const char *name;
+        DependentRows shape;
+        QString verdict; // how the verdict begins
+        QString refusal; // in the verdict; empty: checked
+    } cases[] = {
+        {"rank 169 of 254, 185 digits",
+         {254, 169, 185, true, 2},
+         "Проверка не выполнена: В ячейке (строка ",
+         "а ранг матрицы 169 из 254; точная проверка такой системы шла бы слишком долго: оценка работы больше "
+         "предела в 14 раз."},
+        {"rank 40 of 60, lines of about 27000 characters",
+         {60, 40, 15, true, 5},
+         "Система вырождена: решений бесконечно много (ранг матрицы 40, расширенной матрицы 40)",
+         ""},
+    };
+    for (const auto &c : cases) {
+        auto form = freshWindowWith(dependentRows(c.shape));
+        CheckPage &page = checkNow(*form);
+        EXPECT_TRUE(page.verdictText().startsWith(c.verdict)) << c.name << ": " << qPrintable(page.verdictText());
+        if (!c.refusal.isEmpty()) {
+            EXPECT_TRUE(page.verdictText().endsWith(c.refusal)) << c.name << ": " << qPrintable(page.verdictText());
+            EXPECT_TRUE(page.singularBox()->isHidden()) << c.name;
+            continue;
+        }
+        const QStringList whole = page.exactText().split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(whole.size(), c.shape.n) << c.name;
+        const QStringList shown = page.singularBox()->toPlainText().split('\n');
+        ASSERT_EQ(shown.size(), 9) << c.name;
+        int shortened = 0;
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_LE(shown[i].size(), qsizetype(exact::kLongestLine)) << c.name << ": line " << i;
+            EXPECT_EQ(shown[i].toStdString(), exact::shortenedLine(whole[i].toStdString())) << c.name;
+            shortened += whole[i].size() > qsizetype(exact::kLongestLine);
+        }
+        EXPECT_GT(shortened, 0) << c.name;
+        EXPECT_TRUE(page.copyButton()->isEnabled()) << c.name;
+        EXPECT_TRUE(page.reportText().contains(whole.last())) << c.name; // saved whole
+    }
+}
+
+// With the page in view after a quick check, a new system is checked by
+// itself only when its estimate is as quick; otherwise the older check stays,
+// marked stale, until the button. A singular system's estimate counts all
+// its work, not the solve of a system of its size.
+TEST(CheckWindow, AQuietRecheckTakesOnlyWhatIsEstimatedQuick) {
+    const struct {
+        const char *name;
+        int n;
+        std::vector<std::vector<std::string>> rows;
+        bool redone;
+    } cases[] = {
+        {"150 equations of 15 digits", 150, dependentRows({150, 150, 15, true, 7}), false},
+        {"rank 60 of 90, whose solve alone would be quick", 90, dependentRows({90, 60, 15, true, 7}), false},
+        {"rank 4 of 6", 6, dependentRows({6, 4, 15, true, 7}), true},
+    };
+    for (const auto &c : cases) {
+        auto form = freshWindowWith(Rows{{"2", "1", "5"}, {"1", "3", "10"}});
+        form->Button3Click();
+        form->Button4Click();
+        CheckPage &page = checkNow(*form);
+        ASSERT_EQ(page.exactText(), "x1=1\nx2=3\n");
+        // As opening a file does: another size, every cell new.
+        form->Edit1->setText(QString::number(c.n));
+        form->Button2Click();
+        typeRows(*form->Matr, c.rows);
+        settle();
+        while (page.isRunning()) waitForCheckEnd(page);
+        EXPECT_EQ(page.isStale(), !c.redone) << c.name;
+        EXPECT_EQ(page.staleLabel()->isVisibleTo(&page), !c.redone) << c.name;
+        if (!c.redone) {
+            EXPECT_EQ(page.exactText(), "x1=1\nx2=3\n") << c.name;
+            EXPECT_EQ(page.verdictText(), "Все 15 значащих цифр верны") << c.name;
+            // The button checks it, whatever the estimate.
+            page.againButton()->click();
+            waitForCheckEnd(page);
+            EXPECT_FALSE(page.isStale()) << c.name;
+        }
+        EXPECT_TRUE(page.verdictText().contains("Система изменена после прямого хода")) << c.name;
+    }
 }
 
 TEST(CheckWindow, PageOpenedBeforeAnyCheckSaysSo) {
