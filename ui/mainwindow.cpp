@@ -408,16 +408,16 @@ void TForm1::createEntryButtons() {
     };
     const Entry entries[] = {
         {&stepsButton, "stepsButton", steps_->action(), QStringLiteral("Ход решения…"),
-         QStringLiteral("Каждый шаг прямого и обратного хода с матрицей после него (F7)"), {320, 368, 121, 25}},
+         QStringLiteral("Каждый шаг прямого и обратного хода с матрицей после него (F7)"), {312, 368, 121, 25}},
         {&checkButton, "checkButton", checkAction, QStringLiteral("Проверка…"),
          QStringLiteral("Точное решение системы рядом с выведенными числами: сколько цифр верны (F8)"),
-         {448, 368, 121, 25}},
+         {439, 368, 147, 25}},
         {&helpButton, "helpButton", helpAction, QStringLiteral("Справка"),
-         QStringLiteral("Как работать с программой (F1)"), {576, 368, 121, 25}},
+         QStringLiteral("Как работать с программой (F1)"), {592, 368, 105, 25}},
         {&openButton, "openButton", openFileAction, QStringLiteral("Открыть…"),
-         QStringLiteral("Открыть систему из текстового файла в исходную матрицу (Ctrl+O)"), {320, 416, 121, 25}},
+         QStringLiteral("Открыть систему из текстового файла в исходную матрицу (Ctrl+O)"), {312, 416, 121, 25}},
         {&saveButton, "saveButton", saveSystemAction, QStringLiteral("Сохранить систему…"),
-         QStringLiteral("Сохранить исходную матрицу в текстовый файл (Ctrl+S)"), {448, 416, 121, 25}},
+         QStringLiteral("Сохранить исходную матрицу в текстовый файл (Ctrl+S)"), {439, 416, 147, 25}},
     };
     for (const Entry &entry : entries) {
         auto *button = new QPushButton(entry.caption, canvas_);

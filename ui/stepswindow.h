@@ -67,8 +67,11 @@ public:
     QLineEdit *stepLine() const { return stepLine_; }
 
     // Moves and sizes the window beside owner, or where it leaves owner's
-    // grids in sight (stepsWindowPlace), on owner's screen.
+    // buttons and as much of its grids as it can in sight (stepsWindowPlace),
+    // on owner's screen, never narrower than leastUsefulWidth().
     void placeBeside(QWidget *owner);
+    // The narrowest the window is of use at: its list and one matrix column.
+    int leastUsefulWidth() const;
 
     // The matrix shown, rows at line breaks, cells between tabs.
     QString matrixText() const;
@@ -93,11 +96,18 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Shown the first time with what it holds by then, which may ask for more
+    // room than it was placed with: placed again.
+    void showEvent(QShowEvent *event) override;
     // Escape closes it, as it closes a dialog.
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QWidget *makePassSwitch(QWidget *page);
+    // The width the window takes around its splitter of list and matrix.
+    int aroundSplitter() const;
+    // The matrix view showing one column of the longest number.
+    int oneColumnMatrixWidth() const;
     void showStep(int index);
     void fitColumns(std::int32_t firstRow, std::int32_t lastRow);
     void fitVisibleColumns();
@@ -122,6 +132,8 @@ private:
     int current_ = -1;
     std::vector<int> columnLengths_; // the longest text of each column in the rows measured
     int characterWidth_ = 0;
+    QPointer<QWidget> placedBeside_; // the owner it was placed for, until first shown
+    QSize wantedSize_;                // the size it asked for then
 };
 
 } // namespace gauss
