@@ -450,10 +450,13 @@ void StepsWindow::placeBeside(QWidget *owner) {
     QRect grids, buttons;
     for (const TStringGrid *grid : owner->findChildren<TStringGrid *>()) grids |= onScreen(grid);
     for (const QAbstractButton *button : owner->findChildren<QAbstractButton *>()) buttons |= onScreen(button);
+    // What was shown or hidden in the window while it was hidden has not
+    // been laid out: its smallest size is known only now.
+    for (QLayout *l : findChildren<QLayout *>()) l->invalidate();
+    layout()->activate();
     const int least = leastUsefulWidth();
     if (!wantedSize_.isValid()) wantedSize_ = size();
     const QSize wanted = wantedSize_.expandedTo(minimumSize());
-    placedBeside_ = isVisible() ? nullptr : owner;
     const QSize smallest = minimumSizeHint().expandedTo(minimumSize());
     const QSize minimum(std::max(smallest.width(), least), smallest.height());
     const QRect place = stepsWindowPlace(outer, grids & outer, buttons & outer, wanted.grownBy(frame),
@@ -467,14 +470,6 @@ void StepsWindow::placeBeside(QWidget *owner) {
         const int room = width() - aroundSplitter() - splitter->handleWidth();
         const int list = std::clamp(room - oneColumnMatrixWidth(), room / 3, std::max(list_->sizeHint().width(), room / 3));
         splitter->setSizes({list, room - list});
-    }
-}
-
-void StepsWindow::showEvent(QShowEvent *event) {
-    QWidget::showEvent(event);
-    if (QWidget *owner = placedBeside_) {
-        placedBeside_ = nullptr;
-        if (minimumSize().width() > width() || minimumSize().height() > height()) placeBeside(owner);
     }
 }
 

@@ -96,9 +96,6 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    // Shown the first time with what it holds by then, which may ask for more
-    // room than it was placed with: placed again.
-    void showEvent(QShowEvent *event) override;
     // Escape closes it, as it closes a dialog.
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -132,8 +129,7 @@ private:
     int current_ = -1;
     std::vector<int> columnLengths_; // the longest text of each column in the rows measured
     int characterWidth_ = 0;
-    QPointer<QWidget> placedBeside_; // the owner it was placed for, until first shown
-    QSize wantedSize_;                // the size it asked for then
+    QSize wantedSize_; // the size it asked for when first placed
 };
 
 } // namespace gauss
