@@ -3,7 +3,8 @@
 # manager, on a wide and on a 1024 x 768 screen: «Справка» by its button and
 # by F1 (Escape closes it), «Открыть…» by Ctrl+O (its dialog), «Ход решения…»
 # by its button, clear of the main window's buttons; the focus stays in Matr
-# through the clicks, so typing goes on where it was.
+# through the clicks, so typing goes on where it was. At twice the density
+# the buttons are where the window's scale puts them.
 # Usage: xvfb_entry.sh <path of gauss>
 set -uo pipefail
 gauss=$1
@@ -96,4 +97,15 @@ run_on() {
 
 run_on 1920x1080
 run_on 1024x768
+
+# At twice the density the buttons grow with the window: «Справка» lies at twice its place.
+start_x 2000x1400
+start_openbox
+launch_gauss QT_SCALE_FACTOR=2
+sleep 0.5
+click_at "$win" $((help_button[0] * 2)) $((help_button[1] * 2))
+wait_window "Справка" >/dev/null || exit 1
+xdotool key Escape
+wait_gone "Справка"
+quit_gauss
 echo "entry: passed"
