@@ -171,14 +171,9 @@ bool HelpWindow::eventFilter(QObject *watched, QEvent *event) {
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
         switch (key->key()) {
         case Qt::Key_Return:
-        case Qt::Key_Enter:
-            findNext(modifiers == Qt::ShiftModifier);
-            return true;
-        case Qt::Key_Escape:
-            closeFindBar();
-            return true;
-        default:
-            break;
+        case Qt::Key_Enter: findNext(modifiers == Qt::ShiftModifier); return true;
+        case Qt::Key_Escape: closeFindBar(); return true;
+        default: break;
         }
     }
     return QWidget::eventFilter(watched, event);

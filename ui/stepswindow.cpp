@@ -455,8 +455,7 @@ void StepsWindow::placeBeside(QWidget *owner) {
     for (QLayout *l : findChildren<QLayout *>()) l->invalidate();
     layout()->activate();
     const int least = leastUsefulWidth();
-    if (!wantedSize_.isValid()) wantedSize_ = size();
-    const QSize wanted = wantedSize_.expandedTo(minimumSize());
+    const QSize wanted = size();
     const QSize smallest = minimumSizeHint().expandedTo(minimumSize());
     const QSize minimum(std::max(smallest.width(), least), smallest.height());
     const QRect place = stepsWindowPlace(outer, grids & outer, buttons & outer, wanted.grownBy(frame),
@@ -468,7 +467,8 @@ void StepsWindow::placeBeside(QWidget *owner) {
     if (splitter && width() < wanted.width()) {
         // The splitter's share of the width: the window's less what lies around it.
         const int room = width() - aroundSplitter() - splitter->handleWidth();
-        const int list = std::clamp(room - oneColumnMatrixWidth(), room / 3, std::max(list_->sizeHint().width(), room / 3));
+        const int list =
+            std::clamp(room - oneColumnMatrixWidth(), room / 3, std::max(list_->sizeHint().width(), room / 3));
         splitter->setSizes({list, room - list});
     }
 }

@@ -129,7 +129,6 @@ private:
     int current_ = -1;
     std::vector<int> columnLengths_; // the longest text of each column in the rows measured
     int characterWidth_ = 0;
-    QSize wantedSize_; // the size it asked for when first placed
 };
 
 } // namespace gauss

@@ -42,8 +42,8 @@ namespace {
 const Rows kThree{{"2", "1", "-1", "8"}, {"-3", "-1", "2", "-11"}, {"-2", "1", "2", "-3"}};
 
 // The described controls, as the window's canvas holds them.
-const char *const kDescribed[] = {"Label1", "Label2", "Label3", "Label4",      "Matr",  "Button2", "BitBtn1",
-                                  "Edit1",  "GroupBox1", "StringGrid1", "Memo1"};
+const char *const kDescribed[] = {"Label1",  "Label2", "Label3",    "Label4",      "Matr", "Button2",
+                                  "BitBtn1", "Edit1",  "GroupBox1", "StringGrid1", "Memo1"};
 
 struct EntryButton {
     const char *name;
@@ -51,8 +51,10 @@ struct EntryButton {
     const char *key; // as the hint names it
 };
 const EntryButton kButtons[] = {
-    {"stepsButton", "Ход решения…", "(F7)"},          {"checkButton", "Проверка…", "(F8)"},
-    {"helpButton", "Справка", "(F1)"},                 {"openButton", "Открыть…", "(Ctrl+O)"},
+    {"stepsButton", "Ход решения…", "(F7)"},
+    {"checkButton", "Проверка…", "(F8)"},
+    {"helpButton", "Справка", "(F1)"},
+    {"openButton", "Открыть…", "(Ctrl+O)"},
     {"saveButton", "Сохранить систему…", "(Ctrl+S)"},
 };
 
@@ -144,10 +146,8 @@ TEST_F(EntryPointsTest, ButtonsAndKeysTriggerTheirActions) {
         const char *effect;
     };
     const Case cases[] = {
-        {"stepsButton", Qt::Key_F7, Qt::NoModifier, "steps"},
-        {"checkButton", Qt::Key_F8, Qt::NoModifier, "check"},
-        {"helpButton", Qt::Key_F1, Qt::NoModifier, "help"},
-        {"openButton", Qt::Key_O, Qt::ControlModifier, "open"},
+        {"stepsButton", Qt::Key_F7, Qt::NoModifier, "steps"},   {"checkButton", Qt::Key_F8, Qt::NoModifier, "check"},
+        {"helpButton", Qt::Key_F1, Qt::NoModifier, "help"},     {"openButton", Qt::Key_O, Qt::ControlModifier, "open"},
         {"saveButton", Qt::Key_S, Qt::ControlModifier, "save"},
     };
     for (const Case &c : cases) {
@@ -158,8 +158,8 @@ TEST_F(EntryPointsTest, ButtonsAndKeysTriggerTheirActions) {
         QTest::mouseClick(button(c.button), Qt::LeftButton);
         settle();
         EXPECT_EQ(effects(), QStringList{c.effect});
-        // The focus stays where it was.
-        EXPECT_EQ(QApplication::focusWidget() == form->Matr || !form->isActiveWindow(), true);
+        // The main window's focus stays where it was.
+        EXPECT_EQ(form->focusWidget(), form->Matr);
 
         // The key, from each of the controls that take the focus.
         for (QWidget *from : {static_cast<QWidget *>(form->Matr), static_cast<QWidget *>(form->Edit1),
@@ -275,7 +275,7 @@ TEST_F(HelpTest, OpensTheGuideWithItsContentsAndSections) {
     // The table of contents links each section by its anchor, and each one is there.
     const QString html = guide->toHtml();
     const std::pair<const char *, const char *> sections[] = {
-        {"window", "Окно программы"}, {"keys", "Клавиши"}, {"numbers", "Ввод чисел"},
+        {"window", "Окно программы"}, {"keys", "Клавиши"},   {"numbers", "Ввод чисел"},
         {"steps", "Ход решения"},     {"check", "Проверка"}, {"cli", "gauss-solve"},
     };
     for (const auto &[anchor, title] : sections) {
@@ -286,10 +286,10 @@ TEST_F(HelpTest, OpensTheGuideWithItsContentsAndSections) {
         help->browser()->scrollToAnchor(QLatin1String(anchor));
     }
     // The program's own captions and keys, exactly.
-    for (const char *caption : {"«Установить»", "«Прямой ход»", "«Обратный ход»", "«Исходная матрица»",
-                                "«Треугольная матрица»", "«Результат»", "«Выход»", "«Количество переменных»",
-                                "«Неверно заданна матрица»", "F7", "F8", "Ctrl+O", "Ctrl+S", "F1", "Shift+F10",
-                                "man gauss-solve", "--check", "--separator"})
+    for (const char *caption :
+         {"«Установить»", "«Прямой ход»", "«Обратный ход»", "«Исходная матрица»", "«Треугольная матрица»",
+          "«Результат»", "«Выход»", "«Количество переменных»", "«Неверно заданна матрица»", "F7", "F8", "Ctrl+O",
+          "Ctrl+S", "F1", "Shift+F10", "man gauss-solve", "--check", "--separator"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(caption))) << caption;
 
     // A link of the contents takes the reader to its section.
@@ -330,7 +330,8 @@ TEST_F(HelpTest, CtrlFFindsAWordAndF3GoesOnRoundTheEnd) {
     // Every place of the word, in order, by F3, Enter and the button; then round to the first.
     const QString text = help->browser()->document()->toPlainText().toLower();
     QList<int> places;
-    for (qsizetype i = text.indexOf(QStringLiteral("проверк")); i >= 0; i = text.indexOf(QStringLiteral("проверк"), i + 1))
+    for (qsizetype i = text.indexOf(QStringLiteral("проверк")); i >= 0;
+         i = text.indexOf(QStringLiteral("проверк"), i + 1))
         places << int(i);
     ASSERT_GE(places.size(), 2);
     EXPECT_EQ(first, places[0]);
