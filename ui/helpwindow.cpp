@@ -1,5 +1,7 @@
 #include "ui/helpwindow.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -34,10 +36,20 @@ QToolButton *barButton(QWidget *parent, const char *name, const QString &hint) {
     return button;
 }
 
+// Qt presents a plain QWidget as a client area; to a screen reader this is a
+// window of its own.
+QAccessibleInterface *accessibleHelpWindow(const QString &className, QObject *object) {
+    if (className == QLatin1String(HelpWindow::staticMetaObject.className()) && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 HelpWindow::HelpWindow(QWidget *owner) : QWidget(owner, Qt::Window) {
     initHelpResources();
+    static const bool accessibleInstalled = (QAccessible::installFactory(accessibleHelpWindow), true);
+    Q_UNUSED(accessibleInstalled);
     setObjectName(QStringLiteral("helpWindow"));
     setWindowTitle(QStringLiteral("Справка"));
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -115,6 +127,8 @@ void HelpWindow::placeNear(QWidget *owner) {
     resize(place.size());
     move(place.topLeft());
 }
+
+void HelpWindow::showSection(const QString &anchor) { browser_->scrollToAnchor(anchor); }
 
 void HelpWindow::openFindBar() {
     findBar_->show();

@@ -30,6 +30,8 @@ public:
 
     // Offset from owner's corner, within owner's screen.
     void placeNear(QWidget *owner);
+    // Scrolls the guide to the section of the anchor, at the top.
+    void showSection(const QString &anchor);
 
 public slots:
     // Ctrl+F: the find bar, its text selected to type over.

@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTabWidget>
 #include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -391,6 +392,8 @@ void TForm1::createEntryButtons() {
     helpAction->setObjectName(QStringLiteral("helpAction"));
     connect(helpAction, &QAction::triggered, this, &TForm1::showHelp);
     keyed(helpAction, QKeySequence(Qt::Key_F1));
+    // F1 in «Ход решения» too, where it opens the guide at that window's section.
+    connect(steps_, &SolutionSteps::windowMade, this, [this](StepsWindow *window) { window->addAction(helpAction); });
     connect(this, &TForm1::closed, this, [this] {
         if (help_) help_->close();
     });
@@ -469,6 +472,10 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TForm1::showHelp() {
+    // Asked for from «Ход решения»: the section on its page.
+    QString section;
+    if (StepsWindow *steps = steps_->window(); steps && steps->isActiveWindow())
+        section = steps->pages()->currentWidget() == checkPage_ ? QStringLiteral("check") : QStringLiteral("steps");
     if (!help_) {
         help_ = new HelpWindow(this);
         help_->placeNear(this);
@@ -476,6 +483,7 @@ void TForm1::showHelp() {
     help_->show();
     help_->raise();
     help_->activateWindow();
+    if (!section.isEmpty()) help_->showSection(section);
 }
 
 HelpWindow *TForm1::helpWindow() const { return help_; }

@@ -103,7 +103,8 @@ public:
     // «Проверка…» (F8), in Memo1's menu and on its button.
     QAction *checkAction = nullptr;
 
-    // «Справка» (F1): the guide in a window of its own, made on first use.
+    // «Справка» (F1): the guide in a window of its own, made on first use;
+    // F1 in «Ход решения» opens it at the section on the page in view.
     QAction *helpAction = nullptr;
     void showHelp();
     HelpWindow *helpWindow() const;

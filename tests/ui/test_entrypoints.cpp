@@ -368,6 +368,36 @@ TEST_F(HelpTest, CtrlFFindsAWordAndF3GoesOnRoundTheEnd) {
     EXPECT_FALSE(help->isVisible());
 }
 
+// F1 in «Ход решения» opens the guide at the section of the page in view.
+TEST_F(HelpTest, F1InTheStepsWindowOpensItsSection) {
+    form->Button3Click();
+    form->Button4Click();
+    const struct {
+        bool check;
+        const char *title;
+    } cases[] = {{false, "4. Ход решения"}, {true, "5. Проверка"}, {false, "4. Ход решения"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        if (c.check) form->showCheck();
+        else form->solutionSteps()->open();
+        StepsWindow *steps = form->solutionSteps()->window();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(steps));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == steps->windowHandle(); }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        settle();
+        HelpWindow *help = form->helpWindow();
+        ASSERT_NE(help, nullptr);
+        ASSERT_TRUE(help->isVisible());
+        settle();
+        // The section's heading is the first line in view.
+        const QTextBlock top = help->browser()->cursorForPosition(QPoint(4, 4)).block();
+        EXPECT_EQ(top.text(), QString::fromUtf8(c.title));
+        help->hide();
+        steps->hide();
+        settle();
+    }
+}
+
 TEST_F(HelpTest, ClosesWithTheMainWindow) {
     HelpWindow *help = openHelp();
     ASSERT_NE(help, nullptr);
