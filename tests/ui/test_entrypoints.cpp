@@ -162,8 +162,8 @@ TEST_F(EntryPointsTest, ButtonsAndKeysTriggerTheirActions) {
         EXPECT_EQ(form->focusWidget(), form->Matr);
 
         // The key, from each of the controls that take the focus.
-        for (QWidget *from : {static_cast<QWidget *>(form->Matr), static_cast<QWidget *>(form->Edit1),
-                              static_cast<QWidget *>(form->Memo1), static_cast<QWidget *>(form->Button2)}) {
+        const QList<QWidget *> focusable = {form->Matr, form->Edit1, form->StringGrid1, form->Memo1, form->Button2};
+        for (QWidget *from : focusable) {
             SCOPED_TRACE(qPrintable(from->objectName()));
             forgetEffects();
             ASSERT_TRUE(showActive(*form));
@@ -173,8 +173,30 @@ TEST_F(EntryPointsTest, ButtonsAndKeysTriggerTheirActions) {
             settle();
             EXPECT_EQ(effects(), QStringList{c.effect});
         }
+
+        // And from Matr's cell editor, opened by typing: the cell keeps what was typed.
+        forgetEffects();
+        ASSERT_TRUE(showActive(*form));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == form->windowHandle(); }));
+        form->Matr->setFocus();
+        form->Matr->setCurrentCell(1, 2);
+        QTest::keyClick(form->Matr, Qt::Key_5);
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_NE(editor, form->Matr);
+        QTest::keyClick(editor, c.key, c.modifiers);
+        settle();
+        EXPECT_EQ(effects(), QStringList{c.effect});
+        EXPECT_EQ(form->Matr->cell(1, 2), QStringLiteral("5"));
+        // Back in the main window the editor still has the focus; Enter closes it.
+        forgetEffects();
+        ASSERT_TRUE(showActive(*form));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == form->windowHandle(); }));
+        EXPECT_EQ(QApplication::focusWidget(), editor);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), form->Matr);
+        form->Matr->setCell(1, 2, QStringLiteral("1"));
     }
-    // Typing the keys changed nothing the window holds.
+    // Typing the keys changed nothing else the window holds.
     EXPECT_EQ(form->Edit1->text(), QStringLiteral("3"));
     EXPECT_TRUE(form->Memo1->toPlainText().isEmpty());
     EXPECT_EQ(form->Matr->cell(0, 0), QStringLiteral("2"));
