@@ -34,10 +34,7 @@ QMenu *TForm1::createMemo1Menu(QPoint pos) {
     QMenu *menu = Memo1->createStandardContextMenu(pos);
     menu->addSeparator();
     menu->addAction(steps_->action());
-    QAction *check = menu->addAction(QStringLiteral("Проверка…"));
-    check->setObjectName(QStringLiteral("checkAction"));
-    check->setToolTip(QStringLiteral("Точное решение системы рядом с выведенными числами"));
-    connect(check, &QAction::triggered, this, &TForm1::showCheck);
+    menu->addAction(checkAction);
     return menu;
 }
 

@@ -12,6 +12,7 @@
 #include "ui/failure.h"
 #include "ui/glyphs.h"
 #include "ui/groupbox.h"
+#include "ui/helpwindow.h"
 #include "ui/hintstyle.h"
 #include "ui/memo.h"
 #include "ui/messagebox.h"
@@ -25,10 +26,12 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QEventLoop>
 #include <QFont>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,8 +39,10 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTabWidget>
 #include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -232,6 +237,7 @@ TForm1::TForm1() {
     connect(&Matr->cells(), &StringGridModel::textsChanged, this, &TForm1::recordChanged);
     connect(steps_, &SolutionSteps::windowMade, this, &TForm1::addCheckPage);
     connect(this, &TForm1::closed, steps_, &SolutionSteps::closeWindow);
+    createEntryButtons();
 
     // For a window, move() places the outer corner. The outer size needs the
     // frame, which only the window manager knows once the window is up.
@@ -390,6 +396,122 @@ void TForm1::createFileActions() {
     // Queued, as refusals are: a box is shown after the drag has ended.
     connect(Matr, &TStringGrid::fileDropped, this, &TForm1::openSystemFile, Qt::QueuedConnection);
 }
+
+void TForm1::createEntryButtons() {
+    // Keys the described window gives no meaning; each reaches its action
+    // anywhere in the window, as F7 does.
+    const auto keyed = [this](QAction *action, const QKeySequence &key) {
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+        addAction(action);
+    };
+    checkAction = new QAction(QStringLiteral("Проверка…"), this);
+    checkAction->setObjectName(QStringLiteral("checkAction"));
+    checkAction->setToolTip(QStringLiteral("Точное решение системы рядом с выведенными числами"));
+    connect(checkAction, &QAction::triggered, this, &TForm1::showCheck);
+    keyed(checkAction, QKeySequence(Qt::Key_F8));
+    keyed(openFileAction, QKeySequence(Qt::CTRL | Qt::Key_O));
+    keyed(saveSystemAction, QKeySequence(Qt::CTRL | Qt::Key_S));
+    helpAction = new QAction(QIcon::fromTheme(QStringLiteral("help-contents")), QStringLiteral("Справка"), this);
+    helpAction->setObjectName(QStringLiteral("helpAction"));
+    connect(helpAction, &QAction::triggered, this, &TForm1::showHelp);
+    keyed(helpAction, QKeySequence(Qt::Key_F1));
+    // F1 in «Ход решения» too, where it opens the guide at that window's section.
+    connect(steps_, &SolutionSteps::windowMade, this, [this](StepsWindow *window) { window->addAction(helpAction); });
+    connect(this, &TForm1::closed, this, [this] {
+        if (help_) help_->close();
+    });
+
+    // Right of GroupBox1 and the buttons beside it, in two rows: what shows
+    // the result, then the files. The rows keep to Button2's and Button4's
+    // lines, inside the controls' extent, so that the window scrolls exactly
+    // as before.
+    struct Entry {
+        QPushButton **button;
+        const char *name;
+        QAction *action;
+        QString caption, hint;
+        QRect geometry;
+    };
+    const Entry entries[] = {
+        {&stepsButton,
+         "stepsButton",
+         steps_->action(),
+         QStringLiteral("Ход решения…"),
+         QStringLiteral("Каждый шаг прямого и обратного хода с матрицей после него (F7)"),
+         {312, 368, 121, 25}},
+        {&checkButton,
+         "checkButton",
+         checkAction,
+         QStringLiteral("Проверка…"),
+         QStringLiteral("Точное решение системы рядом с выведенными числами: сколько цифр верны (F8)"),
+         {439, 368, 147, 25}},
+        {&helpButton,
+         "helpButton",
+         helpAction,
+         QStringLiteral("Справка"),
+         QStringLiteral("Как работать с программой (F1)"),
+         {592, 368, 105, 25}},
+        {&openButton,
+         "openButton",
+         openFileAction,
+         QStringLiteral("Открыть…"),
+         QStringLiteral("Открыть систему из текстового файла в исходную матрицу (Ctrl+O)"),
+         {312, 416, 121, 25}},
+        {&saveButton,
+         "saveButton",
+         saveSystemAction,
+         QStringLiteral("Сохранить систему…"),
+         QStringLiteral("Сохранить исходную матрицу в текстовый файл (Ctrl+S)"),
+         {439, 416, 147, 25}},
+    };
+    for (const Entry &entry : entries) {
+        auto *button = new QPushButton(entry.caption, canvas_);
+        button->setObjectName(QLatin1String(entry.name));
+        button->setGeometry(entry.geometry);
+        // Not in the described tab cycle; a click leaves the focus where it was.
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAutoDefault(false);
+        button->setAccessibleName(entry.caption);
+        setHint(button, entry.hint);
+        connect(button, &QPushButton::clicked, entry.action, &QAction::trigger);
+        *entry.button = button;
+    }
+
+    Memo1->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == Memo1 && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // Shift+F10 arrives on X11 as a plain key; the Menu key as a menu request, at the caret.
+        if (key->key() == Qt::Key_F10 && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+            const QPoint caret = Memo1->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, caret, Memo1->mapToGlobal(caret));
+            QCoreApplication::sendEvent(Memo1, &request);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::showHelp() {
+    // Asked for from «Ход решения»: the section on its page.
+    QString section;
+    if (StepsWindow *steps = steps_->window(); steps && steps->isActiveWindow())
+        section = steps->pages()->currentWidget() == checkPage_ ? QStringLiteral("check") : QStringLiteral("steps");
+    if (!help_) {
+        help_ = new HelpWindow(this);
+        help_->placeNear(this);
+    }
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
+    if (!section.isEmpty()) help_->showSection(section);
+}
+
+HelpWindow *TForm1::helpWindow() const { return help_; }
 
 void TForm1::openSystemFile(const QString &path) {
     const SystemFile file = readSystemFile(path, decimalSeparator());

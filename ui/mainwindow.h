@@ -23,6 +23,7 @@ class QLineEdit;
 class QMenu;
 class QMessageBox;
 class QPlainTextEdit;
+class QPushButton;
 class QScrollArea;
 
 namespace gauss {
@@ -36,6 +37,7 @@ class NoteTip;
 class SolutionSteps;
 
 class CheckPage;
+class HelpWindow;
 struct TypedSystem;
 class StepsWindow;
 class TButton;
@@ -98,6 +100,23 @@ public:
     CheckPage *checkPage() const;
     // Memo1's context menu: Qt's own text actions and «Проверка…»; the caller owns it.
     QMenu *createMemo1Menu(QPoint pos);
+    // «Проверка…» (F8), in Memo1's menu and on its button.
+    QAction *checkAction = nullptr;
+
+    // «Справка» (F1): the guide in a window of its own, made on first use;
+    // F1 in «Ход решения» opens it at the section on the page in view.
+    QAction *helpAction = nullptr;
+    void showHelp();
+    HelpWindow *helpWindow() const;
+
+    // The buttons that show what the menus and keys offer, in the window's
+    // free area right of GroupBox1 and under the right-hand grids. Out of the
+    // tab cycle: the keys in their hints reach them from anywhere.
+    QPushButton *stepsButton = nullptr;
+    QPushButton *checkButton = nullptr;
+    QPushButton *openButton = nullptr;
+    QPushButton *saveButton = nullptr;
+    QPushButton *helpButton = nullptr;
 
     // The fixed-size surface that holds the controls, inside the window's scroll area.
     QWidget *canvas() const { return canvas_; }
@@ -139,6 +158,9 @@ protected:
 private:
     void createControls();
     void createFileActions();
+    void createEntryButtons();
+    // Shift+F10 and the Menu key in Memo1: its menu at the caret.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void fitOuterSize();
 
     PassRecord record_;
@@ -163,6 +185,7 @@ private:
     void showOpenNote(const QString &note);
     QString openNote_;
     NoteTip *noteTip_ = nullptr; // the open's note, once there was one
+    QPointer<HelpWindow> help_;
 };
 
 // The one main window, set by the program's start-up while the window lives.

@@ -28,12 +28,13 @@ SolutionSteps::SolutionSteps(QWidget *form, const PassRecord &record, SystemNow 
 StepsWindow *SolutionSteps::ensureWindow() {
     if (!window_) {
         window_ = new StepsWindow(form_);
-        window_->placeBeside(form_);
         shown_ = false;
         pivoting_ = false;
         window_->setPassChoice(bool(cells_));
         connect(window_, &StepsWindow::passChosen, this, &SolutionSteps::choosePass);
         emit windowMade(window_);
+        // Placed with all its pages: the narrowest it can be depends on them.
+        window_->placeBeside(form_);
     }
     return window_;
 }

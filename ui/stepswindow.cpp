@@ -10,6 +10,7 @@
 #include "ui/stringgrid.h"
 
 #include <QAccessible>
+#include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
@@ -94,6 +95,8 @@ StepsWindow::StepsWindow(QWidget *owner) : QWidget(owner, Qt::Window) {
     list_->setUniformItemSizes(true); // no size asked of 32,000 items
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab leaves the view; the arrows move in it.
+    list_->setTabKeyNavigation(false);
     listModel_ = new StepListModel(this);
     list_->setModel(listModel_);
 
@@ -109,6 +112,8 @@ StepsWindow::StepsWindow(QWidget *owner) : QWidget(owner, Qt::Window) {
     matrix_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     matrix_->setWordWrap(false);
     matrix_->setTextElideMode(Qt::ElideNone);
+    // Tab goes on to the next control, not through 64,770 cells.
+    matrix_->setTabKeyNavigation(false);
     matrix_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     matrix_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     matrixModel_ = new StepMatrixModel(this);
@@ -402,6 +407,36 @@ void StepsWindow::elideDetail() {
     stepLine_->setVisible(shown != text);
 }
 
+int StepsWindow::oneColumnMatrixWidth() const {
+    // One column wide enough for the longest number the program writes, with
+    // the header, the bar and the frames.
+    constexpr int kLongestNumber = 22; // -1.23456789012346E-308
+    QFont bold = matrix_->font();
+    bold.setBold(true);
+    int digit = 0;
+    for (const QFont &font : {matrix_->font(), bold})
+        for (const QChar c : QStringLiteral("0123456789-.,E"))
+            digit = std::max(digit, QFontMetrics(font).horizontalAdvance(c));
+    const int column = kLongestNumber * digit + 12;
+    return 2 * matrix_->frameWidth() + matrix_->verticalHeader()->sizeHint().width() + column +
+           matrix_->verticalScrollBar()->sizeHint().width();
+}
+
+int StepsWindow::leastUsefulWidth() const {
+    const auto *splitter = qobject_cast<const QSplitter *>(list_->parentWidget());
+    const int handle = splitter ? splitter->handleWidth() : 0;
+    return aroundSplitter() + list_->sizeHint().width() + handle + oneColumnMatrixWidth();
+}
+
+int StepsWindow::aroundSplitter() const {
+    // The window's margins, the pages' frame and the page's margins.
+    const QMargins outer = layout()->contentsMargins();
+    const QWidget *page = list_->parentWidget()->parentWidget();
+    const QMargins inner = page->layout()->contentsMargins();
+    const int frame = std::max(pages_->minimumSizeHint().width() - page->minimumSizeHint().width(), 0);
+    return outer.left() + outer.right() + frame + inner.left() + inner.right();
+}
+
 void StepsWindow::placeBeside(QWidget *owner) {
     const QRect outer = owner->frameGeometry();
     const QRect inner = owner->geometry();
@@ -409,14 +444,33 @@ void StepsWindow::placeBeside(QWidget *owner) {
     // owner's stands for it.
     const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
                          outer.bottom() - inner.bottom());
-    QRect grids;
-    for (const TStringGrid *grid : owner->findChildren<TStringGrid *>())
-        if (grid->isVisibleTo(owner) && grid->window() == owner)
-            grids |= QRect(grid->mapToGlobal(QPoint()), grid->size());
-    const QRect place = stepsWindowPlace(outer, grids & outer, size().grownBy(frame), minimumSizeHint().grownBy(frame),
-                                         owner->screen()->availableGeometry());
+    const auto onScreen = [owner](const QWidget *w) {
+        return w->isVisibleTo(owner) && w->window() == owner ? QRect(w->mapToGlobal(QPoint()), w->size()) : QRect();
+    };
+    QRect grids, buttons;
+    for (const TStringGrid *grid : owner->findChildren<TStringGrid *>()) grids |= onScreen(grid);
+    for (const QAbstractButton *button : owner->findChildren<QAbstractButton *>()) buttons |= onScreen(button);
+    // What was shown or hidden in the window while it was hidden has not
+    // been laid out: its smallest size is known only now.
+    for (QLayout *l : findChildren<QLayout *>()) l->invalidate();
+    layout()->activate();
+    const int least = leastUsefulWidth();
+    const QSize wanted = size();
+    const QSize smallest = minimumSizeHint().expandedTo(minimumSize());
+    const QSize minimum(std::max(smallest.width(), least), smallest.height());
+    const QRect place = stepsWindowPlace(outer, grids & outer, buttons & outer, wanted.grownBy(frame),
+                                         minimum.grownBy(frame), owner->screen()->availableGeometry());
     resize(place.size().shrunkBy(frame));
     move(place.topLeft());
+    // Narrowed, the list keeps its width and the matrix takes the rest.
+    auto *splitter = qobject_cast<QSplitter *>(list_->parentWidget());
+    if (splitter && width() < wanted.width()) {
+        // The splitter's share of the width: the window's less what lies around it.
+        const int room = width() - aroundSplitter() - splitter->handleWidth();
+        const int list =
+            std::clamp(room - oneColumnMatrixWidth(), room / 3, std::max(list_->sizeHint().width(), room / 3));
+        splitter->setSizes({list, room - list});
+    }
 }
 
 bool StepsWindow::eventFilter(QObject *watched, QEvent *event) {

@@ -67,8 +67,11 @@ public:
     QLineEdit *stepLine() const { return stepLine_; }
 
     // Moves and sizes the window beside owner, or where it leaves owner's
-    // grids in sight (stepsWindowPlace), on owner's screen.
+    // buttons and as much of its grids as it can in sight (stepsWindowPlace),
+    // on owner's screen, never narrower than leastUsefulWidth().
     void placeBeside(QWidget *owner);
+    // The narrowest the window is of use at: its list and one matrix column.
+    int leastUsefulWidth() const;
 
     // The matrix shown, rows at line breaks, cells between tabs.
     QString matrixText() const;
@@ -98,6 +101,10 @@ protected:
 
 private:
     QWidget *makePassSwitch(QWidget *page);
+    // The width the window takes around its splitter of list and matrix.
+    int aroundSplitter() const;
+    // The matrix view showing one column of the longest number.
+    int oneColumnMatrixWidth() const;
     void showStep(int index);
     void fitColumns(std::int32_t firstRow, std::int32_t lastRow);
     void fitVisibleColumns();

@@ -13,6 +13,7 @@
 #include "tests/support/hostilesystems.h"
 #include "ui/checkpage.h"
 #include "ui/failure.h"
+#include "ui/helpwindow.h"
 #include "ui/mainwindow.h"
 #include "ui/stepswindow.h"
 #include "ui/stringgrid.h"
@@ -28,6 +29,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTextBrowser>
 #include <QString>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -195,6 +197,38 @@ void BM_StepsWindowOpen(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_StepsWindowOpen)->Arg(254)->Unit(benchmark::kMillisecond);
+
+// «Справка» opened for the first time: the guide read from the program's
+// resources, laid out and shown, and a search over all of it. Goal: the
+// window up within 0.3 s.
+void BM_HelpOpen(benchmark::State &state) {
+    TForm1 form;
+    form.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        auto help = std::make_unique<HelpWindow>(&form);
+        help->placeNear(&form);
+        help->show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(help->browser()->document()->characterCount());
+        state.PauseTiming();
+        help.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_HelpOpen)->Unit(benchmark::kMillisecond);
+
+void BM_HelpFind(benchmark::State &state) {
+    TForm1 form;
+    HelpWindow help(&form);
+    help.show();
+    help.openFindBar();
+    help.findField()->setText(QStringLiteral("gauss-solve"));
+    QApplication::processEvents();
+    for (auto _ : state) benchmark::DoNotOptimize(help.findNext());
+}
+BENCHMARK(BM_HelpFind)->Unit(benchmark::kMicrosecond);
 
 // Moving to steps spread over the list: the first elimination of a row far
 // down (replayed), the last one, a normalisation; then the next step, as

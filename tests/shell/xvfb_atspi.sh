@@ -2,7 +2,8 @@
 # The real program as a screen reader sees it, through AT-SPI on a virtual X
 # display: the window and every control by name and role, the hints as
 # descriptions, the grids' cells and the result box's text, and both grids
-# again after a new size and a new forward pass.
+# again after a new size and a new forward pass; the buttons added beside
+# them, and «Ход решения» and «Справка» as windows of their own.
 # Usage: xvfb_atspi.sh <path of gauss>
 set -uo pipefail
 gauss=$1
@@ -125,6 +126,19 @@ dump | grep -Eq '^  (3x4|2x3)$' && fail "a table kept its old size"
 xdotool key F7
 expect_lines "frame|Ход решения|" "the steps window is not there as a window by its title"
 # Escape closes it: it may lie over Выход.
+xdotool key Escape
+sleep 0.3
+
+# The buttons for what the menus and keys offer, by name, their keys in their descriptions.
+expect_lines "push button|Ход решения…|Каждый шаг прямого и обратного хода с матрицей после него (F7)
+push button|Проверка…|Точное решение системы рядом с выведенными числами: сколько цифр верны (F8)
+push button|Справка|Как работать с программой (F1)
+push button|Открыть…|Открыть систему из текстового файла в исходную матрицу (Ctrl+O)
+push button|Сохранить систему…|Сохранить исходную матрицу в текстовый файл (Ctrl+S)" \
+    "the new buttons are not all there by name and hint"
+# «Справка», opened by its button, is a window of its own too.
+click_at "$win" 644 380
+expect_lines "frame|Справка|" "the guide is not there as a window by its title"
 xdotool key Escape
 sleep 0.3
 

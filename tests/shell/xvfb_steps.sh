@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # «Ход решения» under a window manager (openbox): on a wide screen it opens
 # beside the main window; on a 1024 x 768 screen, where it has no room
-# beside, it leaves the main window's grids in sight.
+# beside, it leaves the main window's buttons in sight and covers less of
+# its grids than the whole of them, at a width that holds its list and a column.
 # Usage: xvfb_steps.sh <path of gauss>
 set -uo pipefail
 gauss=$1
@@ -11,6 +12,9 @@ source "$here/xsession.bash"
 # The grids' outer corners in the main window's client area: Matr's top left, StringGrid1's bottom right.
 grids_from=(16 40)
 grids_to=(537 329)
+# The buttons' likewise: Button3's left edge to the right-hand buttons' right, Button2's top to Button4's bottom.
+buttons_from=(40 368)
+buttons_to=(696 440)
 
 # Opens the steps window by its key and prints both outer rectangles, the
 # main window's first: "X Y WIDTH HEIGHT" each, one line.
@@ -60,11 +64,15 @@ launch_gauss
 read -r mx my mw mh sx sy sw sh < <(open_steps)
 [ -n "${sh:-}" ] || fail "no outer rectangles on the small screen"
 read -r cx cy < <(client_corner "$win")
-gx1=$((cx + grids_from[0])) gy1=$((cy + grids_from[1])) gx2=$((cx + grids_to[0])) gy2=$((cy + grids_to[1]))
-if [ "$sx" -le "$gx2" ] && [ $((sx + sw - 1)) -ge "$gx1" ] &&
-    [ "$sy" -le "$gy2" ] && [ $((sy + sh - 1)) -ge "$gy1" ]; then
-    fail "small screen: steps window at $sx,$sy ${sw}x$sh covers the grids at $gx1,$gy1 to $gx2,$gy2"
+bx1=$((cx + buttons_from[0])) by1=$((cy + buttons_from[1])) bx2=$((cx + buttons_to[0])) by2=$((cy + buttons_to[1]))
+if [ "$sx" -le "$bx2" ] && [ $((sx + sw - 1)) -ge "$bx1" ] &&
+    [ "$sy" -le "$by2" ] && [ $((sy + sh - 1)) -ge "$by1" ]; then
+    fail "small screen: steps window at $sx,$sy ${sw}x$sh covers the buttons at $bx1,$by1 to $bx2,$by2"
 fi
+# Matr's left edge stays in sight: the window lies right of it.
+gx1=$((cx + grids_from[0]))
+[ "$sx" -gt "$gx1" ] || fail "small screen: steps window at $sx,$sy ${sw}x$sh covers the left grid's left edge at $gx1"
+[ "$sw" -ge 480 ] || fail "small screen: steps window only $sw px wide"
 [ "$sx" -ge 0 ] && [ "$sy" -ge 0 ] && [ $((sx + sw)) -le 1024 ] && [ $((sy + sh)) -le 768 ] ||
     fail "small screen: steps window at $sx,$sy ${sw}x$sh runs off the screen"
 close_steps
