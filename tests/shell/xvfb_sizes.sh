@@ -44,9 +44,16 @@ log_tail() {
     { grep -m1 -A14 'ERROR: AddressSanitizer' "$log" || tail -n 15 "$log"; } 2>/dev/null | sed 's/^/  | /' >&2
 }
 
+# Clicks control $1, or cell ($2, $3) of grid $1: X delivers the events in
+# order, so only the checks below wait for the program.
+press() {
+    xdotool mousemove --window "$win" $(control_point "$@") click 1
+    sleep 0.05
+}
+
 # Fails unless the program still runs and shows no box; $1 names the row.
 still_up() {
-    sleep 0.3
+    sleep 0.25
     if ! kill -0 "$gauss_pid" 2>/dev/null; then
         wait "$gauss_pid"
         local code=$?
@@ -68,28 +75,30 @@ offer_clipboard() {
 
 # Sets the number of unknowns to $1 by Edit1 and «Установить».
 set_size() {
-    click_on Edit1
+    press Edit1
     xdotool key ctrl+a
-    xdotool type --delay 20 "$1"
-    click_on Button2
+    xdotool type --delay 10 "$1"
+    press Button2
 }
 
 # Pastes $1 at Matr's top-left cell; a block beyond the grid sets Edit1.
 paste_block() {
     offer_clipboard "$1"
-    click_on Matr 0 0
+    press Matr 0 0
     xdotool key ctrl+v
     sleep 0.3
 }
 
-forward() { click_on Button3; }
-back() { click_on Button4; }
+passes() {
+    press Button3
+    press Button4
+}
 
 # Opens file $1 through Matr's context menu and Qt's file dialog.
 open_file() {
     local dialog
     xdotool mousemove --window "$win" $(control_point Matr 1 1) click 3
-    sleep 0.5
+    sleep 0.3
     # «Открыть…» is the entry before the last, «Сохранить систему…».
     xdotool key Up Up Return
     dialog=$(wait_window "Открыть систему") || exit 1
@@ -136,48 +145,40 @@ run() {
     gauss_pid=$!
     win=$(wait_window "Системы линейных уравнений") || exit 1
     sleep 0.5
-    click_on Button3
-    click_on Button4
+    passes
     still_up "the system of 3 opened at start, both passes"
     open_windows
     opened=yes
     still_up "the windows opened"
 
     paste_block "$sys10"
-    click_on Button2
-    forward
-    still_up "grown to 10 by a paste, forward pass"
-    back
-    still_up "grown to 10, back pass"
+    press Button2
+    passes
+    still_up "grown to 10 by a paste, both passes"
 
     open_file "$dir/sys30.txt"
-    forward
-    still_up "grown to 30 by an open, forward pass"
-    back
-    still_up "grown to 30, back pass"
+    passes
+    still_up "grown to 30 by an open, both passes"
 
     set_size 2
-    forward
-    back
+    passes
     still_up "shrunk to 2, both passes"
 
     set_size 0
-    forward
+    press Button3
     still_up "shrunk to 0, forward pass"
 
     set_size 3
     paste_block "$bad3"
-    forward
+    press Button3
     wait_window "gauss" >/dev/null || { log_tail; fail "$windows: no box on the failed pass"; }
     xdotool key Return
     still_up "a failed pass on a pasted block"
 
-    click_on Matr 3 0
+    press Matr 3 0
     xdotool key ctrl+z
-    forward
-    still_up "the paste undone, forward pass"
-    back
-    still_up "the paste undone, back pass"
+    passes
+    still_up "the paste undone, both passes"
 
     quit_gauss "$3" "with the windows '$windows'"
 }
