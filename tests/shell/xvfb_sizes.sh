@@ -94,11 +94,35 @@ passes() {
     press Button4
 }
 
+# Waits for a context menu, a popup over the program's window (not a hint).
+wait_menu() {
+    local id
+    for _ in $(seq 200); do
+        for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+            xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
+            xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | grep -q 'window id' || continue
+            xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q TOOLTIP && continue
+            return 0
+        done
+        sleep 0.05
+    done
+    fail "$windows: no context menu came up"
+}
+
+# Waits until no box captioned with the program's title is up.
+wait_no_box() {
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name '^gauss$' >/dev/null 2>&1 || return 0
+        sleep 0.05
+    done
+    fail "$windows: the box stays up after Return"
+}
+
 # Opens file $1 through Matr's context menu and Qt's file dialog.
 open_file() {
     local dialog
     xdotool mousemove --window "$win" $(control_point Matr 1 1) click 3
-    sleep 0.3
+    wait_menu
     # «Открыть…» is the entry before the last, «Сохранить систему…».
     xdotool key Up Up Return
     dialog=$(wait_window "Открыть систему") || exit 1
@@ -124,7 +148,7 @@ open_windows() {
     check | both)
         # «Проверка…», the last entry of Memo1's menu.
         xdotool mousemove --window "$win" $(control_point Memo1) click 3
-        sleep 0.5
+        wait_menu
         xdotool key Up Return
         wait_window "Ход решения" >/dev/null || exit 1
         if [ "$windows" = both ]; then
@@ -173,6 +197,7 @@ run() {
     press Button3
     wait_window "gauss" >/dev/null || { log_tail; fail "$windows: no box on the failed pass"; }
     xdotool key Return
+    wait_no_box
     still_up "a failed pass on a pasted block"
 
     press Matr 3 0

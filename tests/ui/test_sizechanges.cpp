@@ -158,8 +158,8 @@ TEST_P(SizeChanges, WindowsFollowEveryChangeAndTheProgramEndsCleanly) {
     struct Transition {
         const char *name;
         std::function<void(TForm1 &)> act;
-        int n;             // the unknowns after it
-        bool passesFail;   // the forward pass reports a failure
+        int n;           // the unknowns after it
+        bool passesFail; // the forward pass reports a failure
     };
     const Transition transitions[] = {
         {"grown to 10 by a paste",
@@ -190,8 +190,12 @@ TEST_P(SizeChanges, WindowsFollowEveryChangeAndTheProgramEndsCleanly) {
              QCoreApplication::sendEvent(&f, &change);
          },
          3, false},
-        {"grown to 12 under the new separator", [&](TForm1 &f) { paste(f, systemText(12)); f.Button2Click(); }, 12,
-         false},
+        {"grown to 12 under the new separator",
+         [&](TForm1 &f) {
+             paste(f, systemText(12));
+             f.Button2Click();
+         },
+         12, false},
     };
     for (const Transition &t : transitions) {
         const std::string when = windows + ": " + t.name;
@@ -200,7 +204,8 @@ TEST_P(SizeChanges, WindowsFollowEveryChangeAndTheProgramEndsCleanly) {
         settle();
         passes(*form);
         settle();
-        EXPECT_EQ(failures.messages.isEmpty(), !t.passesFail) << when << ": " << failures.messages.join('|').toStdString();
+        EXPECT_EQ(failures.messages.isEmpty(), !t.passesFail)
+            << when << ": " << failures.messages.join('|').toStdString();
         StepsWindow *window = form->solutionSteps()->window();
         if (windows == "none") {
             EXPECT_EQ(window, nullptr) << when;
@@ -208,8 +213,7 @@ TEST_P(SizeChanges, WindowsFollowEveryChangeAndTheProgramEndsCleanly) {
         }
         ASSERT_NE(window, nullptr) << when;
         EXPECT_TRUE(window->isVisible()) << when;
-        if (window->pages()->currentIndex() == 0 && t.n > 0 && !t.passesFail)
-            expectMatrixWhole(*window, t.n, when);
+        if (window->pages()->currentIndex() == 0 && t.n > 0 && !t.passesFail) expectMatrixWhole(*window, t.n, when);
         CheckPage *page = form->checkPage();
         if (page && page->isVisible() && t.n > 0 && !t.passesFail) {
             // A quick check of the new system runs by itself.
