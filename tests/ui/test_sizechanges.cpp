@@ -226,6 +226,12 @@ TEST_P(SizeChanges, WindowsFollowEveryChangeAndTheProgramEndsCleanly) {
             EXPECT_EQ(page->table()->rowCount(), t.n) << when;
         }
     }
+    // The steps page brought to the front after the changes it missed.
+    if (StepsWindow *window = form->solutionSteps()->window(); window && window->pages()->currentIndex() != 0) {
+        window->pages()->setCurrentIndex(0);
+        settle();
+        expectMatrixWhole(*window, std::end(transitions)[-1].n, windows + ": the steps page in front at last");
+    }
     form->close();
     settle();
     if (StepsWindow *window = form->solutionSteps()->window()) EXPECT_FALSE(window->isVisible());
