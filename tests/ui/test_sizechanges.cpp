@@ -12,6 +12,8 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QListView>
+#include <QMessageBox>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
@@ -106,6 +108,46 @@ TEST(StepsWindowSizes, EachSystemsMatrixIsMeasuredAsItsOwn) {
         settle();
         expectMatrixWhole(window, n, when + ", the middle");
     }
+}
+
+// A larger system set and solved while the forward pass waits at its
+// zero-diagonal box: the pass goes on with the new size, so the matrix
+// changes its shape partway through one list of steps.
+TEST(StepsWindowSizes, TheShapeChangesWithinOneList) {
+    testing::FailureRecorder failures;
+    auto form =
+        testing::freshWindowWith(testing::Rows{{"0", "1", "1", "2"}, {"1", "1", "1", "3"}, {"1", "2", "3", "6"}});
+    form->show();
+    form->solutionSteps()->open();
+    settle();
+    const std::vector<std::string> cells = systemCells(12);
+    testing::whenMessageBoxShows([&](QMessageBox &) {
+        form->Edit1->setText(QStringLiteral("12"));
+        form->Button2Click();
+        for (int r = 0; r < 12; ++r)
+            for (int c = 0; c <= 12; ++c)
+                form->Matr->setCell(c, r, QString::fromStdString(cells[std::size_t(r * 13 + c)]));
+        form->Button3Click();
+    });
+    form->Button3Click();
+    settle();
+    StepsWindow *window = form->solutionSteps()->window();
+    ASSERT_NE(window, nullptr);
+    const int count = window->stepList()->model()->rowCount();
+    ASSERT_GT(count, 12);
+    QSet<int> shapes;
+    // Down the list and back up, as the arrow keys go.
+    for (int k = 0; k < 2 * count; ++k) {
+        const int index = k < count ? k : 2 * count - 1 - k;
+        window->selectStep(index);
+        settle();
+        const int rows = window->matrixView()->model()->rowCount();
+        shapes.insert(rows);
+        expectMatrixWhole(*window, rows, "step " + std::to_string(index + 1));
+    }
+    EXPECT_EQ(shapes, (QSet<int>{3, 12}));
+    form->close();
+    settle();
 }
 
 // The program's windows open as a user leaves them, through a run of
