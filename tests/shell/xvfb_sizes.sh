@@ -2,11 +2,12 @@
 # The system changes size while the windows that show it listen: the real
 # program under openbox, a run for each set of open windows (none, «Ход
 # решения», its «Проверка» page, both pages made), each going through the
-# same transitions — grown from 3 to 10 by a paste and to 30 by an open, shrunk
-# to 2 and to 0, a failed pass on a paste and the paste's undo — with a pass
-# after each, and ending by Alt+F4 or «Выход» with exit code 0. A heap fault
-# in a window that measures the old system (the sanitizer build aborts at
-# once) ends the program: the row it happened in is named.
+# same transitions — grown from 3 to 10 by a paste and to 30 by an open,
+# shrunk to 2 and to 0, a failed pass on a paste and the paste's undo, grown
+# while a pass waits at its zero-diagonal box — with the passes after each,
+# and ending by Alt+F4 or «Выход» with exit code 0. A heap fault in a window
+# that measures the old system (the sanitizer build aborts at once) ends the
+# program: the row it happened in is named.
 # Usage: xvfb_sizes.sh <path of gauss>
 set -uo pipefail
 gauss=$1
@@ -36,6 +37,8 @@ system_text 30 >"$dir/sys30.txt"
 sys10=$(system_text 10)
 # The second row's middle cell is no number: the forward pass stops there.
 bad3=$'1\t2\t3\t4\n5\tq\t7\t8\n9\t1\t2\t3'
+# A zero first on the diagonal: the forward pass waits at its box.
+zero3=$'0\t1\t1\t2\n1\t1\t1\t3\n1\t2\t3\t6'
 
 # What the program wrote to its error stream, for a failure's message.
 log="$dir/gauss.log"
@@ -109,13 +112,13 @@ wait_menu() {
     fail "$windows: no context menu came up"
 }
 
-# Waits until no box captioned with the program's title is up.
+# Waits until no box captioned $1 (the program's title unless given) is up.
 wait_no_box() {
     for _ in $(seq 100); do
-        xdotool search --onlyvisible --name '^gauss$' >/dev/null 2>&1 || return 0
+        xdotool search --onlyvisible --name "^${1:-gauss}\$" >/dev/null 2>&1 || return 0
         sleep 0.05
     done
-    fail "$windows: the box stays up after Return"
+    fail "$windows: the box '${1:-gauss}' stays up after Return"
 }
 
 # Opens file $1 through Matr's context menu and Qt's file dialog.
@@ -204,6 +207,19 @@ run() {
     xdotool key ctrl+z
     passes
     still_up "the paste undone, both passes"
+
+    # The box does not hold the window: grown to 10 and solved while the
+    # pass waits, which then goes on with the new size.
+    paste_block "$zero3"
+    press Button3
+    box=$(wait_window "Error") || exit 1
+    paste_block "$sys10"
+    press Button2
+    press Button3
+    still_up "grown to 10 while a pass waits at its box"
+    xdotool windowactivate --sync "$box" key Return
+    wait_no_box Error
+    still_up "the waiting pass gone on with 10"
 
     quit_gauss "$3" "with the windows '$windows'"
 }
