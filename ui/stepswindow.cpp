@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace gauss {
 
@@ -237,10 +238,11 @@ void StepsWindow::setNotice(const QString &notice) {
 
 void StepsWindow::setHistory(std::shared_ptr<const StepHistory> history, const QString &notice) {
     setNotice(notice);
-    // The model lets go of the old history before it goes.
-    listModel_->setHistory(history.get());
-    history_ = std::move(history);
+    // Whatever the list's reset sets off finds the window on the new history
+    // already; the old one lives until the model has let go of it too.
+    const std::shared_ptr<const StepHistory> previous = std::exchange(history_, std::move(history));
     current_ = -1;
+    listModel_->setHistory(history_.get());
     const bool any = history_ && !history_->steps().empty();
     for (QPushButton *button : {copyMatrix_, copyAll_, save_}) button->setEnabled(any);
     if (!any) {
@@ -280,8 +282,10 @@ void StepsWindow::showStep(int index) {
     const StepMarks marked = marks(step);
     showDetail(QString::fromStdString(stepTitle(*history_, std::size_t(index))));
     matrixModel_->setWrittenFrom(firstWrittenX(step, matrix.rows));
+    // Measured afresh for each step; the view's reset below already measures
+    // the rows it shows (its headers and scroll bars resize it).
+    columnLengths_.assign(std::size_t(std::max(matrix.columns, 0)), 1);
     matrixModel_->setMatrix(std::move(matrix), marked, solution);
-    columnLengths_.assign(std::size_t(std::max(matrixModel_->matrix().columns, 0)), 1);
     // Into view: the changed row, else the pivot row (a failure that changed nothing).
     const std::int32_t shown = !marked.changed.empty() ? marked.changed.first : marked.pivot;
     if (shown >= 1 && shown <= matrixModel_->matrix().rows) {
@@ -303,6 +307,9 @@ void StepsWindow::fitColumns(std::int32_t firstRow, std::int32_t lastRow) {
     // rows seen so far, measured in characters, which costs a length per
     // cell rather than a layout; scrolling measures the rows it brings in.
     const StepMatrix &matrix = matrixModel_->matrix();
+    // The lengths are those of the matrix the model holds, whenever this runs.
+    if (columnLengths_.size() != std::size_t(std::max(matrix.columns, 0)))
+        columnLengths_.assign(std::size_t(std::max(matrix.columns, 0)), 1);
     lastRow = std::min(lastRow, matrix.rows);
     if (firstRow > lastRow || columnLengths_.empty()) return;
     if (characterWidth_ == 0) {
