@@ -72,7 +72,7 @@ QString pasteRefusalText(PasteRefusal why, QSize size, const QString &file, cons
         file.isEmpty() ? QStringLiteral("Вставка не выполнена: ") : QStringLiteral("Файл «%1» не открыт: ").arg(file);
     switch (why) {
     case PasteRefusal::NoText:
-        if (!file.isEmpty()) return failed + QStringLiteral("в нём нет текста.");
+        if (!file.isEmpty()) return failed + QStringLiteral("в нём нет ни одной строки с числами.");
         return failed + QStringLiteral("в буфере обмена нет текста для вставки. ") + largest;
     case PasteRefusal::CellTooLong:
         return failed + QStringLiteral("в ячейке может быть не больше %1 знаков, а текст для неё длиннее.")

@@ -2,6 +2,8 @@
 // block-text rules for the split, and the bounds that stop reading early.
 #include "cli/systemreader.h"
 #include "solver/blocktext.h"
+#include "solver/blocktextfile.h"
+#include "tests/support/filecases.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +127,55 @@ TEST(SystemReader, EncodingsWhateverThePieces) {
             EXPECT_EQ(reader.headerText(), c.header) << c.name << ", pieces of " << piece;
             EXPECT_EQ(reader.headerSkipped(), !c.header.empty()) << c.name << ", pieces of " << piece;
         }
+    }
+}
+
+// The byte that makes a file no text is named as the whole-file reader
+// names it, whatever the pieces: its line found while its bytes were at
+// hand (a CR LF or a UTF-8 character cut between pieces, a long line
+// before it); a DOS text's last Ctrl-Z is no such byte.
+TEST(SystemReader, NamesTheByteThatIsNoTextWhateverThePieces) {
+    std::vector<std::pair<std::string, std::string>> files; // name, bytes
+    for (const testing::FileCase &c : testing::fileCases())
+        if (!c.executable) files.emplace_back(c.name, c.bytes);
+    const std::string longLine = std::string(3 << 20, '7') + "\r\n";
+    files.emplace_back("after a line of 3 MiB", "1 2\n" + longLine + "\xEF\xBB\xBF 1 \x7F");
+    files.emplace_back("UTF-8 cut after a line of 3 MiB", "\xEF\xBB\xBF" + longLine + "\r1 \xD0");
+    files.emplace_back("a Ctrl-Z, then a line break", "1 2\r\x1A\n");
+    files.emplace_back("Windows-1251, then a byte 0x98 lines later", "\xC0\n\r\n\n\r\r\x98");
+    for (const auto &[name, bytes] : files) {
+        const FileCells whole = readFileCells(bytes, '.');
+        for (std::size_t piece : {std::size_t(1), std::size_t(2), std::size_t(5), std::size_t(1) << 16}) {
+            SCOPED_TRACE(name + ", pieces of " + std::to_string(piece));
+            SystemReader reader;
+            for (std::size_t i = 0; i < bytes.size() && reader.status() == SystemReader::Status::Reading; i += piece)
+                reader.feed(std::string_view(bytes).substr(i, piece));
+            reader.finish();
+            ASSERT_EQ(reader.status() == SystemReader::Status::NotText, whole.encoding == TextEncoding::NotText);
+            if (whole.encoding != TextEncoding::NotText) continue;
+            const NotTextPlace &place = reader.notTextPlace();
+            EXPECT_EQ(int(place.why), int(whole.notText.why));
+            EXPECT_EQ(place.offset, whole.notText.offset);
+            EXPECT_EQ(place.value, whole.notText.value);
+            EXPECT_EQ(place.line, whole.notText.line);
+            EXPECT_GT(place.line, 0);
+        }
+    }
+    // The whole-file reader's lines and words.
+    const struct {
+        const char *bytes;
+        std::int64_t line;
+        const char *where;
+    } named[] = {
+        {"1 2\r\x1A\n", 2, "в строке 2 управляющий байт 0x1A со смещением 4"},
+        {"\xC0\n\r\n\n\r\r\x98", 6,
+         "в строке 6 байт 0x98 со смещением 7: текст не в UTF-8, а в Windows-1251 такого "
+         "знака нет"},
+    };
+    for (const auto &c : named) {
+        const FileCells whole = readFileCells(c.bytes, '.');
+        EXPECT_EQ(whole.notText.line, c.line) << c.where;
+        EXPECT_EQ(notTextWhere(whole.notText), c.where);
     }
 }
 
