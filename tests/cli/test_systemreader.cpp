@@ -197,6 +197,14 @@ TEST(SystemReader, RowsSplitByTheFilesRule) {
         {"semicolons rewritten", "1,5;x,y;;2\n", '.', true, {{"1.5", "x,y", "", "2"}}},
         {"blanks rewritten", "1.5 2\n", ',', true, {{"1,5", "2"}}},
         {"one rule for every line", "1\t2\n3 4\n", '.', true, {{"1", "2"}, {"3 4"}}},
+        // Rewritten once into the row's text: a minus, doubled quotes, a mark.
+        {"quoted minus and doubled quotes",
+         "\"\xE2\x88\x92"
+         "1,5\",\"a \"\"b\"\"\", \"\"\n",
+         '.',
+         true,
+         {{"-1.5", "a \"b\"", ""}}},
+        {"a quoted cell keeps its comma, the mark moves", "\"x,y\",1.5,\" 2 \"\n", ',', true, {{"x,y", "1,5", "2"}}},
     };
     for (const Case &c : cases) {
         SystemReader reader(c.mark, c.toMark);
