@@ -216,14 +216,15 @@ TEST(GaussSolveCheck, RefusesCellsTooLargeNamingTheirLine) {
 }
 
 // A system the check admits but works on for seconds: 254 equations of
-// 40-digit integers, solved by the passes at once.
+// 80-digit integers, solved by the passes at once. (Of 40-digit ones it took
+// 1.06 s of CPU here, too near the second of the kill below.)
 std::string slowSystem() {
     std::mt19937_64 random(11);
     std::string text;
     for (int r = 0; r < 254; ++r) {
         for (int c = 0; c <= 254; ++c) {
             text += std::to_string(1 + random() % 9);
-            for (int d = 0; d < 39; ++d) text += char('0' + random() % 10);
+            for (int d = 0; d < 79; ++d) text += char('0' + random() % 10);
             text += c < 254 ? '\t' : '\n';
         }
     }
