@@ -8,6 +8,7 @@
 #include "solver/numtext.h"
 
 #include <climits>
+#include <iterator>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -129,7 +130,7 @@ int appendCheck(const SystemReader &reader, const PassRecord &record, const std:
     std::vector<std::string> row;
     for (std::int32_t r = 0; r < n; ++r) {
         window.matrRow(r, n + 1, row);
-        texts.insert(texts.end(), row.begin(), row.begin() + (n + 1));
+        texts.insert(texts.end(), std::make_move_iterator(row.begin()), std::make_move_iterator(row.begin() + (n + 1)));
     }
     const auto pointers = [](const std::vector<std::string> &from, std::vector<const char *> &data,
                              std::vector<std::size_t> &lengths) {

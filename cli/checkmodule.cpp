@@ -9,6 +9,7 @@
 #include "solver/errors.h"
 #include "solver/numtext.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -29,7 +30,9 @@ public:
         if (!(seconds > 0)) return;
         thread_ = std::thread([this, &cancel, seconds] {
             std::unique_lock lock(mutex_);
-            if (!woken_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopped_; }))
+            // The clock counts nanoseconds in 64 bits: 10^9 s (31 years) stays far inside.
+            const std::chrono::duration<double> wait(std::min(seconds, 1e9));
+            if (!woken_.wait_for(lock, wait, [this] { return stopped_; }))
                 cancel = true;
         });
     }

@@ -2,6 +2,7 @@
 #include "cli/messagetext.h"
 #include "cli/check.h"
 #include "cli/filestreambuffer.h"
+#include "cli/options.h"
 #include "cli/solve.h"
 #include "cli/systemreader.h"
 #include "solver/fpmode.h"
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
-#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <cstdint>
@@ -25,7 +25,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <getopt.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -60,9 +59,10 @@ void printHelp() {
         "      --check[=full]     добавить точное решение, верные цифры и вывод проверки;\n"
         "                           строки общего решения длиннее 10000 знаков\n"
         "                           сокращаются до начала и конца, с full — целиком\n"
-        "      --check-limit=СЕКУНДЫ  остановить проверку, идущую дольше СЕКУНД (по\n"
-        "                           умолчанию без предела; системы, проверка которых\n"
-        "                           шла бы слишком долго, отклоняются сразу)\n"
+        "      --check-limit=СЕКУНДЫ  остановить проверку, идущую дольше СЕКУНД (больше\n"
+        "                           нуля, не больше 31536000 — года; inf, как и по\n"
+        "                           умолчанию, — без предела; системы, проверка\n"
+        "                           которых шла бы слишком долго, отклоняются сразу)\n"
         "      --triangular       вывести треугольную матрицу, пустую строку, затем корни\n"
         "      --only-triangular  только прямой ход: вывести треугольную матрицу\n"
         "      --pivot            прямой ход с выбором главного элемента: строки\n"
@@ -109,35 +109,6 @@ void populateWorkMatrix() {
 #endif
 }
 
-// The long options, each with its own code above any character getopt
-// could give.
-enum Option : int {
-    kTriangular = 1000,
-    kOnlyTriangular,
-    kSeparator,
-    kCheck,
-    kCheckLimit,
-    kHelp,
-    kVersion,
-    kValues,
-    kSteps,
-    kPivot,
-};
-
-constexpr option kLongOptions[] = {
-    {"triangular", no_argument, nullptr, kTriangular},
-    {"only-triangular", no_argument, nullptr, kOnlyTriangular},
-    {"separator", required_argument, nullptr, kSeparator},
-    {"check", optional_argument, nullptr, kCheck},
-    {"check-limit", required_argument, nullptr, kCheckLimit},
-    {"help", no_argument, nullptr, kHelp},
-    {"version", no_argument, nullptr, kVersion},
-    {"values", no_argument, nullptr, kValues},
-    {"steps", optional_argument, nullptr, kSteps},
-    {"pivot", no_argument, nullptr, kPivot},
-    {nullptr, 0, nullptr, 0},
-};
-
 int usageError(const std::string &message) {
     writeError(escaped(message)); // it may quote an argument
     std::fprintf(stderr, "Попробуйте «%s --help» для получения более подробного описания.\n", kProgram);
@@ -173,97 +144,30 @@ int main(int argc, char **argv) try {
     std::setlocale(LC_CTYPE, "");
     gauss::updateDecimalSeparatorFromLocale();
 
-    bool check = false;
-    bool checkFull = false; // the general solution's lines whole
-    double checkLimit = 0; // seconds; 0 for none
-    SolveOptions options;
-    bool outputChosen = false;
-    bool separatorGiven = false;
-    opterr = 0;
-    while (true) {
-        const int choice = getopt_long(argc, argv, "", kLongOptions, nullptr);
-        if (choice == -1) break;
-        switch (choice) {
-        case kTriangular:
-        case kOnlyTriangular: {
-            const Output wanted = choice == kTriangular ? Output::Triangular : Output::OnlyTriangular;
-            if (outputChosen && options.output != wanted)
-                return usageError("ключи --triangular и --only-triangular несовместимы");
-            options.output = wanted;
-            outputChosen = true;
-            break;
-        }
-        case kSeparator:
-            if (std::strcmp(optarg, ".") != 0 && std::strcmp(optarg, ",") != 0)
-                return usageError(std::string("десятичный разделитель «") + optarg + "» не годится: нужна «.» или «,»");
-            gauss::setDecimalSeparator(optarg[0]);
-            separatorGiven = true;
-            break;
-        case kValues:
-            options.values = true;
-            break;
-        case kPivot:
-            options.pivot = true;
-            break;
-        case kSteps:
-            if (!parseStepsOption(optarg, options.steps))
-                return usageError(std::string("вид хода решения «") + optarg +
-                                  "» не годится: нужен text, full, latex, latex-full или html");
-            break;
-        case kCheck:
-            if (optarg && std::strcmp(optarg, "full") != 0)
-                return usageError(std::string("вид проверки «") + optarg + "» не годится: нужен full");
-            check = true;
-            checkFull = checkFull || optarg != nullptr;
-            break;
-        case kCheckLimit: {
-            char *end = nullptr;
-            errno = 0;
-            checkLimit = std::strtod(optarg, &end);
-            if (end == optarg || *end != '\0' || errno != 0 || !(checkLimit > 0) || !std::isfinite(checkLimit))
-                return usageError(std::string("предел проверки «") + optarg +
-                                  "» не годится: нужно число секунд больше нуля");
-            break;
-        }
-        case kHelp:
-            printHelp();
-            return std::fflush(stdout) == 0 ? kSolved : kUnreadable;
-        case kVersion:
-            std::printf("%s (gauss) %s\n", kProgram, GAUSS_VERSION);
-            return std::fflush(stdout) == 0 ? kSolved : kUnreadable;
-        default: {
-            // getopt has stepped past the element it refused.
-            const char *given = optind > 0 && optind <= argc ? argv[optind - 1] : "";
-            if (optopt == kSeparator) return usageError("ключу «--separator» нужно значение: «.» или «,»");
-            if (optopt == kCheckLimit) return usageError("ключу «--check-limit» нужно значение: число секунд");
-            if (optopt >= kTriangular) {
-                const std::string name(given, std::strcspn(given, "="));
-                return usageError("ключ «" + name + "» не принимает значения");
-            }
-            if (optopt != 0 && !(given[0] == '-' && given[1] == '-'))
-                return usageError(std::string("неизвестный ключ «-") + char(optopt) + "»");
-            return usageError(std::string("неизвестный ключ «") + given + "»");
-        }
-        }
+    const Arguments arguments = parseArguments(argc, argv);
+    switch (arguments.action) {
+    case Arguments::Action::Solve: break;
+    case Arguments::Action::Help:
+        printHelp();
+        return std::fflush(stdout) == 0 ? kSolved : kUnreadable;
+    case Arguments::Action::Version:
+        std::printf("%s (gauss) %s\n", kProgram, GAUSS_VERSION);
+        return std::fflush(stdout) == 0 ? kSolved : kUnreadable;
+    case Arguments::Action::Refused: return usageError(arguments.refusal);
     }
-
-    if (options.values && options.output == Output::OnlyTriangular)
-        return usageError("ключи --only-triangular и --values несовместимы");
-
-    std::vector<std::string> files(argv + optind, argv + argc);
-    if (files.empty()) files.emplace_back("-");
+    if (arguments.separator) gauss::setDecimalSeparator(arguments.separator);
+    const bool separatorGiven = arguments.separator != 0;
+    const bool check = arguments.check;
+    const bool checkFull = arguments.checkFull; // the general solution's lines whole
+    const double checkLimit = arguments.checkLimit;
+    SolveOptions options = arguments.options;
+    const std::vector<std::string> &files = arguments.files;
     options.nameEveryMessage = files.size() > 1;
     FileStreamBuffer stepsBuffer(stdout);
     std::ostream stepsStream(&stepsBuffer);
     // The first write that fails ends the run (OutputFailure below).
     stepsStream.exceptions(std::ios::badbit);
-    if (options.steps.on) {
-        if (options.steps.format != gauss::StepFormat::Text && files.size() > 1)
-            return usageError(std::string(options.steps.format == gauss::StepFormat::Latex ? "--steps=latex"
-                                                                                           : "--steps=html") +
-                              " пишет один документ: нужен один файл");
-        options.stepsOut = &stepsStream;
-    }
+    if (options.steps.on) options.stepsOut = &stepsStream;
 
     int worst = kSolved;
     bool first = true;

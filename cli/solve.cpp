@@ -78,7 +78,10 @@ int solveRead(const SystemReader &reader, const SolveOptions &options, std::stri
     const std::string prefix = options.nameEveryMessage ? name + ": " : std::string();
 
     if (reader.status() == SystemReader::Status::NotText) {
-        message(name + ": не текстовый файл");
+        const NotTextPlace &place = reader.notTextPlace();
+        const std::string what = notTextText(place);
+        if (place.line > 0 && !what.empty()) lineMessage(place.line, "не текстовый файл: " + what);
+        else message(name + ": не текстовый файл" + (what.empty() ? "" : ": " + what));
         return kBadInput;
     }
     if (reader.headerSkipped())

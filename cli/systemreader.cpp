@@ -28,8 +28,18 @@ constexpr std::size_t kLongestWide = 2 * kLongestText + 2;
 SystemReader::Status SystemReader::feed(std::string_view bytes) {
     if (status_ != Status::Reading) return status_;
     scan_.feed(bytes);
+    // A place the scan may name gets its line while its bytes are at hand:
+    // the unfinished line's, then these.
+    if (!utf16_ && !scan_.isUtf16() && scan_.needsLines()) {
+        const LineCounter atPending(line_ + 1);
+        scan_.findLines(atPending, pending_, fed_ - pending_.size());
+        LineCounter atBytes = atPending;
+        atBytes.feed(pending_);
+        scan_.findLines(atBytes, bytes, fed_);
+    }
+    fed_ += bytes.size();
     if (scan_.notText()) {
-        notText();
+        notText(scan_.place());
         return status_;
     }
     if (!utf16_ && scan_.isUtf16()) {
@@ -87,13 +97,25 @@ SystemReader::Status SystemReader::feedText(std::string_view bytes) {
 SystemReader::Status SystemReader::finish() {
     if (status_ == Status::Reading && utf16_) {
         std::string text;
-        if (!decodeText(wide_, scan_.result(), text)) {
-            notText();
+        NotTextPlace place;
+        if (!decodeText(wide_, scan_.result(), text, &place)) {
+            if (place.why == NotTextPlace::Why::Unknown) {
+                place = scan_.place();
+                place.line = utf16LineAt(wide_, std::size_t(place.offset), wide_[0] == '\xFE');
+            }
+            notText(place);
         } else {
             wide_ = std::string();
             if (feedText(text) == Status::Reading) finishText();
         }
     } else if (status_ == Status::Reading) {
+        // The last line is still whole here: a character cut off at its end
+        // gets its line, and a DOS text's Ctrl-Z goes.
+        scan_.findLines(LineCounter(line_ + 1), pending_, fed_ - pending_.size());
+        if (scan_.dosEnd() && !pending_.empty() && pending_.back() == '\x1A') {
+            pending_.pop_back();
+            scanned_ = std::min(scanned_, pending_.size());
+        }
         finishText();
     }
     settle();
@@ -115,34 +137,49 @@ namespace {
 
 // Rewrites row as the cells of dialect, numbers given the mark to (when
 // from is not 0), joined so that the split of the row finds them again.
+// Written once, in place of a copy per cell and a text grown by doubling:
+// a cell never grows, so the row's new text costs its length once.
 void rewriteRow(SystemRow &row, FileDialect dialect, char from, char to) {
-    std::vector<std::string> cells;
-    fileCells(row.text, dialect, cells);
-    if (from)
-        for (std::string &cell : cells) cell = withDecimalMark(cell, from, to);
+    std::string text;
+    text.reserve(row.text.size() + 1); // a separator after each cell, the last one dropped
+    std::vector<std::size_t> separators;
+    std::string minusFree;
+    bool inner = false; // a comma inside a cell
+    forEachFileCellText(row.text, dialect, [&](std::string_view cell) {
+        if (holdsMinusSign(cell)) {
+            cellText(cell, minusFree);
+            cell = minusFree;
+        }
+        const bool number = from && looksLikeNumber(cell);
+        const std::size_t start = text.size();
+        text += cell;
+        if (number) std::replace(text.begin() + std::ptrdiff_t(start), text.end(), from, to);
+        inner = inner || text.find(',', start) != std::string::npos;
+        separators.push_back(text.size());
+        text += ' ';
+    });
+    if (!separators.empty()) {
+        text.pop_back(); // none after the last cell
+        separators.pop_back();
+    }
     char separator = dialect == FileDialect::Tabs ? '\t' : dialect == FileDialect::Semicolons ? ';' : ' ';
     row.split = cellSplitFor(dialect);
     if (dialect == FileDialect::Commas) {
         // A comma inside a cell came from quotes; such a cell is not blank,
         // so the row of tabs keeps its empty cells.
-        const bool inner = std::any_of(cells.begin(), cells.end(),
-                                       [](const std::string &cell) { return cell.find(',') != std::string::npos; });
         separator = inner ? '\t' : ',';
         row.split = inner ? CellSplit::Tabs : CellSplit::Commas;
     }
-    std::string text;
-    for (std::size_t c = 0; c < cells.size(); ++c) {
-        if (c > 0) text += separator;
-        text += cells[c];
-    }
+    for (const std::size_t at : separators) text[at] = separator;
     row.text = std::move(text);
 }
 
 } // namespace
 
 // Nothing read from a file that is not text is kept.
-void SystemReader::notText() {
+void SystemReader::notText(const NotTextPlace &place) {
     status_ = Status::NotText;
+    notTextPlace_ = place;
     rows_.clear();
     headerLine_ = 0;
     headerText_.clear();
@@ -154,7 +191,7 @@ void SystemReader::settle() {
     if (status_ != Status::Reading && status_ != Status::TooManyRows) return;
     const TextEncoding encoding = scan_.result();
     if (encoding == TextEncoding::NotText) {
-        notText();
+        notText(scan_.place());
         return;
     }
     if (encoding == TextEncoding::Windows1251) {

@@ -65,6 +65,8 @@ public:
     const std::vector<SystemRow> &rows() const noexcept { return rows_; }
     // The line that passed the bound, when the status says TooLong or TooMuch.
     std::int64_t longLine() const noexcept { return longLine_; }
+    // The byte that made the input no text, when the status says NotText.
+    const NotTextPlace &notTextPlace() const noexcept { return notTextPlace_; }
 
     // Whether the first line that was not skipped was a header (isHeaderRow),
     // kept out of rows(); its line and its text.
@@ -76,7 +78,7 @@ private:
     Status feedText(std::string_view bytes);
     void finishText();
     void settle();
-    void notText();
+    void notText(const NotTextPlace &place);
     void takeLines(std::string_view complete);
     void takeLine(std::string_view line, std::string *owner = nullptr);
     void takeLongLine(std::size_t end);
@@ -86,6 +88,8 @@ private:
     bool started_ = false;
     std::int64_t line_ = 0;
     std::size_t readBytes_ = 0; // of the lines taken, line breaks included
+    std::uint64_t fed_ = 0;     // every byte fed before UTF-16 was known
+    NotTextPlace notTextPlace_;
     std::int64_t longLine_ = 0;
     std::int64_t headerLine_ = 0;
     std::string headerText_;

@@ -44,6 +44,60 @@ bool referenceUtf16(std::string_view bytes, bool bigEndian, std::string &utf8) {
     return true;
 }
 
+// The place names a byte of bytes (a unit of UTF-16) that makes them no
+// text, on the line where it stands, counted apart from the reader.
+void checkPlace(std::string_view bytes, const NotTextPlace &place) {
+    using Why = NotTextPlace::Why;
+    if (place.why == Why::Unknown) fail("no text, and no place named", "");
+    if (place.offset >= bytes.size()) fail("a place past the end", "");
+    const std::size_t at = std::size_t(place.offset);
+    const bool utf16 =
+        bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
+    const bool big = utf16 && bytes[0] == '\xFE';
+    if (place.unit != (place.why == Why::LoneSurrogate || (utf16 && place.why == Why::Control)))
+        fail("a unit named as a byte, or a byte as a unit", "");
+    unsigned value = static_cast<unsigned char>(bytes[at]);
+    if (place.unit) {
+        if (at % 2 != 0 || at + 1 >= bytes.size()) fail("a unit not at a unit's place", "");
+        const auto first = static_cast<unsigned char>(bytes[at]), second = static_cast<unsigned char>(bytes[at + 1]);
+        value = big ? unsigned(first) << 8 | second : unsigned(second) << 8 | first;
+    }
+    if (value != place.value) fail("the value named is not the file's", "");
+    switch (place.why) {
+    case Why::Control:
+        if (!(value < 0x20 || value == 0x7F) || value == '\t' || value == '\n' || value == '\r' || value == '\f' ||
+            value == '\v')
+            fail("a control byte that is none", "");
+        if (!place.unit && value == 0x1A && at + 1 == bytes.size()) fail("a DOS end named as a control byte", "");
+        break;
+    case Why::Undefined1251:
+        if (value != 0x98) fail("byte 0x98 named otherwise", "");
+        break;
+    case Why::OddUtf16:
+        if (!utf16 || at + 1 != bytes.size() || bytes.size() % 2 == 0) fail("an odd end that is not", "");
+        break;
+    case Why::LoneSurrogate:
+        if (value < 0xD800 || value > 0xDFFF) fail("a surrogate that is none", "");
+        break;
+    case Why::BrokenUtf8:
+        if (value < 0x80 || !bytes.starts_with("\xEF\xBB\xBF")) fail("a broken character without the mark", "");
+        break;
+    case Why::Unknown: break;
+    }
+    // Lines counted by hand: LF, CR LF, a lone CR; in UTF-16 by units.
+    std::int64_t line = 1;
+    const std::size_t step = utf16 ? 2 : 1;
+    for (std::size_t i = utf16 ? 2 : 0; i + step <= at; i += step) {
+        const char c = utf16 ? (bytes[big ? i : i + 1] == 0 ? bytes[big ? i + 1 : i] : 'x') : bytes[i];
+        const char next =
+            i + 2 * step <= bytes.size()
+                ? (utf16 ? (bytes[big ? i + 2 : i + 3] == 0 ? bytes[big ? i + 3 : i + 2] : 'x') : bytes[i + 1])
+                : 'x';
+        if (c == '\n' || (c == '\r' && next != '\n')) ++line;
+    }
+    if (place.line != line) fail("the place named on another line", "");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -54,7 +108,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const TextEncoding encoding = textEncodingOf(bytes);
     EncodingScan scan;
-    for (std::size_t i = 0; i < bytes.size(); i += piece) scan.feed(bytes.substr(i, piece));
+    LineCounter lines;
+    for (std::size_t i = 0; i < bytes.size(); i += piece) {
+        // Each piece is gone once the next comes: lines are found from it alone.
+        const std::string_view part = bytes.substr(i, piece);
+        scan.feed(part);
+        if (scan.needsLines()) scan.findLines(lines, part, i);
+        lines.feed(part);
+    }
     if (scan.result() != encoding) fail("the scan in pieces decides otherwise", "");
     if (scan.notText() && encoding != TextEncoding::NotText) fail("stopped early on a text", "");
 
@@ -73,7 +134,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     FileCells file = readFileCells(bytes, localeMark);
+    const bool dosEnd = scan.dosEnd() && encoding != TextEncoding::NotText;
+    if (dosEnd && bytes.back() != '\x1A') fail("a DOS end without its Ctrl-Z", "");
     if ((file.encoding == TextEncoding::NotText) != !decoded) fail("readFileCells and decodeText disagree", "");
+    if (file.encoding == TextEncoding::NotText) checkPlace(bytes, file.notText);
+    // The scan in pieces names the whole file's place, but UTF-16's (found
+    // by decoding), and perhaps not the line of a UTF-8 character cut at the
+    // very end, known only once a piece holding it has gone.
+    const NotTextPlace &whole = file.notText;
+    if (encoding == TextEncoding::NotText && !scan.isUtf16()) {
+        const NotTextPlace streamed = scan.place();
+        if (streamed.why != whole.why || streamed.offset != whole.offset || streamed.value != whole.value)
+            fail("the scan in pieces names another byte", "");
+        if (streamed.line != whole.line && !(streamed.line <= 0 && whole.why == NotTextPlace::Why::BrokenUtf8))
+            fail("the scan in pieces names another line", "");
+    }
+    if (file.encoding != TextEncoding::NotText && dosEnd && bytes.find('\x1A') + 1 == bytes.size())
+        for (const FileCells::Span &span : file.spans)
+            if (std::string_view(file.text).substr(span.offset, span.size).find('\x1A') != std::string_view::npos)
+                fail("a DOS end kept in a cell", "");
     if (file.encoding == TextEncoding::NotText && !file.rows.empty()) fail("rows of a file that is no text", "");
     if (file.rule.byLocale && file.rule.dialect != (localeMark == ',' ? FileDialect::Blanks : FileDialect::Commas))
         fail("a text read two ways not read by the locale's mark", "");

@@ -54,6 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     } else {
         if ((status == SystemReader::Status::NotText) != (whole.encoding == TextEncoding::NotText))
             fail("binary told apart otherwise than in the whole text", "");
+        const NotTextPlace &place = reader.notTextPlace();
+        if (status == SystemReader::Status::NotText &&
+            (place.why != whole.notText.why || place.offset != whole.notText.offset ||
+             place.value != whole.notText.value || place.line != whole.notText.line))
+            fail("another byte named than in the whole text", "");
         if (reader.headerLine() != whole.headerLine) fail("a different header than the whole text's", "");
         if (reader.headerSkipped() && reader.headerText() != whole.header)
             fail("the header's text differs", reader.headerText());

@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cerrno>
+#include <cstdio>
 #include <emmintrin.h>
 
 #include <iconv.h>
@@ -74,11 +75,71 @@ std::size_t plainRunEnd(std::string_view bytes, std::size_t i) noexcept {
 
 } // namespace
 
+void LineCounter::feed(std::string_view bytes) noexcept {
+    for (const char c : bytes) {
+        if (c == '\r') ++line_;
+        else if (c == '\n' && !afterCr_) ++line_;
+        afterCr_ = c == '\r';
+    }
+}
+
+std::int64_t utf16LineAt(std::string_view bytes, std::size_t offset, bool bigEndian) noexcept {
+    std::int64_t line = 1;
+    bool afterCr = false;
+    for (std::size_t i = 2; i < offset && i + 1 < bytes.size(); i += 2) {
+        const auto high = static_cast<unsigned char>(bytes[bigEndian ? i : i + 1]);
+        const auto low = static_cast<unsigned char>(bytes[bigEndian ? i + 1 : i]);
+        const bool cr = high == 0 && low == '\r';
+        if (cr || (high == 0 && low == '\n' && !afterCr)) ++line;
+        afterCr = cr;
+    }
+    return line;
+}
+
+std::string notTextText(const NotTextPlace &place) {
+    char value[16];
+    std::snprintf(value, sizeof value, place.unit ? "0x%04X" : "0x%02X", place.value);
+    const std::string at = std::string(value) + " со смещением " + std::to_string(place.offset);
+    using Why = NotTextPlace::Why;
+    switch (place.why) {
+    case Why::Unknown: break;
+    case Why::Control:
+        if (place.unit) {
+            std::snprintf(value, sizeof value, "U+%04X", place.value);
+            return std::string("управляющий знак ") + value + " со смещением " + std::to_string(place.offset);
+        }
+        return "управляющий байт " + at;
+    case Why::BrokenUtf8: return "байт " + at + " нарушает UTF-8, хотя файл начинается с метки UTF-8";
+    case Why::Undefined1251: return "байт " + at + ": текст не в UTF-8, а в Windows-1251 такого знака нет";
+    case Why::OddUtf16: return "лишний байт " + at + ": в UTF-16 число байтов чётное";
+    case Why::LoneSurrogate: return "непарный суррогат UTF-16 " + at;
+    }
+    return std::string();
+}
+
+std::string notTextWhere(const NotTextPlace &place) {
+    const std::string what = notTextText(place);
+    if (place.line <= 0 || what.empty()) return what;
+    return "в строке " + std::to_string(place.line) + " " + what;
+}
+
+void EncodingScan::broken(std::uint64_t offset, unsigned char value) noexcept {
+    brokenUtf8_ = {NotTextPlace::Why::BrokenUtf8, offset, value, false, 0};
+    utf8_ = false;
+}
+
 void EncodingScan::feed(std::string_view bytes) noexcept {
+    using Why = NotTextPlace::Why;
     for (std::size_t i = 0; i < bytes.size();) {
+        // A Ctrl-Z with more after it ends no DOS text.
+        if (ctrlZ_) {
+            ctrlZ_ = false;
+            if (!notText()) control_ = ctrlZPlace_;
+        }
         // UTF-16 is known by its second byte, before any byte it holds is scanned.
         if (size_ >= 2 && isUtf16()) {
             size_ += bytes.size() - i;
+            last_ = static_cast<unsigned char>(bytes.back());
             break;
         }
         // Most of a file is plain ASCII: runs of it between characters only add to the size.
@@ -89,18 +150,24 @@ void EncodingScan::feed(std::string_view bytes) noexcept {
             if (i == bytes.size()) break;
         }
         const auto c = static_cast<unsigned char>(bytes[i++]);
+        const std::uint64_t at = size_;
         if (size_ < 3) head_[size_] = c;
         ++size_;
         if (c < 0x80) {
-            if (isControl(c)) control_ = true;
-            if (need_ > 0) utf8_ = false;
+            if (c == 0x1A) {
+                ctrlZ_ = true;
+                ctrlZPlace_ = {Why::Control, at, c, false, 0};
+            } else if (isControl(c) && !notText()) {
+                control_ = {Why::Control, at, c, false, 0};
+            }
+            if (need_ > 0 && utf8_) broken(sequence_.offset, static_cast<unsigned char>(sequence_.value));
             continue;
         }
-        if (c == 0x98) undefined1251_ = true;
+        if (c == 0x98 && undefined1251_.why == Why::Unknown) undefined1251_ = {Why::Undefined1251, at, c, false, 0};
         if (!utf8_) continue;
         if (need_ > 0) {
             if (c < low_ || c > high_) {
-                utf8_ = false;
+                broken(sequence_.offset, static_cast<unsigned char>(sequence_.value));
                 continue;
             }
             --need_;
@@ -109,6 +176,7 @@ void EncodingScan::feed(std::string_view bytes) noexcept {
         }
         // The first byte of a character, and the range its second byte must
         // fall in: no overlong forms, no surrogates, nothing past U+10FFFF.
+        sequence_ = {Why::BrokenUtf8, at, c, false, 0};
         if (c >= 0xC2 && c <= 0xDF) need_ = 1;
         else if (c == 0xE0) need_ = 2, low_ = 0xA0;
         else if (c == 0xED) need_ = 2, high_ = 0x9F;
@@ -116,7 +184,7 @@ void EncodingScan::feed(std::string_view bytes) noexcept {
         else if (c == 0xF0) need_ = 3, low_ = 0x90;
         else if (c == 0xF4) need_ = 3, high_ = 0x8F;
         else if (c >= 0xF1 && c <= 0xF3) need_ = 3;
-        else utf8_ = false;
+        else broken(at, c);
     }
 }
 
@@ -127,11 +195,43 @@ TextEncoding EncodingScan::result() const noexcept {
         if (size_ % 2 != 0) return TextEncoding::NotText;
         return startsUtf16LE(head_, size_) ? TextEncoding::Utf16LE : TextEncoding::Utf16BE;
     }
-    if (control_) return TextEncoding::NotText;
+    if (notText()) return TextEncoding::NotText;
     if (utf8_ && need_ == 0) return TextEncoding::Utf8;
     // A file that says it is UTF-8 and is not is no Windows-1251 either.
-    if (startsUtf8Mark(head_, size_) || undefined1251_) return TextEncoding::NotText;
+    if (startsUtf8Mark(head_, size_) || undefined1251_.why != NotTextPlace::Why::Unknown) return TextEncoding::NotText;
     return TextEncoding::Windows1251;
+}
+
+NotTextPlace EncodingScan::place() const noexcept {
+    if (isUtf16()) {
+        if (size_ % 2 == 0) return {};
+        return {NotTextPlace::Why::OddUtf16, size_ - 1, last_, false, 0};
+    }
+    if (notText()) return control_;
+    if (utf8_ && need_ == 0) return {};
+    // A character begun at the very end is cut off.
+    if (startsUtf8Mark(head_, size_)) return utf8_ ? sequence_ : brokenUtf8_;
+    return undefined1251_;
+}
+
+bool EncodingScan::needsLines() const noexcept {
+    for (const NotTextPlace *p : {&control_, &brokenUtf8_, &undefined1251_, &ctrlZPlace_})
+        if (p->why != NotTextPlace::Why::Unknown && p->line == 0) return true;
+    return false;
+}
+
+void EncodingScan::findLines(const LineCounter &counter, std::string_view bytes, std::uint64_t offset) noexcept {
+    for (NotTextPlace *p : {&control_, &brokenUtf8_, &undefined1251_, &ctrlZPlace_, &sequence_}) {
+        if (p->why == NotTextPlace::Why::Unknown || p->line != 0) continue;
+        if (p->offset < offset) {
+            p->line = -1; // gone before it was looked for
+            continue;
+        }
+        if (p->offset - offset >= bytes.size()) continue;
+        LineCounter at = counter;
+        at.feed(bytes.substr(0, std::size_t(p->offset - offset)));
+        p->line = at.line();
+    }
 }
 
 TextEncoding textEncodingOf(std::string_view bytes) noexcept {
@@ -170,9 +270,14 @@ bool convert(const char *from, std::string_view bytes, std::size_t most, std::st
 // UTF-16 into UTF-8, false for a lone surrogate or a control character. A
 // system's file is nearly all ASCII: its runs are copied here, and only the
 // runs between them go through iconv.
-bool decodeUtf16(std::string_view bytes, bool bigEndian, std::string &utf8) {
-    if (bytes.size() % 2 != 0) return false;
+bool decodeUtf16(std::string_view bytes, bool bigEndian, std::string &utf8, NotTextPlace &where) {
+    using Why = NotTextPlace::Why;
+    if (bytes.size() % 2 != 0) {
+        where = {Why::OddUtf16, bytes.size() - 1, static_cast<unsigned char>(bytes.back()), false, 0};
+        return false;
+    }
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const begin = p;
     const auto *const stop = p + bytes.size();
     const int high = bigEndian ? 0 : 1, low = 1 - high; // the bytes of a unit
     // 2 bytes make at most 3 in UTF-8, a surrogate pair's 4 make 4.
@@ -199,7 +304,8 @@ bool decodeUtf16(std::string_view bytes, bool bigEndian, std::string &utf8) {
         }
         for (; p < stop && p[high] == 0 && kPlainBytes[p[low]]; p += 2) *out++ = char(p[low]);
         if (p < stop && p[high] == 0 && p[low] < 0x80) {
-            decoded = false; // a control character
+            decoded = false;
+            where = {Why::Control, std::uint64_t(p - begin), p[low], true, 0};
             break;
         }
         const unsigned char *const start = p;
@@ -211,6 +317,11 @@ bool decodeUtf16(std::string_view bytes, bool bigEndian, std::string &utf8) {
         char *in = reinterpret_cast<char *>(const_cast<unsigned char *>(start));
         std::size_t inLeft = std::size_t(p - start), outLeft = std::size_t(end - out);
         decoded = ::iconv(cd, &in, &inLeft, &out, &outLeft) != std::size_t(-1) && inLeft == 0;
+        if (!decoded) {
+            // iconv stops at the surrogate it cannot pair.
+            const auto *unit = reinterpret_cast<const unsigned char *>(in);
+            where = {Why::LoneSurrogate, std::uint64_t(unit - begin), unsigned(unit[high]) << 8 | unit[low], true, 0};
+        }
     }
     if (cd != iconv_t(-1)) ::iconv_close(cd);
     utf8.resize(std::size_t(out - utf8.data()));
@@ -219,14 +330,25 @@ bool decodeUtf16(std::string_view bytes, bool bigEndian, std::string &utf8) {
 
 } // namespace
 
-bool decodeText(std::string_view bytes, TextEncoding encoding, std::string &utf8) {
-    bytes.remove_prefix(byteOrderMarkSize(bytes, encoding));
+bool decodeText(std::string_view bytes, TextEncoding encoding, std::string &utf8, NotTextPlace *where) {
+    const std::size_t mark = byteOrderMarkSize(bytes, encoding);
+    const std::string_view text = bytes.substr(mark);
     switch (encoding) {
-    case TextEncoding::Utf8: utf8.assign(bytes); return true;
+    case TextEncoding::Utf8: utf8.assign(text); return true;
     // Each byte is one character of at most 3 bytes in UTF-8.
-    case TextEncoding::Windows1251: return convert("WINDOWS-1251", bytes, 3 * bytes.size(), utf8);
+    case TextEncoding::Windows1251: return convert("WINDOWS-1251", text, 3 * text.size(), utf8);
     case TextEncoding::Utf16LE:
-    case TextEncoding::Utf16BE: return decodeUtf16(bytes, encoding == TextEncoding::Utf16BE, utf8);
+    case TextEncoding::Utf16BE: {
+        const bool bigEndian = encoding == TextEncoding::Utf16BE;
+        NotTextPlace place;
+        if (decodeUtf16(text, bigEndian, utf8, place)) return true;
+        if (where && place.why != NotTextPlace::Why::Unknown) {
+            place.offset += mark;
+            place.line = mark == 2 ? utf16LineAt(bytes, std::size_t(place.offset), bigEndian) : -1;
+            *where = place;
+        }
+        return false;
+    }
     case TextEncoding::NotText: return false;
     }
     return false;
@@ -391,6 +513,11 @@ void fileCells(std::string_view line, FileDialect dialect, std::vector<std::stri
     forEachFileCell(line, dialect, [&](std::string_view cell) { cells.push_back(cellText(cell)); });
 }
 
+void forEachFileCellText(std::string_view line, FileDialect dialect,
+                         const std::function<void(std::string_view)> &take) {
+    forEachFileCell(line, dialect, take);
+}
+
 std::string withDecimalMark(std::string_view cell, char from, char to) {
     std::string text(cell);
     if (from == to || !looksLikeNumber(cell)) return text;
@@ -465,13 +592,22 @@ void appendFileCells(std::string_view line, std::string_view text, FileCells &fi
 
 FileCells readFileCells(std::string_view bytes, char localeMark) {
     FileCells file;
-    file.encoding = textEncodingOf(bytes);
+    EncodingScan scan;
+    scan.feed(bytes);
+    file.encoding = scan.result();
+    if (scan.dosEnd()) bytes.remove_suffix(1);
     // The cells are read where they lie, in the file's text as UTF-8:
     // splitRows drops a UTF-8 mark itself, and a second one stays, as in
     // gauss-solve.
     if (file.encoding == TextEncoding::Utf8) {
         file.text.assign(bytes);
-    } else if (file.encoding == TextEncoding::NotText || !decodeText(bytes, file.encoding, file.text)) {
+    } else if (file.encoding == TextEncoding::NotText || !decodeText(bytes, file.encoding, file.text, &file.notText)) {
+        if (file.encoding == TextEncoding::NotText) {
+            scan.findLines(LineCounter(), bytes, 0);
+            file.notText = scan.place();
+            if (file.notText.why == NotTextPlace::Why::OddUtf16)
+                file.notText.line = utf16LineAt(bytes, std::size_t(file.notText.offset), bytes[0] == '\xFE');
+        }
         file.encoding = TextEncoding::NotText;
         file.text.clear();
         return file;

@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,28 +40,88 @@ enum class TextEncoding {
     NotText,     // NUL or other control bytes (gzip, ELF, images), or no encoding above fits
 };
 
+// Counts lines as splitRows parts them: LF, CR LF and a lone CR each end one.
+class LineCounter {
+public:
+    explicit LineCounter(std::int64_t line = 1) noexcept : line_(line) {}
+    void feed(std::string_view bytes) noexcept;
+    // The line, from 1, of the next byte to come (a byte that is no LF).
+    std::int64_t line() const noexcept { return line_; }
+
+private:
+    std::int64_t line_;
+    bool afterCr_ = false;
+};
+
+// The byte, or UTF-16 unit, that makes a file no text, and why.
+struct NotTextPlace {
+    enum class Why {
+        Unknown,       // no place known
+        Control,       // a control byte; in UTF-16 a control character
+        BrokenUtf8,    // a byte that breaks UTF-8, in a file whose mark says UTF-8
+        Undefined1251, // byte 0x98, in no character of Windows-1251, in a file not UTF-8
+        OddUtf16,      // the last byte of UTF-16 of odd length
+        LoneSurrogate, // a UTF-16 surrogate without its other half
+    };
+    Why why = Why::Unknown;
+    std::uint64_t offset = 0; // of its first byte, from the file's start at 0
+    unsigned value = 0;       // the byte, or the UTF-16 unit
+    bool unit = false;        // value is a UTF-16 unit
+    std::int64_t line = 0;    // its physical line from 1; 0 until known, -1 when it cannot be
+};
+
+// Russian words for the place, without its line: «управляющий байт 0x1B со
+// смещением 118»; empty for Unknown.
+std::string notTextText(const NotTextPlace &place);
+// The same after its line: «в строке 3 управляющий байт 0x1B со смещением
+// 118»; without the line when it is not known.
+std::string notTextWhere(const NotTextPlace &place);
+
+// The physical line, from 1, of the UTF-16 unit at offset in bytes (byte
+// order mark included).
+std::int64_t utf16LineAt(std::string_view bytes, std::size_t offset, bool bigEndian) noexcept;
+
 // Decides the encoding of bytes fed in pieces of any size, in one pass: the
-// same decision as for the whole text at once.
+// same decision as for the whole text at once. One Ctrl-Z (0x1A) as the very
+// last byte is the end of a DOS text, not a control byte.
 class EncodingScan {
 public:
     void feed(std::string_view bytes) noexcept;
     // Whether the bytes so far already make the text NotText (reading may stop).
     // Never for UTF-16, which only decoding checks.
-    bool notText() const noexcept { return control_; }
+    bool notText() const noexcept { return control_.why != NotTextPlace::Why::Unknown; }
     // Whether the bytes so far begin with a UTF-16 byte order mark.
     bool isUtf16() const noexcept;
     // The decision once every byte was fed. UTF-16 is NotText when its
     // length is odd; the rest of its check is decodeText's.
     TextEncoding result() const noexcept;
+    // Whether the last byte fed is a Ctrl-Z that ends a DOS text: a reader
+    // of a text leaves it out.
+    bool dosEnd() const noexcept { return ctrlZ_ && !isUtf16(); }
+    // What made result() NotText: its line as findLines gave it.
+    NotTextPlace place() const noexcept;
+
+    // Whether some place the scan may name still has no line.
+    bool needsLines() const noexcept;
+    // Gives the places among bytes, the input from offset on, their lines;
+    // counter stands at bytes' first byte.
+    void findLines(const LineCounter &counter, std::string_view bytes, std::uint64_t offset) noexcept;
 
 private:
+    void broken(std::uint64_t offset, unsigned char value) noexcept;
+
     unsigned char head_[3] = {};
     std::size_t size_ = 0;
     int need_ = 0; // continuation bytes still due in the UTF-8 character begun
     unsigned char low_ = 0x80, high_ = 0xBF;
     bool utf8_ = true;
-    bool undefined1251_ = false; // byte 0x98, which Windows-1251 leaves unassigned
-    bool control_ = false;
+    bool ctrlZ_ = false;         // the last byte so far is 0x1A
+    unsigned char last_ = 0;     // of UTF-16, for its odd length
+    NotTextPlace ctrlZPlace_;    // the last 0x1A, a control byte once another follows
+    NotTextPlace sequence_;      // the lead byte of the last UTF-8 character begun
+    NotTextPlace control_;       // the first control byte
+    NotTextPlace brokenUtf8_;    // where UTF-8 first broke
+    NotTextPlace undefined1251_; // the first byte 0x98
 };
 
 // The decision for a whole text.
@@ -73,8 +134,9 @@ std::size_t byteOrderMarkSize(std::string_view bytes, TextEncoding encoding) noe
 // Writes bytes in encoding, byte order mark dropped, as UTF-8 into utf8.
 // Returns false, utf8 then unspecified, for NotText and for what does not
 // decode: UTF-16 with a lone surrogate or a control character (NUL among
-// them). UTF-8 is copied, Windows-1251 and UTF-16 go through iconv.
-bool decodeText(std::string_view bytes, TextEncoding encoding, std::string &utf8);
+// them), its place, line included, then in *where when given. UTF-8 is
+// copied, Windows-1251 and UTF-16 go through iconv.
+bool decodeText(std::string_view bytes, TextEncoding encoding, std::string &utf8, NotTextPlace *where = nullptr);
 
 // How every line of one file splits into cells.
 enum class FileDialect {
@@ -104,6 +166,12 @@ FileRule fileRuleOf(std::span<const std::string_view> lines, char localeMark);
 // cellText gives it (U+2212 where a sign stands becomes '-'). A line of
 // blanks has no cells.
 void fileCells(std::string_view line, FileDialect dialect, std::vector<std::string> &cells);
+
+// Calls take(text) for each cell of line by dialect, as fileCells finds it
+// but before cellText: a view into line, or for a quoted cell that holds
+// doubled quotes a text that lasts until the next call. No cell is longer
+// than its place in line.
+void forEachFileCellText(std::string_view line, FileDialect dialect, const std::function<void(std::string_view)> &take);
 
 // The split of blocktext.h that dialect makes of a line without quotes.
 CellSplit cellSplitFor(FileDialect dialect) noexcept;
@@ -139,6 +207,7 @@ struct FileRow {
 // per cell, and copies stay valid.
 struct FileCells {
     TextEncoding encoding = TextEncoding::Utf8;
+    NotTextPlace notText; // when NotText: the byte that made it so
     FileRule rule;
     // The data lines, in order, each split by rule; none when NotText.
     std::vector<FileRow> rows;
@@ -163,8 +232,8 @@ struct FileCells {
     std::vector<std::string_view> cells(const FileRow &row) const;
 };
 
-// Reads a file's bytes, whatever their encoding, for localeMark the locale's
-// decimal mark. The cells keep the file's mark: changeDecimalMark moves them
+// Reads a file's bytes, whatever their encoding (a DOS text's last Ctrl-Z
+// left out), for localeMark the locale's decimal mark. The cells keep the file's mark: changeDecimalMark moves them
 // to another.
 FileCells readFileCells(std::string_view bytes, char localeMark);
 

@@ -82,7 +82,7 @@ QString pasteRefusalText(PasteRefusal why, QSize size, PasteSource source, const
         file.isEmpty() ? QStringLiteral("Вставка не выполнена: ") : QStringLiteral("Файл «%1» не открыт: ").arg(file);
     switch (why) {
     case PasteRefusal::NoText:
-        if (!file.isEmpty()) return failed + QStringLiteral("в нём нет текста.");
+        if (!file.isEmpty()) return failed + QStringLiteral("в нём нет ни одной строки с числами.");
         if (dropped) return failed + QStringLiteral("в перетащенном тексте нет ни одной ячейки. ") + largest;
         return failed + QStringLiteral("в буфере обмена нет текста для вставки. ") + largest;
     case PasteRefusal::CellTooLong:

@@ -43,7 +43,12 @@ SystemFile readSystemFile(const QString &path, char localeMark, qint64 limit) {
 
     SystemFile read;
     read.cells = readFileCells(std::string_view(bytes.constData(), std::size_t(bytes.size())), localeMark);
-    if (read.cells.encoding == TextEncoding::NotText) return failed(QStringLiteral("это не текстовый файл."));
+    if (read.cells.encoding == TextEncoding::NotText) {
+        const std::string where = notTextWhere(read.cells.notText);
+        return failed(QStringLiteral("это не текстовый файл") +
+                      (where.empty() ? QString() : QStringLiteral(": ") + QString::fromStdString(where)) +
+                      QLatin1Char('.'));
+    }
     // The grid keeps numbers as the forward pass reads them, with the mark in use.
     const char fileMark = read.cells.rule.decimalMark;
     if (fileMark != 0 && fileMark != localeMark && changeDecimalMark(read.cells, localeMark) > 0)

@@ -217,14 +217,15 @@ TEST(GaussSolveCheck, RefusesCellsTooLargeNamingTheirLine) {
 }
 
 // A system the check admits but works on for seconds: 254 equations of
-// 40-digit integers, solved by the passes at once.
+// 80-digit integers, solved by the passes at once. (Of 40-digit ones it took
+// 1.06 s of CPU here, too near the second of the kill below.)
 std::string slowSystem() {
     std::mt19937_64 random(11);
     std::string text;
     for (int r = 0; r < 254; ++r) {
         for (int c = 0; c <= 254; ++c) {
             text += std::to_string(1 + random() % 9);
-            for (int d = 0; d < 39; ++d) text += char('0' + random() % 10);
+            for (int d = 0; d < 79; ++d) text += char('0' + random() % 10);
             text += c < 254 ? '\t' : '\n';
         }
     }
@@ -256,21 +257,42 @@ TEST(GaussSolveCheck, TheSolutionIsOutBeforeTheCheckStartsAndTheLimitStopsIt) {
     EXPECT_EQ(run.status, 4);
 }
 
-TEST(GaussSolveCheck, CheckLimitTakesSecondsAboveZeroOnly) {
-    for (const char *limit : {"0", "-1", "x", "1s", "inf", "nan", ""}) {
-        const testing::Outcome run = runGaussSolve({"--check", std::string("--check-limit=") + limit}, "2 5\n");
-        EXPECT_EQ(run.status, 2) << limit;
-        EXPECT_EQ(run.err.rfind(std::string("gauss-solve: предел проверки «") + limit + "» не годится", 0), 0u)
-            << run.err;
+// Seconds above zero up to a year, or inf for none; any other value is
+// refused before anything is read. Above about 9.2·10^9 s the wait's
+// nanoseconds once overflowed and every check stopped at once.
+TEST(GaussSolveCheck, CheckLimitTakesSecondsAboveZeroUpToAYear) {
+    const std::string notSeconds = "нужно число секунд больше нуля";
+    const std::string tooLong = "нужно не больше 31536000 секунд (года); без предела — inf";
+    const struct {
+        const char *limit;
+        const std::string &why;
+    } refused[] = {
+        {"0", notSeconds},     {"-1", notSeconds},  {"x", notSeconds},          {"1s", notSeconds},
+        {"nan", notSeconds},   {"", notSeconds},    {"-inf", notSeconds},       {"2,5", notSeconds},
+        {"1e10", tooLong},     {"1e12", tooLong},   {"1e100", tooLong},         {"1e400", tooLong},
+        {"9e9", tooLong},      {"31536001", tooLong}, {"184467440737095516160000", tooLong},
+    };
+    for (const auto &c : refused) {
+        const testing::Outcome run = runGaussSolve({"--check", std::string("--check-limit=") + c.limit}, "2 5\n");
+        EXPECT_EQ(run.status, 2) << c.limit;
+        EXPECT_EQ(run.out, "") << c.limit;
+        EXPECT_EQ(run.err, std::string("gauss-solve: предел проверки «") + c.limit + "» не годится: " + c.why +
+                               "\nПопробуйте «gauss-solve --help» для получения более подробного описания.\n");
     }
-    const testing::Outcome run = runGaussSolve({"--check", "--check-limit=2.5"}, "2 5\n");
-    EXPECT_EQ(run.out, "x1=2.5\n\nx1=5/2\tверных цифр: 15 из 15\tпогрешность: 0\nНевязка max|b - A·x|: 0\n"
-                       "Все 15 значащих цифр верны\nЧисло обусловленности (∞-норма): ≈ 1\n"
-                       "Может быть потеряно цифр: ≈ 0\tпотеряно: 0\n"
-                       "Матрица обусловлена хорошо: цифр потеряно не больше, чем она допускает.\n"
-                       "Рост элементов без перестановки строк: 1\nС выбором главного элемента:\n"
-                       "x1=2.5\tверных цифр: 15 из 15\tпогрешность: 0\n"
-                       "Рост элементов с выбором главного элемента: 1\n");
+    const std::string checked = "x1=2.5\n\nx1=5/2\tверных цифр: 15 из 15\tпогрешность: 0\nНевязка max|b - A·x|: 0\n"
+                                "Все 15 значащих цифр верны\nЧисло обусловленности (∞-норма): ≈ 1\n"
+                                "Может быть потеряно цифр: ≈ 0\tпотеряно: 0\n"
+                                "Матрица обусловлена хорошо: цифр потеряно не больше, чем она допускает.\n"
+                                "Рост элементов без перестановки строк: 1\nС выбором главного элемента:\n"
+                                "x1=2.5\tверных цифр: 15 из 15\tпогрешность: 0\n"
+                                "Рост элементов с выбором главного элемента: 1\n";
+    // Honoured: the check runs to its end within any of these.
+    for (const char *limit : {"2.5", "31536000", "3.1536e7", "inf", "infinity"}) {
+        const testing::Outcome run = runGaussSolve({"--check", std::string("--check-limit=") + limit}, "2 5\n");
+        EXPECT_EQ(run.status, 0) << limit;
+        EXPECT_EQ(run.out, checked) << limit;
+        EXPECT_EQ(run.err, "") << limit;
+    }
 }
 
 // Runs command under sh; the outcome of its standard output and error, which

@@ -133,7 +133,12 @@ TEST(GaussSolve, MalformedInput) {
          "",
          "gauss-solve: -: нет ни одной строки с числами\n",
          2},
-        {"NUL in a cell", {}, std::string("1\0 2\n", 5), "", "gauss-solve: -: не текстовый файл\n", 2},
+        {"NUL in a cell",
+         {},
+         std::string("1\0 2\n", 5),
+         "",
+         "gauss-solve: -:1: не текстовый файл: управляющий байт 0x00 со смещением 1\n",
+         2},
         // Too long to be read as a number, as in the window; quoted cut.
         {"a megabyte cell",
          {},
@@ -149,7 +154,12 @@ TEST(GaussSolve, MalformedInput) {
          "gauss-solve: " + dir.path() + "/missing.txt: No such file or directory\n",
          3},
         {"directory", {dir.path()}, "", "", "gauss-solve: " + dir.path() + ": Is a directory\n", 3},
-        {"NULs without end", {"/dev/zero"}, "", "", "gauss-solve: /dev/zero: не текстовый файл\n", 2},
+        {"NULs without end",
+         {"/dev/zero"},
+         "",
+         "",
+         "gauss-solve: /dev/zero:1: не текстовый файл: управляющий байт 0x00 со смещением 0\n",
+         2},
         {"blank lines without end",
          {},
          std::string((64 << 20) + 1, '\n'),
@@ -192,7 +202,7 @@ Case fileCaseRun(const testing::FileCase &file, const std::string &name, char ma
     const std::string from = "gauss-solve: " + name;
     Case run{file.name, {}, file.bytes, "", "", 0};
     if (!file.read) {
-        run.err = from + ": не текстовый файл\n";
+        run.err = from + ":" + std::to_string(file.notText.line) + ": не текстовый файл: " + file.notText.what + "\n";
         run.status = 2;
         return run;
     }
@@ -388,7 +398,12 @@ TEST(GaussSolve, ReadsEachLineAsItStands) {
          "",
          "gauss-solve: -:2: ячейка 2: '2\\u00A02' — не число\ngauss-solve: -:2: 3 ячейки, а в строке 1 — 4\n",
          2},
-        {"terminal escape", {}, "1 \x1B[2J5\n", "", "gauss-solve: -: не текстовый файл\n", 2},
+        {"terminal escape",
+         {},
+         "1 \x1B[2J5\n",
+         "",
+         "gauss-solve: -:1: не текстовый файл: управляющий байт 0x1B со смещением 2\n",
+         2},
         {"C1 control",
          {},
          "1 \xC2\x9B"

@@ -2,6 +2,8 @@
 // block-text rules for the split, and the bounds that stop reading early.
 #include "cli/systemreader.h"
 #include "solver/blocktext.h"
+#include "solver/blocktextfile.h"
+#include "tests/support/filecases.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +130,55 @@ TEST(SystemReader, EncodingsWhateverThePieces) {
     }
 }
 
+// The byte that makes a file no text is named as the whole-file reader
+// names it, whatever the pieces: its line found while its bytes were at
+// hand (a CR LF or a UTF-8 character cut between pieces, a long line
+// before it); a DOS text's last Ctrl-Z is no such byte.
+TEST(SystemReader, NamesTheByteThatIsNoTextWhateverThePieces) {
+    std::vector<std::pair<std::string, std::string>> files; // name, bytes
+    for (const testing::FileCase &c : testing::fileCases())
+        if (!c.executable) files.emplace_back(c.name, c.bytes);
+    const std::string longLine = std::string(3 << 20, '7') + "\r\n";
+    files.emplace_back("after a line of 3 MiB", "1 2\n" + longLine + "\xEF\xBB\xBF 1 \x7F");
+    files.emplace_back("UTF-8 cut after a line of 3 MiB", "\xEF\xBB\xBF" + longLine + "\r1 \xD0");
+    files.emplace_back("a Ctrl-Z, then a line break", "1 2\r\x1A\n");
+    files.emplace_back("Windows-1251, then a byte 0x98 lines later", "\xC0\n\r\n\n\r\r\x98");
+    for (const auto &[name, bytes] : files) {
+        const FileCells whole = readFileCells(bytes, '.');
+        for (std::size_t piece : {std::size_t(1), std::size_t(2), std::size_t(5), std::size_t(1) << 16}) {
+            SCOPED_TRACE(name + ", pieces of " + std::to_string(piece));
+            SystemReader reader;
+            for (std::size_t i = 0; i < bytes.size() && reader.status() == SystemReader::Status::Reading; i += piece)
+                reader.feed(std::string_view(bytes).substr(i, piece));
+            reader.finish();
+            ASSERT_EQ(reader.status() == SystemReader::Status::NotText, whole.encoding == TextEncoding::NotText);
+            if (whole.encoding != TextEncoding::NotText) continue;
+            const NotTextPlace &place = reader.notTextPlace();
+            EXPECT_EQ(int(place.why), int(whole.notText.why));
+            EXPECT_EQ(place.offset, whole.notText.offset);
+            EXPECT_EQ(place.value, whole.notText.value);
+            EXPECT_EQ(place.line, whole.notText.line);
+            EXPECT_GT(place.line, 0);
+        }
+    }
+    // The whole-file reader's lines and words.
+    const struct {
+        const char *bytes;
+        std::int64_t line;
+        const char *where;
+    } named[] = {
+        {"1 2\r\x1A\n", 2, "в строке 2 управляющий байт 0x1A со смещением 4"},
+        {"\xC0\n\r\n\n\r\r\x98", 6,
+         "в строке 6 байт 0x98 со смещением 7: текст не в UTF-8, а в Windows-1251 такого "
+         "знака нет"},
+    };
+    for (const auto &c : named) {
+        const FileCells whole = readFileCells(c.bytes, '.');
+        EXPECT_EQ(whole.notText.line, c.line) << c.where;
+        EXPECT_EQ(notTextWhere(whole.notText), c.where);
+    }
+}
+
 // The rows come out split by the file's rule; with the decimal mark asked
 // for, numbers of the other mark are rewritten, texts left alone.
 TEST(SystemReader, RowsSplitByTheFilesRule) {
@@ -146,6 +197,14 @@ TEST(SystemReader, RowsSplitByTheFilesRule) {
         {"semicolons rewritten", "1,5;x,y;;2\n", '.', true, {{"1.5", "x,y", "", "2"}}},
         {"blanks rewritten", "1.5 2\n", ',', true, {{"1,5", "2"}}},
         {"one rule for every line", "1\t2\n3 4\n", '.', true, {{"1", "2"}, {"3 4"}}},
+        // Rewritten once into the row's text: a minus, doubled quotes, a mark.
+        {"quoted minus and doubled quotes",
+         "\"\xE2\x88\x92"
+         "1,5\",\"a \"\"b\"\"\", \"\"\n",
+         '.',
+         true,
+         {{"-1.5", "a \"b\"", ""}}},
+        {"a quoted cell keeps its comma, the mark moves", "\"x,y\",1.5,\" 2 \"\n", ',', true, {{"x,y", "1,5", "2"}}},
     };
     for (const Case &c : cases) {
         SystemReader reader(c.mark, c.toMark);

@@ -30,7 +30,7 @@ xdotool key ctrl+c
 got=$(read_clipboard)
 # The copy holds the caption, the text and the buttons between lines of dashes.
 expect "the error box's text" "$(printf '%s\n' "$got" | sed -n 4p)" \
-    'Файл «a\x0AФайл открыт.\u202Etxt.\x1B[2J» не открыт: это не текстовый файл.'
+    'Файл «a\x0AФайл открыт.\u202Etxt.\x1B[2J» не открыт: это не текстовый файл: в строке 1 управляющий байт 0x00 со смещением 1.'
 xdotool key Return
 sleep 0.3
 xdotool search --onlyvisible --name '^gauss$' >/dev/null && fail "the error box stayed after OK"

@@ -161,6 +161,8 @@ TEST(FileCells, FilesAsProgramsWriteThem) {
             if (!c.read) {
                 EXPECT_EQ(file.encoding, TextEncoding::NotText);
                 EXPECT_TRUE(file.rows.empty());
+                EXPECT_EQ(file.notText.line, c.notText.line);
+                EXPECT_EQ(notTextText(file.notText), c.notText.what);
                 continue;
             }
             const testing::FileReading &read = c.readingFor(mark);

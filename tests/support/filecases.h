@@ -85,18 +85,27 @@ struct FileReading {
     }
 };
 
+// Where a reader finds that bytes are no text: the line, and the words
+// after it for the byte or UTF-16 unit there.
+struct NotTextAt {
+    int line = 0;
+    std::string what; // «управляющий байт 0x1F со смещением 0»
+};
+
 struct FileCase {
     // A text file read alike with either mark; or with the locale's ','
     // as withComma.
     FileCase(const char *name, std::string bytes, FileReading read, std::optional<FileReading> withComma = std::nullopt)
         : name(name), bytes(std::move(bytes)), read(std::move(read)), withComma(std::move(withComma)) {}
-    // Bytes that are no text.
-    FileCase(const char *name, std::string bytes) : name(name), bytes(std::move(bytes)) {}
+    // Bytes that are no text, as the place named says.
+    FileCase(const char *name, std::string bytes, NotTextAt notText)
+        : name(name), bytes(std::move(bytes)), notText(std::move(notText)) {}
 
     const char *name;
     std::string bytes;
     std::optional<FileReading> read;      // none: not text at all
     std::optional<FileReading> withComma; // when the locale's ',' reads it otherwise than '.'
+    NotTextAt notText;                    // when not text
     bool executable = false;              // not bytes but the gauss-solve binary
 
     const FileReading &readingFor(char localeMark) const { return localeMark == ',' && withComma ? *withComma : *read; }
@@ -144,7 +153,7 @@ inline std::vector<FileCase> fileCases() {
     const std::string excel = "0,5\t1\t2\r\n1\t\xE2\x88\x92"
                               "1\t1\r\n";
     const std::string cp1251Header = "Коэф. 1;Коэф. 2;Свободный член";
-    FileCase executable("an executable", "");
+    FileCase executable("an executable", "", {1, "управляющий байт 0x7F со смещением 0"});
     executable.executable = true;
     // clang-format off
     return {
@@ -192,9 +201,28 @@ inline std::vector<FileCase> fileCases() {
         {"Windows-1251 in a cell", fileWindows1251("1 2 3\n4 Ж 6\n"),
          R(S::Blanks, 0, {{"1", "2", "3"}, {"4", "Ж", "6"}}, {1, 2}).noNumberAt(2, 2, "Ж")},
 
-        // not text
-        {"gzip", std::string("\x1F\x8B\x08\x00\x00\x00", 6)},
-        {"UTF-16 with a NUL", std::string("\xFF\xFE" "1\0\0\0", 6)},
+        // A DOS text may end in one Ctrl-Z.
+        {"a DOS text's Ctrl-Z after the last line", "0.5 1 2\r\n1 -1 1\r\n\x1A", R(S::Blanks, '.', dots, {1, 2})},
+        {"a DOS text's Ctrl-Z after the last number", "0.5 1 2\r\n1 -1 1\x1A", R(S::Blanks, '.', dots, {1, 2})},
+        {"Windows-1251 ending in Ctrl-Z", fileWindows1251(cp1251Header + "\n0,5;1;2\n1;-1;1\n") + "\x1A",
+         R(S::Semicolons, ',', commas, {2, 3}).header(1, cp1251Header)},
+
+        // not text: the first byte that makes it so, by its line and offset
+        {"gzip", std::string("\x1F\x8B\x08\x00\x00\x00", 6), {1, "управляющий байт 0x1F со смещением 0"}},
+        {"UTF-16 with a NUL", std::string("\xFF\xFE" "1\0\0\0", 6), {1, "управляющий знак U+0000 со смещением 4"}},
+        {"a terminal escape in a cell", "0.5 1 2\n1 \x1B[31m-1 1\n", {2, "управляющий байт 0x1B со смещением 10"}},
+        {"Ctrl-Z before the end", "0.5 1 2\n\x1A\n1 -1 1\n", {2, "управляющий байт 0x1A со смещением 8"}},
+        {"two Ctrl-Z at the end", "0.5 1 2\r\n1 -1 1\r\n\x1A\x1A", {3, "управляющий байт 0x1A со смещением 17"}},
+        {"a Latin-1 byte in UTF-8 with its mark", "\xEF\xBB\xBF" "0.5 1 2\n1 -1 1\n# caf\xE9\n",
+         {3, "байт 0xE9 со смещением 23 нарушает UTF-8, хотя файл начинается с метки UTF-8"}},
+        {"UTF-8 with its mark cut inside a character", "\xEF\xBB\xBF" "0.5 1 2\n1 -1 1 # \xE2\x88",
+         {2, "байт 0xE2 со смещением 20 нарушает UTF-8, хотя файл начинается с метки UTF-8"}},
+        {"neither UTF-8 nor Windows-1251", "0.5 1 2\n1 -1 1\n# \xE9\x98\n",
+         {3, "байт 0x98 со смещением 18: текст не в UTF-8, а в Windows-1251 такого знака нет"}},
+        {"UTF-16 with a lone surrogate", fileUtf16("0.5 1 2\r\n", false) + std::string("\x00\xD8" "1\0", 4),
+         {2, "непарный суррогат UTF-16 0xD800 со смещением 20"}},
+        {"UTF-16 of odd length", fileUtf16("0.5 1 2\n1 -1 1\n", true) + "1",
+         {3, "лишний байт 0x31 со смещением 32: в UTF-16 число байтов чётное"}},
         executable,
 
         // what keeps lines from being a system

@@ -217,9 +217,12 @@ TEST_F(FilesTest, FilesAsProgramsWriteThemOpenWithTheirCellsAndSize) {
             menuAction("openFileAction")->trigger();
             testing::settle();
             if (!c.read) {
-                EXPECT_EQ(shown(failures.messages), QStringLiteral("Файл «%1» не открыт: это не текстовый файл.")
-                                                        .arg(QFileInfo(openFrom).fileName())
-                                                        .toStdString());
+                EXPECT_EQ(shown(failures.messages),
+                          QStringLiteral("Файл «%1» не открыт: это не текстовый файл: в строке %2 %3.")
+                              .arg(QFileInfo(openFrom).fileName())
+                              .arg(c.notText.line)
+                              .arg(QString::fromStdString(c.notText.what))
+                              .toStdString());
                 EXPECT_EQ(form->Matr->cell(0, 0), QStringLiteral("kept"));
                 EXPECT_EQ(form->Edit1->text(), QStringLiteral("1"));
                 EXPECT_FALSE(form->Matr->canUndoPaste());
@@ -354,14 +357,21 @@ TEST_F(FilesTest, FilesThatAreNotSystemsGiveABoxAndChangeNothing) {
     } cases[] = {
         {"missing", dir.filePath(QStringLiteral("missing.txt")), "не открыт"},
         {"a folder", dir.path(), "это папка"},
-        {"a NUL byte", write(QStringLiteral("nul.txt"), QByteArray("1 2\n3\0 4\n", 9)), "это не текстовый файл."},
+        {"a NUL byte", write(QStringLiteral("nul.txt"), QByteArray("1 2\n3\0 4\n", 9)),
+         "это не текстовый файл: в строке 2 управляющий байт 0x00 со смещением 5."},
         {"an image", write(QStringLiteral("x.png"), QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)),
-         "это не текстовый файл."},
+         "это не текстовый файл: в строке 2 управляющий байт 0x1A со смещением 6."},
         {"UTF-16 of odd length", write(QStringLiteral("odd.txt"), QByteArray("\xFF\xFE\x31\x00\x32", 5)),
-         "это не текстовый файл."},
+         "это не текстовый файл: в строке 1 лишний байт 0x32 со смещением 4: в UTF-16 число байтов чётное."},
         {"longer than 16 MB", write(QStringLiteral("big.txt"), tooLong), "длиннее 16 МБ"},
         {"a device without end", QStringLiteral("/dev/zero"), "это не обычный файл"},
-        {"an empty file", write(QStringLiteral("empty.txt"), ""), "нет текста"},
+        // No row of numbers: the words gauss-solve uses.
+        {"an empty file", write(QStringLiteral("empty.txt"), ""),
+         "Файл «empty.txt» не открыт: в нём нет ни одной строки с числами."},
+        {"a header alone", write(QStringLiteral("header.txt"), "x1;x2;b\r\n"),
+         "Файл «header.txt» не открыт: в нём нет ни одной строки с числами."},
+        {"comments and a DOS end alone", write(QStringLiteral("comments.txt"), "# nothing yet\r\n\r\n\x1A"),
+         "Файл «comments.txt» не открыт: в нём нет ни одной строки с числами."},
         {"a cell over the limit", write(QStringLiteral("cell.txt"), QByteArray(1'000'001, '7')), "не больше"},
         {"255 rows", write(QStringLiteral("tall.txt"), QByteArray("1\n").repeated(255)),
          "Файл «tall.txt» не открыт: система из него заняла бы строк: 255, столбцов: 1."},
@@ -439,11 +449,11 @@ TEST_F(FilesTest, NamesThatWouldActInsteadOfShowingAreWrittenOutInEveryMessage) 
     } cases[] = {
         {"a missing file", [&] { open(dir.filePath(name)); }, QStringLiteral("Файл "), " не открыт: "},
         {"a file that is no text", [&] { open(write(name, QByteArray("1\0", 2))); }, QStringLiteral("Файл "),
-         " не открыт: это не текстовый файл."},
+         " не открыт: это не текстовый файл: в строке 1 управляющий байт 0x00 со смещением 1."},
         {"a system too large", [&] { open(write(name, QByteArray("1\n").repeated(255))); }, QStringLiteral("Файл "),
          " не открыт: система из него заняла бы строк: 255, столбцов: 1."},
         {"a file dropped", [&] { drop(write(name, QByteArray("1\0", 2))); }, QStringLiteral("Файл "),
-         " не открыт: это не текстовый файл."},
+         " не открыт: это не текстовый файл: в строке 1 управляющий байт 0x00 со смещением 1."},
         {"a save into a folder that is gone", [&] {
              saveTo = QDir(dir2).filePath(name);
              QDir(dir2).removeRecursively();
