@@ -592,7 +592,7 @@ TEST(GaussSolve, SeveralFiles) {
          header(zero) + "\n" + header(three) + kThreeLines, divisionByZero, 1},
         {"every file failing still heads each", {binary, missing}, "",
          header(binary) + "\n" + header(missing),
-         "gauss-solve: " + binary + ": не текстовый файл\ngauss-solve: " + missing + ": No such file or directory\n",
+         "gauss-solve: " + binary + ":1: не текстовый файл: управляющий байт 0x00 со смещением 3\ngauss-solve: " + missing + ": No such file or directory\n",
          3},
         {"the same file twice, two headers", {zero, zero}, "", header(zero) + "\n" + header(zero),
          divisionByZero + divisionByZero, 1},
