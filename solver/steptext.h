@@ -42,6 +42,10 @@ inline constexpr std::int32_t kWholeMatricesInDocumentsUpTo = 12;
 // writes it only when told to, the window asks first.
 inline constexpr std::int32_t kLatexLargestN = 40;
 
+// No line of a LaTeX document is longer than this many bytes (TeX reads a
+// line whole into a buffer of its own).
+inline constexpr std::size_t kLatexLongestLine = 2000;
+
 // Whether a step list of n unknowns in format shows whole matrices by default.
 bool wholeMatricesByDefault(StepFormat format, std::int32_t n);
 
@@ -71,6 +75,8 @@ public:
 
 private:
     void flushUnchanged();
+    // Writes LaTeX with its long lines broken.
+    void latex(std::string_view text);
     void finishSteps();
 
     std::ostream &out_;

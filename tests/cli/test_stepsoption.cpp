@@ -265,9 +265,15 @@ TEST(GaussSolveSteps, HandoutsCompileWithinTheMargins) {
                     std::string line = lines.substr(at, lines.find('\n', at) - at);
                     at += line.size() + 1;
                     for (std::size_t tab; (tab = line.find('\t')) != std::string::npos;) line.replace(tab, 1, "\\x09");
-                    const std::size_t found = tex.find("\n% " + line + "\n\\words{", from);
-                    ASSERT_NE(found, std::string::npos) << line;
-                    from = found;
+                    // A fraction of more than 40 characters by its value and its length.
+                    std::string pattern = std::regex_replace(line, std::regex(R"([\\^$.|?*+()\[\]{}])"), R"(\$&)");
+                    pattern = std::regex_replace(pattern, std::regex(R"(=(-?)[0-9/]{41,})"),
+                                                 R"( ≈ $1[0-9]+([.][0-9]+)?(E-?[0-9]+)? \(дробь из [0-9]+ знак(а|ов)?\))");
+                    std::smatch found;
+                    const std::string rest = tex.substr(from);
+                    ASSERT_TRUE(std::regex_search(rest, found, std::regex("\n% " + pattern + "\n\\\\words\\{")))
+                        << line;
+                    from += std::size_t(found.position(0));
                 }
             }
             ScratchDir dir;
@@ -369,8 +375,13 @@ TEST(GaussSolveSteps, LargeSystemsInDocuments) {
         EXPECT_TRUE(has(run.out, cut)) << format;
     }
     const Outcome thirteen = runGaussSolve({"--steps=latex"}, diagonal(13));
+    // A row of 14 numbers in two parts of its columns, the right-hand side after the bar.
     EXPECT_TRUE(has(thirteen.out, "\\words{Строка 13 := строка 13 : 2\\par}{{\\centering $R_{13} : 2$\\par}}\n"
-                                      "\\begin{center}\\fit{$R_{13} = \\left(\\begin{array}"));
+                                      "\\begin{center}\\fit{$R_{13}\\,[k = 1\\ldots 7] = \\left(\\begin{array}{rrrrrrr}\n"
+                                      "\\mathbf{0} & \\mathbf{0} & \\mathbf{0} & \\mathbf{0} & \\mathbf{0} & \\mathbf{0} & "
+                                      "\\mathbf{0}\n\\end{array}\\right)$}\\end{center}\n\n"
+                                      "\\begin{center}\\fit{$R_{13}\\,[k = 8\\ldots 14] = \\left(\\begin{array}{rrrrrr|r}\n"))
+        << thirteen.out;
 
     const Outcome forty = runGaussSolve({"--steps=latex"}, diagonal(40));
     EXPECT_EQ(forty.status, 0) << forty.err;
