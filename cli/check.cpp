@@ -108,7 +108,7 @@ const Module *loadModule(std::string &why) {
 } // namespace
 
 int appendCheck(const SystemReader &reader, const PassRecord &record, const std::string &name, double limitSeconds,
-                std::string &out, const MessageSink &message) {
+                std::string &out, const MessageSink &message, bool raw) {
     if (reader.status() != SystemReader::Status::Reading || reader.rows().empty()) return kSolved;
     std::vector<std::string_view> cells;
     const SystemShape shape = shapeOf(reader.rows(), &cells);
@@ -169,18 +169,21 @@ int appendCheck(const SystemReader &reader, const PassRecord &record, const std:
     module->free(result.text);
 
     const std::string file = escaped(name);
+    const std::string lineFile = raw ? name : file;
     switch (result.status) {
     case GAUSS_CHECK_DONE: out += text; return kSolved;
     case GAUSS_CHECK_REFUSED: {
         // Named as the passes name a cell they cannot read: the file's line, the place in it.
         const auto r = std::size_t(result.row - 1);
-        const std::string where = r < reader.rows().size() ? file + ":" + std::to_string(reader.rows()[r].line) +
+        const std::string where = r < reader.rows().size() ? lineFile + ":" + std::to_string(reader.rows()[r].line) +
                                                                  ": ячейка " + std::to_string(result.col)
-                                                           : file;
+                                                           : lineFile;
         out += "Проверка не выполнена: " + where + ": " + text + '\n';
         return kSolved;
     }
-    case GAUSS_CHECK_FAILED: out += "Проверка не выполнена: " + safeMessage(text) + '\n'; return kSolved;
+    case GAUSS_CHECK_FAILED:
+        out += "Проверка не выполнена: " + (raw ? text : safeMessage(text)) + '\n';
+        return kSolved;
     case GAUSS_CHECK_STOPPED:
         message(file + ": проверка остановлена: она шла дольше предела --check-limit");
         return kCheckStopped;

@@ -23,8 +23,10 @@ class SystemReader;
 // module not loaded, memory run out) with the message given to message.
 // The exact solve lives in a module loaded on first use, only from where
 // the build or the install put it beside this program's own file.
+// raw: the lines for a document, whose writer escapes them for its markup;
+// else the file's name and a quoted cell are escaped for a terminal.
 int appendCheck(const SystemReader &reader, const PassRecord &record, const std::string &name, double limitSeconds,
-                std::string &out, const MessageSink &message);
+                std::string &out, const MessageSink &message, bool raw = false);
 
 } // namespace gauss::cli
 

@@ -195,7 +195,8 @@ constexpr std::size_t kQuotedInDocuments = 64;
 constexpr std::size_t kQuotedHeadInDocuments = 48;
 
 constexpr NounForms kCharacters{"символ", "символа", "символов"};
-constexpr NounForms kSigns{"знак", "знака", "знаков"};
+// After «из»: «из 1 знака», «из 5 знаков».
+constexpr NounForms kSigns{"знака", "знаков", "знаков"};
 
 // Where the quoted text of a conversion's message ("'…' is not a valid
 // floating point value") starts and ends in text; false when it has none.
