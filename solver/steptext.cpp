@@ -81,6 +81,13 @@ std::string latexNumber(std::string_view text) {
 }
 
 std::string latexNumber(double value) { return latexNumber(RealToText(value).view()); }
+
+// About how wide a number's text comes out in TeX's math, in digits.
+double typesetWidth(std::string_view text) {
+    double width = 0;
+    for (const char c : text) width += c == '-' ? 1.56 : c == '.' || c == ',' ? 0.56 : c == 'E' ? 1.36 : 1;
+    return width;
+}
 std::string latexNumber(long double value) { return latexNumber(RealToText(value).view()); }
 
 std::string latexFactor(long double factor) {
@@ -786,6 +793,11 @@ void StepWriter::begin() {
                 "\\usepackage[russian]{babel}\n"
                 "\\newcommand{\\cellcyr}[2]{##2}\\newcommand{\\words}[2]{##1}}\n"
                 "{\\newcommand{\\cellcyr}[2]{\\textsl{U+##1}}\\newcommand{\\words}[2]{##2}}\n"
+                // N: a column at least \\cellwidth wide, wider for a wider number.
+                "\\usepackage{array}\n"
+                "\\newlength{\\cellwidth}\n"
+                "\\newcolumntype{N}{>{\\setbox0=\\hbox\\bgroup$}r<{$\\egroup\\ifdim\\wd0<\\cellwidth"
+                "\\hbox to\\cellwidth{\\hfill\\unhbox0}\\else\\box0\\fi}}\n"
                 "\\newsavebox{\\fitbox}\n"
                 "\\newcommand{\\fit}[1]{\\sbox{\\fitbox}{#1}\\ifdim\\wd\\fitbox>\\linewidth"
                 "\\resizebox{\\linewidth}{!}{\\usebox{\\fitbox}}\\else\\usebox{\\fitbox}\\fi}\n"
@@ -915,13 +927,31 @@ void StepWriter::step(const Step &step, std::int32_t rows, const StepRowSource &
         const std::int32_t shownRows = last - first + 1;
         const std::int32_t columnParts = (columns + kPartColumns - 1) / kPartColumns;
         const std::int32_t rowParts = (shownRows + kPartRows - 1) / kPartRows;
+        // One or two rows go in one box, their parts one under another, so
+        // that all come out at one size. The parts of a taller matrix are
+        // boxes of their own, for the page to break between them: their
+        // columns are as wide as the widest number's, for one size too.
+        const bool stacked = columnParts > 1 && shownRows <= 2;
+        if (columnParts > 1 && !stacked) {
+            double widest = -1;
+            std::string widestText;
+            for (std::int32_t r = first; r <= last; ++r) {
+                const double *values = rowOf(r);
+                for (std::int32_t c = 0; c < columns; ++c) {
+                    const std::string_view text(buffer, doubleToText(values[c], buffer));
+                    if (const double width = typesetWidth(text); width > widest) widest = width, widestText = text;
+                }
+            }
+            tex << "\\settowidth{\\cellwidth}{$\\mathbf{" << latexNumber(widestText) << "}$}\n";
+        }
         for (std::int32_t rowPart = 0; rowPart < rowParts; ++rowPart) {
             const std::int32_t top = first + shownRows * rowPart / rowParts;
             const std::int32_t bottom = first + shownRows * (rowPart + 1) / rowParts - 1;
+            if (stacked) tex << "\\begin{center}\\fit{$\\begin{array}{@{}l@{}}\n";
             for (std::int32_t columnPart = 0; columnPart < columnParts; ++columnPart) {
                 const std::int32_t left = columns * columnPart / columnParts;
                 const std::int32_t right = columns * (columnPart + 1) / columnParts; // past the part's last
-                tex << "\\begin{center}\\fit{$";
+                if (!stacked) tex << "\\begin{center}\\fit{$";
                 const bool rowsNamed = top != 1 || bottom != rows;
                 if (rowsNamed) {
                     tex << latexIndex("R", top);
@@ -932,7 +962,8 @@ void StepWriter::step(const Step &step, std::int32_t rows, const StepRowSource &
                         << IntegerToText(right) << "]";
                 if (rowsNamed || columnParts > 1) tex << " = ";
                 tex << "\\left(\\begin{array}{";
-                for (std::int32_t c = left; c < right; ++c) tex << (c == columns - 1 && c > left ? "|r" : "r");
+                const char *column = columnParts > 1 && !stacked ? "N" : "r";
+                for (std::int32_t c = left; c < right; ++c) tex << (c == columns - 1 && c > left ? "|" : "") << column;
                 tex << "}\n";
                 for (std::int32_t r = top; r <= bottom; ++r) {
                     const double *values = rowOf(r);
@@ -947,8 +978,10 @@ void StepWriter::step(const Step &step, std::int32_t rows, const StepRowSource &
                     }
                     tex << (r < bottom ? " \\\\\n" : "\n");
                 }
-                tex << "\\end{array}\\right)$}\\end{center}\n\n";
+                if (!stacked) tex << "\\end{array}\\right)$}\\end{center}\n\n";
+                else tex << "\\end{array}\\right)" << (columnPart + 1 < columnParts ? " \\\\[1ex]\n" : "\n");
             }
+            if (stacked) tex << "\\end{array}$}\\end{center}\n\n";
         }
         latex(tex.str());
         break;

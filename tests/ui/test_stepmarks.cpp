@@ -116,7 +116,8 @@ std::vector<Shown> htmlSteps(const std::string &page) {
 
 // Every step's array of the LaTeX document, from its comment line; a row's
 // mark is the wrapper of each of its cells. A wide matrix comes in parts of
-// its columns ("[k = 14\ldots 22]"), each part's rows those of the first.
+// its columns ("[k = 14\ldots 22]"), each part's rows those of the first,
+// in boxes of their own or, for a row or two, one under another in one.
 std::vector<Shown> latexSteps(const std::string &document) {
     std::vector<Shown> steps;
     const std::vector<std::string> parts = split(document, "\n% ");
@@ -126,7 +127,10 @@ std::vector<Shown> latexSteps(const std::string &document) {
         std::size_t partRows = 0;
         for (std::size_t at = 0; (at = parts[j].find("\\begin{array}", at)) != std::string::npos; ++at) {
             if (!shown) shown.emplace();
-            const std::size_t head = parts[j].rfind("\\fit{$", at);
+            // The box that holds a short matrix's parts one under another.
+            if (std::string_view(parts[j]).substr(at).starts_with("\\begin{array}{@{}l@{}}\n")) continue;
+            const std::size_t fit = parts[j].rfind("\\fit{$", at), before = parts[j].rfind("\\end{array}", at);
+            const std::size_t head = before != std::string::npos && before > fit ? before : fit;
             const bool goesOn = parts[j].substr(head, at - head).find("[k = ") != std::string::npos &&
                                 parts[j].substr(head, at - head).find("[k = 1\\ldots") == std::string::npos;
             const std::string body = between(between(parts[j], "\\begin{array}", "\\end{array}", at), "\n",
