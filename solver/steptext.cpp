@@ -409,6 +409,8 @@ void appendLatexLines(std::string_view text, std::string &out) {
 std::string latexText(std::string_view text) {
     std::string out;
     forEachPiece(text, [&](const TextPiece &piece) {
+        // TeX reads a run of spaces as one: so it is written, for the line to break.
+        if (piece.bytes == " " && out.ends_with(' ')) return;
         if (!piece.hidden.empty()) {
             out += "\\textsl{\\textbackslash{}" + piece.hidden.substr(1) + "}";
             return;
@@ -502,6 +504,7 @@ std::string latexSentence(std::string_view text) {
     std::size_t run = 0;
     forEachPiece(text, [&](const TextPiece &piece) {
         const char c = piece.bytes[0];
+        if (c == ' ' && out.ends_with(' ')) return; // TeX reads a run of spaces as one
         run = c == ' ' ? 0 : run + 1;
         if (run > 24) out += "\\hspace{0pt}";
         if (!piece.hidden.empty()) {
