@@ -65,10 +65,16 @@ public:
     // one empty line. A document (LaTeX, HTML) opens with the system as
     // equations, gives each step as its title and its matrix, folds a run
     // of eliminations by a multiplier of 0 into one line, and ends the
-    // steps with the unknowns as the back pass printed them.
+    // steps with the unknowns as the back pass printed them. A cell quoted
+    // in a failure of more than 64 characters shows its first 48 and its
+    // length. In LaTeX a matrix wider than 13 columns comes in parts of at
+    // most 13 columns and 40 rows, and no line is longer than
+    // kLatexLongestLine, so that TeX holds every one at any n.
     void step(const Step &step, std::int32_t rows, const StepRowSource &rowOf, std::string_view message);
     // Lines of text after the steps (the check's) under heading, each a
-    // paragraph of its own in a document; in text the lines alone, as they are.
+    // paragraph of its own in a document, escaped for its markup, with a
+    // long quoted cell cut and an exact number of more than 40 characters
+    // shown by its value and length; in text the lines alone, as they are.
     void textLines(std::string_view heading, std::string_view lines);
     // The document's end (LaTeX, HTML); nothing for text.
     void end();

@@ -177,12 +177,14 @@ TEST(StepText, LatexWithHostileCellsCompiles) {
     for (const Case &c : kCases) cells.push_back(c.cell);
     std::string tex = document(cells, StepFormat::Latex), log;
     EXPECT_TRUE(compiles(tex, &log)) << log;
-    // As a TeX without Cyrillic fonts sees it.
-    const std::string probe = "\\IfFileExists{t2aenc.def}";
-    const std::size_t at = tex.find(probe);
-    ASSERT_NE(at, std::string::npos);
-    tex.replace(at, probe.size(), "\\IfFileExists{no-such-encoding.def}");
-    EXPECT_TRUE(compiles(tex, &log)) << log;
+    // As a TeX without the Unicode map (cmap) sees it, then without Cyrillic fonts either.
+    for (const std::string probe : {"\\IfFileExists{cmap.sty}", "\\IfFileExists{t2aenc.def}"}) {
+        SCOPED_TRACE(probe);
+        const std::size_t at = tex.find(probe);
+        ASSERT_NE(at, std::string::npos);
+        tex.replace(at, probe.size(), "\\IfFileExists{no-such-file.def}");
+        EXPECT_TRUE(compiles(tex, &log)) << log;
+    }
 }
 
 } // namespace
