@@ -20,12 +20,12 @@ namespace gauss {
 namespace {
 
 constexpr std::string_view kMinus = "−"; // U+2212, as in print
+constexpr std::string_view kTimes = "×";
 
 // A matrix in a LaTeX document is shown in parts of at most this many
 // columns and rows.
 constexpr std::int32_t kPartColumns = kWholeMatricesInDocumentsUpTo + 1;
 constexpr std::int32_t kPartRows = 40;
-constexpr std::string_view kTimes = "×";
 
 std::string number(long double value) { return std::string(RealToText(value).view()); }
 std::string number(double value) { return std::string(RealToText(value).view()); }
@@ -81,6 +81,7 @@ std::string latexNumber(std::string_view text) {
 }
 
 std::string latexNumber(double value) { return latexNumber(RealToText(value).view()); }
+std::string latexNumber(long double value) { return latexNumber(RealToText(value).view()); }
 
 // About how wide a number's text comes out in TeX's math, in digits.
 double typesetWidth(std::string_view text) {
@@ -88,7 +89,6 @@ double typesetWidth(std::string_view text) {
     for (const char c : text) width += c == '-' ? 1.56 : c == '.' || c == ',' ? 0.56 : c == 'E' ? 1.36 : 1;
     return width;
 }
-std::string latexNumber(long double value) { return latexNumber(RealToText(value).view()); }
 
 std::string latexFactor(long double factor) {
     return (factor < 0 ? " + " : " - ") + latexNumber(factor < 0 ? -factor : factor) + "\\,";
