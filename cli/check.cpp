@@ -175,18 +175,21 @@ int appendCheck(const SystemReader &reader, const PassRecord &record, const std:
     module->free(result.text);
 
     const std::string file = escaped(name);
+    const std::string lineFile = options.raw ? name : file;
     switch (result.status) {
     case GAUSS_CHECK_DONE: return kSolved;
     case GAUSS_CHECK_REFUSED: {
         // Named as the passes name a cell they cannot read: the file's line, the place in it.
         const auto r = std::size_t(result.row - 1);
-        const std::string where = r < reader.rows().size() ? file + ":" + std::to_string(reader.rows()[r].line) +
+        const std::string where = r < reader.rows().size() ? lineFile + ":" + std::to_string(reader.rows()[r].line) +
                                                                  ": ячейка " + std::to_string(result.col)
-                                                           : file;
+                                                           : lineFile;
         out += "Проверка не выполнена: " + where + ": " + text + '\n';
         return kSolved;
     }
-    case GAUSS_CHECK_FAILED: out += "Проверка не выполнена: " + safeMessage(text) + '\n'; return kSolved;
+    case GAUSS_CHECK_FAILED:
+        out += "Проверка не выполнена: " + (options.raw ? text : safeMessage(text)) + '\n';
+        return kSolved;
     case GAUSS_CHECK_STOPPED:
         message(file + ": проверка остановлена: она шла дольше предела --check-limit");
         return kCheckStopped;

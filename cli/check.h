@@ -28,6 +28,9 @@ class SystemReader;
 struct CheckOptions {
     double limitSeconds = 0;
     bool full = false;
+    // The lines for a document, whose writer escapes them for its markup;
+    // else the file's name and a quoted cell are escaped for a terminal.
+    bool raw = false;
 };
 int appendCheck(const SystemReader &reader, const PassRecord &record, const std::string &name,
                 const CheckOptions &options, std::string &out, const MessageSink &message);

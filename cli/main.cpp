@@ -205,7 +205,14 @@ int main(int argc, char **argv) try {
             if (check && options.stepsOut && options.steps.format != gauss::StepFormat::Text)
                 options.beforeStepsEnd = [&](gauss::StepWriter &writer) {
                     std::string checked;
-                    checkStatus = appendCheck(reader, passes, file, {checkLimit, checkFull}, checked, writeError);
+                    checkStatus = appendCheck(reader, passes, file, {checkLimit, checkFull, true}, checked, writeError);
+                    // The document says so itself, not only standard error.
+                    if (checkStatus == kCheckStopped) {
+                        char seconds[32];
+                        std::snprintf(seconds, sizeof seconds, "%g", checkLimit);
+                        checked += std::string("Проверка остановлена: она шла дольше предела --check-limit (") +
+                                   seconds + " с); её результатов нет.\n";
+                    }
                     writer.textLines("Проверка", checked);
                     checkedInside = true;
                 };

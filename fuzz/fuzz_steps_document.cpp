@@ -1,11 +1,14 @@
 // gauss-solve --steps=latex and --steps=html: the file's system solved with
 // its steps written as a document, the cells' texts quoted in it. Byte 0:
-// bit 0 HTML rather than LaTeX, bit 1 the separator ','; the rest is the
+// bit 0 HTML rather than LaTeX, bit 1 the separator ',', bit 2 the first
+// line a hundred times over; the rest is the
 // file. Checks: the document is one, whole (its head first, its end once
 // and last outside comments); no byte a reader could not see; LaTeX outside
 // comments has its braces balanced and its math shifts paired, every comment
-// is one line; HTML has no '<' but the page's own tags, no '&' but its
-// references.
+// is one line, a "%" only at a line's end (where a long line is broken), no
+// line longer than kLatexLongestLine bytes; HTML has no '<' but the page's
+// own tags, no '&' but its references, no format character (U+200B..U+200F,
+// U+202A..U+202E, U+2066..U+2069, U+FEFF, ...) as it is.
 #include "cli/solve.h"
 #include "cli/stepsoption.h"
 #include "cli/systemreader.h"
@@ -32,12 +35,13 @@ void checkLatex(const std::string &tex) {
     while (!rest.empty()) {
         const std::string_view line = rest.substr(0, rest.find('\n'));
         rest.remove_prefix(std::min(rest.size(), line.size() + 1));
+        if (line.size() > kLatexLongestLine) fail("a line longer than TeX should read", std::string(line.substr(0, 200)));
         if (line.starts_with("% ")) continue; // a comment holds the words as they are
         if (!rest.empty() && line.find("\\end{document}") != std::string_view::npos)
             fail("the document ended before its last line", std::string(line));
         for (std::size_t i = 0; i < line.size(); ++i) {
             const char c = line[i];
-            if (c == '%') fail("a comment inside a line", std::string(line));
+            if (c == '%' && i + 1 != line.size()) fail("a comment inside a line", std::string(line));
             if (c == '\\') ++i; // a command's character or a control symbol
             else if (c == '{') ++depth;
             else if (c == '}' && --depth < 0) fail("a closing brace with none open", std::string(line));
@@ -48,7 +52,27 @@ void checkLatex(const std::string &tex) {
     if (shifts % 2 != 0) fail("math shifts unpaired", tex);
 }
 
+// Unicode's format characters: they show nothing, some turn the text's direction.
+bool formatCharacter(char32_t c) {
+    return c == 0xAD || (c >= 0x600 && c <= 0x605) || c == 0x61C || c == 0x6DD || c == 0x70F || c == 0x180E ||
+           (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) ||
+           (c >= 0x2066 && c <= 0x206F) || c == 0xFEFF || (c >= 0xFFF9 && c <= 0xFFFB) ||
+           (c >= 0xE0020 && c <= 0xE007F) || c == 0xE0001;
+}
+
 void checkHtml(const std::string &page) {
+    for (std::size_t i = 0; i < page.size();) {
+        const auto b = static_cast<unsigned char>(page[i]);
+        const std::size_t length = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        if (length == 1 || i + length > page.size()) {
+            ++i;
+            continue;
+        }
+        char32_t code = b & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(page[i + k]) & 0x3F);
+        if (formatCharacter(code)) fail("a format character as it is", page.substr(i > 40 ? i - 40 : 0, 80));
+        i += length;
+    }
     if (!page.starts_with("<!DOCTYPE html>\n")) fail("a page without its head", page);
     if (!page.ends_with("</body>\n</html>\n") || page.find("</html>") != page.size() - 8)
         fail("a page without one end, last", page);
@@ -74,7 +98,16 @@ void checkHtml(const std::string &page) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     if (size == 0) return 0;
     const bool html = data[0] & 1;
-    const std::string_view text(reinterpret_cast<const char *>(data + 1), size - 1);
+    std::string file(reinterpret_cast<const char *>(data + 1), size - 1);
+    // Bit 2: the first line 100 times over in its place, a cell or a check's
+    // line of thousands of characters from a short input.
+    if (data[0] & 4) {
+        const std::string first = file.substr(0, file.find('\n'));
+        std::string longer;
+        for (int k = 0; k < 100; ++k) longer += first;
+        file.replace(0, first.size(), longer);
+    }
+    const std::string_view text = file;
 
     SystemReader reader;
     if (reader.feed(text) == SystemReader::Status::Reading) reader.finish();
@@ -87,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     options.steps.format = html ? StepFormat::Html : StepFormat::Latex;
     options.stepsOut = &document;
     // A check's lines as the document gets them: the file's own first line.
-    const std::string lines(text.substr(0, std::min<std::size_t>(text.find('\n'), 200)));
+    const std::string lines(text.substr(0, text.find('\n')));
     options.beforeStepsEnd = [&](StepWriter &writer) { writer.textLines("Проверка", lines + "\n"); };
     std::string out;
     solveSystem(reader, options, out, [](const std::string &) {});

@@ -17,6 +17,7 @@ packages=(
   liblapacke-dev
   dpkg-dev file man-db
   texlive-latex-base texlive-lang-cyrillic
+  texlive-latex-recommended cm-super-minimal poppler-utils
 )
 
 missing=()

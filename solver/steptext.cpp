@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <vector>
 
 namespace gauss {
@@ -18,6 +21,11 @@ namespace {
 
 constexpr std::string_view kMinus = "−"; // U+2212, as in print
 constexpr std::string_view kTimes = "×";
+
+// A matrix in a LaTeX document is shown in parts of at most this many
+// columns and rows.
+constexpr std::int32_t kPartColumns = kWholeMatricesInDocumentsUpTo + 1;
+constexpr std::int32_t kPartRows = 40;
 
 std::string number(long double value) { return std::string(RealToText(value).view()); }
 std::string number(double value) { return std::string(RealToText(value).view()); }
@@ -75,6 +83,13 @@ std::string latexNumber(std::string_view text) {
 std::string latexNumber(double value) { return latexNumber(RealToText(value).view()); }
 std::string latexNumber(long double value) { return latexNumber(RealToText(value).view()); }
 
+// About how wide a number's text comes out in TeX's math, in digits.
+double typesetWidth(std::string_view text) {
+    double width = 0;
+    for (const char c : text) width += c == '-' ? 1.56 : c == '.' || c == ',' ? 0.56 : c == 'E' ? 1.36 : 1;
+    return width;
+}
+
 std::string latexFactor(long double factor) {
     return (factor < 0 ? " + " : " - ") + latexNumber(factor < 0 ? -factor : factor) + "\\,";
 }
@@ -86,7 +101,8 @@ std::string latexIndex(std::string_view name, std::int32_t i) {
 // A text's pieces: printable ASCII characters, other characters of valid
 // UTF-8 (code > 0x7F), and what a reader could not see or a program could
 // not read: control characters and bytes that are not part of valid UTF-8
-// (hidden, as "\x7F", "\u0085" or, for a stray byte, "\xFF").
+// and format characters that show nothing or turn the text's direction
+// (hidden, as "\x7F", "\u0085", "\u202E" or, for a stray byte, "\xFF").
 struct TextPiece {
     std::string_view bytes;
     char32_t code;
@@ -122,6 +138,21 @@ std::size_t utf8Length(std::string_view text, char32_t *code) {
     return length;
 }
 
+// Format characters (Unicode's Cf): they show nothing, and some turn the
+// order of the text after them (U+202E) or hide where a word ends.
+bool invisibleFormat(char32_t c) {
+    static constexpr std::pair<char32_t, char32_t> kRanges[] = {
+        {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+        {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x202A, 0x202E},
+        {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+        {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+        {0xE0020, 0xE007F}};
+    if (c < 0xAD) return false;
+    for (const auto &[from, to] : kRanges)
+        if (c >= from && c <= to) return true;
+    return false;
+}
+
 template <class Visit>
 void forEachPiece(std::string_view text, Visit visit) {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -132,11 +163,242 @@ void forEachPiece(std::string_view text, Visit visit) {
         if (length == 0 || code < 0x20 || code == 0x7F) {
             const auto b = static_cast<unsigned char>(text[0]);
             piece.hidden = {'\\', 'x', kHex[b >> 4], kHex[b & 15]};
-        } else if (code >= 0x80 && code <= 0x9F) {
-            piece.hidden = {'\\', 'u', '0', '0', kHex[code >> 4], kHex[code & 15]};
+        } else if ((code >= 0x80 && code <= 0x9F) || invisibleFormat(code)) {
+            const bool wide = code > 0xFFFF;
+            piece.hidden = wide ? "\\U" : "\\u";
+            for (int shift = wide ? 28 : 12; shift >= 0; shift -= 4) piece.hidden += kHex[(code >> shift) & 15];
         }
         visit(piece);
         text.remove_prefix(piece.bytes.size());
+    }
+}
+
+// How many characters (a stray byte counts as one) text holds.
+std::size_t characterCount(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++count) {
+        char32_t code;
+        const std::size_t length = utf8Length(text.substr(i), &code);
+        i += length ? length : 1;
+    }
+    return count;
+}
+
+// The bytes of text's first count characters.
+std::size_t bytesOfCharacters(std::string_view text, std::size_t count) {
+    std::size_t i = 0;
+    for (; i < text.size() && count > 0; --count) {
+        char32_t code;
+        const std::size_t length = utf8Length(text.substr(i), &code);
+        i += length ? length : 1;
+    }
+    return i;
+}
+
+// A document quotes a cell of up to this many characters whole; of a longer
+// one (a cell holds up to a million) its first kQuotedHeadInDocuments and its
+// length, as standard error does.
+constexpr std::size_t kQuotedInDocuments = 64;
+constexpr std::size_t kQuotedHeadInDocuments = 48;
+
+constexpr NounForms kCharacters{"символ", "символа", "символов"};
+// After «из»: «из 1 знака», «из 5 знаков».
+constexpr NounForms kSigns{"знака", "знаков", "знаков"};
+
+// Where the quoted text of a conversion's message ("'…' is not a valid
+// floating point value") starts and ends in text; false when it has none.
+bool quotedText(std::string_view text, std::size_t *from, std::size_t *to) {
+    static constexpr std::string_view kQuoteEnd = "' is not a valid ";
+    const std::size_t open = text.find('\''), close = text.rfind(kQuoteEnd);
+    if (open == std::string_view::npos || close == std::string_view::npos || close <= open) return false;
+    *from = open + 1;
+    *to = close;
+    return true;
+}
+
+// text with a long quoted cell cut: "'1111…' (60000000 символов) is not a valid …".
+std::string shortQuoted(std::string_view text) {
+    std::size_t from, to;
+    if (!quotedText(text, &from, &to)) return std::string(text);
+    const std::string_view quoted = text.substr(from, to - from);
+    if (quoted.size() <= kQuotedInDocuments) return std::string(text);
+    const std::size_t count = characterCount(quoted);
+    if (count <= kQuotedInDocuments) return std::string(text);
+    std::string out(text.substr(0, from));
+    out += quoted.substr(0, bytesOfCharacters(quoted, kQuotedHeadInDocuments));
+    out += "…' (" + countOf(static_cast<long long>(count), kCharacters) + ")";
+    out += text.substr(to + 1);
+    return out;
+}
+
+// An exact number longer than this many characters (a fraction of thousands
+// of digits) is shown in a document by its value and its length.
+constexpr std::size_t kLongestNumberInDocuments = 40;
+
+bool asciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool asciiLetterOrDigit(char c) { return asciiDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+
+// The value of a string of decimal digits with a point after `point` of
+// them, as m × 10^e with its first 19 digits in m (their error is below
+// 10^-18 of the value). Zero: m = 0.
+void leadingValue(std::string_view digits, std::size_t point, long double *m, long long *e) {
+    std::size_t first = 0;
+    while (first < digits.size() && digits[first] == '0') ++first;
+    *m = 0;
+    *e = 0;
+    if (first == digits.size()) return;
+    const std::size_t used = std::min<std::size_t>(19, digits.size() - first);
+    for (std::size_t i = first; i < first + used; ++i) *m = *m * 10 + (digits[i] - '0');
+    // The last digit used stands for 10^(point - (first + used)).
+    *e = static_cast<long long>(point) - static_cast<long long>(first + used);
+}
+
+// The value of a/b (b: "" for none) to 15 significant digits, written as the
+// program writes numbers: "0,333333333333333", "1,23456789012345E-300".
+std::string approximateValue(std::string_view a, std::size_t aPoint, std::string_view b, std::size_t bPoint) {
+    long double m, d = 1;
+    long long e, f = 0;
+    leadingValue(a, aPoint, &m, &e);
+    if (!b.empty()) leadingValue(b, bPoint, &d, &f);
+    if (m == 0 || d == 0) return "0";
+    long double q = m / d;
+    long long exponent = e - f;
+    while (q >= 10) q /= 10, ++exponent;
+    while (q < 1) q *= 10, --exponent;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.14Le", q); // "d.dddddddddddddde+XX"
+    std::string digits;
+    for (const char *c = text; *c && *c != 'e'; ++c)
+        if (asciiDigit(*c)) digits += *c;
+    exponent += std::strtol(std::strchr(text, 'e') + 1, nullptr, 10);
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    const char separator = decimalSeparator();
+    std::string out;
+    if (exponent >= 0 && exponent < 15) {
+        const auto whole = std::size_t(exponent) + 1;
+        if (digits.size() < whole) digits.append(whole - digits.size(), '0');
+        out = digits.substr(0, whole);
+        if (digits.size() > whole) out += separator + digits.substr(whole);
+    } else if (exponent < 0 && exponent >= -5) {
+        out = std::string("0") + separator + std::string(std::size_t(-exponent - 1), '0') + digits;
+    } else {
+        out = digits.substr(0, 1);
+        if (digits.size() > 1) out += separator + digits.substr(1);
+        out += "E" + std::to_string(exponent);
+    }
+    return out;
+}
+
+// text with every exact number longer than kLongestNumberInDocuments
+// characters ("12345…/67890…", a long integer or decimal) written as its
+// value and its length: "x1 ≈ 0,333333333333333 (дробь из 14001 знака)".
+std::string shortNumbers(std::string_view text) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const bool starts = asciiDigit(text[i]) && (i == 0 || !(asciiLetterOrDigit(text[i - 1]) ||
+                                                               text[i - 1] == '.' || text[i - 1] == ','));
+        if (!starts) {
+            out += text[i++];
+            continue;
+        }
+        // digits [separator digits] ['/' digits [separator digits]]
+        struct Part {
+            std::string digits;
+            std::size_t point = 0;
+        } parts[2];
+        std::size_t end = i;
+        int count = 0;
+        for (; count < 2; ++count) {
+            Part &part = parts[count];
+            while (end < text.size() && asciiDigit(text[end])) part.digits += text[end++];
+            part.point = part.digits.size();
+            if (end + 1 < text.size() && (text[end] == '.' || text[end] == ',') && asciiDigit(text[end + 1])) {
+                ++end;
+                while (end < text.size() && asciiDigit(text[end])) part.digits += text[end++];
+            }
+            if (count == 1 || end + 1 >= text.size() || text[end] != '/' || !asciiDigit(text[end + 1])) break;
+            ++end; // the fraction's bar
+        }
+        const std::size_t length = end - i;
+        if (length <= kLongestNumberInDocuments) {
+            out += text.substr(i, length);
+        } else {
+            const bool fraction = count == 1;
+            // "x1=-123…/456…" reads "x1 ≈ -1,23…".
+            const bool negative = out.ends_with('-');
+            if (negative) out.pop_back();
+            if (out.ends_with('=')) out.back() = ' ';
+            out += negative ? "≈ -" : "≈ ";
+            out += approximateValue(parts[0].digits, parts[0].point, fraction ? parts[1].digits : "",
+                                           parts[1].point);
+            out += fraction ? " (дробь из " : " (число из ";
+            out += countOf(static_cast<long long>(length), kSigns) + ")";
+        }
+        i = end;
+    }
+    return out;
+}
+
+// A line of text for a document: a long quoted cell cut, long numbers
+// outside it shown by their value.
+std::string documentLine(std::string_view text) {
+    std::size_t from, to;
+    if (!quotedText(text, &from, &to)) return shortNumbers(text);
+    const std::string quoted = shortQuoted(text);
+    // The quote ends where the message's own words start again.
+    const std::size_t tail = quoted.size() - (text.size() - to);
+    return shortNumbers(quoted.substr(0, from)) + quoted.substr(from, tail - from) + shortNumbers(quoted.substr(tail));
+}
+
+// TeX reads a line of its file whole into a buffer of a fixed size (200,000
+// bytes by default), and people read a .tex file too: lines of LaTeX are
+// broken once longer than this many bytes, where TeX reads the same.
+constexpr std::size_t kLatexBreakAt = 1000;
+static_assert(kLatexBreakAt + 400 < kLatexLongestLine, "room for the longest piece that cannot be broken");
+
+// Appends text to out with each line longer than kLatexBreakAt broken at the
+// first safe place past it: at a space (a line's end reads as one) that is
+// no control space and has no blank after it, or after a closing brace, with
+// a "%" that swallows the line's end. A comment goes on in a comment line of
+// its own, cut between characters.
+void appendLatexLines(std::string_view text, std::string &out) {
+    while (!text.empty()) {
+        const std::size_t newline = text.find('\n');
+        std::string_view line = text.substr(0, newline);
+        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+        const bool comment = line.starts_with('%');
+        while (line.size() > kLatexBreakAt) {
+            std::size_t cut = std::string_view::npos;
+            bool space = false;
+            if (comment) {
+                cut = kLatexBreakAt;
+                while (cut < line.size() && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) ++cut;
+                if (cut >= line.size()) break;
+            } else {
+                std::size_t backslashes = 0;
+                for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+                    const char c = line[i];
+                    const bool escaped = backslashes % 2 == 1;
+                    backslashes = c == '\\' ? backslashes + 1 : 0;
+                    if (i < kLatexBreakAt / 2 || line[i + 1] == ' ') continue;
+                    if (c == ' ' && !escaped) {
+                        cut = i, space = true;
+                    } else if (c == '}') {
+                        cut = i + 1, space = false;
+                    } else {
+                        continue;
+                    }
+                    if (i >= kLatexBreakAt) break;
+                }
+                if (cut == std::string_view::npos) break;
+            }
+            out += line.substr(0, cut);
+            out += comment ? "\n% " : space ? "\n" : "%\n";
+            line.remove_prefix(space ? cut + 1 : cut);
+        }
+        out += line;
+        if (newline != std::string_view::npos) out += '\n';
     }
 }
 
@@ -147,6 +409,8 @@ void forEachPiece(std::string_view text, Visit visit) {
 std::string latexText(std::string_view text) {
     std::string out;
     forEachPiece(text, [&](const TextPiece &piece) {
+        // TeX reads a run of spaces as one: so it is written, for the line to break.
+        if (piece.bytes == " " && out.ends_with(' ')) return;
         if (!piece.hidden.empty()) {
             out += "\\textsl{\\textbackslash{}" + piece.hidden.substr(1) + "}";
             return;
@@ -240,6 +504,7 @@ std::string latexSentence(std::string_view text) {
     std::size_t run = 0;
     forEachPiece(text, [&](const TextPiece &piece) {
         const char c = piece.bytes[0];
+        if (c == ' ' && out.ends_with(' ')) return; // TeX reads a run of spaces as one
         run = c == ' ' ? 0 : run + 1;
         if (run > 24) out += "\\hspace{0pt}";
         if (!piece.hidden.empty()) {
@@ -420,6 +685,25 @@ void writeHtmlSystem(std::ostream &out, std::int32_t n, const StepRowSource &row
     out << "</p>\n";
 }
 
+// Above kWholeMatricesInDocumentsUpTo unknowns the system as equations one
+// after another, each breaking over lines as a formula in a sentence does:
+// an array of them would be too wide to read and too large for TeX to hold.
+void writeLatexEquations(std::ostream &out, std::int32_t n, const StepRowSource &rowOf) {
+    std::int32_t i = 0;
+    forEachEquation(n, rowOf, [&](const std::vector<std::pair<std::int32_t, Term>> &terms, const Term &right) {
+        out << "{\\raggedright (" << IntegerToText(++i) << ")\\quad $";
+        for (std::size_t t = 0; t < terms.size(); ++t) {
+            const auto &[k, coefficient] = terms[t];
+            if (t == 0) out << (coefficient.negative ? "-" : "");
+            else out << (coefficient.negative ? " - " : " + ");
+            out << latexNumber(coefficient.size) << latexIndex("x", k);
+        }
+        if (terms.empty()) out << '0';
+        out << " = " << (right.negative ? "-" : "") << latexNumber(right.size) << "$\\par}\n";
+    });
+    out << '\n';
+}
+
 // "3", "3, 5", "3–6, 8": rows in order, runs as ranges.
 std::string rowList(const std::vector<std::int32_t> &rows) {
     std::string text;
@@ -503,10 +787,20 @@ void StepWriter::begin() {
                 "\\usepackage{graphicx}\n"
                 "\\usepackage[margin=1.5cm]{geometry}\n"
                 "\\setcounter{MaxMatrixCols}{256}\n"
+                // Text copied from the PDF is the text typed: a Unicode
+                // map for the Cyrillic fonts (cmap), glyph names for the rest.
+                "\\IfFileExists{cmap.sty}{\\usepackage{cmap}}{}\n"
+                "\\ifdefined\\pdfgentounicode\\IfFileExists{glyphtounicode.tex}"
+                "{\\input{glyphtounicode}\\pdfgentounicode=1}{}\\fi\n"
                 "\\IfFileExists{t2aenc.def}{\\usepackage[T2A]{fontenc}\\usepackage[utf8]{inputenc}"
                 "\\usepackage[russian]{babel}\n"
                 "\\newcommand{\\cellcyr}[2]{##2}\\newcommand{\\words}[2]{##1}}\n"
                 "{\\newcommand{\\cellcyr}[2]{\\textsl{U+##1}}\\newcommand{\\words}[2]{##2}}\n"
+                // N: a column at least \\cellwidth wide, wider for a wider number.
+                "\\usepackage{array}\n"
+                "\\newlength{\\cellwidth}\n"
+                "\\newcolumntype{N}{>{\\setbox0=\\hbox\\bgroup$}r<{$\\egroup\\ifdim\\wd0<\\cellwidth"
+                "\\hbox to\\cellwidth{\\hfill\\unhbox0}\\else\\box0\\fi}}\n"
                 "\\newsavebox{\\fitbox}\n"
                 "\\newcommand{\\fit}[1]{\\sbox{\\fitbox}{#1}\\ifdim\\wd\\fitbox>\\linewidth"
                 "\\resizebox{\\linewidth}{!}{\\usebox{\\fitbox}}\\else\\usebox{\\fitbox}\\fi}\n"
@@ -532,8 +826,8 @@ void StepWriter::flushUnchanged() {
         for (const auto &[from, to] : {std::pair<std::string_view, std::string_view>{", ", ",\\ "}, {"–", "\\ldots "}})
             for (std::size_t at = 0; (at = rows.find(from, at)) != std::string::npos; at += to.size())
                 rows.replace(at, from.size(), to);
-        out_ << "% " << title << "\n\\words{" << latexSentence(title) << "\\par}{"
-             << latexFormula("R_{i} - 0\\,R_{k},\\ i = " + rows) << "}\n\n";
+        latex("% " + title + "\n\\words{" + latexSentence(title) + "\\par}{" +
+              latexFormula("R_{i} - 0\\,R_{k},\\ i = " + rows) + "}\n\n");
     } else if (format_ == StepFormat::Html) {
         out_ << "<p>" << html(title) << "</p>\n";
     }
@@ -547,9 +841,9 @@ void StepWriter::finishSteps() {
     stepsFinished_ = true;
     if (answer_.empty()) return;
     if (format_ == StepFormat::Latex) {
-        out_ << "\\words{\\section*{Ответ}}{}\n";
-        for (const auto &[i, value] : answer_)
-            out_ << "$" << latexIndex("x", i) << " = " << latexNumber(value) << "$\n\n";
+        std::string tex = "\\words{\\section*{Ответ}}{}\n";
+        for (const auto &[i, value] : answer_) tex += "$" + latexIndex("x", i) + " = " + latexNumber(value) + "$\n\n";
+        latex(tex);
     } else if (format_ == StepFormat::Html) {
         out_ << "<h2>Ответ</h2>\n<p class=\"answer\">";
         for (std::size_t k = 0; k < answer_.size(); ++k)
@@ -568,6 +862,8 @@ void StepWriter::step(const Step &step, std::int32_t rows, const StepRowSource &
     const std::int32_t n = step.kind == StepKind::Read ? step.row : rows;
     const double *own = step.row >= 1 && step.row <= rows && step.kind != StepKind::Read ? rowOf(step.row) : nullptr;
     char buffer[kRealTextRoom];
+    // A document quotes a long cell cut, as standard error does.
+    const std::string shownMessage = format_ == StepFormat::Text ? std::string(message) : shortQuoted(message);
 
     if (format_ != StepFormat::Text) {
         // Subtracting 0 × a row changes nothing: a run of such steps is one line.
@@ -588,10 +884,15 @@ void StepWriter::step(const Step &step, std::int32_t rows, const StepRowSource &
                ": матрица целиком не поместилась бы на страницу, поэтому после каждого шага показаны "
                "только строки, которые он изменил.";
     };
+    const auto parts = [] {
+        return "Строки показаны частями по " + countOf(kPartColumns, {"столбцу", "столбца", "столбцов"}) +
+               ", а матрицы — не больше чем по " + countOf(kPartRows, {"строке", "строки", "строк"}) +
+               "; в квадратных скобках — номера k столбцов части.";
+    };
 
     switch (format_) {
     case StepFormat::Text:
-        out_ << "# " << stepTitle(step, n, own, message) << '\n';
+        out_ << "# " << stepTitle(step, n, own, shownMessage) << '\n';
         if (shows) {
             for (std::int32_t r = first; r <= last; ++r) {
                 const double *values = rowOf(r);
@@ -605,41 +906,88 @@ void StepWriter::step(const Step &step, std::int32_t rows, const StepRowSource &
         out_ << '\n';
         break;
     case StepFormat::Latex: {
+        std::ostringstream tex;
         if (step.kind == StepKind::Read && n > 0) {
-            out_ << "\\words{\\section*{Система}}{}\n";
-            writeLatexSystem(out_, n, rowOf);
-            out_ << "\\words{\\section*{Ход решения}}{}\n";
-            if (!whole_) out_ << "\\words{" << latexSentence(cut()) << "\\par}{}\n\n";
+            tex << "\\words{\\section*{Система}}{}\n";
+            if (n <= kWholeMatricesInDocumentsUpTo) writeLatexSystem(tex, n, rowOf);
+            else writeLatexEquations(tex, n, rowOf);
+            tex << "\\words{\\section*{Ход решения}}{}\n";
+            if (!whole_) tex << "\\words{" << latexSentence(cut() + " " + parts()) << "\\par}{}\n\n";
         }
-        const std::string title = stepTitle(step, n, own, message);
-        out_ << "% " << latexComment(title) << '\n';
-        const std::string operation = latexOperation(step, n, own, message);
+        const std::string title = stepTitle(step, n, own, shownMessage);
+        tex << "% " << latexComment(title) << '\n';
+        const std::string operation = latexOperation(step, n, own, shownMessage);
         // The back pass's titles are formulas: they are written as such.
-        if (step.kind == StepKind::BackTerm || step.kind == StepKind::Solved) out_ << latexFormula(operation) << '\n';
-        else out_ << "\\words{" << latexSentence(title) << "\\par}{" << latexFormula(operation) << "}\n";
+        if (step.kind == StepKind::BackTerm || step.kind == StepKind::Solved) tex << latexFormula(operation) << '\n';
+        else tex << "\\words{" << latexSentence(title) << "\\par}{" << latexFormula(operation) << "}\n";
         if (!shows) {
-            out_ << '\n';
+            tex << '\n';
+            latex(tex.str());
             break;
         }
-        out_ << "\\begin{center}\\fit{$";
-        if (first != 1 || last != rows) {
-            out_ << latexIndex("R", first);
-            if (last != first) out_ << (last == first + 1 ? ",\\ " : "\\ldots ") << latexIndex("R", last);
-            out_ << " = ";
-        }
-        out_ << "\\left(\\begin{array}{" << std::string(std::size_t(columns - 1), 'r') << "|r}\n";
-        for (std::int32_t r = first; r <= last; ++r) {
-            const double *values = rowOf(r);
-            // Bold the changed row, italic the pivot row, as the page and the window mark them.
-            const char *mark = marked.changed.contains(r) ? "\\mathbf{" : r == marked.pivot ? "\\mathit{" : nullptr;
-            for (std::int32_t c = 0; c < columns; ++c) {
-                out_ << (c ? " & " : "");
-                if (mark) out_ << mark << latexNumber(values[c]) << '}';
-                else out_ << latexNumber(values[c]);
+        // A wide or tall matrix goes in parts, each a box of its own: TeX
+        // holds a box whole in its memory, and a part can be read at the
+        // page's width.
+        const std::int32_t shownRows = last - first + 1;
+        const std::int32_t columnParts = (columns + kPartColumns - 1) / kPartColumns;
+        const std::int32_t rowParts = (shownRows + kPartRows - 1) / kPartRows;
+        // One or two rows go in one box, their parts one under another, so
+        // that all come out at one size. The parts of a taller matrix are
+        // boxes of their own, for the page to break between them: their
+        // columns are as wide as the widest number's, for one size too.
+        const bool stacked = columnParts > 1 && shownRows <= 2;
+        if (columnParts > 1 && !stacked) {
+            double widest = -1;
+            std::string widestText;
+            for (std::int32_t r = first; r <= last; ++r) {
+                const double *values = rowOf(r);
+                for (std::int32_t c = 0; c < columns; ++c) {
+                    const std::string_view text(buffer, doubleToText(values[c], buffer));
+                    if (const double width = typesetWidth(text); width > widest) widest = width, widestText = text;
+                }
             }
-            out_ << (r < last ? " \\\\\n" : "\n");
+            tex << "\\settowidth{\\cellwidth}{$\\mathbf{" << latexNumber(widestText) << "}$}\n";
         }
-        out_ << "\\end{array}\\right)$}\\end{center}\n\n";
+        for (std::int32_t rowPart = 0; rowPart < rowParts; ++rowPart) {
+            const std::int32_t top = first + shownRows * rowPart / rowParts;
+            const std::int32_t bottom = first + shownRows * (rowPart + 1) / rowParts - 1;
+            if (stacked) tex << "\\begin{center}\\fit{$\\begin{array}{@{}l@{}}\n";
+            for (std::int32_t columnPart = 0; columnPart < columnParts; ++columnPart) {
+                const std::int32_t left = columns * columnPart / columnParts;
+                const std::int32_t right = columns * (columnPart + 1) / columnParts; // past the part's last
+                if (!stacked) tex << "\\begin{center}\\fit{$";
+                const bool rowsNamed = top != 1 || bottom != rows;
+                if (rowsNamed) {
+                    tex << latexIndex("R", top);
+                    if (bottom != top) tex << (bottom == top + 1 ? ",\\ " : "\\ldots ") << latexIndex("R", bottom);
+                }
+                if (columnParts > 1)
+                    tex << (rowsNamed ? "\\," : "A\\,") << "[k = " << IntegerToText(left + 1) << "\\ldots "
+                        << IntegerToText(right) << "]";
+                if (rowsNamed || columnParts > 1) tex << " = ";
+                tex << "\\left(\\begin{array}{";
+                const char *column = columnParts > 1 && !stacked ? "N" : "r";
+                for (std::int32_t c = left; c < right; ++c) tex << (c == columns - 1 && c > left ? "|" : "") << column;
+                tex << "}\n";
+                for (std::int32_t r = top; r <= bottom; ++r) {
+                    const double *values = rowOf(r);
+                    // Bold the changed row, italic the pivot row, as the page and the window mark them.
+                    const char *mark = marked.changed.contains(r) ? "\\mathbf{"
+                                       : r == marked.pivot        ? "\\mathit{"
+                                                                  : nullptr;
+                    for (std::int32_t c = left; c < right; ++c) {
+                        tex << (c > left ? " & " : "");
+                        if (mark) tex << mark << latexNumber(values[c]) << '}';
+                        else tex << latexNumber(values[c]);
+                    }
+                    tex << (r < bottom ? " \\\\\n" : "\n");
+                }
+                if (!stacked) tex << "\\end{array}\\right)$}\\end{center}\n\n";
+                else tex << "\\end{array}\\right)" << (columnPart + 1 < columnParts ? " \\\\[1ex]\n" : "\n");
+            }
+            if (stacked) tex << "\\end{array}$}\\end{center}\n\n";
+        }
+        latex(tex.str());
         break;
     }
     case StepFormat::Html:
@@ -649,7 +997,7 @@ void StepWriter::step(const Step &step, std::int32_t rows, const StepRowSource &
             out_ << "<h2>Ход решения</h2>\n";
             if (!whole_) out_ << "<p>" << html(cut()) << "</p>\n";
         }
-        out_ << "<p>" << html(stepTitle(step, n, own, message)) << "</p>\n";
+        out_ << "<p>" << html(stepTitle(step, n, own, shownMessage)) << "</p>\n";
         if (shows) {
             out_ << "<table>\n";
             for (std::int32_t r = first; r <= last; ++r) {
@@ -676,13 +1024,16 @@ void StepWriter::textLines(std::string_view heading, std::string_view lines) {
         out_ << lines;
         return;
     }
-    if (format_ == StepFormat::Latex) out_ << "\\words{\\section*{" << latexSentence(heading) << "}}{}\n";
+    std::string tex;
+    if (format_ == StepFormat::Latex) tex = "\\words{\\section*{" + latexSentence(heading) + "}}{}\n";
     else out_ << "<h2>" << html(heading) << "</h2>\n";
     while (!lines.empty()) {
         const std::size_t end = lines.find('\n');
-        const std::string_view line = lines.substr(0, end);
+        const std::string_view given = lines.substr(0, end);
         lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
-        if (line.empty()) continue;
+        if (given.empty()) continue;
+        // A long quoted cell cut, a long fraction by its value.
+        const std::string line = documentLine(given);
         // Tabs part a line's columns.
         std::string shown;
         for (std::string_view rest = line; !rest.empty();) {
@@ -694,9 +1045,16 @@ void StepWriter::textLines(std::string_view heading, std::string_view lines) {
             rest.remove_prefix(tab + 1);
         }
         if (format_ == StepFormat::Latex)
-            out_ << "% " << latexComment(line) << "\n\\words{{\\raggedright " << shown << "\\par}}{}\n\n";
+            tex += "% " + latexComment(line) + "\n\\words{{\\raggedright " + shown + "\\par}}{}\n\n";
         else out_ << "<p>" << shown << "</p>\n";
     }
+    if (format_ == StepFormat::Latex) latex(tex);
+}
+
+void StepWriter::latex(std::string_view text) {
+    std::string lines;
+    appendLatexLines(text, lines);
+    out_ << lines;
 }
 
 void StepWriter::end() {

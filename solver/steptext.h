@@ -42,6 +42,10 @@ inline constexpr std::int32_t kWholeMatricesInDocumentsUpTo = 12;
 // writes it only when told to, the window asks first.
 inline constexpr std::int32_t kLatexLargestN = 40;
 
+// No line of a LaTeX document is longer than this many bytes (TeX reads a
+// line whole into a buffer of its own).
+inline constexpr std::size_t kLatexLongestLine = 2000;
+
 // Whether a step list of n unknowns in format shows whole matrices by default.
 bool wholeMatricesByDefault(StepFormat format, std::int32_t n);
 
@@ -61,16 +65,24 @@ public:
     // one empty line. A document (LaTeX, HTML) opens with the system as
     // equations, gives each step as its title and its matrix, folds a run
     // of eliminations by a multiplier of 0 into one line, and ends the
-    // steps with the unknowns as the back pass printed them.
+    // steps with the unknowns as the back pass printed them. A cell quoted
+    // in a failure of more than 64 characters shows its first 48 and its
+    // length. In LaTeX a matrix wider than 13 columns comes in parts of at
+    // most 13 columns and 40 rows, and no line is longer than
+    // kLatexLongestLine, so that TeX holds every one at any n.
     void step(const Step &step, std::int32_t rows, const StepRowSource &rowOf, std::string_view message);
     // Lines of text after the steps (the check's) under heading, each a
-    // paragraph of its own in a document; in text the lines alone, as they are.
+    // paragraph of its own in a document, escaped for its markup, with a
+    // long quoted cell cut and an exact number of more than 40 characters
+    // shown by its value and length; in text the lines alone, as they are.
     void textLines(std::string_view heading, std::string_view lines);
     // The document's end (LaTeX, HTML); nothing for text.
     void end();
 
 private:
     void flushUnchanged();
+    // Writes LaTeX with its long lines broken.
+    void latex(std::string_view text);
     void finishSteps();
 
     std::ostream &out_;

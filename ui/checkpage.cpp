@@ -392,8 +392,7 @@ QString CheckPage::reportText() const {
     // Read from the page's own widgets, in the layout's order, so that a
     // line added to the page is saved with the rest.
     QString text;
-    const auto line = [&](QString shown) {
-        shown.remove(QChar(0x200B)); // the label's places to wrap
+    const auto line = [&](const QString &shown) {
         if (!shown.isEmpty()) text += shown + QLatin1Char('\n');
     };
     const std::function<void(const QLayout *)> walk = [&](const QLayout *layout) {
@@ -410,7 +409,8 @@ QString CheckPage::reportText() const {
             } else if (widget == singular_) {
                 line(singularText()); // every line, not the ones shown
             } else if (const auto *label = qobject_cast<const QLabel *>(widget)) {
-                line(label->text());
+                // The label's places to wrap go; the verdict above is as it came, a cell's own kept.
+                line(QString(label->text()).remove(QChar(0x200B)));
             } else if (const auto *table = qobject_cast<const QTableWidget *>(widget)) {
                 for (int r = 0; r < table->rowCount(); ++r) {
                     QString row;

@@ -1,9 +1,11 @@
 // gauss-solve --steps: the step lists of the window's worked examples, text
 // for text; the rows shown above 20 unknowns; the LaTeX document.
+#include "solver/steptext.h"
 #include "tests/cli/process.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -265,9 +267,15 @@ TEST(GaussSolveSteps, HandoutsCompileWithinTheMargins) {
                     std::string line = lines.substr(at, lines.find('\n', at) - at);
                     at += line.size() + 1;
                     for (std::size_t tab; (tab = line.find('\t')) != std::string::npos;) line.replace(tab, 1, "\\x09");
-                    const std::size_t found = tex.find("\n% " + line + "\n\\words{", from);
-                    ASSERT_NE(found, std::string::npos) << line;
-                    from = found;
+                    // A fraction of more than 40 characters by its value and its length.
+                    std::string pattern = std::regex_replace(line, std::regex(R"([\\^$.|?*+()\[\]{}])"), R"(\$&)");
+                    pattern = std::regex_replace(pattern, std::regex(R"(=(-?)[0-9/]{41,})"),
+                                                 R"( ≈ $1[0-9]+([.][0-9]+)?(E-?[0-9]+)? \(дробь из [0-9]+ знак(а|ов)?\))");
+                    std::smatch found;
+                    const std::string rest = tex.substr(from);
+                    ASSERT_TRUE(std::regex_search(rest, found, std::regex("\n% " + pattern + "\n\\\\words\\{")))
+                        << line;
+                    from += std::size_t(found.position(0));
                 }
             }
             ScratchDir dir;
@@ -373,8 +381,20 @@ TEST(GaussSolveSteps, LargeSystemsInDocuments) {
         }
     }
     const Outcome thirteen = runGaussSolve({"--steps=latex"}, diagonal(13));
+    // A row of 14 numbers in two parts of its columns, one under the other,
+    // the right-hand side after the bar.
     EXPECT_TRUE(has(thirteen.out, "\\words{Строка 13 := строка 13 : 2\\par}{{\\centering $R_{13} : 2$\\par}}\n"
-                                      "\\begin{center}\\fit{$R_{13} = \\left(\\begin{array}"));
+                                      "\\begin{center}\\fit{$\\begin{array}{@{}l@{}}\n"
+                                      "R_{13}\\,[k = 1\\ldots 7] = \\left(\\begin{array}{rrrrrrr}\n"
+                                      "\\mathbf{0} & \\mathbf{0} & \\mathbf{0} & \\mathbf{0} & \\mathbf{0} & \\mathbf{0} & "
+                                      "\\mathbf{0}\n\\end{array}\\right) \\\\[1ex]\n"
+                                      "R_{13}\\,[k = 8\\ldots 14] = \\left(\\begin{array}{rrrrrr|r}\n"
+                                      "\\mathbf{0} & \\mathbf{0} & \\mathbf{0} & \\mathbf{0} & \\mathbf{0} & \\mathbf{1} & "
+                                      "\\mathbf{2}\n\\end{array}\\right)\n\\end{array}$}\\end{center}\n"))
+        // The matrix as read, 13 rows: parts of their own, columns of one width.
+        << thirteen.out;
+    EXPECT_TRUE(has(thirteen.out, "\\settowidth{\\cellwidth}{$\\mathbf{2}$}\n\\begin{center}\\fit{$A\\,[k = 1\\ldots 7] = "
+                                      "\\left(\\begin{array}{NNNNNNN}\n"));
 
     const Outcome forty = runGaussSolve({"--steps=latex"}, diagonal(40));
     EXPECT_EQ(forty.status, 0) << forty.err;
@@ -395,6 +415,96 @@ TEST(GaussSolveSteps, LargeSystemsInDocuments) {
                 full.out.ends_with("\\end{document}\n"));
     const Outcome html = runGaussSolve({"--steps=html"}, diagonal(41));
     EXPECT_EQ(html.status, 0) << html.err;
+}
+
+// Numbers of `digits` random digits, exponents from -300 to 300.
+std::string wideRange(int n, int digits, unsigned seed) {
+    std::mt19937_64 random(seed);
+    std::uniform_int_distribution<int> digit(0, 9), exponent(-300, 300);
+    return systemOf(n, [&](int, int) {
+        std::string text = std::to_string(1 + digit(random) % 9) + ".";
+        for (int d = 1; d < digits; ++d) text += char('0' + digit(random));
+        return text + "E" + std::to_string(exponent(random));
+    });
+}
+
+// The longest line of text.
+std::size_t longestLine(const std::string &text) {
+    std::size_t longest = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        longest = std::max(longest, end - at);
+        at = end + 1;
+    }
+    return longest;
+}
+
+// Documents of what once broke pdflatex (a line over its buffer, a matrix
+// over its memory): each compiles, no line of it is long, and the text read
+// back from the PDF is the Russian typed.
+TEST(GaussSolveSteps, HostileDocumentsCompile) {
+    const struct {
+        const char *name;
+        std::vector<std::string> args;
+        std::string system;
+        std::vector<std::string> words; // in the PDF's text
+    } cases[] = {
+        {"a failing cell of 14500 characters", {"--steps=latex", "--check"},
+         "1 " + std::string(14499, '7') + "x 3\n1 2 5\n",
+         {"Ошибка в ячейке исходной матрицы", "(14500 символов)", "Проверка не выполнена"}},
+        {"a failing cell of a million characters", {"--steps=latex", "--check"},
+         "1 " + std::string(999999, '7') + "x 3\n1 2 5\n", {"(1000000 символов)", "Проверка"}},
+        {"fractions of thousands of digits", {"--steps=latex", "--check"}, wideRange(3, 57, 9),
+         {"Система", "Ход решения", "дробь из"}},
+        {"40 unknowns from 1E-300 to 1E300", {"--steps=latex", "--check"}, wideRange(40, 3, 40),
+         {"Система", "Проверка", "дробь из"}},
+        {"a check stopped by its limit", {"--steps=latex", "--check", "--check-limit=0.01"}, wideRange(40, 3, 40),
+         {"Проверка остановлена: она шла дольше предела"}},
+        {"100 unknowns, the whole document", {"--steps=latex-full"}, random15(100, 100),
+         {"Система", "показаны частями", "Ответ"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = runGaussSolve(c.args, c.system);
+        ASSERT_TRUE(run.out.ends_with("\\end{document}\n")) << run.err;
+        EXPECT_LE(longestLine(run.out), kLatexLongestLine);
+        ScratchDir dir;
+        std::string log;
+        ASSERT_EQ(compile(dir, run.out, &log), 0) << dir.read("out.txt").substr(0, 4000);
+        const std::string command =
+            "cd '" + dir.path() + "' && pdftotext -enc UTF-8 handout.pdf text.txt > pdftotext.log 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << dir.read("pdftotext.log");
+        std::string text = dir.read("text.txt");
+        // Lines broken in the PDF read as one.
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        for (const std::string &word : c.words) EXPECT_TRUE(has(text, word)) << word << "\n" << text.substr(0, 3000);
+    }
+}
+
+// The check's lines reach a document as the check wrote them, escaped for
+// that document's markup, not for a terminal: a backslash is one, a format
+// character that turns a paragraph's direction is shown by its code.
+TEST(GaussSolveSteps, CheckLinesEscapedForTheirDocument) {
+    const std::string system = "1 \xE2\x80\xAE\xE2\x80\x8B 3\n1 2 \\input\n";
+    const Outcome page = runGaussSolve({"--steps=html", "--check"}, system);
+    EXPECT_EQ(page.status, 1);
+    EXPECT_FALSE(has(page.out, "\xE2\x80\xAE")) << page.out;
+    EXPECT_FALSE(has(page.out, "\xE2\x80\x8B")) << page.out;
+    EXPECT_TRUE(has(page.out, "строка 1, столбец 2: '<code>\\u202E</code><code>\\u200B</code>' is not a valid"));
+    EXPECT_TRUE(has(page.out, "<h2>Проверка</h2>\n<p>Проверка не выполнена: '<code>\\u202E</code><code>\\u200B</code>' "
+                              "is not a valid floating point value.</p>"))
+        << page.out;
+    // Standard error is a terminal's: escaped there.
+    EXPECT_TRUE(has(page.err, "'\\u202E\\u200B' is not a valid")) << page.err;
+
+    const std::string backslash = "1 2 3\n1 \\input 5\n";
+    const Outcome html = runGaussSolve({"--steps=html", "--check"}, backslash);
+    EXPECT_TRUE(has(html.out, "<p>Проверка не выполнена: '\\input' is not a valid")) << html.out;
+    const Outcome latex = runGaussSolve({"--steps=latex", "--check"}, backslash);
+    EXPECT_TRUE(has(latex.out, "\n% Проверка не выполнена: '\\input' is not a valid floating point value.\n"
+                               "\\words{{\\raggedright Проверка не выполнена: \\textquotesingle{}\\textbackslash{}"
+                               "input\\textquotesingle{} is not"))
+        << latex.out;
 }
 
 // The web page holds what the LaTeX document does: the system, the steps,

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -58,14 +59,26 @@ const Case kCases[] = {
     {"\xD0", "\\textsl{\\textbackslash{}xD0}'", "<code>\\xD0</code>"},
     {"\\{}$&%#_^~", "\\textbackslash{}\\{\\}\\$\\&\\%\\#\\_\\^{}\\~{}", "\\{}$&amp;%#_^~"},
     {"<b>\"x\"</b>", "<b>\"x\"</b>", "&lt;b&gt;&quot;x&quot;&lt;/b&gt;"},
+    // Format characters: direction overrides and isolates, zero-width ones, the byte order mark, a tag.
+    {"a\u202E\u200Bb", "a\\textsl{\\textbackslash{}u202E}\\textsl{\\textbackslash{}u200B}b",
+     "a<code>\\u202E</code><code>\\u200B</code>b"},
+    {"\u2066\u2069\u061C\u200F", "\\textsl{\\textbackslash{}u2066}\\textsl{\\textbackslash{}u2069}\\textsl{\\textbackslash{}"
+     "u061C}\\textsl{\\textbackslash{}u200F}",
+     "<code>\\u2066</code><code>\\u2069</code><code>\\u061C</code><code>\\u200F</code>"},
+    {"\uFEFF1\u00AD", "\\textsl{\\textbackslash{}uFEFF}1\\textsl{\\textbackslash{}u00AD}",
+     "<code>\\uFEFF</code>1<code>\\u00AD</code>"},
+    {"\U000E0001", "\\textsl{\\textbackslash{}U000E0001}", "<code>\\U000E0001</code>"},
 };
 
-// Only printable ASCII, line ends and the bytes of the valid UTF-8 cells.
+// Only printable ASCII, line ends and the bytes of the valid UTF-8 cells,
+// no format character as it is.
 bool shownPlainly(const std::string &text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto b = static_cast<unsigned char>(text[i]);
         if ((b < 0x20 && b != '\n') || b == 0x7F || b == 0xFF || b == 0xC0 || b == 0xED) return false;
     }
+    for (const char *format : {"\u202E", "\u200B", "\u2066", "\uFEFF", "\u061C", "\u00AD", "\U000E0001"})
+        if (text.find(format) != std::string::npos) return false;
     return true;
 }
 
@@ -99,17 +112,79 @@ bool compiles(const std::string &tex, std::string *log) {
     return ok;
 }
 
+// The check's lines in a document: a long fraction by its value and its
+// length, a long quoted cell cut as on standard error, the rest as given.
+TEST(StepText, LongTextsInDocumentsShortened) {
+    const std::string sevens(60, '7'), threes(50, '3'), ones(100, '1');
+    const struct {
+        std::string line, shown;
+    } cases[] = {
+        {"x1=" + sevens + "/" + threes, "x1 ≈ 23333333333.3333 (дробь из 111 знаков)"},
+        {"x2=-" + sevens + "/" + threes + "\tверных цифр: 3 из 15",
+         "x2 ≈ -23333333333.3333 (дробь из 111 знаков)&emsp;верных цифр: 3 из 15"},
+        {"x3=1" + std::string(40, '0'), "x3 ≈ 1E40 (число из 41 знака)"},
+        {"x4=1/" + std::string(1, '3') + std::string(60, '0'), "x4 ≈ 3.33333333333333E-61 (дробь из 63 знаков)"},
+        {"x5=0." + std::string(45, '0') + "25", "x5 ≈ 2.5E-46 (число из 49 знаков)"},
+        // Short ones, and the digits of names, stay.
+        {"x1=-4/3", "x1=-4/3"},
+        {"x1=3-2*t1+1/2*t2", "x1=3-2*t1+1/2*t2"},
+        {"x" + std::string(45, '1') + "=2", "x" + std::string(45, '1') + "=2"},
+        {"Проверка не выполнена: '" + ones + "' is not a valid floating point value.",
+         "Проверка не выполнена: '" + std::string(48, '1') + "…' (100 символов) is not a valid floating point value."},
+        {"Проверка не выполнена: '" + std::string(64, '1') + "' is not a valid floating point value.",
+         "Проверка не выполнена: '" + std::string(64, '1') + "' is not a valid floating point value."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        std::ostringstream page, tex;
+        writeTextLines(page, "Проверка", c.line + "\n", StepFormat::Html);
+        EXPECT_NE(page.str().find("<p>" + c.shown + "</p>"), std::string::npos) << page.str();
+        writeTextLines(tex, "Проверка", c.line + "\n", StepFormat::Latex);
+        std::string comment = c.shown;
+        if (const std::size_t tab = comment.find("&emsp;"); tab != std::string::npos) comment.replace(tab, 6, "\\x09");
+        EXPECT_NE(tex.str().find("\n% " + comment + "\n"), std::string::npos) << tex.str();
+    }
+}
+
+// However long a cell or a line of the check, no line of the LaTeX is
+// longer than TeX reads, and the document still compiles.
+TEST(StepText, NoLongLinesInLatex) {
+    const std::string cell = std::string(20000, '7') + "x" + std::string(5000, '\x01') + std::string(5000, '{');
+    std::string tex = document({cell, std::string(300000, 'a')}, StepFormat::Latex);
+    std::ostringstream check;
+    writeTextLines(check, "Проверка",
+                   "x1=" + std::string(30000, '1') + "/3\t" + std::string(30000, '-') + "\n" +
+                       std::string(20000, '\\') + " " + std::string(20000, ' ') + "Ы\n",
+                   StepFormat::Latex);
+    for (const std::string &text : {tex, check.str()}) {
+        std::size_t longest = 0;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t end = std::min(text.find('\n', at), text.size());
+            longest = std::max(longest, end - at);
+            at = end + 1;
+        }
+        EXPECT_LE(longest, kLatexLongestLine);
+        std::string log;
+        EXPECT_TRUE(compiles(text, &log)) << log.substr(0, 3000);
+    }
+    EXPECT_NE(tex.find("\n% Ошибка в ячейке исходной матрицы: строка 1, столбец 2: '" + std::string(48, '7') +
+                       "…' (30001 символ) is not a valid floating point value.\n"),
+              std::string::npos);
+}
+
 TEST(StepText, LatexWithHostileCellsCompiles) {
     std::vector<std::string> cells;
     for (const Case &c : kCases) cells.push_back(c.cell);
     std::string tex = document(cells, StepFormat::Latex), log;
     EXPECT_TRUE(compiles(tex, &log)) << log;
-    // As a TeX without Cyrillic fonts sees it.
-    const std::string probe = "\\IfFileExists{t2aenc.def}";
-    const std::size_t at = tex.find(probe);
-    ASSERT_NE(at, std::string::npos);
-    tex.replace(at, probe.size(), "\\IfFileExists{no-such-encoding.def}");
-    EXPECT_TRUE(compiles(tex, &log)) << log;
+    // As a TeX without the Unicode map (cmap) sees it, then without Cyrillic fonts either.
+    for (const std::string probe : {"\\IfFileExists{cmap.sty}", "\\IfFileExists{t2aenc.def}"}) {
+        SCOPED_TRACE(probe);
+        const std::size_t at = tex.find(probe);
+        ASSERT_NE(at, std::string::npos);
+        tex.replace(at, probe.size(), "\\IfFileExists{no-such-file.def}");
+        EXPECT_TRUE(compiles(tex, &log)) << log;
+    }
 }
 
 } // namespace

@@ -115,16 +115,28 @@ std::vector<Shown> htmlSteps(const std::string &page) {
 }
 
 // Every step's array of the LaTeX document, from its comment line; a row's
-// mark is the wrapper of each of its cells.
+// mark is the wrapper of each of its cells. A wide matrix comes in parts of
+// its columns ("[k = 14\ldots 22]"), each part's rows those of the first,
+// in boxes of their own or, for a row or two, one under another in one.
 std::vector<Shown> latexSteps(const std::string &document) {
     std::vector<Shown> steps;
     const std::vector<std::string> parts = split(document, "\n% ");
     for (std::size_t j = 1; j < parts.size(); ++j) {
         if (folded(parts[j])) continue;
         Shown shown;
-        if (parts[j].find("\\begin{array}") != std::string::npos) {
-            shown.emplace();
-            const std::string body = between(between(parts[j], "\\begin{array}", "\\end{array}"), "\n", "\\end{array}");
+        std::size_t partRows = 0;
+        for (std::size_t at = 0; (at = parts[j].find("\\begin{array}", at)) != std::string::npos; ++at) {
+            if (!shown) shown.emplace();
+            // The box that holds a short matrix's parts one under another.
+            if (std::string_view(parts[j]).substr(at).starts_with("\\begin{array}{@{}l@{}}\n")) continue;
+            const std::size_t fit = parts[j].rfind("\\fit{$", at), before = parts[j].rfind("\\end{array}", at);
+            const std::size_t head = before != std::string::npos && before > fit ? before : fit;
+            const bool goesOn = parts[j].substr(head, at - head).find("[k = ") != std::string::npos &&
+                                parts[j].substr(head, at - head).find("[k = 1\\ldots") == std::string::npos;
+            const std::string body = between(between(parts[j], "\\begin{array}", "\\end{array}", at), "\n",
+                                             "\\end{array}");
+            std::size_t r = 0;
+            if (!goesOn) partRows = shown->size();
             for (std::string line : split(body, "\n")) {
                 if (line.empty()) continue;
                 if (line.ends_with(" \\\\")) line.resize(line.size() - 3);
@@ -147,7 +159,16 @@ std::vector<Shown> latexSteps(const std::string &document) {
                 }
                 EXPECT_EQ(marks.find_first_not_of(marks[0]), std::string::npos) << "a row marked in part: " << line;
                 row.mark = marks[0];
-                shown->push_back(row);
+                if (!goesOn) {
+                    shown->push_back(row);
+                } else {
+                    EXPECT_LT(partRows + r, shown->size()) << "a part with rows the first has not";
+                    if (partRows + r >= shown->size()) break;
+                    ShownRow &whole = (*shown)[partRows + r];
+                    EXPECT_EQ(whole.mark, row.mark) << "a row marked in part: " << line;
+                    whole.cells << row.cells;
+                }
+                ++r;
             }
         }
         steps.push_back(shown);

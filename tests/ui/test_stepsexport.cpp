@@ -236,5 +236,39 @@ TEST_F(StepsExportTest, CheckPageSavesItsLines) {
     clickCancelled(page.saveButton(), QStringLiteral("Текст"));
 }
 
+// A cell the check cannot read, quoted in its verdict: the saved documents
+// show its format characters by their codes, a long one cut with its length.
+TEST_F(StepsExportTest, CheckPageSavesAQuotedCellEscapedForItsDocument) {
+    const QString bidi = QStringLiteral("\u202E\u200B") + QString(70, QLatin1Char('7'));
+    const auto form = freshWindowWith(Rows{{"1", bidi, "3"}, {"1", "2", "5"}});
+    form->showCheck();
+    CheckPage &page = *form->checkPage();
+    if (page.isRunning()) {
+        QSignalSpy done(&page, &CheckPage::finished);
+        ASSERT_TRUE(done.wait(20000));
+    }
+    settle();
+    const QString lines = page.reportText();
+    ASSERT_TRUE(lines.contains(bidi)) << qPrintable(lines);
+    QTemporaryDir dir;
+    const std::string head = "'\\u202E\\u200B" + std::string(46, '7') + "…' (72 символа)";
+    const struct {
+        const char *name;
+        std::string shown;
+    } cases[] = {
+        {"check.html", "'<code>\\u202E</code><code>\\u200B</code>" + std::string(46, '7') + "…' (72 символа) is not"},
+        {"check.tex", "\\textsl{\\textbackslash{}u202E}\\textsl{\\textbackslash{}u200B}"},
+        {"check.tex", "% Проверка не выполнена: " + head + " is not a valid floating point value.\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromUtf8(c.name));
+        EXPECT_EQ(saveLinesFile(QStringLiteral("Проверка"), lines, path).toStdString(), "");
+        const std::string saved = contents(path);
+        EXPECT_NE(saved.find(c.shown), std::string::npos) << saved;
+        EXPECT_EQ(saved.find("\xE2\x80\xAE"), std::string::npos) << saved;
+    }
+}
+
 } // namespace
 } // namespace gauss::testing
