@@ -377,7 +377,6 @@ TEST(LabText, FailsPastEachFormatsLargestValue) {
         {"x87", "1.7976931348623157E308", "1.8E308"},
         {"double", "1.7976931348623157E308", "1.8E308"},
         {"float", "3.4028234E38", "3.5E38"},
-        {"dec:4", "1E999999999", "1E1000000000"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arithmetic);
@@ -391,6 +390,49 @@ TEST(LabText, FailsPastEachFormatsLargestValue) {
         EXPECT_EQ(product.failure->message, kOverflowMessage);
         EXPECT_EQ(product.failure->place.stage, PassStage::Eliminate);
     }
+}
+
+// The decimal exponent range lies beyond any text (the exponent's digits stop
+// at 500): only arithmetic reaches its ends.
+TEST(LabDecimal, RoundsEveryExactResult) {
+    using lab::Dec;
+    const lab::DecFormat round4(4, false), chop4(4, true), round1(1, false);
+    const auto d = [](std::uint64_t significand, std::int32_t exponent, bool negative = false) {
+        return Dec{significand, exponent, negative};
+    };
+    struct Case {
+        const char *name;
+        Dec got, expected;
+    };
+    const Case cases[] = {
+        {"half away from zero", round1.add(d(2, 0), d(5, -1)), d(3, 0)},
+        {"half away from zero, negative", round1.add(d(2, 0, true), d(5, -1, true)), d(3, 0, true)},
+        {"below half", round4.add(d(1000, -3), d(4999, -8)), d(1000, -3)},
+        {"carry to the next decade", round4.add(d(9999, -3), d(5000, -7)), d(1000, -2)},
+        {"chop a carry away", chop4.add(d(9999, -3), d(9999, -7)), d(9999, -3)},
+        {"far apart, rounded back", round4.subtract(d(1000, 0), d(1000, -40)), d(1000, 0)},
+        {"far apart, chopped below", chop4.subtract(d(1000, 0), d(1000, -40)), d(9999, -1)},
+        {"far apart, added and chopped", chop4.add(d(1000, 0), d(1000, -40)), d(1000, 0)},
+        {"cancellation is exact", round4.subtract(d(1235, -3), d(1234, -3)), d(1000, -6)},
+        {"cancellation to zero", round4.subtract(d(1234, -3), d(1234, -3)), Dec{}},
+        {"product", round4.multiply(d(1764, 0), d(5914, -2)), d(1043, 2)},
+        {"quotient", round4.divide(d(5291, -3), d(3000, -6)), d(1764, 0)},
+        {"quotient chopped", chop4.divide(d(2000, -3), d(3000, -3)), d(6666, -4)},
+        {"quotient, remainder past half", round4.divide(d(1000, -3), d(3000, -3)), d(3333, -4)},
+        {"underflow to zero", round4.multiply(d(1000, -600000000), d(1000, -600000000)), Dec{}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.got.significand, c.expected.significand);
+        EXPECT_EQ(c.got.exponent, c.expected.exponent);
+        EXPECT_EQ(c.got.negative, c.expected.negative);
+    }
+    EXPECT_NO_THROW(round4.multiply(d(1000, 499999996), d(1000, 499999996)));
+    EXPECT_THROW(round4.multiply(d(1000, 500000000), d(1000, 500000000)), EOverflow);
+    EXPECT_EQ(round4.text(d(1000, -2, true), ','), "-10,00");
+    EXPECT_EQ(round4.text(d(1000, -3), '.'), "1.000");
+    EXPECT_EQ(round4.text(d(1043, 2), '.'), "104300");
+    EXPECT_EQ(round4.text(d(1234, 20), '.'), "1.234E23");
 }
 
 TEST(LabText, ZeroPivotsFailAsTheArithmeticDoes) {
