@@ -257,7 +257,8 @@ public:
     using Sum = Dec;
     struct Bound {};
 
-    DecimalArithmetic(char separator, int digits, bool chop) : separator_(separator), format_(digits, chop) {}
+    DecimalArithmetic(char separator, int digits, bool chop)
+        : separator_(separator), format_(digits, chop), subtractRow_(decSubtractRow(digits, chop)) {}
 
     Dec read(std::string_view text) const { return readDec(text, separator_, format_); }
     static bool isZero(const Dec &v) { return v.significand == 0; }
@@ -266,12 +267,7 @@ public:
 
     static Bound bound(const Dec *, int) { return {}; }
     int subtractRow(Dec *t, const Dec *s, Dec m, int from, int count, Bound &, Bound) const {
-        int c = from;
-        try {
-            for (; c < count; ++c) t[c] = format_.subtract(t[c], format_.multiply(m, s[c]));
-        } catch (const EOverflow &) {
-        }
-        return c;
+        return subtractRow_(t, s, m, from, count);
     }
     int divideRow(Dec *t, Dec d, int count) const {
         int c = 0;
@@ -308,6 +304,7 @@ public:
 private:
     char separator_;
     DecFormat format_;
+    DecSubtractRow subtractRow_;
 };
 
 } // namespace gauss::lab

@@ -62,55 +62,75 @@ inline int digitCount(u128 m) noexcept { // m > 0
     return estimate + (m >= gauss::detail::kPowersOfTen[std::size_t(estimate)]);
 }
 
-// x / 10^d for 1 <= d <= 19: constant divisors, which the compiler turns into
-// a multiplication; the exponent of a product is nearly always the same, so
-// the branch is predicted.
-inline std::uint64_t dividePow10(std::uint64_t x, int d) noexcept {
-    switch (d) {
-#define GAUSS_DEC_CASE(k) \
-    case k: return x / kDecPowers[k];
-        GAUSS_DEC_CASE(1) GAUSS_DEC_CASE(2) GAUSS_DEC_CASE(3) GAUSS_DEC_CASE(4) GAUSS_DEC_CASE(5)
-        GAUSS_DEC_CASE(6) GAUSS_DEC_CASE(7) GAUSS_DEC_CASE(8) GAUSS_DEC_CASE(9) GAUSS_DEC_CASE(10)
-        GAUSS_DEC_CASE(11) GAUSS_DEC_CASE(12) GAUSS_DEC_CASE(13) GAUSS_DEC_CASE(14) GAUSS_DEC_CASE(15)
-        GAUSS_DEC_CASE(16) GAUSS_DEC_CASE(17) GAUSS_DEC_CASE(18) GAUSS_DEC_CASE(19)
-#undef GAUSS_DEC_CASE
-    default: return x;
+// floor((2^128 - 1) / 10^d): multiplying by it and keeping the high 128 bits
+// gives m / 10^d less at most 2, for any m below 2^128.
+inline constexpr std::array<u128, 39> kReciprocals = [] {
+    std::array<u128, 39> table{};
+    for (std::size_t d = 0; d < table.size(); ++d) table[d] = ~u128(0) / gauss::detail::kPowersOfTen[d];
+    return table;
+}();
+
+// floor((2^64 - 1) / 10^d), the same for m below 2^64 (at most 1 less below 2^63).
+inline constexpr std::array<std::uint64_t, 20> kReciprocals64 = [] {
+    std::array<std::uint64_t, 20> table{};
+    for (std::size_t d = 0; d < table.size(); ++d) table[d] = ~std::uint64_t(0) / kDecPowers[d];
+    return table;
+}();
+
+// The high 128 bits of a * b.
+[[gnu::always_inline]] inline u128 multiplyHigh(u128 a, u128 b) noexcept {
+    const auto a0 = std::uint64_t(a), a1 = std::uint64_t(a >> 64);
+    const auto b0 = std::uint64_t(b), b1 = std::uint64_t(b >> 64);
+    const u128 low = u128(a0) * b0, cross1 = u128(a0) * b1, cross2 = u128(a1) * b0;
+    const u128 middle = (low >> 64) + std::uint64_t(cross1) + std::uint64_t(cross2);
+    return u128(a1) * b1 + (cross1 >> 64) + (cross2 >> 64) + (middle >> 64);
+}
+
+// m = q * 10^drop + r, 1 <= drop <= 38, by multiplying with the reciprocal
+// and correcting the estimate, without a branch the data could mislead: the
+// exponent of a result varies from one operation to the next.
+[[gnu::always_inline]] inline void divideByPow10(u128 m, int drop, u128 &q, u128 &r) noexcept {
+    if ((m >> 64) == 0) {
+        const auto x = static_cast<std::uint64_t>(m);
+        const std::uint64_t p = kDecPowers[std::size_t(drop <= 19 ? drop : 19)];
+        std::uint64_t quotient = std::uint64_t((u128(x) * kReciprocals64[std::size_t(drop <= 19 ? drop : 19)]) >> 64);
+        std::uint64_t rest = x - quotient * p;
+        for (int i = 0; i < 2; ++i) {
+            const bool more = rest >= p;
+            quotient += more;
+            rest -= more ? p : 0;
+        }
+        if (drop > 19) { // above every 64-bit number
+            q = 0;
+            r = x;
+            return;
+        }
+        q = quotient;
+        r = rest;
+        return;
     }
+    const u128 p = gauss::detail::kPowersOfTen[std::size_t(drop)];
+    u128 quotient = multiplyHigh(m, kReciprocals[std::size_t(drop)]);
+    u128 rest = m - quotient * p;
+    for (int i = 0; i < 2; ++i) {
+        const bool more = rest >= p;
+        quotient += more;
+        rest -= more ? p : 0;
+    }
+    q = quotient;
+    r = rest;
 }
 
 // (high * 2^64 + low) / d for high < d, in one instruction (the library's
-// 128-bit division takes a call and tests first).
+// 128-bit division takes a call and tests first). For the quotients, whose
+// divisor changes with the pivot.
 inline std::uint64_t divide128(std::uint64_t high, std::uint64_t low, std::uint64_t d, std::uint64_t &rest) noexcept {
     std::uint64_t quotient;
     __asm__("divq %4" : "=a"(quotient), "=d"(rest) : "a"(low), "d"(high), "rm"(d) : "cc");
     return quotient;
 }
 
-// m = q * 10^drop + r, 1 <= drop <= 38.
-inline void divideByPow10(u128 m, int drop, u128 &q, u128 &r) noexcept {
-    if ((m >> 64) == 0) {
-        const auto x = static_cast<std::uint64_t>(m);
-        if (drop > 19) {
-            q = 0;
-            r = x;
-            return;
-        }
-        const std::uint64_t quotient = dividePow10(x, drop);
-        q = quotient;
-        r = x - quotient * kDecPowers[std::size_t(drop)];
-        return;
-    }
-    const auto high = static_cast<std::uint64_t>(m >> 64);
-    if (drop <= 19 && high < kDecPowers[std::size_t(drop)]) {
-        std::uint64_t rest;
-        q = divide128(high, static_cast<std::uint64_t>(m), kDecPowers[std::size_t(drop)], rest);
-        r = rest;
-        return;
-    }
-    const u128 p = gauss::detail::kPowersOfTen[std::size_t(drop)];
-    q = m / p;
-    r = m - q * p;
-}
+[[noreturn, gnu::cold, gnu::noinline]] inline void overflow() { throw EOverflow(); }
 
 } // namespace detail
 
@@ -125,7 +145,7 @@ public:
     // m * 10^exponent rounded to K digits. When m has more than K digits, m + t
     // for any 0 <= t < 1 rounds as m does, both ways: the callers pass the
     // integer part of an inexact result that way. Throws EOverflow past the limit.
-    Dec round(u128 m, std::int64_t exponent, bool negative) const {
+    [[gnu::always_inline]] Dec round(u128 m, std::int64_t exponent, bool negative) const {
         if (m == 0) return {};
         const int count = detail::digitCount(m);
         std::uint64_t significand;
@@ -146,12 +166,13 @@ public:
             exponent -= digits_ - count;
         }
         const std::int64_t scale = exponent + digits_;
-        if (scale > kDecExponentLimit) throw EOverflow();
+        if (scale > kDecExponentLimit) [[unlikely]]
+            detail::overflow();
         if (scale < -kDecExponentLimit) return {};
         return {significand, static_cast<std::int32_t>(exponent), negative};
     }
 
-    Dec add(Dec a, Dec b) const {
+    [[gnu::always_inline]] Dec add(Dec a, Dec b) const {
         if (a.significand == 0) return b;
         if (b.significand == 0) return a;
         if (a.exponent < b.exponent) std::swap(a, b);
@@ -167,11 +188,11 @@ public:
         const u128 wide = u128(a.significand) * 100;
         return round(a.negative == b.negative ? wide : wide - 1, std::int64_t(a.exponent) - 2, a.negative);
     }
-    Dec subtract(Dec a, Dec b) const {
+    [[gnu::always_inline]] Dec subtract(Dec a, Dec b) const {
         if (b.significand != 0) b.negative = !b.negative;
         return add(a, b);
     }
-    Dec multiply(Dec a, Dec b) const {
+    [[gnu::always_inline]] Dec multiply(Dec a, Dec b) const {
         if (a.significand == 0 || b.significand == 0) return {};
         return round(u128(a.significand) * b.significand, std::int64_t(a.exponent) + b.exponent,
                      a.negative != b.negative);
@@ -203,6 +224,12 @@ private:
     bool chop_;
     std::uint64_t top_; // 10^K
 };
+
+// t[c] := t[c] - m * s[c] for c from `from` below count, each operation
+// rounded as DecFormat rounds it; returns the first column not stored (count
+// when all were). The elimination's inner loop, with K known to the compiler.
+using DecSubtractRow = int (*)(Dec *t, const Dec *s, Dec m, int from, int count);
+DecSubtractRow decSubtractRow(int digits, bool chop);
 
 // Sign of |a| - |b|.
 int compareMagnitude(const Dec &a, const Dec &b) noexcept;
