@@ -83,7 +83,7 @@ void checkDefault(const std::vector<std::vector<std::string>> &cells, char separ
     if (lab.failure) fault("the default choice fails where the commands do not");
     for (int r = 0; r < n; ++r)
         for (int c = 0; c <= n; ++c)
-            if (lab.matrix[std::size_t(r)][std::size_t(c)] != window.grid[{c, r}]) fault("a triangular text differs");
+            if (lab.matrix(r + 1, c + 1) != window.grid[{c, r}]) fault("a triangular text differs");
     for (int i = n; i >= 1; --i)
         if (window.memo[std::size_t(n - i)] != "x" + std::to_string(i) + "=" + lab.x[std::size_t(i - 1)])
             fault("an unknown's text differs");
@@ -131,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (lab.failure) {
         if (!lab.x.empty()) fault("unknowns after a failure");
     } else {
-        if (lab.x.size() != std::size_t(n) || lab.matrix.size() != std::size_t(n)) fault("a result of the wrong shape");
+        if (lab.x.size() != std::size_t(n) || lab.matrix.rows() != n) fault("a result of the wrong shape");
         for (const auto &x : lab.x)
             if (x.empty() || x.find("NAN") != std::string::npos || x.find("INF") != std::string::npos)
                 fault("an unknown without a value");

@@ -12,6 +12,7 @@
 #include "solver/rowops.h"
 
 #include <bit>
+#include <emmintrin.h>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -101,6 +102,13 @@ public:
     static int compareProducts(double a, double b, double c, double d);
 
     std::string text(double v) const { return own(RealToText(v)); }
+    std::size_t writeText(double v, char *out) const {
+        const std::size_t length = doubleToText(v, out);
+        if (separator_ != global_)
+            for (std::size_t i = 0; i < length; ++i)
+                if (out[i] == global_) out[i] = separator_;
+        return length;
+    }
     std::string multiplierText(long double m) const { return own(RealToText(m)); }
 
 private:
@@ -181,10 +189,23 @@ public:
     // at most a few units in the last place per update.
     static constexpr double kSafe = double(std::numeric_limits<T>::max()) / 4;
 
-    int subtractRow(T *t, const T *s, T m, int from, int count, Bound &bt, Bound bs) const {
+    // t and s are two rows of the matrix, never the same.
+    int subtractRow(T *__restrict t, const T *__restrict s, T m, int from, int count, Bound &bt, Bound bs) const {
         const double reach = bt + std::fabs(double(m)) * bs;
         if (reach < kSafe) {
-            for (int c = from; c < count; ++c) {
+            int c = from;
+            // SSE2, several columns to an instruction: each lane rounds its
+            // product and its difference on its own, as the scalar code does.
+            if constexpr (std::is_same_v<T, double>) {
+                const __m128d factor = _mm_set1_pd(m);
+                for (; c + 2 <= count; c += 2)
+                    _mm_storeu_pd(t + c, _mm_sub_pd(_mm_loadu_pd(t + c), _mm_mul_pd(factor, _mm_loadu_pd(s + c))));
+            } else {
+                const __m128 factor = _mm_set1_ps(m);
+                for (; c + 4 <= count; c += 4)
+                    _mm_storeu_ps(t + c, _mm_sub_ps(_mm_loadu_ps(t + c), _mm_mul_ps(factor, _mm_loadu_ps(s + c))));
+            }
+            for (; c < count; ++c) {
                 const T product = m * s[c];
                 t[c] = t[c] - product;
             }
@@ -243,6 +264,7 @@ public:
     }
 
     std::string text(T v) const { return binaryText(v, separator_); }
+    std::size_t writeText(T v, char *out) const { return writeBinaryText(v, separator_, out); }
     std::string multiplierText(T m) const { return binaryText(m, separator_); }
 
 private:
@@ -299,6 +321,7 @@ public:
     }
 
     std::string text(const Dec &v) const { return format_.text(v, separator_); }
+    std::size_t writeText(const Dec &v, char *out) const { return format_.writeText(v, separator_, out); }
     std::string multiplierText(const Dec &m) const { return format_.text(m, separator_); }
 
 private:

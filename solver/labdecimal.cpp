@@ -4,13 +4,20 @@
 
 namespace gauss::lab {
 
-std::string DecFormat::text(Dec value, char separator) const {
-    if (value.significand == 0) return "0";
+std::size_t DecFormat::writeText(Dec value, char separator, char *out) const {
+    if (value.significand == 0) {
+        *out = '0';
+        return 1;
+    }
     char digits[24];
     const int count = int(std::to_chars(digits, digits + sizeof digits, value.significand).ptr - digits);
-    char out[kMaxDecDigits + 40];
-    const char *end = layOutNumber(value.negative, digits, count, std::int64_t(value.exponent) + count, separator, out);
-    return std::string(out, std::size_t(end - out));
+    return std::size_t(
+        layOutNumber(value.negative, digits, count, std::int64_t(value.exponent) + count, separator, out) - out);
+}
+
+std::string DecFormat::text(Dec value, char separator) const {
+    char out[64];
+    return std::string(out, writeText(value, separator, out));
 }
 
 int compareMagnitude(const Dec &a, const Dec &b) noexcept {

@@ -218,6 +218,8 @@ public:
     // Exactly K significant digits, trailing zeros kept, laid out as RealToText
     // lays out its digits; zero is "0".
     std::string text(Dec value, char separator) const;
+    // The same into out, which has room for 64 bytes; returns the length.
+    std::size_t writeText(Dec value, char separator, char *out) const;
 
 private:
     int digits_;

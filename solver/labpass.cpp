@@ -50,9 +50,10 @@ public:
 
     Engine(const Arithmetic &arithmetic, Listener &listener, LabChoice choice, std::int32_t n, LabResult &result)
         : ar_(arithmetic), listener_(listener), choice_(choice), n_(n), stride_(n + 1), result_(result),
-          a_(std::size_t(n) * std::size_t(n + 1)), bound_(std::size_t(n) + 1), x_(std::size_t(n) + 1),
+          a_(workspace()), bound_(std::size_t(n) + 1), x_(std::size_t(n) + 1),
           known_(std::size_t(n) + 1, false), columns_(std::size_t(n) + 1) {
         for (std::int32_t c = 1; c <= n; ++c) columns_[std::size_t(c)] = c;
+        a_.resize(std::size_t(n) * std::size_t(n + 1));
     }
 
     void run(const std::vector<std::vector<std::string>> &cells) {
@@ -249,10 +250,10 @@ private:
     }
 
     void keepMatrix() {
-        result_.matrix.assign(std::size_t(n_), std::vector<std::string>(std::size_t(n_) + 1));
+        LabTexts &texts = result_.matrix;
+        texts.reset(n_, n_ + 1);
         for (std::int32_t r = 1; r <= n_; ++r)
-            for (std::int32_t c = 1; c <= n_ + 1; ++c)
-                result_.matrix[std::size_t(r - 1)][std::size_t(c - 1)] = ar_.text(at(r, c));
+            for (std::int32_t c = 1; c <= n_ + 1; ++c) texts.commit(ar_.writeText(at(r, c), texts.room(lab::kLabTextRoom)));
     }
 
     void found(std::int32_t i) {
@@ -295,12 +296,19 @@ private:
         }
     }
 
+    // The matrix's storage, kept from one pass to the next on this thread: a
+    // fresh one would be mapped anew, and its pages faulted in, at every pass.
+    static std::vector<Value> &workspace() {
+        thread_local std::vector<Value> storage;
+        return storage;
+    }
+
     const Arithmetic &ar_;
     Listener &listener_;
     LabChoice choice_;
     std::int32_t n_, stride_;
     LabResult &result_;
-    std::vector<Value> a_;
+    std::vector<Value> &a_;
     std::vector<Bound> bound_; // from 1, moving with the rows
     std::vector<Value> scale_; // s_i for scaled pivoting, from 1, moving with the rows
     std::vector<Value> x_;     // from 1, by working row

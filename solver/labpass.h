@@ -113,11 +113,56 @@ public:
     virtual void failed(const LabFailure &, const LabView &) {}
 };
 
+// The texts of a matrix side by side in one buffer: no string per cell.
+class LabTexts {
+public:
+    std::int32_t rows() const noexcept { return rows_; }
+    std::int32_t columns() const noexcept { return columns_; }
+    bool empty() const noexcept { return rows_ == 0; }
+    // Row r, column c, both from 1.
+    std::string_view operator()(std::int32_t r, std::int32_t c) const {
+        const std::size_t i = std::size_t(r - 1) * std::size_t(columns_) + std::size_t(c - 1);
+        const std::size_t begin = i == 0 ? 0 : ends_.at(i - 1);
+        return std::string_view(chars_).substr(begin, ends_.at(i) - begin);
+    }
+    std::vector<std::string> row(std::int32_t r) const {
+        std::vector<std::string> texts;
+        for (std::int32_t c = 1; c <= columns_; ++c) texts.emplace_back((*this)(r, c));
+        return texts;
+    }
+
+    // Starts again with that shape; the texts then come row after row.
+    void reset(std::int32_t rows, std::int32_t columns) {
+        rows_ = rows;
+        columns_ = columns;
+        chars_.clear();
+        ends_.clear();
+        ends_.reserve(std::size_t(rows) * std::size_t(columns));
+        chars_.reserve(std::size_t(rows) * std::size_t(columns) * 24 + 64);
+    }
+    // Room for a text of up to room bytes at the end; commit() takes the length written.
+    char *room(std::size_t room) {
+        used_ = chars_.size();
+        chars_.resize(used_ + room);
+        return chars_.data() + used_;
+    }
+    void commit(std::size_t length) {
+        chars_.resize(used_ + length);
+        ends_.push_back(std::uint32_t(chars_.size()));
+    }
+
+private:
+    std::int32_t rows_ = 0, columns_ = 0;
+    std::string chars_;
+    std::vector<std::uint32_t> ends_;
+    std::size_t used_ = 0;
+};
+
 struct LabResult {
     std::int32_t n = 0;
     // The triangular matrix the elimination left, n rows of n + 1 texts, in
     // the working column order; empty when the elimination failed.
-    std::vector<std::vector<std::string>> matrix;
+    LabTexts matrix;
     // columns[c - 1]: the unknown in column c, numbered as typed.
     std::vector<std::int32_t> columns;
     // x[i - 1]: x_i as typed; empty unless the whole pass succeeded.

@@ -240,8 +240,11 @@ T readBinary(std::string_view text, char separator) {
 }
 
 template <class T>
-std::string shortestText(T value, char separator) {
-    if (value == 0) return "0";
+std::size_t shortestText(T value, char separator, char *out) {
+    if (value == 0) {
+        *out = '0';
+        return 1;
+    }
     char buffer[48];
     const char *end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
     // "-d.ddde-XX": the digits, then the exponent of the first.
@@ -253,11 +256,12 @@ std::string shortestText(T value, char separator) {
     for (; p != end && *p != 'e'; ++p)
         if (*p != '.') digits[count++] = *p;
     while (count > 1 && digits[count - 1] == '0') --count;
+    ++p; // the 'e'
+    const bool exponentNegative = *p == '-';
     int exponent = 0;
-    std::from_chars(p + 1 + (p[1] == '+'), end, exponent);
-    char out[80];
-    const char *last = layOutNumber(negative, digits, count, std::int64_t(exponent) + 1, separator, out);
-    return std::string(out, std::size_t(last - out));
+    for (++p; p != end; ++p) exponent = exponent * 10 + (*p - '0');
+    if (exponentNegative) exponent = -exponent;
+    return std::size_t(layOutNumber(negative, digits, count, std::int64_t(exponent) + 1, separator, out) - out);
 }
 
 } // namespace
@@ -342,8 +346,17 @@ Dec readDec(std::string_view text, char separator, const DecFormat &format) {
     return format.round(whole, power, syntax.negative);
 }
 
-std::string binaryText(double value, char separator) { return shortestText(value, separator); }
-std::string binaryText(float value, char separator) { return shortestText(value, separator); }
+std::size_t writeBinaryText(double value, char separator, char *out) { return shortestText(value, separator, out); }
+std::size_t writeBinaryText(float value, char separator, char *out) { return shortestText(value, separator, out); }
+
+std::string binaryText(double value, char separator) {
+    char out[kLabTextRoom];
+    return std::string(out, writeBinaryText(value, separator, out));
+}
+std::string binaryText(float value, char separator) {
+    char out[kLabTextRoom];
+    return std::string(out, writeBinaryText(value, separator, out));
+}
 
 std::string swapSeparators(std::string_view text, char from, char to) {
     std::string swapped(text);

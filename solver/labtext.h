@@ -6,6 +6,7 @@
 
 #include "solver/labdecimal.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,6 +42,10 @@ Dec readDec(std::string_view text, char separator, const DecFormat &format);
 // out as RealToText lays out its digits; zero of either sign is "0".
 std::string binaryText(double value, char separator);
 std::string binaryText(float value, char separator);
+// The same into out, which has kLabTextRoom bytes; returns the length.
+inline constexpr std::size_t kLabTextRoom = 64;
+std::size_t writeBinaryText(double value, char separator, char *out);
+std::size_t writeBinaryText(float value, char separator, char *out);
 
 // text with every `from` and `to` swapped: a text for one separator read or
 // written under the other.

@@ -30,9 +30,10 @@ int main() {
         const gauss::LabResult result =
             gauss::solveLab(cells, gauss::parseLabChoice(arithmetic, pivot, order), separator[0]);
         std::string line;
-        for (std::size_t r = 0; r < result.matrix.size(); ++r) {
-            if (r) line += " | ";
-            for (std::size_t c = 0; c < result.matrix[r].size(); ++c) line += (c ? " " : "") + result.matrix[r][c];
+        for (std::int32_t r = 1; r <= result.matrix.rows(); ++r) {
+            if (r > 1) line += " | ";
+            for (std::int32_t c = 1; c <= result.matrix.columns(); ++c)
+                line += (c > 1 ? " " : "") + std::string(result.matrix(r, c));
         }
         std::cout << line << '\n';
         line.clear();

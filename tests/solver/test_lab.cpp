@@ -38,7 +38,7 @@ std::string joined(const std::vector<std::string> &texts) {
 
 std::string joinedMatrix(const LabResult &result) {
     std::string line;
-    for (std::size_t r = 0; r < result.matrix.size(); ++r) line += (r ? " | " : "") + joined(result.matrix[r]);
+    for (std::int32_t r = 1; r <= result.matrix.rows(); ++r) line += (r > 1 ? " | " : "") + joined(result.matrix.row(r));
     return line;
 }
 
@@ -116,8 +116,9 @@ TEST_F(LabDefault, GivesTheCommandsDigitsAndFailures) {
         }
         ++solved;
         ASSERT_FALSE(lab.failure.has_value()) << lab.failure->message;
-        ASSERT_EQ(lab.matrix.size(), commands.grid.size());
-        for (std::size_t r = 0; r < lab.matrix.size(); ++r) EXPECT_EQ(joined(lab.matrix[r]), commands.grid[r]);
+        ASSERT_EQ(std::size_t(lab.matrix.rows()), commands.grid.size());
+        for (std::int32_t r = 1; r <= lab.matrix.rows(); ++r)
+            EXPECT_EQ(joined(lab.matrix.row(r)), commands.grid[std::size_t(r - 1)]);
         EXPECT_EQ(memoLines(lab), commands.memo);
     }
     // Both kinds of run must have been compared.
@@ -139,7 +140,8 @@ TEST_F(LabDefault, GivesTheRecordedOutputsOfTheLargeSystems) {
         const LabResult lab = solveLab(cells, LabChoice{}, '.');
         ASSERT_FALSE(lab.failure.has_value());
         std::string line;
-        for (const auto &row : lab.matrix) {
+        for (std::int32_t r = 1; r <= lab.matrix.rows(); ++r) {
+            const std::vector<std::string> row = lab.matrix.row(r);
             std::getline(expected, line);
             std::string tabbed;
             for (std::size_t c = 0; c < row.size(); ++c) tabbed += (c ? "\t" : "") + row[c];
@@ -188,7 +190,7 @@ TEST_F(LabDefault, PartialPivotingGivesThePivotingPassDigits) {
         exchanged += !lab.exchanges.empty();
         for (int r = 1; r <= n; ++r)
             for (int c = 1; c <= n + 1; ++c)
-                EXPECT_EQ(lab.matrix[std::size_t(r - 1)][std::size_t(c - 1)], RealToText((*a)(r, c)).view());
+                EXPECT_EQ(lab.matrix(r, c), RealToText((*a)(r, c)).view());
         EXPECT_EQ(memoLines(lab), solutionLines(*a, n));
     }
     EXPECT_GT(exchanged, 50);
@@ -313,7 +315,7 @@ TEST(LabKnown, NumbersUnknownsAsTypedAfterColumnExchanges) {
         ASSERT_FALSE(result.failure.has_value());
         EXPECT_EQ(result.columns.front(), 3) << pivot;
         EXPECT_EQ(result.x[2], "3,000") << pivot;
-        EXPECT_EQ(result.matrix[0][0], "10,00") << pivot;
+        EXPECT_EQ(result.matrix(1, 1), "10,00") << pivot;
     }
 }
 
