@@ -40,6 +40,17 @@ struct NoLabSteps {
 // Leaves the engine once the failure is in the result.
 struct Stopped {};
 
+// One matrix's storage per kind of element and thread, whoever listens.
+template <class Value>
+struct Workspace {
+    static thread_local std::vector<Value> storage;
+    static thread_local bool busy;
+};
+template <class Value>
+thread_local std::vector<Value> Workspace<Value>::storage;
+template <class Value>
+thread_local bool Workspace<Value>::busy = false;
+
 template <class Arithmetic, class Listener>
 class Engine final : public LabView {
 public:
@@ -50,11 +61,17 @@ public:
 
     Engine(const Arithmetic &arithmetic, Listener &listener, LabChoice choice, std::int32_t n, LabResult &result)
         : ar_(arithmetic), listener_(listener), choice_(choice), n_(n), stride_(n + 1), result_(result),
-          a_(workspace()), bound_(std::size_t(n) + 1), x_(std::size_t(n) + 1),
+          a_(claimWorkspace()), bound_(std::size_t(n) + 1), x_(std::size_t(n) + 1),
           known_(std::size_t(n) + 1, false), columns_(std::size_t(n) + 1) {
         for (std::int32_t c = 1; c <= n; ++c) columns_[std::size_t(c)] = c;
         a_.resize(std::size_t(n) * std::size_t(n + 1));
     }
+
+    ~Engine() override {
+        if (&a_ == &workspace()) workspaceBusy() = false;
+    }
+    Engine(const Engine &) = delete;
+    Engine &operator=(const Engine &) = delete;
 
     void run(const std::vector<std::vector<std::string>> &cells) {
         try {
@@ -83,6 +100,7 @@ public:
     // LabView
     std::int32_t n() const override { return n_; }
     std::string text(std::int32_t row, std::int32_t column) const override {
+        if (row < 1 || row > n_ || column < 1 || column > n_ + 1) throw std::out_of_range("LabView::text");
         return ar_.text(a_[index(row, column)]);
     }
     std::int32_t unknownOfColumn(std::int32_t column) const override { return columns_.at(std::size_t(column)); }
@@ -298,9 +316,13 @@ private:
 
     // The matrix's storage, kept from one pass to the next on this thread: a
     // fresh one would be mapped anew, and its pages faulted in, at every pass.
-    static std::vector<Value> &workspace() {
-        thread_local std::vector<Value> storage;
-        return storage;
+    // A pass started from a listener's event while another runs gets its own.
+    static std::vector<Value> &workspace() { return Workspace<Value>::storage; }
+    static bool &workspaceBusy() { return Workspace<Value>::busy; }
+    std::vector<Value> &claimWorkspace() {
+        if (workspaceBusy()) return own_;
+        workspaceBusy() = true;
+        return workspace();
     }
 
     const Arithmetic &ar_;
@@ -308,6 +330,7 @@ private:
     LabChoice choice_;
     std::int32_t n_, stride_;
     LabResult &result_;
+    std::vector<Value> own_; // before a_, which may refer to it
     std::vector<Value> &a_;
     std::vector<Bound> bound_; // from 1, moving with the rows
     std::vector<Value> scale_; // s_i for scaled pivoting, from 1, moving with the rows

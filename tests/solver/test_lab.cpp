@@ -549,6 +549,23 @@ TEST(LabSteps, TellEachStepWithTheMatrixItLeft) {
     EXPECT_EQ(columns.events, renumbered);
 }
 
+// A pass started from a listener while another runs, as a nested event loop
+// could start one, disturbs neither.
+TEST(LabSteps, PassesInsideAnEventKeepTheirOwnMatrices) {
+    class Nesting : public LabListener {
+    public:
+        LabResult inner;
+        void eliminated(std::int32_t, std::int32_t, const LabView &) override {
+            if (inner.x.empty()) inner = solveLab({{"2", "4"}}, choice("dec:3"), '.');
+        }
+    } nesting;
+    const LabResult outer = solveLab(kTextbook, choice("dec:4", "none", "textbook"), '.', nesting);
+    EXPECT_EQ(joined(outer.x), "-10.00 1.001");
+    EXPECT_EQ(joined(nesting.inner.x), "2.00");
+    // And the next pass has the storage again.
+    EXPECT_EQ(joined(solveLab(kTextbook, choice("dec:4", "column", "textbook"), '.').x), "10.00 1.000");
+}
+
 TEST(LabSteps, RefusesMisshapenSystems) {
     EXPECT_THROW(solveLab({}, LabChoice{}, '.'), std::invalid_argument);
     EXPECT_THROW(solveLab({{"1"}}, LabChoice{}, '.'), std::invalid_argument);
