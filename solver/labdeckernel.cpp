@@ -4,6 +4,7 @@
 // Anything else takes DecFormat's own operations, which give the same results.
 #include "solver/labdecimal.h"
 
+#include <array>
 #include <utility>
 
 namespace gauss::lab {
@@ -42,6 +43,13 @@ template <class W>
     }
 }
 
+// Half of 10^d, 0 for d = 0.
+constexpr std::array<std::uint64_t, 20> kHalves = [] {
+    std::array<std::uint64_t, 20> halves{};
+    for (std::size_t d = 1; d < halves.size(); ++d) halves[d] = detail::kDecPowers[d] / 2;
+    return halves;
+}();
+
 // Exponents below this in magnitude keep every result of two operations far
 // from the limits: no test of overflow or underflow is needed for them.
 constexpr std::int32_t kCalm = 400'000'000;
@@ -68,21 +76,26 @@ int subtractRowFor(Dec *t, const Dec *s, Dec m, int from, int count) {
             // The product, K - 1 or K digits dropped.
             const W product = W(m.significand) * x.significand;
             const bool big = product >= bigProduct;
-            W smallRest;
-            std::uint64_t small;
-            if constexpr (sizeof(W) == 8) { // a constant divisor: the compiler's exact multiplication
-                small = product / detail::kDecPowers[K - 1];
-                smallRest = product - small * detail::kDecPowers[K - 1];
+            std::uint64_t q;
+            if constexpr (sizeof(W) == 8) {
+                // Rounded half away by adding half the unit first: constant
+                // divisors, which the compiler turns into multiplications.
+                constexpr std::uint64_t smallUnit = detail::kDecPowers[K - 1], largeUnit = detail::kDecPowers[K];
+                constexpr std::uint64_t smallHalf = Chop ? 0 : smallUnit / 2, largeHalf = Chop ? 0 : largeUnit / 2;
+                const std::uint64_t small = (product + smallHalf) / smallUnit;
+                const std::uint64_t large = (product + largeHalf) / largeUnit;
+                q = big ? large : small;
             } else {
-                small = std::uint64_t(quotientByPow10<W>(product, K - 1, smallRest));
+                W smallRest;
+                const std::uint64_t small = std::uint64_t(quotientByPow10<W>(product, K - 1, smallRest));
+                // Both ways worked out and one taken: which one the data decides.
+                const std::uint64_t large = small / 10;
+                const W largeRest = product - W(large) * power<W>(K);
+                q = big ? large : small;
+                const W rest = big ? largeRest : smallRest;
+                const W unit = big ? power<W>(K) : power<W>(K - 1);
+                q += !Chop && 2 * rest >= unit;
             }
-            // Both ways worked out and one taken: which one the data decides.
-            const std::uint64_t large = small / 10;
-            const W largeRest = product - W(large) * power<W>(K);
-            std::uint64_t q = big ? large : small;
-            const W rest = big ? largeRest : smallRest;
-            const W unit = big ? power<W>(K) : power<W>(K - 1);
-            q += !Chop && 2 * rest >= unit;
             const bool carried = q == top;
             q = carried ? top / 10 : q;
             const std::int32_t productExponent = m.exponent + x.exponent + (K - 1) + big + carried;
@@ -117,8 +130,14 @@ int subtractRowFor(Dec *t, const Dec *s, Dec m, int from, int count) {
             Dec result;
             if (drop >= 0) [[likely]] {
                 W r;
-                std::uint64_t kept = std::uint64_t(quotientByPow10<W>(sum, drop, r));
-                kept += !Chop && 2 * r >= power<W>(drop);
+                std::uint64_t kept;
+                if constexpr (sizeof(W) == 8) {
+                    const std::uint64_t half = Chop ? 0 : kHalves[std::size_t(drop)];
+                    kept = quotientByPow10<W>(sum + half, drop, r);
+                } else {
+                    kept = std::uint64_t(quotientByPow10<W>(sum, drop, r));
+                    kept += !Chop && 2 * r >= power<W>(drop);
+                }
                 const bool carry = kept == top;
                 result = Dec{carry ? top / 10 : kept, lowExp + drop + carry, negative};
             } else {

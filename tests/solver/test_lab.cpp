@@ -7,6 +7,7 @@
 #include "solver/commands.h"
 #include "solver/errors.h"
 #include "solver/fpmode.h"
+#include "solver/labdecimal.h"
 #include "solver/labtext.h"
 #include "solver/numtext.h"
 #include "solver/pivotpass.h"
@@ -435,6 +436,38 @@ TEST(LabDecimal, RoundsEveryExactResult) {
     EXPECT_EQ(round4.text(d(1000, -3), '.'), "1.000");
     EXPECT_EQ(round4.text(d(1043, 2), '.'), "104300");
     EXPECT_EQ(round4.text(d(1234, 20), '.'), "1.234E23");
+}
+
+// The elimination's inner loop, written for each K apart, against the
+// format's own operations, over operands near and far apart, zeros included.
+TEST(LabDecimal, TheRowLoopRoundsAsTheOperationsDo) {
+    std::mt19937_64 random(3);
+    for (int k = 1; k <= lab::kMaxDecDigits; ++k) {
+        for (const bool chop : {false, true}) {
+            const lab::DecFormat format(k, chop);
+            const std::uint64_t low = lab::detail::kDecPowers[std::size_t(k - 1)];
+            const auto value = [&](int spread) {
+                if (random() % 16 == 0) return lab::Dec{};
+                const std::uint64_t significand = low + random() % (9 * low);
+                const auto exponent = std::int32_t(int(random() % std::uint64_t(2 * spread + 1)) - spread - k);
+                return lab::Dec{significand, exponent, random() % 2 == 0};
+            };
+            for (int trial = 0; trial < 200; ++trial) {
+                const int spread = trial % 3 == 0 ? 2 : trial % 3 == 1 ? k + 4 : 40;
+                std::vector<lab::Dec> target(32), source(32), expected(32);
+                for (auto &v : target) v = value(spread);
+                for (auto &v : source) v = value(spread);
+                const lab::Dec m = value(spread);
+                for (std::size_t c = 0; c < target.size(); ++c)
+                    expected[c] = format.subtract(target[c], format.multiply(m, source[c]));
+                ASSERT_EQ(lab::decSubtractRow(k, chop)(target.data(), source.data(), m, 0, 32), 32);
+                for (std::size_t c = 0; c < target.size(); ++c) {
+                    SCOPED_TRACE("K " + std::to_string(k) + (chop ? " chopped" : "") + ", column " + std::to_string(c));
+                    ASSERT_EQ(target[c], expected[c]);
+                }
+            }
+        }
+    }
 }
 
 TEST(LabText, ZeroPivotsFailAsTheArithmeticDoes) {
