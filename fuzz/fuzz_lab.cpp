@@ -124,7 +124,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             } catch (const EConvertError &) {
                 described = false;
             }
-            if (described && !lab::parseDecimalSyntax(text, separator, syntax)) fault("a described text refused");
+            const bool read = lab::parseDecimalSyntax(text, separator, syntax);
+            if (described && !read) fault("a described text refused");
+            // The other way, TextToReal refuses only values past the extended range.
+            if (read && !described) {
+                const std::string digits = std::string(syntax.integer) + std::string(syntax.fraction);
+                const std::size_t first = digits.find_first_not_of('0');
+                const std::int64_t lead = first == std::string::npos
+                                              ? 0
+                                              : std::int64_t(digits.size() - first) + syntax.exponent -
+                                                    std::int64_t(syntax.fraction.size());
+                if (lead < 4932) fault("a text in the extended range refused by TextToReal");
+            }
             row.push_back(std::move(text));
         }
     const LabResult lab = solveLab(cells, choice, separator);
