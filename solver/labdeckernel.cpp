@@ -56,7 +56,11 @@ constexpr std::int32_t kCalm = 400'000'000;
 bool calm(const Dec &v) { // zero too
     return std::uint32_t(v.exponent + kCalm) < std::uint32_t(2 * kCalm); }
 
-// W holds every intermediate: a significand widened by K + 2 digits, plus one.
+// W holds every intermediate. Up to eight digits 64 bits do: a product is
+// below 10^16, a sum below 10^8 * 10^10 + 10^8, and with half a unit added
+// still below 1.6 * 10^18 < 2^63, where the reciprocal's estimate is at most
+// one less. From nine digits on, 128 bits: a product below 10^36, a sum below
+// 10^38 + 10^18 (solver/labdecimal.h).
 template <int K, bool Chop>
 int subtractRowFor(Dec *t, const Dec *s, Dec m, int from, int count) {
     using W = std::conditional_t<(K <= 8), std::uint64_t, u128>;
