@@ -64,7 +64,7 @@ public:
           a_(claimWorkspace()), bound_(std::size_t(n) + 1), x_(std::size_t(n) + 1),
           known_(std::size_t(n) + 1, false), columns_(std::size_t(n) + 1) {
         for (std::int32_t c = 1; c <= n; ++c) columns_[std::size_t(c)] = c;
-        a_.resize(std::size_t(n) * std::size_t(n + 1));
+        a_.assign(std::size_t(n) * std::size_t(n + 1), Value{}); // unread cells show as zeros to a listener
     }
 
     ~Engine() override {
