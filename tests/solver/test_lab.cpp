@@ -582,6 +582,41 @@ TEST(LabSteps, TellEachStepWithTheMatrixItLeft) {
     EXPECT_EQ(columns.events, renumbered);
 }
 
+// An overflow stops the row where it stands: the faulty element and those
+// after it keep their values.
+TEST(LabSteps, AFailureLeavesTheFaultyElementAsItWas) {
+    class Last : public LabListener {
+    public:
+        std::string rest;
+        FailurePlace place;
+        void failed(const LabFailure &failure, const LabView &view) override {
+            place = failure.place;
+            rest = view.text(2, 2) + " " + view.text(2, 3);
+        }
+    };
+    struct Case {
+        const char *arithmetic, *small, *big;
+    };
+    for (const Case &c : {Case{"x87", "1E-300", "1E300"}, Case{"double", "1E-300", "1E300"},
+                          Case{"float", "1E-30", "1E30"}, Case{"dec:3", "1E-300", "1E300"}}) {
+        SCOPED_TRACE(c.arithmetic);
+        Last last;
+        const LabResult result =
+            solveLab({{c.small, c.big, "1"}, {"1", c.big, "1"}}, choice(c.arithmetic, "none", "textbook"), '.', last);
+        if (std::string(c.arithmetic) == "dec:3") {
+            // A decimal exponent goes far beyond: no failure at all.
+            EXPECT_FALSE(result.failure.has_value());
+            continue;
+        }
+        ASSERT_TRUE(result.failure.has_value());
+        EXPECT_EQ(result.failure->message, kOverflowMessage);
+        EXPECT_EQ(last.place.stage, PassStage::Eliminate);
+        EXPECT_EQ(last.place.row, 2);
+        EXPECT_EQ(last.place.column, 2);
+        EXPECT_EQ(last.rest, std::string(c.big) + " 1");
+    }
+}
+
 // A pass started from a listener while another runs, as a nested event loop
 // could start one, disturbs neither.
 TEST(LabSteps, PassesInsideAnEventKeepTheirOwnMatrices) {
