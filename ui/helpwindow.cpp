@@ -120,11 +120,15 @@ HelpWindow::HelpWindow(QWidget *owner) : QWidget(owner, Qt::Window) {
 
 void HelpWindow::placeNear(QWidget *owner) {
     const QRect area = owner->screen()->availableGeometry();
-    const QSize size = QSize(760, 640).boundedTo(area.size());
-    QRect place(owner->frameGeometry().topLeft() + QPoint(kCascade, kCascade), size);
+    // resize() sets the inside and move() the frame's corner: the window
+    // manager's frame, as the owner has it, must fit on the screen too, or at
+    // 1024 x 768 the find bar ends below the screen's edge.
+    const QSize frame = (owner->frameGeometry().size() - owner->geometry().size()).expandedTo(QSize(0, 0));
+    const QSize size = QSize(760, 640).boundedTo(area.size() - frame);
+    QRect place(owner->frameGeometry().topLeft() + QPoint(kCascade, kCascade), size + frame);
     place.moveLeft(std::clamp(place.left(), area.left(), area.right() + 1 - place.width()));
     place.moveTop(std::clamp(place.top(), area.top(), area.bottom() + 1 - place.height()));
-    resize(place.size());
+    resize(size);
     move(place.topLeft());
 }
 
