@@ -347,8 +347,13 @@ TEST(GaussSolveSteps, SystemAtTheTop) {
         {"-1 0 -2,5 -3", "-x_{1} &  &  & {}-{} & 2{,}5x_{3} & = & -3 \\\\",
          "−x<sub>1</sub> − 2,5x<sub>3</sub> = −3"},
         {"0 -1 1e-20 0", " & - & x_{2} & {}+{} & 1\\mathrm{E}{-}20x_{3} & = & 0 \\\\",
-         "−x<sub>2</sub> + 1E-20x<sub>3</sub> = 0"},
+         "−x<sub>2</sub> + 1E−20x<sub>3</sub> = 0"},
         {"0 0 0 1", "0 &  &  &  &  & = & 1 \\\\", "0 = 1"},
+        // As typed: trailing zeros kept, the decimal mark the document's, "+" as the sign it is.
+        {"0,003000 -0 1.50 -0", "0{,}003000x_{1} &  &  & {}+{} & 1{,}50x_{3} & = & -0 \\\\",
+         "0,003000x<sub>1</sub> + 1,50x<sub>3</sub> = −0"},
+        {"1E5 +3 -1,0e+2 +0,10", "1\\mathrm{E}5x_{1} & {}+{} & 3x_{2} & {}-{} & 1{,}0\\mathrm{E}{+}2x_{3} & = & 0{,}10 \\\\",
+         "1E5x<sub>1</sub> + 3x<sub>2</sub> − 1,0E+2x<sub>3</sub> = 0,10"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.row);
@@ -522,7 +527,7 @@ TEST(GaussSolveSteps, HtmlPage) {
         "−2x<sub>1</sub> + x<sub>2</sub> + 2x<sub>3</sub> = −3</p>\n<h2>Ход решения</h2>\n<p>Исходная матрица, 3 × 4</p>\n<table>\n",
         "<p>Строка 2 := строка 2 + 1,5 × строка 1</p>\n<table>\n",
         "<p>x1 = 4 + 0,5 × x3 − 0,5 × x2 = 2</p>\n"
-        "<h2>Ответ</h2>\n<p class=\"answer\">x<sub>3</sub> = -1<br>\nx<sub>2</sub> = 3<br>\nx<sub>1</sub> = 2</p>\n"
+        "<h2>Ответ</h2>\n<p class=\"answer\">x<sub>3</sub> = −1<br>\nx<sub>2</sub> = 3<br>\nx<sub>1</sub> = 2</p>\n"
         "<h2>Проверка</h2>\n<p>x1=2&emsp;",
     };
     std::size_t from = 0;

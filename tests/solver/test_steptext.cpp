@@ -113,7 +113,8 @@ bool compiles(const std::string &tex, std::string *log) {
 }
 
 // The check's lines in a document: a long fraction by its value and its
-// length, a long quoted cell cut as on standard error, the rest as given.
+// length, a long quoted cell cut as on standard error, a negative number's
+// sign the minus sign of print, the rest as given.
 TEST(StepText, LongTextsInDocumentsShortened) {
     const std::string sevens(60, '7'), threes(50, '3'), ones(100, '1');
     const struct {
@@ -121,12 +122,13 @@ TEST(StepText, LongTextsInDocumentsShortened) {
     } cases[] = {
         {"x1=" + sevens + "/" + threes, "x1 ≈ 23333333333.3333 (дробь из 111 знаков)"},
         {"x2=-" + sevens + "/" + threes + "\tверных цифр: 3 из 15",
-         "x2 ≈ -23333333333.3333 (дробь из 111 знаков)&emsp;верных цифр: 3 из 15"},
+         "x2 ≈ −23333333333.3333 (дробь из 111 знаков)&emsp;верных цифр: 3 из 15"},
         {"x3=1" + std::string(40, '0'), "x3 ≈ 1E40 (число из 41 знака)"},
-        {"x4=1/" + std::string(1, '3') + std::string(60, '0'), "x4 ≈ 3.33333333333333E-61 (дробь из 63 знаков)"},
-        {"x5=0." + std::string(45, '0') + "25", "x5 ≈ 2.5E-46 (число из 49 знаков)"},
-        // Short ones, and the digits of names, stay.
-        {"x1=-4/3", "x1=-4/3"},
+        {"x4=1/" + std::string(1, '3') + std::string(60, '0'), "x4 ≈ 3.33333333333333E−61 (дробь из 63 знаков)"},
+        {"x5=0." + std::string(45, '0') + "25", "x5 ≈ 2.5E−46 (число из 49 знаков)"},
+        // Short ones, and the digits of names, stay; a negative number's sign is a minus.
+        {"x1=-4/3", "x1=−4/3"},
+        {"Невязка max|b - A·x|: 1.2E-16; (-3)", "Невязка max|b - A·x|: 1.2E−16; (−3)"},
         {"x1=3-2*t1+1/2*t2", "x1=3-2*t1+1/2*t2"},
         {"x" + std::string(45, '1') + "=2", "x" + std::string(45, '1') + "=2"},
         {"Проверка не выполнена: '" + ones + "' is not a valid floating point value.",
