@@ -29,8 +29,8 @@ constexpr std::string_view kTimes = "×";
 constexpr std::int32_t kPartColumns = kWholeMatricesInDocumentsUpTo + 1;
 constexpr std::int32_t kPartRows = 40;
 // What a formula may take, in points at the text's size, for \fit to show
-// it at no less than 8.5 pt: the page's 510 pt shrink it to 0.85 at most.
-constexpr double kReadableWidth = 600;
+// it at no less than 8 pt: the page's 510 pt shrink it to 0.8 at most.
+constexpr double kReadableWidth = 637;
 
 std::string number(long double value) { return std::string(RealToText(value).view()); }
 std::string number(double value) { return std::string(RealToText(value).view()); }
@@ -1074,7 +1074,7 @@ void StepWriter::step(const Step &step, std::int32_t rows, const StepRowSource &
         }
         // As many columns in a part as fit at a readable size: bold digits
         // of 5.75 pt, 10 pt between columns, room for the part's name.
-        const auto fitting = std::int32_t((kReadableWidth - 100) / (widest * 5.75 + 10));
+        const auto fitting = std::int32_t((kReadableWidth - 90) / (widest * 5.75 + 10));
         const std::int32_t partColumns = std::clamp(fitting, std::int32_t(1), kPartColumns);
         const std::int32_t columnParts = (columns + partColumns - 1) / partColumns;
         const std::int32_t rowParts = (shownRows + kPartRows - 1) / kPartRows;
