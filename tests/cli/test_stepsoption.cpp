@@ -305,6 +305,46 @@ TEST(GaussSolveSteps, HandoutsCompileWithinTheMargins) {
     }
 }
 
+// A wide matrix comes in parts of as many columns as fit at a readable
+// size, not shrunk to the page's width: every number of the PDF is at least
+// 0.8 of the size of the words around it (their boxes as pdftotext reads
+// them), in a Hilbert 8 x 8 of 17-digit cells and a 20 x 20 system.
+TEST(GaussSolveSteps, MatricesReadableAtAnySize) {
+    const struct {
+        const char *name;
+        std::string system;
+    } cases[] = {
+        {"Hilbert 8 x 8", hilbert(8)},
+        {"20 x 20 of 15 digits", random15(20, 7)},
+    };
+    const std::regex word(R"re(<word xMin="[0-9.]+" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="([0-9.]+)">([^<]*)</word>)re");
+    const std::regex number(R"([−-]?[0-9][0-9.,E−-]{3,})");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = runGaussSolve({"--steps=latex"}, c.system);
+        ASSERT_EQ(run.status, 0) << run.err;
+        ScratchDir dir;
+        std::string log;
+        ASSERT_EQ(compile(dir, run.out, &log), 0) << dir.read("out.txt");
+        ASSERT_EQ(std::system(("cd '" + dir.path() + "' && pdftotext -bbox handout.pdf words.html").c_str()), 0);
+        const std::string words = dir.read("words.html");
+        double text = 0, smallest = 1e9;
+        std::string smallestWord;
+        std::size_t numbers = 0;
+        for (auto it = std::sregex_iterator(words.begin(), words.end(), word); it != std::sregex_iterator(); ++it) {
+            const double height = std::stod((*it)[2].str()) - std::stod((*it)[1].str());
+            const std::string shown = (*it)[3].str();
+            if (shown == "Исходная") text = height;
+            if (!std::regex_match(shown, number)) continue;
+            ++numbers;
+            if (height < smallest) smallest = height, smallestWord = shown;
+        }
+        ASSERT_GT(text, 0) << "the first step's title";
+        EXPECT_GT(numbers, 100u);
+        EXPECT_GE(smallest, 0.8 * text - 0.05) << smallestWord;
+    }
+}
+
 // Eliminations by a multiplier of 0 change nothing: a run of them is one
 // line with no matrix, in LaTeX and HTML; the text lists each as before.
 TEST(GaussSolveSteps, EliminationsByZeroFolded) {
