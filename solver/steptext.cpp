@@ -1240,12 +1240,24 @@ std::string htmlCell(std::string_view text) {
 } // namespace
 
 void StepWriter::checkTable(std::string_view title, const CheckDocument &check) {
-    if (format_ == StepFormat::Text || check.rows.empty()) {
+    if (check.rows.empty()) {
         textLines(title, check.lines);
         return;
     }
     finishSteps();
     const std::string digitsHead = "Верных цифр из " + IntegerToText(kRealTextDigits);
+    if (format_ == StepFormat::Text) {
+        // As the steps' titles: a line "# ", then the table's lines, cells between tabs.
+        out_ << "# " << title << "\nНеизвестная\tНапечатано\tТочное значение\t" << digitsHead << '\n';
+        for (const CheckTableRow &row : check.rows) {
+            const CheckCells cells = checkCells(row);
+            out_ << 'x' << IntegerToText(row.index) << '\t' << cells.printed << '\t' << cells.exact
+                 << (cells.fraction.empty() ? "" : " ") << cells.fraction << '\t'
+                 << (row.digits.empty() ? "—" : row.digits) << '\n';
+        }
+        out_ << check.lines;
+        return;
+    }
     if (format_ == StepFormat::Latex) {
         std::string tex = heading(title);
         // A long table breaks across pages; its head comes again on each.

@@ -48,6 +48,9 @@ struct CheckPage::Outcome {
     QString singularShown;                    // the singular box, its long lines shortened
     int singularLines = 0;                    // lines in singularShown
     QString accuracyText;
+    // The cells as the check read them, for a document's system as typed;
+    // a long one (no plain number) empty.
+    std::vector<std::string> typed;
     std::vector<std::array<QString, 4>> pivotRows; // the pivoting pass's table
     QString pivotNote;
     bool copyable = false; // there is an exact solution to copy
@@ -158,6 +161,11 @@ void runCheck(QPromise<OutcomePtr> &promise, const std::shared_ptr<std::atomic<b
             outcome->accuracy =
                 exact::measureAccuracy(system, analysis, program, outcome->report, system.separator, control);
         }
+        // A plain number is short; a long text is kept by no one.
+        constexpr std::size_t kLongestTyped = 64;
+        for (std::string &cell : system.cells)
+            if (cell.size() > kLongestTyped) cell = {};
+        outcome->typed = std::move(system.cells);
         system.cells = {};
         prepareTexts(*outcome, control);
         outcome->kind = Kind::Done;
@@ -388,7 +396,23 @@ QString CheckPage::copyText() const {
     return kStaleText + QLatin1Char('\n') + exact;
 }
 
-QString CheckPage::reportText() const {
+QString CheckPage::reportText() const { return pageLines(true); }
+
+StepsDocumentExtras CheckPage::documentExtras() const {
+    StepsDocumentExtras extras;
+    if (!shown_ || shown_->kind != Outcome::Kind::Done || isStale()) return extras;
+    extras.typed = shown_->typed;
+    CheckDocument check;
+    for (const exact::UnknownReport &u : shown_->report.unknowns)
+        check.rows.push_back({u.index, u.printed.value_or(std::string()), u.exact, u.approximate,
+                              u.digits ? std::to_string(*u.digits) : std::string()});
+    // The table stands for the page's own; the rest as the page says it.
+    check.lines = pageLines(false).toStdString();
+    extras.check = std::move(check);
+    return extras;
+}
+
+QString CheckPage::pageLines(bool withTable) const {
     // Read from the page's own widgets, in the layout's order, so that a
     // line added to the page is saved with the rest.
     QString text;
@@ -411,6 +435,8 @@ QString CheckPage::reportText() const {
             } else if (const auto *label = qobject_cast<const QLabel *>(widget)) {
                 // The label's places to wrap go; the verdict above is as it came, a cell's own kept.
                 line(QString(label->text()).remove(QChar(0x200B)));
+            } else if (widget == table_ && !withTable) {
+                continue;
             } else if (const auto *table = qobject_cast<const QTableWidget *>(widget)) {
                 for (int r = 0; r < table->rowCount(); ++r) {
                     QString row;

@@ -3,6 +3,7 @@
 #include "solver/numtext.h"
 #include "solver/state.h"
 #include "solver/steptext.h"
+#include "ui/checkpage.h"
 #include "ui/stepmodels.h"
 #include "ui/stepsexport.h"
 #include "ui/stepsplacement.h"
@@ -359,12 +360,21 @@ void StepsWindow::copyAllSteps() {
                                      .arg(megabytes));
 }
 
+// The check the window shows goes into the steps' document when it is of
+// the steps shown: neither of them stale.
+StepsDocumentExtras StepsWindow::documentExtras() const {
+    const CheckPage *page = findChild<CheckPage *>();
+    if (!page || !notice_->text().isEmpty()) return {};
+    return page->documentExtras();
+}
+
 void StepsWindow::saveSteps() {
-    if (history_ && !history_->steps().empty()) saveStepsAs(this, *history_);
+    if (history_ && !history_->steps().empty()) saveStepsAs(this, *history_, documentExtras());
 }
 
 QString StepsWindow::saveStepsTo(const QString &path, bool latex) {
-    return history_ ? saveStepsFile(*history_, path, latex) : QString();
+    return history_ ? saveStepsFile(*history_, path, latex ? StepFormat::Latex : StepFormat::Html, documentExtras())
+                    : QString();
 }
 
 QWidget *StepsWindow::makeLegend(QWidget *parent) {
