@@ -488,6 +488,26 @@ std::string latexText(std::string_view text) {
     return out;
 }
 
+// A file's name as latexText writes it, with a place to break after each
+// "/" and in every run of 24 characters without one: a path breaks over
+// lines of the page and of the file.
+std::string latexName(std::string_view name) {
+    std::string out;
+    std::size_t run = 0;
+    while (!name.empty()) {
+        const std::size_t length = bytesOfCharacters(name, 1);
+        const std::string_view piece = name.substr(0, length);
+        name.remove_prefix(length);
+        out += latexText(piece);
+        run = piece == " " ? 0 : run + 1;
+        if (!name.empty() && (piece == "/" || run == 24)) {
+            out += "\\hspace{0pt}";
+            run = 0;
+        }
+    }
+    return out;
+}
+
 // The words for a comment line: valid UTF-8 as it is, hidden pieces shown,
 // so that no line break ends the comment early.
 std::string latexComment(std::string_view text) {
@@ -940,7 +960,7 @@ void StepWriter::begin() {
         return;
     }
     // A file's name in a typewriter font, as a cell's text is shown.
-    if (format_ == StepFormat::Latex) latex("\\section*{\\texttt{" + latexText(section_) + "}}\n\n");
+    if (format_ == StepFormat::Latex) latex("\\section*{\\texttt{" + latexName(section_) + "}}\n\n");
     else if (format_ == StepFormat::Html) out_ << "<h1>" << html(section_) << "</h1>\n";
 }
 

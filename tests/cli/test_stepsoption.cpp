@@ -634,9 +634,19 @@ TEST(GaussSolveSteps, ProblemSetOfSeveralFiles) {
         EXPECT_TRUE(tex.starts_with("\\documentclass"));
         EXPECT_EQ(tex.find("\\documentclass", 1), std::string::npos);
         EXPECT_EQ(tex.find("\\end{document}"), tex.size() - 15);
-        const std::size_t first = tex.find("\\section*{\\texttt{" + dir.path() + "/first.txt}}");
-        const std::size_t second = tex.find("\\section*{\\texttt{" + dir.path() + "/a\\&b<1>\\_\\%.txt}}");
-        const std::size_t third = tex.find("\\section*{\\texttt{" + dir.path() + "/third.txt}}");
+        // A path may break after each "/" and in a run of 24 characters.
+        const auto heading = [&](const std::string &name) {
+            std::string shown;
+            std::size_t run = 0;
+            for (const char c : dir.path() + "/") {
+                shown += c;
+                if (c == '/' || ++run == 24) shown += "\\hspace{0pt}", run = 0;
+            }
+            return "\\section*{\\texttt{" + shown + name + "}}";
+        };
+        const std::size_t first = tex.find(heading("first.txt"));
+        const std::size_t second = tex.find(heading("a\\&b<1>\\_\\%.txt"));
+        const std::size_t third = tex.find(heading("third.txt"));
         ASSERT_NE(first, std::string::npos) << tex;
         ASSERT_NE(second, std::string::npos) << tex;
         ASSERT_NE(third, std::string::npos) << tex;
