@@ -48,9 +48,6 @@ struct CheckPage::Outcome {
     QString singularShown;                    // the singular box, its long lines shortened
     int singularLines = 0;                    // lines in singularShown
     QString accuracyText;
-    // The cells as the check read them, for a document's system as typed;
-    // a long one (no plain number) empty.
-    std::vector<std::string> typed;
     std::vector<std::array<QString, 4>> pivotRows; // the pivoting pass's table
     QString pivotNote;
     bool copyable = false; // there is an exact solution to copy
@@ -161,11 +158,6 @@ void runCheck(QPromise<OutcomePtr> &promise, const std::shared_ptr<std::atomic<b
             outcome->accuracy =
                 exact::measureAccuracy(system, analysis, program, outcome->report, system.separator, control);
         }
-        // A plain number is short; a long text is kept by no one.
-        constexpr std::size_t kLongestTyped = 64;
-        for (std::string &cell : system.cells)
-            if (cell.size() > kLongestTyped) cell = {};
-        outcome->typed = std::move(system.cells);
         system.cells = {};
         prepareTexts(*outcome, control);
         outcome->kind = Kind::Done;
@@ -401,7 +393,6 @@ QString CheckPage::reportText() const { return pageLines(true); }
 StepsDocumentExtras CheckPage::documentExtras() const {
     StepsDocumentExtras extras;
     if (!shown_ || shown_->kind != Outcome::Kind::Done || isStale()) return extras;
-    extras.typed = shown_->typed;
     CheckDocument check;
     for (const exact::UnknownReport &u : shown_->report.unknowns)
         check.rows.push_back({u.index, u.printed.value_or(std::string()), u.exact, u.approximate,

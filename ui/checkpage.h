@@ -90,8 +90,8 @@ public:
     // tabs, the cells after the first headed by their column's title.
     QString reportText() const;
     // What a document of the steps holds of the check: the unknowns as a
-    // table, the page's other lines, the cells as the check read them (a
-    // long one empty). Nothing of a check that did not finish or is stale.
+    // table, the page's other lines. Nothing of a check that did not finish
+    // or is stale.
     StepsDocumentExtras documentExtras() const;
     QLabel *staleLabel() const { return stale_; }
     // Why digits were lost: the condition number, the digits it predicts

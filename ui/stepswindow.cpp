@@ -4,6 +4,7 @@
 #include "solver/state.h"
 #include "solver/steptext.h"
 #include "ui/checkpage.h"
+#include "ui/mainwindow.h"
 #include "ui/stepmodels.h"
 #include "ui/stepsexport.h"
 #include "ui/stepsplacement.h"
@@ -360,12 +361,23 @@ void StepsWindow::copyAllSteps() {
                                      .arg(megabytes));
 }
 
-// The check the window shows goes into the steps' document when it is of
-// the steps shown: neither of them stale.
+// The system as typed and the check the window shows go into the steps'
+// document when they are of the steps shown: neither of them stale.
 StepsDocumentExtras StepsWindow::documentExtras() const {
-    const CheckPage *page = findChild<CheckPage *>();
-    if (!page || !notice_->text().isEmpty()) return {};
-    return page->documentExtras();
+    if (!history_ || !notice_->text().isEmpty()) return {};
+    StepsDocumentExtras extras;
+    if (const CheckPage *page = findChild<CheckPage *>()) extras = page->documentExtras();
+    if (const auto *form = qobject_cast<const TForm1 *>(parentWidget())) {
+        const TypedSystem typed = form->typedSystem();
+        if (typed.n == history_->n()) {
+            // A plain number is short: a longer text is shown by its value, and copied by no one.
+            constexpr qsizetype kLongestTyped = 64;
+            extras.typed.reserve(typed.cells.size());
+            for (const QString &cell : typed.cells)
+                extras.typed.push_back(cell.size() <= kLongestTyped ? cell.toStdString() : std::string());
+        }
+    }
+    return extras;
 }
 
 void StepsWindow::saveSteps() {

@@ -251,6 +251,8 @@ TEST_F(StepsExportTest, WindowDocumentHoldsStepsAndCheck) {
     settle();
     EXPECT_NE(contents(before).find("<h2>Ответ</h2>"), std::string::npos);
     EXPECT_EQ(contents(before).find("Проверка"), std::string::npos) << "no check has run";
+    EXPECT_NE(contents(before).find("2.000x<sub>1</sub> + x<sub>2</sub> − x<sub>3</sub> = 8<br>"), std::string::npos)
+        << contents(before);
 
     form->showCheck();
     CheckPage &page = *form->checkPage();
@@ -320,6 +322,9 @@ TEST_F(StepsExportTest, WindowDocumentHoldsStepsAndCheck) {
     settle();
     EXPECT_NE(contents(after).find("<h2>Ответ</h2>"), std::string::npos);
     EXPECT_EQ(contents(after).find("Проверка"), std::string::npos);
+    // Nor the cells now in the grid: the system is the one the steps read.
+    EXPECT_NE(contents(after).find("2x<sub>1</sub> + x<sub>2</sub> − x<sub>3</sub> = 8<br>"), std::string::npos)
+        << contents(after);
 }
 
 // A cell the check cannot read, quoted in its verdict: the saved documents
