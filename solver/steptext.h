@@ -92,9 +92,10 @@ public:
     // of eliminations by a multiplier of 0 into one line, and ends the
     // steps with the unknowns as the back pass printed them. A cell quoted
     // in a failure of more than 64 characters shows its first 48 and its
-    // length. In LaTeX a matrix wider than 13 columns comes in parts of at
-    // most 13 columns and 40 rows, and no line is longer than
-    // kLatexLongestLine, so that TeX holds every one at any n.
+    // length. In LaTeX a wide matrix comes in parts of as many columns as
+    // fit the page at 8 pt or more (at most 13) and at most 40 rows, and no
+    // line is longer than kLatexLongestLine, so that TeX holds every one at
+    // any n. Numbers in a document have the minus sign of print.
     void step(const Step &step, std::int32_t rows, const StepRowSource &rowOf, std::string_view message);
     // Lines of text after the steps (the check's) under heading, each a
     // paragraph of its own in a document, escaped for its markup, with a
