@@ -930,6 +930,7 @@ void writeDocumentHead(std::ostream &out_, StepFormat format) {
                 // N: a column at least \\cellwidth wide, wider for a wider number.
                 "\\usepackage{array}\n"
                 "\\usepackage{longtable}\n"
+                "\\setlength{\\LTleft}{0pt}\n"
                 "\\newlength{\\cellwidth}\n"
                 "\\newcolumntype{N}{>{\\setbox0=\\hbox\\bgroup$}r<{$\\egroup\\ifdim\\wd0<\\cellwidth"
                 "\\hbox to\\cellwidth{\\hfill\\unhbox0}\\else\\box0\\fi}}\n"
@@ -1281,7 +1282,7 @@ void StepWriter::checkTable(std::string_view title, const CheckDocument &check) 
     if (format_ == StepFormat::Latex) {
         std::string tex = heading(title);
         // A long table breaks across pages; its head comes again on each.
-        tex += "\\begin{longtable}{@{}l r >{\\raggedright\\arraybackslash}p{6.4cm} r@{}}\n"
+        tex += "\\begin{longtable}{@{}l r >{\\raggedright\\arraybackslash}p{5.2cm} r@{}}\n"
                "\\words{Неизвестная & Напечатано & Точное значение & " +
                digitsHead + "}{$i$ & $x_i$ & $x_i^{*}$ & $k$} \\\\ \\hline\n\\endhead\n";
         for (const CheckTableRow &row : check.rows) {
