@@ -108,8 +108,32 @@ const Module *loadModule(std::string &why) {
 
 } // namespace
 
-int appendCheck(const SystemReader &reader, const PassRecord &record, const std::string &name,
-                const CheckOptions &options, std::string &out, const MessageSink &message) {
+namespace {
+
+// The module's table: a line per unknown, five fields between tabs.
+void readTable(std::string_view text, CheckDocument &table) {
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        std::string_view fields[5];
+        for (std::string_view &field : fields) {
+            const std::size_t tab = line.find('\t');
+            field = line.substr(0, tab);
+            line.remove_prefix(tab == std::string_view::npos ? line.size() : tab + 1);
+        }
+        CheckTableRow row;
+        row.index = std::atoi(std::string(fields[0]).c_str());
+        row.printed = fields[1];
+        row.exact = fields[2];
+        row.approximate = fields[3];
+        row.digits = fields[4];
+        table.rows.push_back(std::move(row));
+    }
+}
+
+int runCheck(const SystemReader &reader, const PassRecord &record, const std::string &name,
+             const CheckOptions &options, std::string &out, CheckDocument *table, const MessageSink &message) {
     if (reader.status() != SystemReader::Status::Reading || reader.rows().empty()) return kSolved;
     std::vector<std::string_view> cells;
     const SystemShape shape = shapeOf(reader.rows(), &cells);
@@ -170,9 +194,16 @@ int appendCheck(const SystemReader &reader, const PassRecord &record, const std:
     // Appended straight from the module's text: a general solution printed
     // whole may take hundreds of megabytes, and each copy as much again.
     std::string text;
-    if (result.text && result.status == GAUSS_CHECK_DONE) out.append(result.text, result.length);
-    else if (result.text) text.assign(result.text, result.length);
+    if (result.text && result.status == GAUSS_CHECK_DONE) {
+        // A document's table holds the unknowns; the lines after them stay lines.
+        const std::size_t notes = table ? std::min(result.notes_offset, result.length) : 0;
+        out.append(result.text + notes, result.length - notes);
+        if (table && result.table) readTable({result.table, result.table_length}, *table);
+    } else if (result.text) {
+        text.assign(result.text, result.length);
+    }
     module->free(result.text);
+    module->free(result.table);
 
     const std::string file = escaped(name);
     const std::string lineFile = options.raw ? name : file;
@@ -195,6 +226,18 @@ int appendCheck(const SystemReader &reader, const PassRecord &record, const std:
         return kCheckStopped;
     default: message(file + ": проверка: недостаточно памяти"); return kUnreadable;
     }
+}
+
+} // namespace
+
+int appendCheck(const SystemReader &reader, const PassRecord &record, const std::string &name,
+                const CheckOptions &options, std::string &out, const MessageSink &message) {
+    return runCheck(reader, record, name, options, out, nullptr, message);
+}
+
+int appendCheck(const SystemReader &reader, const PassRecord &record, const std::string &name,
+                const CheckOptions &options, CheckDocument &table, const MessageSink &message) {
+    return runCheck(reader, record, name, options, table.lines, &table, message);
 }
 
 } // namespace gauss::cli

@@ -4,6 +4,7 @@
 #define GAUSS_CLI_CHECK_H
 
 #include "cli/solve.h"
+#include "solver/steptext.h"
 
 #include <string>
 
@@ -34,6 +35,10 @@ struct CheckOptions {
 };
 int appendCheck(const SystemReader &reader, const PassRecord &record, const std::string &name,
                 const CheckOptions &options, std::string &out, const MessageSink &message);
+// The same for a document: the unknowns in table's rows, the lines after
+// them (or the line of a check not done) in table's lines.
+int appendCheck(const SystemReader &reader, const PassRecord &record, const std::string &name,
+                const CheckOptions &options, CheckDocument &table, const MessageSink &message);
 
 } // namespace gauss::cli
 

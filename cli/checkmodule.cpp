@@ -74,7 +74,8 @@ void appendSingularLines(std::string &out, const exact::Report &report, bool ful
     if (!report.contradiction.empty()) out += report.contradiction + '\n';
 }
 
-std::string checkLines(const gauss_check_request &request, const exact::Control &control) {
+std::string checkLines(const gauss_check_request &request, const exact::Control &control, std::size_t &notes,
+                       std::string &table) {
     const std::int32_t n = request.n;
     const gauss_check_passes &passes = request.passes;
     exact::ProgramResult program;
@@ -102,8 +103,12 @@ std::string checkLines(const gauss_check_request &request, const exact::Control 
                 out += "\tверных цифр: " + std::to_string(*unknown.digits) + " из " +
                        std::to_string(exact::kPrintedDigits) + "\tпогрешность: " + unknown.absoluteError;
             out += '\n';
+            table += std::to_string(unknown.index) + '\t' + unknown.printed.value_or("") + '\t' + unknown.exact +
+                     '\t' + unknown.approximate + '\t' +
+                     (unknown.digits ? std::to_string(*unknown.digits) : std::string()) + '\n';
         }
     }
+    notes = out.size();
     if (!report.residual.empty()) out += "Невязка max|b - A·x|: " + report.residual + '\n';
     out += report.verdict + '\n';
     appendSingularLines(out, report, request.full_lines != 0);
@@ -111,14 +116,18 @@ std::string checkLines(const gauss_check_request &request, const exact::Control 
     return out;
 }
 
+// A malloc'ed copy of text, its length in *length; null when memory ran out.
+char *copied(const std::string &text, std::size_t *length) {
+    char *copy = static_cast<char *>(std::malloc(text.size() + 1));
+    if (!copy) return nullptr;
+    std::memcpy(copy, text.c_str(), text.size() + 1);
+    *length = text.size();
+    return copy;
+}
+
 void setText(gauss_check_result &result, const std::string &text) {
-    result.text = static_cast<char *>(std::malloc(text.size() + 1));
-    if (!result.text) {
-        result.status = GAUSS_CHECK_NO_MEMORY;
-        return;
-    }
-    std::memcpy(result.text, text.c_str(), text.size() + 1);
-    result.length = text.size();
+    result.text = copied(text, &result.length);
+    if (!result.text) result.status = GAUSS_CHECK_NO_MEMORY;
 }
 
 void runCheck(const gauss_check_request &request, gauss_check_result &result) {
@@ -127,13 +136,24 @@ void runCheck(const gauss_check_request &request, gauss_check_result &result) {
     setDecimalSeparator(request.separator);
     std::atomic<bool> cancel{false};
     try {
-        std::string text;
+        std::string text, table;
+        std::size_t notes = 0;
         {
             const Watchdog watchdog(cancel, request.limit_seconds);
-            text = checkLines(request, exact::Control(&cancel, {}));
+            text = checkLines(request, exact::Control(&cancel, {}), notes, table);
         }
         result.status = GAUSS_CHECK_DONE;
-        setText(result, text);
+        result.notes_offset = notes;
+        result.table = copied(table, &result.table_length);
+        if (!result.table) {
+            result.status = GAUSS_CHECK_NO_MEMORY;
+        } else {
+            setText(result, text);
+            if (!result.text) {
+                std::free(result.table);
+                result.table = nullptr;
+            }
+        }
     } catch (const exact::Cancelled &) {
         result.status = GAUSS_CHECK_STOPPED;
     } catch (const std::bad_alloc &) {

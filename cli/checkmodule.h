@@ -14,7 +14,7 @@ extern "C" {
 
 /* Raised whenever anything below changes; the program refuses a module that
  * answers another number. */
-#define GAUSS_CHECK_ABI_VERSION 4u
+#define GAUSS_CHECK_ABI_VERSION 5u
 
 /* What the passes printed and where it came from, as the program's record
  * of them says. printed[i] is the text of x_(i+1), or null where none was
@@ -51,6 +51,13 @@ typedef struct gauss_check_result {
     int32_t row, col;
     char *text; /* NUL-terminated UTF-8, or null; freed by gauss_check_free */
     size_t length;
+    /* GAUSS_CHECK_DONE: where in text the lines after the unknowns' begin,
+     * and the unknowns for a document's table, one line each of five
+     * tab-separated fields: i, printed (empty: none), exact (empty: none),
+     * exact to 20 significant digits, correct digits (empty: none). */
+    size_t notes_offset;
+    char *table; /* NUL-terminated UTF-8, or null; freed by gauss_check_free */
+    size_t table_length;
 } gauss_check_result;
 
 /* Returns GAUSS_CHECK_ABI_VERSION as the module was built. */

@@ -84,7 +84,8 @@ void printHelp() {
         "                           система, шаги, ответ и, с --check, проверка;\n"
         "                           при n > 12 — только изменённые строки, при\n"
         "                           n > 40 отклоняется; latex-full — и при n > 40;\n"
-        "                           html — то же веб-страницей\n"
+        "                           html — то же веб-страницей; несколько ФАЙЛОВ —\n"
+        "                           один документ, по разделу на файл\n"
         "      --help             показать эту справку и выйти\n"
         "      --version          показать версию и выйти\n"
         "\n"
@@ -169,6 +170,10 @@ int main(int argc, char **argv) try {
     stepsStream.exceptions(std::ios::badbit);
     if (options.steps.on) options.stepsOut = &stepsStream;
 
+    // Several files in a document make a problem set: one head, a section per file.
+    const bool problemSet = options.stepsOut && options.steps.format != gauss::StepFormat::Text && files.size() > 1;
+    if (problemSet) gauss::writeDocumentHead(stepsStream, options.steps.format);
+
     int worst = kSolved;
     bool first = true;
     const auto emit = [&](const std::string &text) {
@@ -188,15 +193,24 @@ int main(int argc, char **argv) try {
         int checkStatus = kSolved;
         bool checkedInside = false;
         options.beforeStepsEnd = nullptr;
+        options.stepsSection = problemSet ? file : std::string();
+        // A problem set's section of a file with no steps says why: the
+        // messages standard error has too.
+        bool sectionWritten = false;
+        std::string why;
+        const MessageSink tell = [&](const std::string &message) {
+            if (problemSet) why += message + '\n';
+            writeError(message);
+        };
         // The header goes out before the file is read, so that on a terminal
         // it stands above the file's messages too, and steps stream under it.
-        if (files.size() > 1) {
+        if (files.size() > 1 && !problemSet) {
             if (options.stepsOut) stepsStream << fileHeader(file, first);
             else if (!emit(fileHeader(file, first))) return kUnreadable;
             first = false;
         }
         if (const int error = readSystemFile(file, reader); error != 0) {
-            writeError(readFailureText(file, error));
+            tell(readFailureText(file, error));
             status = kUnreadable;
         } else {
             read = true;
@@ -204,20 +218,29 @@ int main(int argc, char **argv) try {
             // A document holds the check's lines before its end.
             if (check && options.stepsOut && options.steps.format != gauss::StepFormat::Text)
                 options.beforeStepsEnd = [&](gauss::StepWriter &writer) {
-                    std::string checked;
+                    gauss::CheckDocument checked;
                     checkStatus = appendCheck(reader, passes, file, {checkLimit, checkFull, true}, checked, writeError);
                     // The document says so itself, not only standard error.
                     if (checkStatus == kCheckStopped) {
                         char seconds[32];
                         std::snprintf(seconds, sizeof seconds, "%g", checkLimit);
-                        checked += std::string("Проверка остановлена: она шла дольше предела --check-limit (") +
-                                   seconds + " с); её результатов нет.\n";
+                        checked.lines += std::string("Проверка остановлена: она шла дольше предела --check-limit (") +
+                                         seconds + " с); её результатов нет.\n";
                     }
-                    writer.textLines("Проверка", checked);
+                    writer.checkTable("Проверка", checked);
                     checkedInside = true;
+                    sectionWritten = true;
                 };
-            status = solveSystem(reader, options, out, writeError);
+            else if (problemSet)
+                options.beforeStepsEnd = [&](gauss::StepWriter &) { sectionWritten = true; };
+            status = solveSystem(reader, options, out, tell);
             status = std::max(status, checkStatus);
+        }
+        if (problemSet && !sectionWritten) {
+            gauss::StepWriter section(stepsStream, options.steps.format, false, file);
+            section.begin();
+            section.paragraphs(why.empty() ? std::string("Файл не решён.\n") : why);
+            section.end();
         }
         if (options.stepsOut && !stepsStream.flush()) {
             writeError(std::string("стандартный вывод: ") + std::strerror(errno ? errno : EIO));
@@ -232,6 +255,13 @@ int main(int argc, char **argv) try {
             if (!emit(checked)) return kUnreadable;
         }
         if (status > worst) worst = status;
+    }
+    if (problemSet) {
+        gauss::writeDocumentEnd(stepsStream, options.steps.format);
+        if (!stepsStream.flush()) {
+            writeError(std::string("стандартный вывод: ") + std::strerror(errno ? errno : EIO));
+            return kUnreadable;
+        }
     }
     return worst;
 } catch (const std::bad_alloc &) {

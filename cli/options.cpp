@@ -154,9 +154,7 @@ Arguments parseArguments(int argc, char **argv) {
 
     arguments.files.assign(argv + optind, argv + argc);
     if (arguments.files.empty()) arguments.files.emplace_back("-");
-    if (options.steps.on && options.steps.format != StepFormat::Text && arguments.files.size() > 1)
-        return refused(std::string(options.steps.format == StepFormat::Latex ? "--steps=latex" : "--steps=html") +
-                       " пишет один документ: нужен один файл");
+    // A document of several files is a problem set, a section for each.
     return arguments;
 }
 

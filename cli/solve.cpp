@@ -156,7 +156,9 @@ int solveRead(const SystemReader &reader, const SolveOptions &options, std::stri
     // With --steps the passes stream their steps as they happen, before the usual output.
     std::optional<StepPrinter> printer;
     if (options.stepsOut) {
-        printer.emplace(*options.stepsOut, options.steps, int(n));
+        printer.emplace(*options.stepsOut, options.steps, int(n), options.stepsSection);
+        // The system at the top of a document shows the numbers as typed.
+        if (options.steps.format != StepFormat::Text) printer->writer().setTypedCells({cells.begin(), cells.end()});
         printer->begin();
     }
     const auto endSteps = [&] {

@@ -51,6 +51,9 @@ struct SolveOptions {
     // Called with the steps' writer once the passes are done, before a
     // document's end: what it writes goes inside the document.
     std::function<void(StepWriter &)> beforeStepsEnd;
+    // A document's steps as a section of a problem set under this heading
+    // (the file's name), not a document of their own; empty: a document.
+    std::string stepsSection;
     // When set, the passes are recorded in it (--check reads the record).
     PassRecord *record = nullptr;
 };

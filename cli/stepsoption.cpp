@@ -26,8 +26,9 @@ bool parseStepsOption(const char *value, StepsOptions &options) {
     return true;
 }
 
-StepPrinter::StepPrinter(std::ostream &out, const StepsOptions &options, std::int32_t n)
-    : StepStream(out, options.format, options.wholeMatrices || wholeMatricesByDefault(options.format, n), WorkMatrix),
+StepPrinter::StepPrinter(std::ostream &out, const StepsOptions &options, std::int32_t n, const std::string &section)
+    : StepStream(out, options.format, options.wholeMatrices || wholeMatricesByDefault(options.format, n), WorkMatrix,
+                 section),
       format_(options.format) {}
 
 void StepPrinter::failed(const Exception &failure, const FailurePlace &place) {

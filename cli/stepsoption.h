@@ -32,7 +32,8 @@ bool parseStepsOption(const char *value, StepsOptions &options);
 // may quote a cell.
 class StepPrinter : public StepStream {
 public:
-    StepPrinter(std::ostream &out, const StepsOptions &options, std::int32_t n);
+    // section: the heading of a problem set's section, or empty for a document of its own.
+    StepPrinter(std::ostream &out, const StepsOptions &options, std::int32_t n, const std::string &section = {});
     void failed(const Exception &failure, const FailurePlace &place) override;
 
 private:

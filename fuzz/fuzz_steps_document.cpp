@@ -1,7 +1,9 @@
 // gauss-solve --steps=latex and --steps=html: the file's system solved with
 // its steps written as a document, the cells' texts quoted in it. Byte 0:
 // bit 0 HTML rather than LaTeX, bit 1 the separator ',', bit 2 the first
-// line a hundred times over; the rest is the
+// line a hundred times over, bit 3 a problem set's section headed by the
+// first line, bit 4 the check as a table of the first lines' cells (index,
+// printed, exact, approximate, digits between tabs); the rest is the
 // file. Checks: the document is one, whole (its head first, its end once
 // and last outside comments); no byte a reader could not see; LaTeX outside
 // comments has its braces balanced and its math shifts paired, every comment
@@ -16,6 +18,7 @@
 #include "solver/fpmode.h"
 #include "solver/numtext.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -79,7 +82,8 @@ void checkHtml(const std::string &page) {
     static constexpr std::string_view kTags[] = {
         "!DOCTYPE html>", "html",   "/html>", "head>", "/head>", "meta ",    "title>", "/title>", "style>",  "/style>",
         "body>",          "/body>", "h2>",    "/h2>",  "p>",     "p class=", "/p>",    "table>",  "/table>", "tr>",
-        "tr class=",      "/tr>",   "td>",    "/td>",  "br>",    "sub>",     "/sub>",  "code>",   "/code>"};
+        "tr class=",      "/tr>",   "td>",    "/td>",  "br>",    "sub>",     "/sub>",  "code>",   "/code>",
+        "h1>",            "/h1>",   "th>",    "/th>",  "table class="};
     static constexpr std::string_view kReferences[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&emsp;"};
     for (std::size_t i = 0; (i = page.find_first_of("<&", i)) != std::string::npos; ++i) {
         const std::string_view at = std::string_view(page).substr(i + 1);
@@ -121,9 +125,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     options.stepsOut = &document;
     // A check's lines as the document gets them: the file's own first line.
     const std::string lines(text.substr(0, text.find('\n')));
-    options.beforeStepsEnd = [&](StepWriter &writer) { writer.textLines("Проверка", lines + "\n"); };
+    const bool section = data[0] & 8, table = data[0] & 16;
+    CheckDocument check;
+    if (table) {
+        std::string_view rest = text;
+        for (int k = 0; k < 4 && !rest.empty(); ++k) {
+            std::string_view line = rest.substr(0, rest.find('\n'));
+            rest.remove_prefix(std::min(rest.size(), line.size() + 1));
+            std::string fields[5];
+            for (std::string &field : fields) {
+                field = line.substr(0, line.find('\t'));
+                line.remove_prefix(std::min(line.size(), field.size() + 1));
+            }
+            check.rows.push_back({k + 1, fields[1], fields[2], fields[3], fields[4]});
+        }
+        check.lines = lines + "\n";
+    }
+    options.beforeStepsEnd = [&](StepWriter &writer) {
+        if (table) writer.checkTable("Проверка", check);
+        else writer.textLines("Проверка", lines + "\n");
+    };
+    if (section) options.stepsSection = lines.empty() ? std::string("-") : lines;
     std::string out;
     solveSystem(reader, options, out, [](const std::string &) {});
+    if (section && !document.str().empty()) {
+        // The set's head and end around the section, as gauss-solve writes them.
+        std::ostringstream set;
+        writeDocumentHead(set, options.steps.format);
+        set << document.str();
+        writeDocumentEnd(set, options.steps.format);
+        document.str(set.str());
+    }
     const std::string written = document.str();
     if (written.empty()) return 0; // not a system, or refused: no document begun
     for (const char c : written) {

@@ -2,6 +2,7 @@
 
 #include "solver/errors.h"
 #include "solver/numerals.h"
+#include "solver/numlayout.h"
 #include "solver/numtext.h"
 #include "solver/state.h"
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <vector>
@@ -26,16 +28,39 @@ constexpr std::string_view kTimes = "×";
 // columns and rows.
 constexpr std::int32_t kPartColumns = kWholeMatricesInDocumentsUpTo + 1;
 constexpr std::int32_t kPartRows = 40;
+// What a formula may take, in points at the text's size, for \fit to show
+// it at no less than 8 pt: the page's 510 pt shrink it to 0.8 at most.
+constexpr double kReadableWidth = 637;
 
 std::string number(long double value) { return std::string(RealToText(value).view()); }
 std::string number(double value) { return std::string(RealToText(value).view()); }
 
+// A number's text with its minus signs (the number's, the exponent's) as
+// print has them, for documents.
+std::string printMinus(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '-') out += kMinus;
+        else out += c;
+    }
+    return out;
+}
+
+// A number for a title: the window's list shows the computed text, a
+// document the same digits with a minus sign.
+std::string number(long double value, bool document) {
+    return document ? printMinus(RealToText(value).view()) : number(value);
+}
+std::string number(double value, bool document) {
+    return document ? printMinus(RealToText(value).view()) : number(value);
+}
+
 // " − 0,5 × " or, for a negative factor, " + 0,5 × ": no "− -0,5".
-std::string subtracted(long double factor) {
+std::string subtracted(long double factor, bool document) {
     std::string text(" ");
     text += factor < 0 ? "+" : kMinus;
     text += ' ';
-    text += number(factor < 0 ? -factor : factor);
+    text += number(factor < 0 ? -factor : factor, document);
     text += ' ';
     text += kTimes;
     text += ' ';
@@ -73,8 +98,9 @@ std::string latexNumber(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == ',') out += "{,}";
-        else if (c == 'E') out += "\\mathrm{E}";
-        else if (c == '-' && i > 0 && text[i - 1] == 'E') out += "{-}"; // the exponent's sign, not a minus
+        else if (c == 'E' || c == 'e') out += "\\mathrm{E}";
+        else if ((c == '-' || c == '+') && i > 0 && (text[i - 1] == 'E' || text[i - 1] == 'e'))
+            out += c == '-' ? "{-}" : "{+}"; // the exponent's sign, tight to it
         else out += c;
     }
     return out;
@@ -340,15 +366,32 @@ std::string shortNumbers(std::string_view text) {
     return out;
 }
 
+// text with the sign of a negative number (and of an exponent) the minus
+// sign of print: a hyphen before a digit at the start, after a blank, a
+// bracket, "=" or ":", or in "1E-5"; a hyphen between words stays.
+std::string minusSigns(const std::string &text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool beforeDigit = i + 1 < text.size() && asciiDigit(text[i + 1]);
+        const char before = i > 0 ? text[i - 1] : ' ';
+        const bool exponent = (before == 'E' || before == 'e') && i > 1 && asciiDigit(text[i - 2]);
+        if (c == '-' && beforeDigit && (std::strchr(" ([=:;\t", before) || exponent)) out += kMinus;
+        else out += c;
+    }
+    return out;
+}
+
 // A line of text for a document: a long quoted cell cut, long numbers
-// outside it shown by their value.
+// outside it shown by their value, minus signs as in print.
 std::string documentLine(std::string_view text) {
     std::size_t from, to;
-    if (!quotedText(text, &from, &to)) return shortNumbers(text);
+    if (!quotedText(text, &from, &to)) return minusSigns(shortNumbers(text));
     const std::string quoted = shortQuoted(text);
     // The quote ends where the message's own words start again.
     const std::size_t tail = quoted.size() - (text.size() - to);
-    return shortNumbers(quoted.substr(0, from)) + quoted.substr(from, tail - from) + shortNumbers(quoted.substr(tail));
+    return minusSigns(shortNumbers(quoted.substr(0, from))) + quoted.substr(from, tail - from) +
+           minusSigns(shortNumbers(quoted.substr(tail)));
 }
 
 // TeX reads a line of its file whole into a buffer of a fixed size (200,000
@@ -442,6 +485,26 @@ std::string latexText(std::string_view text) {
         default: out += c;
         }
     });
+    return out;
+}
+
+// A file's name as latexText writes it, with a place to break after each
+// "/" and in every run of 24 characters without one: a path breaks over
+// lines of the page and of the file.
+std::string latexName(std::string_view name) {
+    std::string out;
+    std::size_t run = 0;
+    while (!name.empty()) {
+        const std::size_t length = bytesOfCharacters(name, 1);
+        const std::string_view piece = name.substr(0, length);
+        name.remove_prefix(length);
+        out += latexText(piece);
+        run = piece == " " ? 0 : run + 1;
+        if (!name.empty() && (piece == "/" || run == 24)) {
+            out += "\\hspace{0pt}";
+            run = 0;
+        }
+    }
     return out;
 }
 
@@ -617,32 +680,89 @@ struct Term {
     std::string size;
 };
 
-Term term(double value, bool beforeUnknown) {
-    Term t{std::signbit(value) && value != 0, number(std::fabs(value))};
+// A cell's text when it is a plain decimal number, [+-]digits[,digits][E[+-]digits]
+// between blanks: its sign apart, the rest as typed with the document's
+// decimal mark. Nothing for any other text: the value read stands for it.
+std::optional<Term> typedTerm(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    Term t;
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) t.negative = text[i++] == '-';
+    std::size_t digits = 0;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (asciiDigit(c)) {
+            ++digits;
+            t.size += c;
+        } else if ((c == '.' || c == ',') && !point) {
+            point = true;
+            t.size += decimalSeparator();
+        } else {
+            break;
+        }
+    }
+    if (digits == 0) return std::nullopt;
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+        t.size += 'E';
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) t.size += text[i++];
+        const std::size_t from = i;
+        while (i < text.size() && asciiDigit(text[i])) t.size += text[i++];
+        if (i == from) return std::nullopt;
+    }
+    if (i != text.size()) return std::nullopt;
+    return t;
+}
+
+Term term(double value, bool beforeUnknown, const std::string *typed) {
+    std::optional<Term> shown = typed ? typedTerm(*typed) : std::nullopt;
+    Term t = shown ? *shown : Term{std::signbit(value) && value != 0, number(std::fabs(value))};
     if (beforeUnknown && t.size == "1") t.size.clear();
     return t;
 }
 
 // Row i of the system as read: its terms a_ik x_k with the zero ones left
-// out (all of them: "0"), and the right-hand side.
+// out (all of them: "0"), and the right-hand side; numbers as typed when
+// typed holds the n x (n + 1) cells.
 template <class Visit>
-void forEachEquation(std::int32_t n, const StepRowSource &rowOf, Visit visit) {
+void forEachEquation(std::int32_t n, const StepRowSource &rowOf, const std::vector<std::string> &typed, Visit visit) {
+    const bool asTyped = typed.size() == std::size_t(n) * std::size_t(n + 1);
+    const auto cell = [&](std::int32_t i, std::int32_t k) {
+        return asTyped ? &typed[std::size_t(i - 1) * std::size_t(n + 1) + std::size_t(k - 1)] : nullptr;
+    };
     for (std::int32_t i = 1; i <= n; ++i) {
         const double *row = rowOf(i);
         std::vector<std::pair<std::int32_t, Term>> terms;
         for (std::int32_t k = 1; k <= n; ++k)
-            if (row[k - 1] != 0) terms.emplace_back(k, term(row[k - 1], true));
-        visit(terms, term(row[n], false));
+            if (row[k - 1] != 0) terms.emplace_back(k, term(row[k - 1], true, cell(i, k)));
+        visit(terms, term(row[n], false, cell(i, n + 1)));
     }
+}
+
+// About how wide the system as a column of equations comes out, in points
+// at the text's size: the widest term of each unknown and the right-hand side.
+double systemWidth(std::int32_t n, const StepRowSource &rowOf, const std::vector<std::string> &typed) {
+    std::vector<double> widest(std::size_t(n + 1), 0);
+    forEachEquation(n, rowOf, typed, [&](const std::vector<std::pair<std::int32_t, Term>> &terms, const Term &right) {
+        for (const auto &[k, coefficient] : terms)
+            widest[std::size_t(k - 1)] = std::max(widest[std::size_t(k - 1)], typesetWidth(coefficient.size) + 2.5);
+        widest[std::size_t(n)] = std::max(widest[std::size_t(n)], typesetWidth(right.size) + 1.5);
+    });
+    double width = 0;
+    for (const double w : widest) width += w * 5 + 16; // digits of 5 pt, a sign between
+    return width;
 }
 
 // The system as a column of equations, unknowns under one another: a
 // column for x_1, then a sign's and a term's for each other unknown.
-void writeLatexSystem(std::ostream &out, std::int32_t n, const StepRowSource &rowOf) {
+void writeLatexSystem(std::ostream &out, std::int32_t n, const StepRowSource &rowOf,
+                      const std::vector<std::string> &typed) {
     out << "\\begin{center}\\fit{$\\begin{array}{@{}r";
     for (std::int32_t k = 2; k <= n; ++k) out << "@{}c@{}r";
     out << "@{\\;}c@{\\;}l@{}}\n";
-    forEachEquation(n, rowOf, [&](const std::vector<std::pair<std::int32_t, Term>> &terms, const Term &right) {
+    forEachEquation(n, rowOf, typed, [&](const std::vector<std::pair<std::int32_t, Term>> &terms, const Term &right) {
         std::vector<std::string> cells(std::size_t(2 * n + 1));
         const auto cell = [&](std::int32_t i) -> std::string & { return cells[std::size_t(i)]; };
         for (std::size_t t = 0; t < terms.size(); ++t) {
@@ -667,20 +787,21 @@ void writeLatexSystem(std::ostream &out, std::int32_t n, const StepRowSource &ro
     out << "\\end{array}$}\\end{center}\n\n";
 }
 
-void writeHtmlSystem(std::ostream &out, std::int32_t n, const StepRowSource &rowOf) {
+void writeHtmlSystem(std::ostream &out, std::int32_t n, const StepRowSource &rowOf,
+                     const std::vector<std::string> &typed) {
     out << "<p class=\"system\">";
     bool first = true;
-    forEachEquation(n, rowOf, [&](const std::vector<std::pair<std::int32_t, Term>> &terms, const Term &right) {
+    forEachEquation(n, rowOf, typed, [&](const std::vector<std::pair<std::int32_t, Term>> &terms, const Term &right) {
         if (!first) out << "<br>\n";
         first = false;
         for (std::size_t t = 0; t < terms.size(); ++t) {
             const auto &[column, coefficient] = terms[t];
             if (t == 0) out << (coefficient.negative ? kMinus : "");
             else out << (coefficient.negative ? " − " : " + ");
-            out << coefficient.size << "x<sub>" << IntegerToText(column) << "</sub>";
+            out << printMinus(coefficient.size) << "x<sub>" << IntegerToText(column) << "</sub>";
         }
         if (terms.empty()) out << '0';
-        out << " = " << (right.negative ? kMinus : "") << right.size;
+        out << " = " << (right.negative ? kMinus : "") << printMinus(right.size);
     });
     out << "</p>\n";
 }
@@ -688,9 +809,10 @@ void writeHtmlSystem(std::ostream &out, std::int32_t n, const StepRowSource &row
 // Above kWholeMatricesInDocumentsUpTo unknowns the system as equations one
 // after another, each breaking over lines as a formula in a sentence does:
 // an array of them would be too wide to read and too large for TeX to hold.
-void writeLatexEquations(std::ostream &out, std::int32_t n, const StepRowSource &rowOf) {
+void writeLatexEquations(std::ostream &out, std::int32_t n, const StepRowSource &rowOf,
+                         const std::vector<std::string> &typed) {
     std::int32_t i = 0;
-    forEachEquation(n, rowOf, [&](const std::vector<std::pair<std::int32_t, Term>> &terms, const Term &right) {
+    forEachEquation(n, rowOf, typed, [&](const std::vector<std::pair<std::int32_t, Term>> &terms, const Term &right) {
         out << "{\\raggedright (" << IntegerToText(++i) << ")\\quad $";
         for (std::size_t t = 0; t < terms.size(); ++t) {
             const auto &[k, coefficient] = terms[t];
@@ -728,34 +850,43 @@ std::string unchangedTitle(const std::vector<std::int32_t> &rows, const std::vec
 
 } // namespace
 
-std::string stepTitle(const Step &step, std::int32_t n, const double *row, std::string_view message) {
+namespace {
+
+// The step in words; a document's with its numbers' minus signs as in print.
+std::string titleOf(const Step &step, std::int32_t n, const double *row, std::string_view message, bool document) {
     const std::string r = IntegerToText(step.row);
     switch (step.kind) {
     case StepKind::Read:
         return "Исходная матрица, " + r + " " + std::string(kTimes) + " " + IntegerToText(step.row + 1);
     case StepKind::ZeroDiagonal: return "Неверно заданна матрица: на диагонали нуль, строка " + r;
     case StepKind::Eliminate:
-        return "Строка " + r + " := строка " + r + subtracted(step.value) + "строка " + IntegerToText(step.pivot);
+        return "Строка " + r + " := строка " + r + subtracted(step.value, document) + "строка " + IntegerToText(step.pivot);
     case StepKind::Exchange: return "Строки " + r + " и " + IntegerToText(step.pivot) + " переставлены";
     case StepKind::Normalise: {
-        const std::string d = number(step.value);
+        const std::string d = number(step.value, document);
         return "Строка " + r + " := строка " + r + " : " + (step.value < 0 ? "(" + d + ")" : d);
     }
     case StepKind::BackTerm:
-        return x(step.row) + " := " + x(step.row) + subtracted(row[step.pivot - 1]) + x(step.pivot) + " = " +
-               number(row[n + 1]);
+        return x(step.row) + " := " + x(step.row) + subtracted(row[step.pivot - 1], document) + x(step.pivot) + " = " +
+               number(row[n + 1], document);
     case StepKind::Solved: {
         std::string text = x(step.row) + " = ";
         if (step.row < n) {
-            text += number(row[n]);
-            for (std::int32_t k = n; k > step.row; --k) text += subtracted(row[k - 1]) + x(k);
+            text += number(row[n], document);
+            for (std::int32_t k = n; k > step.row; --k) text += subtracted(row[k - 1], document) + x(k);
             text += " = ";
         }
-        return text + number(row[n + 1]);
+        return text + number(row[n + 1], document);
     }
     case StepKind::Failure: return failureTitle(step, message);
     }
     return {};
+}
+
+} // namespace
+
+std::string stepTitle(const Step &step, std::int32_t n, const double *row, std::string_view message) {
+    return titleOf(step, n, row, message, false);
 }
 
 std::string stepTitle(const StepHistory &history, std::size_t index) {
@@ -773,8 +904,8 @@ bool wholeMatricesByDefault(StepFormat format, std::int32_t n) {
 StepWriter::StepWriter(std::ostream &out, StepFormat format, bool wholeMatrices)
     : out_(out), format_(format), whole_(wholeMatrices) {}
 
-void StepWriter::begin() {
-    switch (format_) {
+void writeDocumentHead(std::ostream &out_, StepFormat format) {
+    switch (format) {
     case StepFormat::Text: break;
     case StepFormat::Latex:
         // Words need T2A fonts (texlive-lang-cyrillic). Where they are not
@@ -798,6 +929,8 @@ void StepWriter::begin() {
                 "{\\newcommand{\\cellcyr}[2]{\\textsl{U+##1}}\\newcommand{\\words}[2]{##2}}\n"
                 // N: a column at least \\cellwidth wide, wider for a wider number.
                 "\\usepackage{array}\n"
+                "\\usepackage{longtable}\n"
+                "\\setlength{\\LTleft}{0pt}\n"
                 "\\newlength{\\cellwidth}\n"
                 "\\newcolumntype{N}{>{\\setbox0=\\hbox\\bgroup$}r<{$\\egroup\\ifdim\\wd0<\\cellwidth"
                 "\\hbox to\\cellwidth{\\hfill\\unhbox0}\\else\\box0\\fi}}\n"
@@ -813,9 +946,29 @@ void StepWriter::begin() {
                 "<style>table{border-collapse:collapse;margin:0 0 1em 0}td{border:1px solid #999;padding:2px 6px;"
                 "text-align:right;font-family:monospace}tr.changed td{font-weight:bold;background:#fff3c0}"
                 "tr.pivot td{font-style:italic;background:#e4efff}p.system,p.answer{font-family:serif;"
-                "font-size:120%}</style>\n</head>\n<body>\n";
+                "font-size:120%}table.check td:first-child{font-family:serif}th{border:1px solid #999;"
+                "padding:2px 6px;background:#eee}</style>\n</head>\n<body>\n";
         break;
     }
+}
+
+StepWriter::StepWriter(std::ostream &out, StepFormat format, bool wholeMatrices, std::string section)
+    : out_(out), format_(format), whole_(wholeMatrices), section_(std::move(section)), inSet_(!section_.empty()) {}
+
+void StepWriter::begin() {
+    if (!inSet_) {
+        writeDocumentHead(out_, format_);
+        return;
+    }
+    // A file's name in a typewriter font, as a cell's text is shown.
+    if (format_ == StepFormat::Latex) latex("\\section*{\\texttt{" + latexName(section_) + "}}\n\n");
+    else if (format_ == StepFormat::Html) out_ << "<h1>" << html(section_) << "</h1>\n";
+}
+
+std::string StepWriter::heading(std::string_view title) const {
+    if (format_ == StepFormat::Latex)
+        return std::string("\\words{\\") + (inSet_ ? "subsection*{" : "section*{") + latexSentence(title) + "}}{}\n";
+    return "<h2>" + html(title) + "</h2>\n";
 }
 
 void StepWriter::flushUnchanged() {
@@ -841,14 +994,14 @@ void StepWriter::finishSteps() {
     stepsFinished_ = true;
     if (answer_.empty()) return;
     if (format_ == StepFormat::Latex) {
-        std::string tex = "\\words{\\section*{Ответ}}{}\n";
+        std::string tex = heading("Ответ");
         for (const auto &[i, value] : answer_) tex += "$" + latexIndex("x", i) + " = " + latexNumber(value) + "$\n\n";
         latex(tex);
     } else if (format_ == StepFormat::Html) {
-        out_ << "<h2>Ответ</h2>\n<p class=\"answer\">";
+        out_ << heading("Ответ") << "<p class=\"answer\">";
         for (std::size_t k = 0; k < answer_.size(); ++k)
             out_ << (k ? "<br>\n" : "") << "x<sub>" << IntegerToText(answer_[k].first)
-                 << "</sub> = " << html(answer_[k].second);
+                 << "</sub> = " << html(printMinus(answer_[k].second));
         out_ << "</p>\n";
     }
     answer_.clear();
@@ -885,9 +1038,9 @@ void StepWriter::step(const Step &step, std::int32_t rows, const StepRowSource &
                "только строки, которые он изменил.";
     };
     const auto parts = [] {
-        return "Строки показаны частями по " + countOf(kPartColumns, {"столбцу", "столбца", "столбцов"}) +
-               ", а матрицы — не больше чем по " + countOf(kPartRows, {"строке", "строки", "строк"}) +
-               "; в квадратных скобках — номера k столбцов части.";
+        return "Строки показаны частями, не больше чем по " + countOf(kPartColumns, {"столбцу", "столбца", "столбцов"}) +
+               " — сколько их помещается на странице, а матрицы — не больше чем по " +
+               countOf(kPartRows, {"строке", "строки", "строк"}) + "; в квадратных скобках — номера k столбцов части.";
     };
 
     switch (format_) {
@@ -908,13 +1061,15 @@ void StepWriter::step(const Step &step, std::int32_t rows, const StepRowSource &
     case StepFormat::Latex: {
         std::ostringstream tex;
         if (step.kind == StepKind::Read && n > 0) {
-            tex << "\\words{\\section*{Система}}{}\n";
-            if (n <= kWholeMatricesInDocumentsUpTo) writeLatexSystem(tex, n, rowOf);
-            else writeLatexEquations(tex, n, rowOf);
-            tex << "\\words{\\section*{Ход решения}}{}\n";
+            tex << heading("Система");
+            // Equations that break over lines where a column of them would be too small to read.
+            if (n <= kWholeMatricesInDocumentsUpTo && systemWidth(n, rowOf, typed_) <= kReadableWidth)
+                writeLatexSystem(tex, n, rowOf, typed_);
+            else writeLatexEquations(tex, n, rowOf, typed_);
+            tex << heading("Ход решения");
             if (!whole_) tex << "\\words{" << latexSentence(cut() + " " + parts()) << "\\par}{}\n\n";
         }
-        const std::string title = stepTitle(step, n, own, shownMessage);
+        const std::string title = titleOf(step, n, own, shownMessage, true);
         tex << "% " << latexComment(title) << '\n';
         const std::string operation = latexOperation(step, n, own, shownMessage);
         // The back pass's titles are formulas: they are written as such.
@@ -929,25 +1084,28 @@ void StepWriter::step(const Step &step, std::int32_t rows, const StepRowSource &
         // holds a box whole in its memory, and a part can be read at the
         // page's width.
         const std::int32_t shownRows = last - first + 1;
-        const std::int32_t columnParts = (columns + kPartColumns - 1) / kPartColumns;
+        double widest = -1;
+        std::string widestText;
+        for (std::int32_t r = first; r <= last; ++r) {
+            const double *values = rowOf(r);
+            for (std::int32_t c = 0; c < columns; ++c) {
+                const std::string_view text(buffer, doubleToText(values[c], buffer));
+                if (const double width = typesetWidth(text); width > widest) widest = width, widestText = text;
+            }
+        }
+        // As many columns in a part as fit at a readable size: bold digits
+        // of 5.75 pt, 10 pt between columns, room for the part's name.
+        const auto fitting = std::int32_t((kReadableWidth - 90) / (widest * 5.75 + 10));
+        const std::int32_t partColumns = std::clamp(fitting, std::int32_t(1), kPartColumns);
+        const std::int32_t columnParts = (columns + partColumns - 1) / partColumns;
         const std::int32_t rowParts = (shownRows + kPartRows - 1) / kPartRows;
         // One or two rows go in one box, their parts one under another, so
         // that all come out at one size. The parts of a taller matrix are
         // boxes of their own, for the page to break between them: their
         // columns are as wide as the widest number's, for one size too.
         const bool stacked = columnParts > 1 && shownRows <= 2;
-        if (columnParts > 1 && !stacked) {
-            double widest = -1;
-            std::string widestText;
-            for (std::int32_t r = first; r <= last; ++r) {
-                const double *values = rowOf(r);
-                for (std::int32_t c = 0; c < columns; ++c) {
-                    const std::string_view text(buffer, doubleToText(values[c], buffer));
-                    if (const double width = typesetWidth(text); width > widest) widest = width, widestText = text;
-                }
-            }
+        if (columnParts > 1 && !stacked)
             tex << "\\settowidth{\\cellwidth}{$\\mathbf{" << latexNumber(widestText) << "}$}\n";
-        }
         for (std::int32_t rowPart = 0; rowPart < rowParts; ++rowPart) {
             const std::int32_t top = first + shownRows * rowPart / rowParts;
             const std::int32_t bottom = first + shownRows * (rowPart + 1) / rowParts - 1;
@@ -992,12 +1150,12 @@ void StepWriter::step(const Step &step, std::int32_t rows, const StepRowSource &
     }
     case StepFormat::Html:
         if (step.kind == StepKind::Read && n > 0) {
-            out_ << "<h2>Система</h2>\n";
-            writeHtmlSystem(out_, n, rowOf);
-            out_ << "<h2>Ход решения</h2>\n";
+            out_ << heading("Система");
+            writeHtmlSystem(out_, n, rowOf, typed_);
+            out_ << heading("Ход решения");
             if (!whole_) out_ << "<p>" << html(cut()) << "</p>\n";
         }
-        out_ << "<p>" << html(stepTitle(step, n, own, shownMessage)) << "</p>\n";
+        out_ << "<p>" << html(titleOf(step, n, own, shownMessage, true)) << "</p>\n";
         if (shows) {
             out_ << "<table>\n";
             for (std::int32_t r = first; r <= last; ++r) {
@@ -1005,11 +1163,8 @@ void StepWriter::step(const Step &step, std::int32_t rows, const StepRowSource &
                 if (marked.changed.contains(r)) out_ << "<tr class=\"changed\">";
                 else if (r == marked.pivot) out_ << "<tr class=\"pivot\">";
                 else out_ << "<tr>";
-                for (std::int32_t c = 0; c < columns; ++c) {
-                    out_ << "<td>";
-                    out_.write(buffer, std::streamsize(doubleToText(values[c], buffer)));
-                    out_ << "</td>";
-                }
+                for (std::int32_t c = 0; c < columns; ++c)
+                    out_ << "<td>" << printMinus({buffer, doubleToText(values[c], buffer)}) << "</td>";
                 out_ << "</tr>\n";
             }
             out_ << "</table>\n";
@@ -1018,15 +1173,149 @@ void StepWriter::step(const Step &step, std::int32_t rows, const StepRowSource &
     }
 }
 
-void StepWriter::textLines(std::string_view heading, std::string_view lines) {
+void StepWriter::textLines(std::string_view title, std::string_view lines) {
     finishSteps();
     if (format_ == StepFormat::Text) {
         out_ << lines;
         return;
     }
+    if (format_ == StepFormat::Latex) latex(heading(title));
+    else out_ << heading(title);
+    lineParagraphs(lines);
+}
+
+namespace {
+
+// A fraction whose denominator has no prime factor but 2 and 5 is a
+// decimal that ends: its value to 20 digits is the value itself.
+bool endingDecimal(std::string_view fraction) {
+    const std::size_t bar = fraction.find('/');
+    if (bar == std::string_view::npos) return true;
+    const std::string_view denominator = fraction.substr(bar + 1);
+    if (denominator.empty() || denominator.size() > 18) return false;
+    unsigned long long d = 0;
+    for (const char c : denominator) {
+        if (!asciiDigit(c)) return false;
+        d = d * 10 + unsigned(c - '0');
+    }
+    if (d == 0) return false;
+    while (d % 2 == 0) d /= 2;
+    while (d % 5 == 0) d /= 5;
+    return d == 1;
+}
+
+// Whether text is a number the program or the check writes, "-1,5E-7", "4/3".
+bool plainNumber(std::string_view text) {
+    if (text.empty() || text.size() > kLongestNumberInDocuments) return false;
+    for (const char c : text)
+        if (!asciiDigit(c) && !std::strchr("+-.,E/", c)) return false;
+    return true;
+}
+
+// A fraction is shown beside its value up to this many characters.
+constexpr std::size_t kShortFraction = 24;
+
+// The check table's cells: a number in math, anything else as words; the
+// exact value as a decimal, "≈" where it is rounded, with a short fraction.
+struct CheckCells {
+    std::string printed, exact, fraction;
+};
+
+CheckCells checkCells(const CheckTableRow &row) {
+    CheckCells cells;
+    cells.printed = row.printed.empty() ? "—" : row.printed;
+    if (row.exact.empty()) {
+        cells.exact = "—";
+    } else if (row.exact.find('/') == std::string::npos && row.exact.size() <= kLongestNumberInDocuments) {
+        cells.exact = row.exact;
+    } else {
+        cells.exact = (endingDecimal(row.exact) ? "= " : "≈ ") + row.approximate;
+        if (row.exact.size() <= kShortFraction) cells.fraction = "= " + row.exact;
+        else
+            cells.fraction = std::string(row.exact.find('/') == std::string::npos ? "(число из " : "(дробь из ") +
+                             countOf(static_cast<long long>(row.exact.size()), kSigns) + ")";
+    }
+    return cells;
+}
+
+std::string latexCell(std::string_view text) {
+    std::string_view sign;
+    if (text.starts_with("≈ ") || text.starts_with("= ")) {
+        sign = text.starts_with("=") ? "=" : "\\approx";
+        text.remove_prefix(text.find(' ') + 1);
+    }
+    if (plainNumber(text)) return "$" + std::string(sign) + (sign.empty() ? "" : " ") + latexNumber(text) + "$";
+    // Words need the Cyrillic fonts, as every sentence does.
+    const std::string words = latexSentence(documentLine(text));
+    return "\\words{" + (sign.empty() ? words : "$" + std::string(sign) + "$ " + words) + "}{}";
+}
+
+std::string htmlCell(std::string_view text) {
+    if (text.starts_with("≈ ") || text.starts_with("= ")) {
+        const std::size_t space = text.find(' ');
+        return std::string(text.substr(0, space + 1)) + htmlCell(text.substr(space + 1));
+    }
+    return html(plainNumber(text) ? printMinus(text) : documentLine(text));
+}
+
+} // namespace
+
+void StepWriter::checkTable(std::string_view title, const CheckDocument &check) {
+    if (check.rows.empty()) {
+        textLines(title, check.lines);
+        return;
+    }
+    finishSteps();
+    const std::string digitsHead = "Верных цифр из " + IntegerToText(kRealTextDigits);
+    if (format_ == StepFormat::Text) {
+        // As the steps' titles: a line "# ", then the table's lines, cells between tabs.
+        out_ << "# " << title << "\nНеизвестная\tНапечатано\tТочное значение\t" << digitsHead << '\n';
+        for (const CheckTableRow &row : check.rows) {
+            const CheckCells cells = checkCells(row);
+            out_ << 'x' << IntegerToText(row.index) << '\t' << cells.printed << '\t' << cells.exact
+                 << (cells.fraction.empty() ? "" : " ") << cells.fraction << '\t'
+                 << (row.digits.empty() ? "—" : row.digits) << '\n';
+        }
+        out_ << check.lines;
+        return;
+    }
+    if (format_ == StepFormat::Latex) {
+        std::string tex = heading(title);
+        // A long table breaks across pages; its head comes again on each.
+        tex += "\\begin{longtable}{@{}l r >{\\raggedright\\arraybackslash}p{5.2cm} r@{}}\n"
+               "\\words{Неизвестная & Напечатано & Точное значение & " +
+               digitsHead + "}{$i$ & $x_i$ & $x_i^{*}$ & $k$} \\\\ \\hline\n\\endhead\n";
+        for (const CheckTableRow &row : check.rows) {
+            const CheckCells cells = checkCells(row);
+            tex += "$" + latexIndex("x", row.index) + "$ & " + latexCell(cells.printed) + " & " + latexCell(cells.exact);
+            if (!cells.fraction.empty()) tex += "\\newline " + latexCell(cells.fraction);
+            tex += " & " + (row.digits.empty() ? latexCell("—") : latexCell(row.digits)) + " \\\\\n";
+        }
+        tex += "\\end{longtable}\n\n";
+        latex(tex);
+    } else {
+        out_ << heading(title) << "<table class=\"check\">\n<tr><th>Неизвестная</th><th>Напечатано</th>"
+             << "<th>Точное значение</th><th>" << html(digitsHead) << "</th></tr>\n";
+        for (const CheckTableRow &row : check.rows) {
+            const CheckCells cells = checkCells(row);
+            out_ << "<tr><td>x<sub>" << IntegerToText(row.index) << "</sub></td><td>" << htmlCell(cells.printed)
+                 << "</td><td>" << htmlCell(cells.exact);
+            if (!cells.fraction.empty()) out_ << "<br>" << htmlCell(cells.fraction);
+            out_ << "</td><td>" << (row.digits.empty() ? "—" : html(row.digits)) << "</td></tr>\n";
+        }
+        out_ << "</table>\n";
+    }
+    lineParagraphs(check.lines);
+}
+
+void StepWriter::paragraphs(std::string_view lines) {
+    flushUnchanged();
+    if (format_ == StepFormat::Text) out_ << lines;
+    else lineParagraphs(lines);
+}
+
+void StepWriter::lineParagraphs(std::string_view lines) {
     std::string tex;
-    if (format_ == StepFormat::Latex) tex = "\\words{\\section*{" + latexSentence(heading) + "}}{}\n";
-    else out_ << "<h2>" << html(heading) << "</h2>\n";
     while (!lines.empty()) {
         const std::size_t end = lines.find('\n');
         const std::string_view given = lines.substr(0, end);
@@ -1059,12 +1348,20 @@ void StepWriter::latex(std::string_view text) {
 
 void StepWriter::end() {
     finishSteps();
-    if (format_ == StepFormat::Latex) out_ << "\\end{document}\n";
-    else if (format_ == StepFormat::Html) out_ << "</body>\n</html>\n";
+    if (!inSet_) writeDocumentEnd(out_, format_);
+}
+
+void writeDocumentEnd(std::ostream &out, StepFormat format) {
+    if (format == StepFormat::Latex) out << "\\end{document}\n";
+    else if (format == StepFormat::Html) out << "</body>\n</html>\n";
 }
 
 StepStream::StepStream(std::ostream &out, StepFormat format, bool wholeMatrices, const Matrix &source)
     : writer_(out, format, wholeMatrices), source_(source) {}
+
+StepStream::StepStream(std::ostream &out, StepFormat format, bool wholeMatrices, const Matrix &source,
+                       std::string section)
+    : writer_(out, format, wholeMatrices, std::move(section)), source_(source) {}
 
 void StepStream::take(const Step &step, std::int32_t rows, std::string_view message) {
     writer_.step(step, rows, [this](std::int32_t r) { return source_.row(r); }, message);
@@ -1077,6 +1374,17 @@ void writeSteps(std::ostream &out, const StepHistory &history, StepFormat format
     StepStream stream(out, format, wholeMatricesByDefault(format, history.n()), *scratch);
     stream.begin();
     history.replay(stream, *scratch);
+    stream.end();
+}
+
+void writeSteps(std::ostream &out, const StepHistory &history, StepFormat format,
+                const std::vector<std::string> &typed, const CheckDocument *check) {
+    auto scratch = std::make_unique<Matrix>();
+    StepStream stream(out, format, wholeMatricesByDefault(format, history.n()), *scratch);
+    stream.writer().setTypedCells(typed);
+    stream.begin();
+    history.replay(stream, *scratch);
+    if (check) stream.writer().checkTable("Проверка", *check);
     stream.end();
 }
 

@@ -49,6 +49,20 @@ inline constexpr std::size_t kLatexLongestLine = 2000;
 // Whether a step list of n unknowns in format shows whole matrices by default.
 bool wholeMatricesByDefault(StepFormat format, std::int32_t n);
 
+// The check of a system as a document shows it: a row per unknown, then
+// the verdict and the explanations.
+struct CheckTableRow {
+    std::int32_t index = 0;  // i of x_i
+    std::string printed;     // as the program printed it; empty: none
+    std::string exact;       // "4/3", "-2"; empty: none
+    std::string approximate; // the exact value to 20 significant digits
+    std::string digits;      // correct significant digits of kRealTextDigits, "15"; empty: none
+};
+struct CheckDocument {
+    std::vector<CheckTableRow> rows;
+    std::string lines; // under the table, a paragraph each
+};
+
 // Row r of the matrix after a step, from column 1 on.
 using StepRowSource = std::function<const double *(std::int32_t r)>;
 
@@ -56,6 +70,17 @@ class StepWriter {
 public:
     // wholeMatrices: every row of a changed matrix, not only the changed ones.
     StepWriter(std::ostream &out, StepFormat format, bool wholeMatrices);
+    // A section of a problem set: begin() and end() write the section's
+    // heading (the title, escaped) and nothing of the document's head or end,
+    // which writeDocumentHead and writeDocumentEnd write once for the set.
+    // An empty section: a document of its own, as above.
+    StepWriter(std::ostream &out, StepFormat format, bool wholeMatrices, std::string section);
+
+    // The system's cells as typed, n rows of n + 1 texts row after row: the
+    // system at the top shows a cell that is a plain decimal number as typed
+    // (its trailing zeros kept, the decimal mark the document's), any other
+    // by its value. Read when the matrix as read comes, if it is n x (n + 1).
+    void setTypedCells(std::vector<std::string> cells) { typed_ = std::move(cells); }
 
     // The document's head (LaTeX, HTML); nothing for text.
     void begin();
@@ -67,15 +92,23 @@ public:
     // of eliminations by a multiplier of 0 into one line, and ends the
     // steps with the unknowns as the back pass printed them. A cell quoted
     // in a failure of more than 64 characters shows its first 48 and its
-    // length. In LaTeX a matrix wider than 13 columns comes in parts of at
-    // most 13 columns and 40 rows, and no line is longer than
-    // kLatexLongestLine, so that TeX holds every one at any n.
+    // length. In LaTeX a wide matrix comes in parts of as many columns as
+    // fit the page at 8 pt or more (at most 13) and at most 40 rows, and no
+    // line is longer than kLatexLongestLine, so that TeX holds every one at
+    // any n. Numbers in a document have the minus sign of print.
     void step(const Step &step, std::int32_t rows, const StepRowSource &rowOf, std::string_view message);
     // Lines of text after the steps (the check's) under heading, each a
     // paragraph of its own in a document, escaped for its markup, with a
     // long quoted cell cut and an exact number of more than 40 characters
     // shown by its value and length; in text the lines alone, as they are.
     void textLines(std::string_view heading, std::string_view lines);
+    // The check under heading: in a document a table (unknown, printed value,
+    // exact value as a decimal with the fraction when it is short, correct
+    // digits), then its lines as textLines gives them; in text the lines
+    // alone, as they are.
+    void checkTable(std::string_view heading, const CheckDocument &check);
+    // Paragraphs in the steps' place (why a system of a problem set has none).
+    void paragraphs(std::string_view lines);
     // The document's end (LaTeX, HTML); nothing for text.
     void end();
 
@@ -84,6 +117,8 @@ private:
     // Writes LaTeX with its long lines broken.
     void latex(std::string_view text);
     void finishSteps();
+    std::string heading(std::string_view title) const;
+    void lineParagraphs(std::string_view lines);
 
     std::ostream &out_;
     StepFormat format_;
@@ -94,13 +129,22 @@ private:
     // x_i as the back pass printed them, for the answer.
     std::vector<std::pair<std::int32_t, std::string>> answer_;
     bool stepsFinished_ = false;
+    std::string section_;
+    bool inSet_ = false;
+    std::vector<std::string> typed_;
 };
+
+// The head and the end of a document of several systems' sections.
+void writeDocumentHead(std::ostream &out, StepFormat format);
+void writeDocumentEnd(std::ostream &out, StepFormat format);
 
 // Writes each step of the passes it listens to as it happens, reading the
 // matrix after it from source (WorkMatrix for the commands themselves).
 class StepStream : public StepEvents {
 public:
     StepStream(std::ostream &out, StepFormat format, bool wholeMatrices, const Matrix &source);
+    // A section of a problem set (StepWriter's).
+    StepStream(std::ostream &out, StepFormat format, bool wholeMatrices, const Matrix &source, std::string section);
 
     void begin() { writer_.begin(); }
     void end() { writer_.end(); }
@@ -119,6 +163,11 @@ void writeSteps(std::ostream &out, const StepHistory &history, StepFormat format
 
 // A document of lines of text alone (the check's) under heading, in format.
 void writeTextLines(std::ostream &out, std::string_view heading, std::string_view lines, StepFormat format);
+
+// The whole history with the system at the top as typed (typed: its cells,
+// or empty) and, when check is given, the check after the steps.
+void writeSteps(std::ostream &out, const StepHistory &history, StepFormat format,
+                const std::vector<std::string> &typed, const CheckDocument *check);
 
 } // namespace gauss
 

@@ -388,7 +388,22 @@ QString CheckPage::copyText() const {
     return kStaleText + QLatin1Char('\n') + exact;
 }
 
-QString CheckPage::reportText() const {
+QString CheckPage::reportText() const { return pageLines(true); }
+
+StepsDocumentExtras CheckPage::documentExtras() const {
+    StepsDocumentExtras extras;
+    if (!shown_ || shown_->kind != Outcome::Kind::Done || isStale()) return extras;
+    CheckDocument check;
+    for (const exact::UnknownReport &u : shown_->report.unknowns)
+        check.rows.push_back({u.index, u.printed.value_or(std::string()), u.exact, u.approximate,
+                              u.digits ? std::to_string(*u.digits) : std::string()});
+    // The table stands for the page's own; the rest as the page says it.
+    check.lines = pageLines(false).toStdString();
+    extras.check = std::move(check);
+    return extras;
+}
+
+QString CheckPage::pageLines(bool withTable) const {
     // Read from the page's own widgets, in the layout's order, so that a
     // line added to the page is saved with the rest.
     QString text;
@@ -411,6 +426,8 @@ QString CheckPage::reportText() const {
             } else if (const auto *label = qobject_cast<const QLabel *>(widget)) {
                 // The label's places to wrap go; the verdict above is as it came, a cell's own kept.
                 line(QString(label->text()).remove(QChar(0x200B)));
+            } else if (widget == table_ && !withTable) {
+                continue;
             } else if (const auto *table = qobject_cast<const QTableWidget *>(widget)) {
                 for (int r = 0; r < table->rowCount(); ++r) {
                     QString row;

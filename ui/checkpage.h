@@ -28,6 +28,8 @@ class QThreadPool;
 
 namespace gauss {
 
+struct StepsDocumentExtras;
+
 // The system as the window holds it: n rows of n + 1 cell texts, each sharing
 // the grid's own storage (a reference, not a copy), and the separator. The
 // worker makes the UTF-8 texts the exact check reads.
@@ -87,6 +89,10 @@ public:
     // text (the verdict whole), each row of the table as its cells between
     // tabs, the cells after the first headed by their column's title.
     QString reportText() const;
+    // What a document of the steps holds of the check: the unknowns as a
+    // table, the page's other lines. Nothing of a check that did not finish
+    // or is stale.
+    StepsDocumentExtras documentExtras() const;
     QLabel *staleLabel() const { return stale_; }
     // Why digits were lost: the condition number, the digits it predicts
     // and those lost, the sentence on it, the growth without row exchange.
@@ -125,6 +131,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // reportText, the unknowns' table left out unless withTable.
+    QString pageLines(bool withTable) const;
     void forgetRun();
     void clearShown();
     void showOutcome(const std::shared_ptr<const Outcome> &outcome);

@@ -76,6 +76,16 @@ QString saveStepsFile(const StepHistory &history, const QString &path, bool late
     return saveStepsFile(history, path, latex ? StepFormat::Latex : StepFormat::Html);
 }
 
+QString saveStepsFile(const StepHistory &history, const QString &path, StepFormat format,
+                      const StepsDocumentExtras &extras) {
+    // A check of another system than the steps' stays out.
+    const bool checked =
+        extras.check && (extras.check->rows.empty() || extras.check->rows.size() == std::size_t(std::max(history.n(), 0)));
+    return saveFile(path, [&](std::ostream &out) {
+        writeSteps(out, history, format, extras.typed, checked ? &*extras.check : nullptr);
+    });
+}
+
 namespace {
 
 SaveChoice askWithDialog(QWidget *parent, const QString &title, const QString &name, const QStringList &filters) {
@@ -108,7 +118,9 @@ SaveChooser setSaveChooser(SaveChooser chooser) {
     return std::exchange(saveChooser(), chooser ? std::move(chooser) : SaveChooser(askWithDialog));
 }
 
-void saveStepsAs(QWidget *parent, const StepHistory &history) {
+void saveStepsAs(QWidget *parent, const StepHistory &history) { saveStepsAs(parent, history, {}); }
+
+void saveStepsAs(QWidget *parent, const StepHistory &history, const StepsDocumentExtras &extras) {
     const QString path = askFileName(parent, QStringLiteral("Сохранить ход решения"), QStringLiteral("ход-решения"));
     if (path.isEmpty()) return;
     const StepFormat format = formatForName(path);
@@ -120,7 +132,7 @@ void saveStepsAs(QWidget *parent, const StepHistory &history) {
                                        agreeing(history.n(), {"уравнение", "уравнения", "уравнений"})),
                               QMessageBox::Save | QMessageBox::Cancel, QMessageBox::Cancel) != QMessageBox::Save)
         return;
-    const QString error = saveStepsFile(history, path, format);
+    const QString error = saveStepsFile(history, path, format, extras);
     if (!error.isEmpty()) showSaveFailure(parent, parent->windowTitle(), error);
 }
 

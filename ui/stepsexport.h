@@ -9,6 +9,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 class QWidget;
 
@@ -31,6 +34,18 @@ QString saveStepsFile(const StepHistory &history, const QString &path, StepForma
 // The same as HTML or, for latex, LaTeX.
 QString saveStepsFile(const StepHistory &history, const QString &path, bool latex);
 
+// What the window's document holds beside the steps: the system's cells as
+// typed (empty: the values read stand for them) and the check, once it has
+// run on the system and the result the steps are of.
+struct StepsDocumentExtras {
+    std::vector<std::string> typed;
+    std::optional<CheckDocument> check;
+};
+// The steps, then the check, in one document; a text file has the check's
+// lines after the steps.
+QString saveStepsFile(const StepHistory &history, const QString &path, StepFormat format,
+                      const StepsDocumentExtras &extras);
+
 // The file the user picked to save into and the filter chosen with it; the
 // path is empty when the user cancelled.
 struct SaveChoice {
@@ -50,6 +65,8 @@ SaveChooser setSaveChooser(SaveChooser chooser);
 // its own. LaTeX of more than kLatexLargestN unknowns is written only when
 // the user agrees. A failure is shown in a box.
 void saveStepsAs(QWidget *parent, const StepHistory &history);
+// The same with extras in the document: one file a teacher hands out.
+void saveStepsAs(QWidget *parent, const StepHistory &history, const StepsDocumentExtras &extras);
 
 // Writes lines of text under heading to path, in the format its name asks
 // for. Returns the message of a failure, or "".

@@ -3,6 +3,8 @@
 #include "solver/numtext.h"
 #include "solver/state.h"
 #include "solver/steptext.h"
+#include "ui/checkpage.h"
+#include "ui/mainwindow.h"
 #include "ui/stepmodels.h"
 #include "ui/stepsexport.h"
 #include "ui/stepsplacement.h"
@@ -359,12 +361,32 @@ void StepsWindow::copyAllSteps() {
                                      .arg(megabytes));
 }
 
+// The system as typed and the check the window shows go into the steps'
+// document when they are of the steps shown: neither of them stale.
+StepsDocumentExtras StepsWindow::documentExtras() const {
+    if (!history_ || !notice_->text().isEmpty()) return {};
+    StepsDocumentExtras extras;
+    if (const CheckPage *page = findChild<CheckPage *>()) extras = page->documentExtras();
+    if (const auto *form = qobject_cast<const TForm1 *>(parentWidget())) {
+        const TypedSystem typed = form->typedSystem();
+        if (typed.n == history_->n()) {
+            // A plain number is short: a longer text is shown by its value, and copied by no one.
+            constexpr qsizetype kLongestTyped = 64;
+            extras.typed.reserve(typed.cells.size());
+            for (const QString &cell : typed.cells)
+                extras.typed.push_back(cell.size() <= kLongestTyped ? cell.toStdString() : std::string());
+        }
+    }
+    return extras;
+}
+
 void StepsWindow::saveSteps() {
-    if (history_ && !history_->steps().empty()) saveStepsAs(this, *history_);
+    if (history_ && !history_->steps().empty()) saveStepsAs(this, *history_, documentExtras());
 }
 
 QString StepsWindow::saveStepsTo(const QString &path, bool latex) {
-    return history_ ? saveStepsFile(*history_, path, latex) : QString();
+    return history_ ? saveStepsFile(*history_, path, latex ? StepFormat::Latex : StepFormat::Html, documentExtras())
+                    : QString();
 }
 
 QWidget *StepsWindow::makeLegend(QWidget *parent) {

@@ -28,6 +28,8 @@ class QTableView;
 
 namespace gauss {
 
+struct StepsDocumentExtras;
+
 class StepListModel;
 class StepMatrixModel;
 class StepsWindow;
@@ -83,8 +85,9 @@ public slots:
     // Asks for a file; HTML or LaTeX by the filter chosen.
     void saveSteps();
     // Writes the steps to path as HTML or, for latex, LaTeX, replacing the
-    // file only once all of it is written. Returns the message of a failure,
-    // or an empty string.
+    // file only once all of it is written; with the check after them when
+    // the check page shows one of these steps. Returns the message of a
+    // failure, or an empty string.
     QString saveStepsTo(const QString &path, bool latex);
 
 signals:
@@ -100,6 +103,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    StepsDocumentExtras documentExtras() const;
     QWidget *makePassSwitch(QWidget *page);
     // The width the window takes around its splitter of list and matrix.
     int aroundSplitter() const;

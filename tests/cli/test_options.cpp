@@ -94,8 +94,6 @@ TEST(CommandLine, RefusalsNameTheOptionAndWhy) {
         {{"--frobnicate"}, "неизвестный ключ «--frobnicate»"},
         {{"--triangular", "--only-triangular"}, "ключи --triangular и --only-triangular несовместимы"},
         {{"--values", "--only-triangular"}, "ключи --only-triangular и --values несовместимы"},
-        {{"--steps=latex", "a", "b"}, "--steps=latex пишет один документ: нужен один файл"},
-        {{"--steps=html", "a", "b"}, "--steps=html пишет один документ: нужен один файл"},
     };
     for (const auto &c : cases) {
         const Arguments arguments = parse(c.args);

@@ -261,16 +261,34 @@ TEST(GaussSolveSteps, HandoutsCompileWithinTheMargins) {
             EXPECT_EQ(checked != std::string::npos, check);
             if (check) {
                 EXPECT_LT(answer, checked);
-                // Each line of the check, in the comment above its paragraph.
-                std::size_t from = checked;
-                for (std::size_t at = 0; at < lines.size();) {
+                // The unknowns in the table, each a row of its own; every
+                // line after them in the comment above its paragraph.
+                const std::size_t table = tex.find("\\begin{longtable}", checked);
+                ASSERT_NE(table, std::string::npos);
+                std::size_t from = table;
+                std::size_t at = 0;
+                for (std::smatch unknown; std::regex_search(lines.begin() + std::ptrdiff_t(at), lines.end(), unknown,
+                                                            std::regex(R"(^x([0-9]+)=[^\n]*\n)"),
+                                                            std::regex_constants::match_continuous);
+                     at += std::size_t(unknown.length(0))) {
+                    const std::size_t row = tex.find("\n$x_{" + unknown[1].str() + "}$ & ", from);
+                    ASSERT_NE(row, std::string::npos) << unknown[0];
+                    from = row + 1;
+                }
+                ASSERT_GT(at, 0u) << lines;
+                from = tex.find("\\end{longtable}", from);
+                ASSERT_NE(from, std::string::npos);
+                while (at < lines.size()) {
                     std::string line = lines.substr(at, lines.find('\n', at) - at);
                     at += line.size() + 1;
+                    // A negative number's sign and an exponent's are minus signs.
+                    line = std::regex_replace(line, std::regex(R"((^|[ (=:;\t\[])-([0-9]))"), "$1−$2");
+                    line = std::regex_replace(line, std::regex(R"(([0-9]E)-([0-9]))"), "$1−$2");
                     for (std::size_t tab; (tab = line.find('\t')) != std::string::npos;) line.replace(tab, 1, "\\x09");
                     // A fraction of more than 40 characters by its value and its length.
                     std::string pattern = std::regex_replace(line, std::regex(R"([\\^$.|?*+()\[\]{}])"), R"(\$&)");
-                    pattern = std::regex_replace(pattern, std::regex(R"(=(-?)[0-9/]{41,})"),
-                                                 R"( ≈ $1[0-9]+([.][0-9]+)?(E-?[0-9]+)? \(дробь из [0-9]+ знак(а|ов)?\))");
+                    pattern = std::regex_replace(pattern, std::regex(R"(=(−?)[0-9/]{41,})"),
+                                                 R"( ≈ $1[0-9]+([.][0-9]+)?(E−?[0-9]+)? \(дробь из [0-9]+ знак(а|ов)?\))");
                     std::smatch found;
                     const std::string rest = tex.substr(from);
                     ASSERT_TRUE(std::regex_search(rest, found, std::regex("\n% " + pattern + "\n\\\\words\\{")))
@@ -284,6 +302,46 @@ TEST(GaussSolveSteps, HandoutsCompileWithinTheMargins) {
             EXPECT_TRUE(dir.read("handout.pdf").starts_with("%PDF"));
             EXPECT_EQ(overfull(log), std::vector<std::string>{});
         }
+    }
+}
+
+// A wide matrix comes in parts of as many columns as fit at a readable
+// size, not shrunk to the page's width: every number of the PDF is at least
+// 0.8 of the size of the words around it (their boxes as pdftotext reads
+// them), in a Hilbert 8 x 8 of 17-digit cells and a 20 x 20 system.
+TEST(GaussSolveSteps, MatricesReadableAtAnySize) {
+    const struct {
+        const char *name;
+        std::string system;
+    } cases[] = {
+        {"Hilbert 8 x 8", hilbert(8)},
+        {"20 x 20 of 15 digits", random15(20, 7)},
+    };
+    const std::regex word(R"re(<word xMin="[0-9.]+" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="([0-9.]+)">([^<]*)</word>)re");
+    const std::regex number(R"([−-]?[0-9][0-9.,E−-]{3,})");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = runGaussSolve({"--steps=latex"}, c.system);
+        ASSERT_EQ(run.status, 0) << run.err;
+        ScratchDir dir;
+        std::string log;
+        ASSERT_EQ(compile(dir, run.out, &log), 0) << dir.read("out.txt");
+        ASSERT_EQ(std::system(("cd '" + dir.path() + "' && pdftotext -bbox handout.pdf words.html").c_str()), 0);
+        const std::string words = dir.read("words.html");
+        double text = 0, smallest = 1e9;
+        std::string smallestWord;
+        std::size_t numbers = 0;
+        for (auto it = std::sregex_iterator(words.begin(), words.end(), word); it != std::sregex_iterator(); ++it) {
+            const double height = std::stod((*it)[2].str()) - std::stod((*it)[1].str());
+            const std::string shown = (*it)[3].str();
+            if (shown == "Исходная") text = height;
+            if (!std::regex_match(shown, number)) continue;
+            ++numbers;
+            if (height < smallest) smallest = height, smallestWord = shown;
+        }
+        ASSERT_GT(text, 0) << "the first step's title";
+        EXPECT_GT(numbers, 100u);
+        EXPECT_GE(smallest, 0.8 * text - 0.05) << smallestWord;
     }
 }
 
@@ -347,8 +405,13 @@ TEST(GaussSolveSteps, SystemAtTheTop) {
         {"-1 0 -2,5 -3", "-x_{1} &  &  & {}-{} & 2{,}5x_{3} & = & -3 \\\\",
          "−x<sub>1</sub> − 2,5x<sub>3</sub> = −3"},
         {"0 -1 1e-20 0", " & - & x_{2} & {}+{} & 1\\mathrm{E}{-}20x_{3} & = & 0 \\\\",
-         "−x<sub>2</sub> + 1E-20x<sub>3</sub> = 0"},
+         "−x<sub>2</sub> + 1E−20x<sub>3</sub> = 0"},
         {"0 0 0 1", "0 &  &  &  &  & = & 1 \\\\", "0 = 1"},
+        // As typed: trailing zeros kept, the decimal mark the document's, "+" as the sign it is.
+        {"0,003000 -0 1,50 -0", "0{,}003000x_{1} &  &  & {}+{} & 1{,}50x_{3} & = & -0 \\\\",
+         "0,003000x<sub>1</sub> + 1,50x<sub>3</sub> = −0"},
+        {"1E5 +3 -1,0e+2 +0,10", "1\\mathrm{E}5x_{1} & {}+{} & 3x_{2} & {}-{} & 1{,}0\\mathrm{E}{+}2x_{3} & = & 0{,}10 \\\\",
+         "1E5x<sub>1</sub> + 3x<sub>2</sub> − 1,0E+2x<sub>3</sub> = 0,10"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.row);
@@ -522,8 +585,13 @@ TEST(GaussSolveSteps, HtmlPage) {
         "−2x<sub>1</sub> + x<sub>2</sub> + 2x<sub>3</sub> = −3</p>\n<h2>Ход решения</h2>\n<p>Исходная матрица, 3 × 4</p>\n<table>\n",
         "<p>Строка 2 := строка 2 + 1,5 × строка 1</p>\n<table>\n",
         "<p>x1 = 4 + 0,5 × x3 − 0,5 × x2 = 2</p>\n"
-        "<h2>Ответ</h2>\n<p class=\"answer\">x<sub>3</sub> = -1<br>\nx<sub>2</sub> = 3<br>\nx<sub>1</sub> = 2</p>\n"
-        "<h2>Проверка</h2>\n<p>x1=2&emsp;",
+        "<h2>Ответ</h2>\n<p class=\"answer\">x<sub>3</sub> = −1<br>\nx<sub>2</sub> = 3<br>\nx<sub>1</sub> = 2</p>\n"
+        "<h2>Проверка</h2>\n<table class=\"check\">\n<tr><th>Неизвестная</th><th>Напечатано</th>"
+        "<th>Точное значение</th><th>Верных цифр из 15</th></tr>\n"
+        "<tr><td>x<sub>1</sub></td><td>2</td><td>2</td><td>15</td></tr>\n"
+        "<tr><td>x<sub>2</sub></td><td>3</td><td>3</td><td>15</td></tr>\n"
+        "<tr><td>x<sub>3</sub></td><td>−1</td><td>−1</td><td>15</td></tr>\n</table>\n"
+        "<p>Невязка max|b - A·x|: 0</p>\n",
     };
     std::size_t from = 0;
     for (const std::string &part : parts) {
@@ -531,17 +599,93 @@ TEST(GaussSolveSteps, HtmlPage) {
         ASSERT_NE(at, std::string::npos) << part << "\n" << page;
         from = at + part.size();
     }
-    // Every line of the check, after the answer.
+    // Every line of the check after the unknowns, after the table.
     const std::string lines = checkLines(system, ",");
-    for (std::size_t at = 0; at < lines.size();) {
+    for (std::size_t at = lines.find("Невязка"); at < lines.size();) {
         std::string line = lines.substr(at, lines.find('\n', at) - at);
         at += line.size() + 1;
+        line = std::regex_replace(line, std::regex(R"((^|[ (=:;\t\[])-([0-9]))"), "$1−$2");
+        line = std::regex_replace(line, std::regex(R"(([0-9]E)-([0-9]))"), "$1−$2");
         for (std::size_t tab; (tab = line.find('\t')) != std::string::npos;) line.replace(tab, 1, "&emsp;");
         EXPECT_TRUE(has(page, "<p>" + line + "</p>\n")) << line;
     }
-    const Outcome two = runGaussSolve({"--steps=html", "-", "-"}, system);
-    EXPECT_EQ(two.status, 2);
-    EXPECT_TRUE(two.err.starts_with("gauss-solve: --steps=html пишет один документ: нужен один файл\n")) << two.err;
+}
+
+// Several files in a document make a problem set: one document, a section
+// per file headed by its name (escaped for the markup), in the order given;
+// a file that gives no steps has a section that says why. The LaTeX
+// compiles and reads back.
+TEST(GaussSolveSteps, ProblemSetOfSeveralFiles) {
+    ScratchDir dir;
+    dir.write("first.txt", "2 1 -1 8\n-3 -1 2 -11\n-2 1 2 -3\n");
+    dir.write("a&b<1>_%.txt", "1 2\n3 x\n");
+    dir.write("third.txt", "4 1 6\n1 3 7\n");
+    const std::vector<std::string> files = {dir.path() + "/first.txt", dir.path() + "/a&b<1>_%.txt",
+                                            dir.path() + "/third.txt"};
+    for (const bool check : {false, true}) {
+        SCOPED_TRACE(check ? "--check" : "");
+        std::vector<std::string> args{"--steps=latex"};
+        if (check) args.push_back("--check");
+        args.insert(args.end(), files.begin(), files.end());
+        const Outcome latex = runGaussSolve(args, "");
+        EXPECT_EQ(latex.status, 2) << latex.err;
+        EXPECT_TRUE(has(latex.err, "ячейка 2: 'x' — не число")) << latex.err;
+        const std::string &tex = latex.out;
+        EXPECT_TRUE(tex.starts_with("\\documentclass"));
+        EXPECT_EQ(tex.find("\\documentclass", 1), std::string::npos);
+        EXPECT_EQ(tex.find("\\end{document}"), tex.size() - 15);
+        // A path may break after each "/" and in a run of 24 characters.
+        const auto heading = [&](const std::string &name) {
+            std::string shown;
+            std::size_t run = 0;
+            for (const char c : dir.path() + "/") {
+                shown += c;
+                if (c == '/' || ++run == 24) shown += "\\hspace{0pt}", run = 0;
+            }
+            return "\\section*{\\texttt{" + shown + name + "}}";
+        };
+        const std::size_t first = tex.find(heading("first.txt"));
+        const std::size_t second = tex.find(heading("a\\&b<1>\\_\\%.txt"));
+        const std::size_t third = tex.find(heading("third.txt"));
+        ASSERT_NE(first, std::string::npos) << tex;
+        ASSERT_NE(second, std::string::npos) << tex;
+        ASSERT_NE(third, std::string::npos) << tex;
+        EXPECT_LT(first, second);
+        EXPECT_LT(second, third);
+        // Each system's own headings under its section.
+        EXPECT_NE(tex.find("\\subsection*{Система}", first), std::string::npos);
+        EXPECT_LT(tex.find("\\subsection*{Ответ}", first), second);
+        EXPECT_EQ(tex.find("\\subsection*{Система}", second) < third, false) << "the failed file has no system";
+        EXPECT_GT(tex.find("\\subsection*{Система}", third), third);
+        EXPECT_EQ(tex.find("\\subsection*{Проверка}", first) < second, check);
+        EXPECT_EQ(tex.find("\\subsection*{Проверка}", third) != std::string::npos, check);
+        const std::string why = tex.substr(second, third - second);
+        EXPECT_TRUE(has(why, "не число")) << why;
+
+        ScratchDir build;
+        std::string log;
+        ASSERT_EQ(compile(build, tex, &log), 0) << build.read("out.txt");
+        ASSERT_EQ(std::system(("cd '" + build.path() + "' && pdftotext -enc UTF-8 handout.pdf text.txt").c_str()), 0);
+        const std::string text = build.read("text.txt");
+        for (const char *words : {"first.txt", "a&b<1>_%.txt", "third.txt", "не число", "Ответ"})
+            EXPECT_TRUE(has(text, words)) << words << "\n" << text;
+    }
+    std::vector<std::string> args{"--steps=html", "--check"};
+    args.insert(args.end(), files.begin(), files.end());
+    const Outcome html = runGaussSolve(args, "");
+    EXPECT_EQ(html.status, 2);
+    const std::string &page = html.out;
+    EXPECT_TRUE(page.starts_with("<!DOCTYPE html>\n"));
+    EXPECT_EQ(page.find("<!DOCTYPE", 1), std::string::npos);
+    EXPECT_TRUE(page.ends_with("</body>\n</html>\n"));
+    EXPECT_EQ(page.find("==>"), std::string::npos) << "the sections name the files";
+    const std::size_t second = page.find("<h1>" + dir.path() + "/a&amp;b&lt;1&gt;_%.txt</h1>\n<p>");
+    EXPECT_NE(second, std::string::npos) << page;
+    EXPECT_LT(page.find("<h1>" + dir.path() + "/first.txt</h1>\n<h2>Система</h2>"), second);
+    EXPECT_GT(page.find("<h1>" + dir.path() + "/third.txt</h1>\n<h2>Система</h2>"), second);
+    std::size_t tables = 0;
+    for (std::size_t at = 0; (at = page.find("<table class=\"check\">", at)) != std::string::npos; ++at) ++tables;
+    EXPECT_EQ(tables, 2u);
 }
 
 } // namespace

@@ -113,7 +113,8 @@ bool compiles(const std::string &tex, std::string *log) {
 }
 
 // The check's lines in a document: a long fraction by its value and its
-// length, a long quoted cell cut as on standard error, the rest as given.
+// length, a long quoted cell cut as on standard error, a negative number's
+// sign the minus sign of print, the rest as given.
 TEST(StepText, LongTextsInDocumentsShortened) {
     const std::string sevens(60, '7'), threes(50, '3'), ones(100, '1');
     const struct {
@@ -121,12 +122,13 @@ TEST(StepText, LongTextsInDocumentsShortened) {
     } cases[] = {
         {"x1=" + sevens + "/" + threes, "x1 ≈ 23333333333.3333 (дробь из 111 знаков)"},
         {"x2=-" + sevens + "/" + threes + "\tверных цифр: 3 из 15",
-         "x2 ≈ -23333333333.3333 (дробь из 111 знаков)&emsp;верных цифр: 3 из 15"},
+         "x2 ≈ −23333333333.3333 (дробь из 111 знаков)&emsp;верных цифр: 3 из 15"},
         {"x3=1" + std::string(40, '0'), "x3 ≈ 1E40 (число из 41 знака)"},
-        {"x4=1/" + std::string(1, '3') + std::string(60, '0'), "x4 ≈ 3.33333333333333E-61 (дробь из 63 знаков)"},
-        {"x5=0." + std::string(45, '0') + "25", "x5 ≈ 2.5E-46 (число из 49 знаков)"},
-        // Short ones, and the digits of names, stay.
-        {"x1=-4/3", "x1=-4/3"},
+        {"x4=1/" + std::string(1, '3') + std::string(60, '0'), "x4 ≈ 3.33333333333333E−61 (дробь из 63 знаков)"},
+        {"x5=0." + std::string(45, '0') + "25", "x5 ≈ 2.5E−46 (число из 49 знаков)"},
+        // Short ones, and the digits of names, stay; a negative number's sign is a minus.
+        {"x1=-4/3", "x1=−4/3"},
+        {"Невязка max|b - A·x|: 1.2E-16; (-3)", "Невязка max|b - A·x|: 1.2E−16; (−3)"},
         {"x1=3-2*t1+1/2*t2", "x1=3-2*t1+1/2*t2"},
         {"x" + std::string(45, '1') + "=2", "x" + std::string(45, '1') + "=2"},
         {"Проверка не выполнена: '" + ones + "' is not a valid floating point value.",
@@ -144,6 +146,59 @@ TEST(StepText, LongTextsInDocumentsShortened) {
         if (const std::size_t tab = comment.find("&emsp;"); tab != std::string::npos) comment.replace(tab, 6, "\\x09");
         EXPECT_NE(tex.str().find("\n% " + comment + "\n"), std::string::npos) << tex.str();
     }
+}
+
+// The check as a table: the exact value as a decimal, "=" where it ends and
+// "≈" where it is rounded, with the fraction when short and by its length
+// when long; a minus sign for a negative number; "—" for what is not there;
+// a printed text that is no number escaped for its markup. The LaTeX
+// compiles, its table under the heading, the lines after it.
+TEST(StepText, CheckAsATable) {
+    const std::string sevens(60, '7'), threes(50, '3');
+    const struct {
+        CheckTableRow row;
+        std::string html, latex;
+    } cases[] = {
+        {{3, "-1", "-1", "-1", "15"}, "<td>−1</td><td>−1</td><td>15</td>", "$x_{3}$ & $-1$ & $-1$ & $15$ \\\\\n"},
+        {{1, "1.33333333333333", "4/3", "1.3333333333333333333", "15"},
+         "<td>1.33333333333333</td><td>≈ 1.3333333333333333333<br>= 4/3</td><td>15</td>",
+         "$x_{1}$ & $1.33333333333333$ & $\\approx 1.3333333333333333333$\\newline $= 4/3$ & $15$ \\\\\n"},
+        {{2, "0.25", "-1/4", "-0.25", "15"}, "<td>0.25</td><td>= −0.25<br>= −1/4</td><td>15</td>",
+         "$x_{2}$ & $0.25$ & $= -0.25$\\newline $= -1/4$ & $15$ \\\\\n"},
+        {{5, "2.33", sevens + "/" + threes, "23333333333.333333333", "3"},
+         "<td>2.33</td><td>≈ 23333333333.333333333<br>(дробь из 111 знаков)</td><td>3</td>",
+         "$x_{5}$ & $2.33$ & $\\approx 23333333333.333333333$\\newline \\words{(дробь из 111 знаков)}{} & $3$ \\\\\n"},
+        {{4, "", "", "", ""}, "<td>—</td><td>—</td><td>—</td>", "$x_{4}$ & \\words{\\textemdash{}}{} & "},
+        {{6, "<b>&1", "7", "7", "0"}, "<td>&lt;b&gt;&amp;1</td><td>7</td><td>0</td>",
+         "\\words{\\textless{}b\\textgreater{}\\&1}{} & $7$ & $0$ \\\\\n"},
+    };
+    CheckDocument check;
+    for (const auto &c : cases) check.rows.push_back(c.row);
+    check.lines = "Невязка max|b - A·x|: 1E-16\nВсе 15 значащих цифр верны\n";
+    std::ostringstream page, tex;
+    for (const auto &[out, format] : {std::pair<std::ostringstream *, StepFormat>{&page, StepFormat::Html},
+                                      {&tex, StepFormat::Latex}}) {
+        StepWriter writer(*out, format, true);
+        writer.begin();
+        writer.checkTable("Проверка", check);
+        writer.end();
+    }
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.row.index);
+        EXPECT_NE(page.str().find("<tr><td>x<sub>" + std::to_string(c.row.index) + "</sub></td>" + c.html),
+                  std::string::npos)
+            << page.str();
+        EXPECT_NE(tex.str().find(c.latex), std::string::npos) << tex.str();
+    }
+    EXPECT_NE(page.str().find("</table>\n<p>Невязка max|b - A·x|: 1E−16</p>\n<p>Все 15 значащих цифр верны</p>"),
+              std::string::npos)
+        << page.str();
+    const std::size_t table = tex.str().find("\\begin{longtable}");
+    ASSERT_NE(table, std::string::npos);
+    EXPECT_LT(tex.str().find("\\section*{Проверка}"), table);
+    EXPECT_GT(tex.str().find("\n% Все 15 значащих цифр верны\n"), tex.str().find("\\end{longtable}"));
+    std::string log;
+    EXPECT_TRUE(compiles(tex.str(), &log)) << log;
 }
 
 // However long a cell or a line of the check, no line of the LaTeX is

@@ -104,8 +104,10 @@ std::vector<Shown> htmlSteps(const std::string &page) {
                 row.mark = tr.starts_with("<tr class=\"changed\">") ? 'c'
                            : tr.starts_with("<tr class=\"pivot\">") ? 'p'
                                                                     : '.';
+                // The page writes a minus sign where the window shows a hyphen.
                 for (std::size_t at = 0; (at = tr.find("<td>", at)) != std::string::npos; at += 4)
-                    row.cells << QString::fromStdString(between(tr, "<td>", "</td>", at));
+                    row.cells << QString::fromStdString(between(tr, "<td>", "</td>", at))
+                                     .replace(QChar(0x2212), QLatin1Char('-'));
                 shown->push_back(row);
             }
         }

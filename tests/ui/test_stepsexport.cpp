@@ -236,6 +236,97 @@ TEST_F(StepsExportTest, CheckPageSavesItsLines) {
     clickCancelled(page.saveButton(), QStringLiteral("Текст"));
 }
 
+// The window's document is one handout: the system as typed, the steps and,
+// once the check has run on them, the check's table and lines; a check the
+// system has changed since stays out, as it does before there is one.
+TEST_F(StepsExportTest, WindowDocumentHoldsStepsAndCheck) {
+    const auto form =
+        freshWindowWith(Rows{{"2.000", "1", "-1", "8"}, {"-3", "-1", "2", "-11"}, {"-2", "1", "+2", "-3.0"}});
+    StepsWindow *window = solvedAndOpen(*form);
+    ASSERT_NE(window, nullptr);
+    QTemporaryDir dir;
+    const QString before = dir.filePath(QStringLiteral("before.html"));
+    answer(QStringLiteral("Веб-страница"), before);
+    saveButton(window)->click();
+    settle();
+    EXPECT_NE(contents(before).find("<h2>Ответ</h2>"), std::string::npos);
+    EXPECT_EQ(contents(before).find("Проверка"), std::string::npos) << "no check has run";
+    EXPECT_NE(contents(before).find("2.000x<sub>1</sub> + x<sub>2</sub> − x<sub>3</sub> = 8<br>"), std::string::npos)
+        << contents(before);
+
+    form->showCheck();
+    CheckPage &page = *form->checkPage();
+    if (page.isRunning()) {
+        QSignalSpy done(&page, &CheckPage::finished);
+        ASSERT_TRUE(done.wait(20000));
+    }
+    settle();
+    const struct {
+        const char *name;
+        std::vector<std::string> parts; // in this order
+    } cases[] = {
+        {"handout.html",
+         {"2.000x<sub>1</sub> + x<sub>2</sub> − x<sub>3</sub> = 8<br>", "= −3.0</p>", "<h2>Ход решения</h2>",
+          "<h2>Ответ</h2>", "<h2>Проверка</h2>\n<table class=\"check\">",
+          "<tr><td>x<sub>3</sub></td><td>−1</td><td>−1</td><td>15</td></tr>\n</table>\n",
+          "<p>Все 15 значащих цифр верны</p>", "</html>\n"}},
+        {"handout.tex",
+         {"2.000x_{1} & {}+{} & x_{2} & {}-{} & x_{3} & = & 8", "\\section*{Ход решения}", "\\section*{Ответ}",
+          "\\section*{Проверка}", "\\begin{longtable}", "$x_{3}$ & $-1$ & $-1$ & $15$ \\\\\n",
+          "\\end{longtable}", "Все 15 значащих цифр верны", "\\end{document}\n"}},
+        {"handout.txt",
+         {"# Исходная матрица, 3 × 4\n", "# Проверка\nНеизвестная\tНапечатано\tТочное значение\tВерных цифр из 15\n",
+          "x3\t-1\t-1\t15\n", "Все 15 значащих цифр верны\n"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromUtf8(c.name));
+        answer(QStringLiteral("Веб-страница"), path);
+        saveButton(window)->click();
+        settle();
+        const std::string saved = contents(path);
+        std::size_t from = 0;
+        for (const std::string &part : c.parts) {
+            const std::size_t at = saved.find(part, from);
+            ASSERT_NE(at, std::string::npos) << part << "\n" << saved;
+            from = at + part.size();
+        }
+        // The page's table is the document's: its lines are not there twice.
+        EXPECT_EQ(saved.find("Выведено:"), std::string::npos) << saved;
+    }
+    // The handout compiles and reads back.
+    {
+        const std::string build = dir.path().toStdString();
+        const std::string command = "cd '" + build +
+                                    "' && pdflatex -interaction=nonstopmode -halt-on-error handout.tex > out.txt 2>&1"
+                                    " && pdftotext -enc UTF-8 handout.pdf handout.pdftext";
+        ASSERT_EQ(std::system(command.c_str()), 0) << contents(dir.filePath(QStringLiteral("out.txt")));
+        const std::string text = contents(dir.filePath(QStringLiteral("handout.pdftext")));
+        for (const char *words : {"Система", "Ход решения", "Проверка", "Точное значение", "2.000"})
+            EXPECT_NE(text.find(words), std::string::npos) << words << "\n" << text;
+    }
+
+    // Changed since: the steps are of another system than the window's, and
+    // the check in view is redone on the new one; neither goes with them.
+    form->Matr->setCell(2, 0, QStringLiteral("7"));
+    settle();
+    if (page.isRunning()) {
+        QSignalSpy done(&page, &CheckPage::finished);
+        ASSERT_TRUE(done.wait(20000));
+    }
+    settle();
+    EXPECT_FALSE(window->notice()->text().isEmpty());
+    const QString after = dir.filePath(QStringLiteral("after.html"));
+    answer(QStringLiteral("Веб-страница"), after);
+    saveButton(window)->click();
+    settle();
+    EXPECT_NE(contents(after).find("<h2>Ответ</h2>"), std::string::npos);
+    EXPECT_EQ(contents(after).find("Проверка"), std::string::npos);
+    // Nor the cells now in the grid: the system is the one the steps read.
+    EXPECT_NE(contents(after).find("2x<sub>1</sub> + x<sub>2</sub> − x<sub>3</sub> = 8<br>"), std::string::npos)
+        << contents(after);
+}
+
 // A cell the check cannot read, quoted in its verdict: the saved documents
 // show its format characters by their codes, a long one cut with its length.
 TEST_F(StepsExportTest, CheckPageSavesAQuotedCellEscapedForItsDocument) {
