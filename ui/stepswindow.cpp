@@ -4,6 +4,8 @@
 #include "solver/state.h"
 #include "solver/steptext.h"
 #include "ui/stepmodels.h"
+#include "ui/checkpage.h"
+#include "ui/printdocument.h"
 #include "ui/stepsexport.h"
 #include "ui/stepsplacement.h"
 #include "ui/shorttext.h"
@@ -38,6 +40,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
 #include <utility>
 
 namespace gauss {
@@ -165,7 +168,8 @@ StepsWindow::StepsWindow(QWidget *owner) : QWidget(owner, Qt::Window) {
     copyAll_->setObjectName(QStringLiteral("copyAllButton"));
     save_ = new QPushButton(QStringLiteral("Сохранить…"), page);
     save_->setObjectName(QStringLiteral("saveButton"));
-    for (QPushButton *button : {copyMatrix_, copyAll_, save_}) {
+    std::tie(print_, pdf_) = makePrintButtons(this, [this] { return handout(); });
+    for (QPushButton *button : {copyMatrix_, copyAll_, save_, print_, pdf_}) {
         button->setAutoDefault(false);
         buttons->addWidget(button);
     }
@@ -244,7 +248,7 @@ void StepsWindow::setHistory(std::shared_ptr<const StepHistory> history, const Q
     current_ = -1;
     listModel_->setHistory(history_.get());
     const bool any = history_ && !history_->steps().empty();
-    for (QPushButton *button : {copyMatrix_, copyAll_, save_}) button->setEnabled(any);
+    for (QPushButton *button : {copyMatrix_, copyAll_, save_, print_, pdf_}) button->setEnabled(any);
     if (!any) {
         showDetail({});
         matrixModel_->setMatrix(StepMatrix{}, {}, false);
@@ -365,6 +369,12 @@ void StepsWindow::saveSteps() {
 
 QString StepsWindow::saveStepsTo(const QString &path, bool latex) {
     return history_ ? saveStepsFile(*history_, path, latex) : QString();
+}
+
+Handout StepsWindow::handout() const {
+    // The check goes with the steps once it has a result.
+    const CheckPage *check = findChild<CheckPage *>();
+    return {history_.get(), check && check->saveButton()->isEnabled() ? check->reportText() : QString()};
 }
 
 QWidget *StepsWindow::makeLegend(QWidget *parent) {

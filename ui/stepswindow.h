@@ -30,6 +30,7 @@ namespace gauss {
 
 class StepListModel;
 class StepMatrixModel;
+struct Handout;
 class StepsWindow;
 
 class StepsWindow : public QWidget {
@@ -75,6 +76,10 @@ public:
 
     // The matrix shown, rows at line breaks, cells between tabs.
     QString matrixText() const;
+
+    // What «Печать…» and «Сохранить PDF…» put on paper: the steps and the
+    // check page's result, when it has one.
+    Handout handout() const;
 
 public slots:
     void copyMatrix();
@@ -122,7 +127,7 @@ private:
     QString detailText_; // the selected step's words, whole
     QListView *list_;
     QTableView *matrix_;
-    QPushButton *copyMatrix_, *copyAll_, *save_;
+    QPushButton *copyMatrix_, *copyAll_, *save_, *print_, *pdf_;
     StepListModel *listModel_;
     StepMatrixModel *matrixModel_;
     std::shared_ptr<const StepHistory> history_;
