@@ -187,7 +187,9 @@ int paintHandout(QPagedPaintDevice &device, const QString &html) {
         if (p > 0 && !device.newPage()) return 0;
         painter.save();
         painter.translate(0, -p * page.height());
-        document.drawContents(&painter, QRectF(QPointF(0, p * page.height()), page));
+        // A hair inside the page: a line starting on the next one is not
+        // drawn at all, as text hidden under the clip would still be in the PDF.
+        document.drawContents(&painter, QRectF(0, p * page.height() + 0.5, page.width(), page.height() - 1));
         painter.restore();
         painter.setFont(footerFont);
         painter.setPen(Qt::black);

@@ -13,11 +13,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QKeySequence>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -90,15 +93,162 @@ protected:
     QTemporaryDir dir_;
 };
 
-TEST_F(PrintTest, Look) {
-    for (int n : {3, 20}) {
-        const auto form = freshWindowWith(dominant(n));
-        StepsWindow *window = solvedAndChecked(*form);
-        ASSERT_NE(window, nullptr);
-        const QString path = QStringLiteral("/tmp/p34-%1.pdf").arg(n);
-        EXPECT_EQ(saveHandoutPdf(window->handout(), path).toStdString(), "");
-        const PdfFacts facts = readPdf(path);
-        std::printf("n=%d pages=%d landscape=%d\n", n, facts.pages, facts.landscape);
+// The pages' texts, each the part of pdftotext's output before its form feed.
+QStringList pagesOf(const PdfFacts &facts) {
+    QStringList pages = facts.text.split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    return pages;
+}
+
+// Every page ends with its own number of the count, and no text runs into
+// another page's.
+void expectNumberedPages(const PdfFacts &facts) {
+    const QStringList pages = pagesOf(facts);
+    ASSERT_EQ(pages.size(), facts.pages);
+    for (int p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE(p + 1);
+        EXPECT_TRUE(pages[p].trimmed().endsWith(QStringLiteral("Страница %1 из %2").arg(p + 1).arg(facts.pages)))
+            << pages[p].right(200).toStdString();
+    }
+}
+
+// Renders the PDF's pages and finds ink in their right margin, where a table
+// too wide for the page would run: the pages' numbers that have some.
+QList<int> pagesInkedAtTheRight(const QString &path, const QString &prefix) {
+    poppler(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-gray"), path, prefix});
+    QList<int> inked;
+    const QFileInfo info(prefix);
+    const QStringList images =
+        QDir(info.path()).entryList({info.fileName() + QStringLiteral("-*.pgm")}, QDir::Files, QDir::Name);
+    EXPECT_FALSE(images.isEmpty());
+    for (int p = 0; p < images.size(); ++p) {
+        const QImage page(QDir(info.path()).filePath(images[p]));
+        // The margin is 15 mm; the last 12 mm of the width hold nothing.
+        const int from = page.width() - int(page.width() * 12.0 / (page.width() > page.height() ? 297 : 210));
+        bool ink = false, anyInk = false;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const bool dark = qGray(page.pixel(x, y)) < 160;
+                anyInk = anyInk || dark;
+                ink = ink || (dark && x >= from);
+            }
+        EXPECT_TRUE(anyInk) << "page " << p + 1 << " is blank";
+        if (ink) inked << p + 1;
+    }
+    return inked;
+}
+
+TEST_F(PrintTest, PdfHoldsTheSystemStepsAnswerAndCheckOnNumberedPages) {
+    const auto form = freshWindowWith(dominant(3));
+    StepsWindow *window = solvedAndChecked(*form);
+    ASSERT_NE(window, nullptr);
+    const QString path = dir_.filePath(QStringLiteral("small.pdf"));
+    ASSERT_EQ(saveHandoutPdf(window->handout(), path).toStdString(), "");
+    const PdfFacts facts = readPdf(path);
+    EXPECT_FALSE(facts.landscape);
+    EXPECT_GE(facts.pages, 2);
+    expectNumberedPages(facts);
+    // The system as equations first, then in order the steps, the answer and the check.
+    const QString text = facts.text;
+    EXPECT_TRUE(text.trimmed().startsWith(QStringLiteral("Система"))) << text.left(200).toStdString();
+    qsizetype at = 0;
+    for (const char *expected : {"30x1 + 4x2 − 2x3 = 32", "−2x1 + 30x2 + 5x3 = 73", "5x1 − x2 + 30x3 = 93",
+                                 "Ход решения", "Исходная матрица, 3 × 4", "Строка 2 := строка 2 + 0.0666666666666667 × строка 1",
+                                 "Ответ", "x3 = 3", "x2 = 2", "x1 = 1", "Проверка", "Все 15 значащих цифр верны",
+                                 "Число обусловленности"}) {
+        const qsizetype found = text.indexOf(QString::fromUtf8(expected), at);
+        EXPECT_GE(found, 0) << expected << " after " << at << " in\n" << text.toStdString();
+        if (found >= 0) at = found;
+    }
+    EXPECT_EQ(pagesInkedAtTheRight(path, dir_.filePath(QStringLiteral("small"))), QList<int>{});
+}
+
+// At n = 20 a row of numbers is wider than an upright page: the pages go
+// across and the rows come in parts, none cut at the edge.
+TEST_F(PrintTest, WideSystemGoesAcrossWithItsRowsInParts) {
+    const auto form = freshWindowWith(dominant(20));
+    StepsWindow *window = solvedAndChecked(*form);
+    ASSERT_NE(window, nullptr);
+    const QString path = dir_.filePath(QStringLiteral("wide.pdf"));
+    ASSERT_EQ(saveHandoutPdf(window->handout(), path).toStdString(), "");
+    const PdfFacts facts = readPdf(path);
+    EXPECT_TRUE(facts.landscape);
+    expectNumberedPages(facts);
+    const QString text = facts.text;
+    for (const char *expected : {"Система", "Столбцы 1–7", "Столбцы 15–21", "Ответ", "x20 = 20", "x1 = 1", "Проверка"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    // The last equation whole: its right-hand side is on the first page.
+    const QString last = dominant(20).back().back();
+    EXPECT_TRUE(pagesOf(facts).value(0).contains(QStringLiteral("= ") + last)) << pagesOf(facts).value(0).toStdString();
+    EXPECT_EQ(pagesInkedAtTheRight(path, dir_.filePath(QStringLiteral("wide"))), QList<int>{});
+    // No number broken over lines in a cell too narrow: each changed row's
+    // numbers are words of the text, whole.
+    QString flat = text;
+    flat.replace(QChar(0x2212), QLatin1Char('-'));
+    const QStringList words = flat.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    const QSet<QString> whole(words.begin(), words.end());
+    const StepHistory &history = *window->history();
+    int rows = 0;
+    for (std::size_t i = 0; i < history.steps().size(); ++i) {
+        const Step step = history.step(i);
+        const StepMarks marked = marks(step);
+        if (marked.changed.empty() || marked.listed.empty() || (step.kind == StepKind::Eliminate && step.value == 0))
+            continue;
+        window->selectStep(int(i));
+        const QStringList cells =
+            window->matrixText().split(QLatin1Char('\n')).value(marked.changed.first - 1).split(QLatin1Char('\t')).mid(0, 21);
+        ASSERT_EQ(cells.size(), 21) << i;
+        for (const QString &cell : cells) EXPECT_TRUE(whole.contains(cell)) << "step " << i << ": " << cell.toStdString();
+        ++rows;
+    }
+    EXPECT_GT(rows, 200);
+}
+
+TEST(PrintTables, WideTablesComeInEvenPartsAndTheRestStaysAsItIs) {
+    // Columns of cells: as many as fit, by the longest cell's characters.
+    const auto fitting = [](int room) { return [room](qsizetype longest) { return int(room / longest); }; };
+    const QString row3 = QStringLiteral("<tr class=\"changed\"><td>1</td><td>-2</td><td>33</td></tr>\n");
+    const struct {
+        const char *name;
+        QString html;
+        int room;
+        QString expected;
+        bool split;
+    } cases[] = {
+        {"no table", QStringLiteral("<p>x</p>"), 1, QStringLiteral("<p>x</p>"), false},
+        {"fits", QStringLiteral("<p>a</p><table>\n") + row3 + QStringLiteral("</table>\n<p>b</p>"), 6,
+         QStringLiteral("<p>a</p><table>\n") + row3 + QStringLiteral("</table>\n<p>b</p>"), false},
+        {"in parts of 2 and 1, each row keeping its tag", QStringLiteral("<table>\n") + row3 + QStringLiteral("</table>"), 4,
+         QStringLiteral("<p class=\"columns\">Столбцы 1–2</p>\n<table>\n<tr class=\"changed\"><td>1</td><td>-2</td></tr>\n"
+                        "</table>\n<p class=\"columns\">Столбцы 3–3</p>\n<table>\n<tr class=\"changed\"><td>33</td></tr>\n"
+                        "</table>"),
+         true},
+        // Five columns where four fit: three and two, not four and one.
+        {"even parts",
+         QStringLiteral("<table><tr><th>a</th><td>b</td><td>c</td><td>d</td><td>e</td></tr></table>"), 4,
+         QStringLiteral("<p class=\"columns\">Столбцы 1–3</p>\n<table>\n<tr><th>a</th><td>b</td><td>c</td></tr>\n</table>\n"
+                        "<p class=\"columns\">Столбцы 4–5</p>\n<table>\n<tr><td>d</td><td>e</td></tr>\n</table>"),
+         true},
+        // Markup and an entity count as what they show: "&minus;1" is 2 long.
+        {"shown length", QStringLiteral("<table><tr><td><b>&minus;1</b></td><td>22</td></tr></table>"), 4,
+         QStringLiteral("<table><tr><td><b>&minus;1</b></td><td>22</td></tr></table>"), false},
+        // Not whole tables: left as they are.
+        {"unclosed table", QStringLiteral("<table><tr><td>1</td><td>2</td></tr>"), 1,
+         QStringLiteral("<table><tr><td>1</td><td>2</td></tr>"), false},
+        {"unclosed cell", QStringLiteral("<table><tr><td>1<td>2</tr></table>"), 1,
+         QStringLiteral("<table><tr><td>1<td>2</tr></table>"), false},
+        {"a cell's end in the next row", QStringLiteral("<table><tr><td>1</tr><tr></td><td>2</td></tr></table>"), 1,
+         QStringLiteral("<table><tr><td>1</tr><tr></td><td>2</td></tr></table>"), false},
+        {"nothing fits: one column a part", QStringLiteral("<table><tr><td>1</td><td>2</td></tr></table>"), 0,
+         QStringLiteral("<p class=\"columns\">Столбцы 1–1</p>\n<table>\n<tr><td>1</td></tr>\n</table>\n"
+                        "<p class=\"columns\">Столбцы 2–2</p>\n<table>\n<tr><td>2</td></tr>\n</table>"),
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool split = !c.split;
+        EXPECT_EQ(fitTables(c.html, fitting(c.room), &split).toStdString(), c.expected.toStdString());
+        EXPECT_EQ(split, c.split);
     }
 }
 
