@@ -236,10 +236,14 @@ void printHandoutAs(QWidget *parent, const Handout &handout) {
     // Across before the dialog, so that the user sees it and may turn it back.
     if (wantsLandscape(printer, html)) printer.setPageOrientation(QPageLayout::Landscape);
     if (!printAsker()(parent, printer)) return;
-    if (paintHandout(printer, html) == 0)
+    if (paintHandout(printer, html) > 0) return;
+    // Printed to a file (the dialog offers it): the file is what failed.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        showFailure(parent, QStringLiteral("Документ не напечатан: файл «%1» не удалось записать.")
+                                .arg(shownFileName(printer.outputFileName())));
+    else
         showFailure(parent, QStringLiteral("Документ не напечатан: принтер «%1» его не принял.")
-                                .arg(shownOutsideText(printer.printerName().isEmpty() ? printer.outputFileName()
-                                                                                      : printer.printerName())));
+                                .arg(shownOutsideText(printer.printerName())));
 }
 
 void saveHandoutPdfAs(QWidget *parent, const Handout &handout) {

@@ -87,8 +87,9 @@ QString fitTables(const QString &html, const std::function<int(qsizetype longest
             columns = std::max(columns, row.cells.size());
             for (QStringView cell : row.cells) longest = std::max(longest, shownLength(cell));
         }
-        std::size_t fit = std::size_t(std::max(columnsThatFit(longest), 1));
         out += text.sliced(at, open - at);
+        // Asked only of a table that could be cut, never of a cell of no length.
+        std::size_t fit = plain && columns > 1 ? std::size_t(std::max(columnsThatFit(std::max<qsizetype>(longest, 1)), 1)) : 1;
         if (!plain || columns <= fit) {
             out += text.sliced(open, after - open);
             at = after;

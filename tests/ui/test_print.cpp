@@ -16,6 +16,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QKeySequence>
+#include <QMessageBox>
+#include <QPageLayout>
+#include <QTimer>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -250,6 +253,145 @@ TEST(PrintTables, WideTablesComeInEvenPartsAndTheRestStaysAsItIs) {
         EXPECT_EQ(fitTables(c.html, fitting(c.room), &split).toStdString(), c.expected.toStdString());
         EXPECT_EQ(split, c.split);
     }
+}
+
+// The buttons of both pages, «Печать…» through a printer set up by the
+// asker in place of the dialog, «Сохранить PDF…» through the file chooser the
+// other saves use; a failure names the file as the other saves do.
+class PrintButtonsTest : public PrintTest {
+protected:
+    void SetUp() override {
+        PrintTest::SetUp();
+        previousAsker_ = setPrintAsker([this](QWidget *parent, QPrinter &printer) {
+            asked_.push_back({parent, printer.pageLayout().orientation()});
+            if (printTo_.isEmpty()) return false;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printTo_);
+            return true;
+        });
+        previousChooser_ = setSaveChooser([this](QWidget *, const QString &, const QString &name, const QStringList &filters) {
+            offered_ = {name, filters.join(QStringLiteral(";;"))};
+            return SaveChoice{saveTo_, filters.value(0)};
+        });
+    }
+    void TearDown() override {
+        setPrintAsker(previousAsker_);
+        setSaveChooser(previousChooser_);
+        PrintTest::TearDown();
+    }
+    // Clicks button and returns the texts of the boxes it brought up, each answered.
+    QStringList boxesAfterClicking(QAbstractButton *button) {
+        QStringList texts;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&texts] {
+            if (QMessageBox *box = visibleMessageBox()) {
+                texts << box->text();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        timer.start(5);
+        button->click();
+        settle();
+        return texts;
+    }
+
+    struct Asked {
+        QWidget *parent;
+        QPageLayout::Orientation orientation;
+    };
+    std::vector<Asked> asked_;
+    QString printTo_, saveTo_;
+    QStringList offered_;
+
+private:
+    PrintAsker previousAsker_;
+    SaveChooser previousChooser_;
+};
+
+TEST_F(PrintButtonsTest, PrintGoesToThePrinterTheUserSetUp) {
+    for (const int n : {3, 20}) {
+        SCOPED_TRACE(n);
+        const auto form = freshWindowWith(dominant(n));
+        StepsWindow *window = solvedAndChecked(*form);
+        ASSERT_NE(window, nullptr);
+        auto *print = window->findChild<QPushButton *>(QStringLiteral("printButton"));
+        ASSERT_NE(print, nullptr);
+        ASSERT_TRUE(print->isEnabled());
+        asked_.clear();
+        // Turned down: nothing printed.
+        printTo_.clear();
+        EXPECT_EQ(boxesAfterClicking(print), QStringList{});
+        ASSERT_EQ(asked_.size(), 1u);
+        EXPECT_EQ(asked_[0].parent, window);
+        // Wide matrices: across already when the dialog opens.
+        EXPECT_EQ(asked_[0].orientation, n == 20 ? QPageLayout::Landscape : QPageLayout::Portrait);
+        printTo_ = dir_.filePath(QStringLiteral("printed-%1.pdf").arg(n));
+        EXPECT_EQ(boxesAfterClicking(print), QStringList{});
+        const PdfFacts facts = readPdf(printTo_);
+        EXPECT_EQ(facts.landscape, n == 20);
+        expectNumberedPages(facts);
+        EXPECT_TRUE(facts.text.contains(QStringLiteral("Проверка")));
+        EXPECT_TRUE(facts.text.contains(QStringLiteral("x%1 = %1").arg(n)));
+    }
+}
+
+TEST_F(PrintButtonsTest, ControlPPrintsFromThePageInView) {
+    const auto form = freshWindowWith(dominant(3));
+    StepsWindow *window = solvedAndChecked(*form);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(showActive(*window));
+    CheckPage *check = form->checkPage();
+    for (QWidget *page : {static_cast<QWidget *>(window), static_cast<QWidget *>(check)}) {
+        window->pages()->setCurrentIndex(page == check ? window->pages()->indexOf(check) : 0);
+        settle();
+        asked_.clear();
+        QTest::keyClick(window->windowHandle(), Qt::Key_P, Qt::ControlModifier);
+        // A shortcut clicks its button as a mouse would, pressed for a moment.
+        for (int waited = 0; asked_.empty() && waited < 10000; waited += 20) QTest::qWait(20);
+        ASSERT_EQ(asked_.size(), 1u);
+        EXPECT_EQ(asked_[0].parent, page);
+    }
+}
+
+TEST_F(PrintButtonsTest, PdfButtonsOfBothPagesWriteTheWholeDocument) {
+    const auto form = freshWindowWith(dominant(3));
+    StepsWindow *window = solvedAndChecked(*form);
+    ASSERT_NE(window, nullptr);
+    CheckPage *check = form->checkPage();
+    QPushButton *stepsPdf = window->findChild<QPushButton *>(QStringLiteral("pdfButton"));
+    ASSERT_NE(stepsPdf, nullptr);
+    ASSERT_TRUE(check->pdfButton()->isEnabled());
+    for (QPushButton *button : {stepsPdf, check->pdfButton()}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        // A name without an extension gets the filter's.
+        saveTo_ = dir_.filePath(button->objectName());
+        EXPECT_EQ(boxesAfterClicking(button), QStringList{});
+        EXPECT_EQ(offered_, (QStringList{QStringLiteral("ход-решения.pdf"), QStringLiteral("Документ PDF (*.pdf)")}));
+        const PdfFacts facts = readPdf(saveTo_ + QStringLiteral(".pdf"));
+        expectNumberedPages(facts);
+        for (const char *expected : {"Система", "Ход решения", "Ответ", "Проверка", "Все 15 значащих цифр верны"})
+            EXPECT_TRUE(facts.text.contains(QString::fromUtf8(expected))) << expected;
+        // Cancelled: nothing written, nothing shown.
+        saveTo_.clear();
+        const QStringList before = QDir(dir_.path()).entryList(QDir::Files);
+        EXPECT_EQ(boxesAfterClicking(button), QStringList{});
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), before);
+    }
+}
+
+TEST_F(PrintButtonsTest, AFailedWriteNamesTheFileEscaped) {
+    const auto form = freshWindowWith(dominant(3));
+    StepsWindow *window = solvedAndChecked(*form);
+    ASSERT_NE(window, nullptr);
+    const QString name = QStringLiteral("a\nb\u202E.pdf");
+    // Into a folder that is not there.
+    saveTo_ = dir_.filePath(QStringLiteral("missing/") + name);
+    const QStringList saved = boxesAfterClicking(window->findChild<QPushButton *>(QStringLiteral("pdfButton")));
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_TRUE(saved[0].startsWith(QStringLiteral("Файл «a\\x0Ab\\u202E.pdf» не сохранён: "))) << saved[0].toStdString();
+    printTo_ = saveTo_;
+    const QStringList printed = boxesAfterClicking(window->findChild<QPushButton *>(QStringLiteral("printButton")));
+    EXPECT_EQ(printed, QStringList{QStringLiteral("Документ не напечатан: файл «a\\x0Ab\\u202E.pdf» не удалось записать.")});
 }
 
 } // namespace
