@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 namespace gauss {
@@ -126,16 +127,34 @@ void showFailure(QWidget *parent, const QString &message) {
     box.exec();
 }
 
-// A handout of a large system runs to hundreds of pages: only when the user agrees.
-bool agreedToLength(QWidget *parent, const Handout &handout, const QString &action) {
-    const std::int32_t n = handout.history ? handout.history->n() : 0;
-    if (n <= kLatexLargestN) return true;
-    return QMessageBox::question(parent, parent->window()->windowTitle(),
-                                 QStringLiteral("В системе %1 %2: ход решения займёт сотни страниц, "
-                                                "и готовить их придётся долго. %3 весь документ всё равно?")
-                                     .arg(QString::number(n), agreeing(n, {"уравнение", "уравнения", "уравнений"}),
-                                          action),
-                                 QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel) == QMessageBox::Yes;
+// What the user agrees to put on paper: a handout of a large system runs to
+// hundreds of pages, and beyond kPrintLargestN its steps would take the
+// window minutes and gigabytes to lay out; then the check alone, if any.
+std::optional<Handout> agreedHandout(QWidget *parent, const Handout &handout, const QString &action) {
+    const std::int32_t n = handout.history && !handout.history->steps().empty() ? handout.history->n() : 0;
+    if (n <= kLatexLargestN) return handout;
+    const QString system = QString::number(n) + QLatin1Char(' ') + agreeing(n, {"уравнение", "уравнения", "уравнений"});
+    const QString title = parent->window()->windowTitle();
+    if (n <= kPrintLargestN) {
+        if (QMessageBox::question(parent, title,
+                                  QStringLiteral("В системе %1: ход решения займёт сотни страниц, и готовить их "
+                                                 "придётся долго. %2 весь документ всё равно?")
+                                      .arg(system, action),
+                                  QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel) != QMessageBox::Yes)
+            return std::nullopt;
+        return handout;
+    }
+    const QString tooLong = QStringLiteral("В системе %1: ход решения занял бы тысячи страниц. Сохраните его в файл "
+                                           "кнопкой «Сохранить…» на странице «Шаги».")
+                                .arg(system);
+    if (handout.check.isEmpty()) {
+        QMessageBox::information(parent, title, tooLong);
+        return std::nullopt;
+    }
+    if (QMessageBox::question(parent, title, tooLong + QStringLiteral(" %1 одну проверку?").arg(action),
+                              QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel) != QMessageBox::Yes)
+        return std::nullopt;
+    return Handout{nullptr, handout.check};
 }
 
 } // namespace
@@ -228,8 +247,10 @@ PrintAsker setPrintAsker(PrintAsker asker) {
 }
 
 void printHandoutAs(QWidget *parent, const Handout &handout) {
-    if (handout.empty() || !agreedToLength(parent, handout, QStringLiteral("Печатать"))) return;
-    const QString html = handoutHtml(handout);
+    if (handout.empty()) return;
+    const std::optional<Handout> agreed = agreedHandout(parent, handout, QStringLiteral("Напечатать"));
+    if (!agreed) return;
+    const QString html = handoutHtml(*agreed);
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Ход решения"));
     printer.setCreator(QStringLiteral("gauss"));
@@ -254,8 +275,9 @@ void saveHandoutPdfAs(QWidget *parent, const Handout &handout) {
     if (choice.path.isEmpty()) return;
     // A name without an extension gets the filter's.
     const QString path = QFileInfo(choice.path).suffix().isEmpty() ? choice.path + QStringLiteral(".pdf") : choice.path;
-    if (!agreedToLength(parent, handout, QStringLiteral("Сохранить"))) return;
-    const QString error = saveHandoutPdf(handout, path);
+    const std::optional<Handout> agreed = agreedHandout(parent, handout, QStringLiteral("Сохранить"));
+    if (!agreed) return;
+    const QString error = saveHandoutPdf(*agreed, path);
     if (!error.isEmpty()) showFailure(parent, error);
 }
 

@@ -28,6 +28,11 @@ struct Handout {
     bool empty() const;
 };
 
+// Above this many unknowns the steps are not put on paper: laying them out
+// would take minutes (20 s and 400 MB at 60, growing as n^4). Above
+// kLatexLargestN the user is asked first.
+inline constexpr int kPrintLargestN = 60;
+
 // The handout as HTML, as the steps' file has it.
 QString handoutHtml(const Handout &handout);
 
@@ -54,6 +59,8 @@ using PrintAsker = std::function<bool(QWidget *parent, QPrinter &printer)>;
 PrintAsker setPrintAsker(PrintAsker asker);
 
 // «Печать…»: asks for the printer and prints; a failure is shown in a box.
+// A large system's steps go only when the user agrees, beyond kPrintLargestN
+// not at all: then the check alone.
 void printHandoutAs(QWidget *parent, const Handout &handout);
 // «Сохранить PDF…»: asks for a file, as the other saves do, and writes the
 // PDF there; a failure is shown in a box.

@@ -15,18 +15,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QKeySequence>
 #include <QMessageBox>
 #include <QPageLayout>
-#include <QTimer>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace gauss::testing {
 namespace {
@@ -279,14 +277,16 @@ protected:
         setSaveChooser(previousChooser_);
         PrintTest::TearDown();
     }
-    // Clicks button and returns the texts of the boxes it brought up, each answered.
-    QStringList boxesAfterClicking(QAbstractButton *button) {
+    // Clicks button and returns the texts of the boxes it brought up, each answered
+    // with answer.
+    QStringList boxesAfterClicking(QAbstractButton *button, QMessageBox::StandardButton answer = QMessageBox::Ok) {
         QStringList texts;
         QTimer timer;
-        QObject::connect(&timer, &QTimer::timeout, [&texts] {
+        QObject::connect(&timer, &QTimer::timeout, [&texts, answer] {
             if (QMessageBox *box = visibleMessageBox()) {
                 texts << box->text();
-                box->done(QMessageBox::Ok);
+                if (QAbstractButton *button = box->button(answer)) button->click();
+                else box->reject();
             }
         });
         timer.start(5);
@@ -392,6 +392,60 @@ TEST_F(PrintButtonsTest, AFailedWriteNamesTheFileEscaped) {
     printTo_ = saveTo_;
     const QStringList printed = boxesAfterClicking(window->findChild<QPushButton *>(QStringLiteral("printButton")));
     EXPECT_EQ(printed, QStringList{QStringLiteral("Документ не напечатан: файл «a\\x0Ab\\u202E.pdf» не удалось записать.")});
+}
+
+// A large system's steps run to hundreds of pages: written only when the
+// user agrees; beyond what can be laid out in reasonable time, the check alone.
+TEST_F(PrintButtonsTest, LargeSystemsAskFirstAndTheLargestPrintTheCheckAlone) {
+    {
+        const auto form = freshWindowWith(dominant(kLatexLargestN + 1));
+        StepsWindow *window = solvedAndChecked(*form);
+        ASSERT_NE(window, nullptr);
+        saveTo_ = dir_.filePath(QStringLiteral("asked.pdf"));
+        const QStringList boxes =
+            boxesAfterClicking(window->findChild<QPushButton *>(QStringLiteral("pdfButton")), QMessageBox::Cancel);
+        EXPECT_EQ(boxes, QStringList{QStringLiteral("В системе 41 уравнение: ход решения займёт сотни страниц, и "
+                                                    "готовить их придётся долго. Сохранить весь документ всё равно?")});
+        EXPECT_FALSE(QFileInfo::exists(saveTo_));
+    }
+    const QString tooLong = QStringLiteral("В системе 61 уравнение: ход решения занял бы тысячи страниц. Сохраните "
+                                           "его в файл кнопкой «Сохранить…» на странице «Шаги».");
+    const auto form = freshWindowWith(dominant(kPrintLargestN + 1));
+    form->Button3Click();
+    form->Button4Click();
+    form->solutionSteps()->action()->trigger();
+    settle();
+    {
+        // With no check to print, the steps' button only says why.
+        StepsWindow *window = form->solutionSteps()->window();
+        ASSERT_NE(window, nullptr);
+        saveTo_ = dir_.filePath(QStringLiteral("steps.pdf"));
+        EXPECT_EQ(boxesAfterClicking(window->findChild<QPushButton *>(QStringLiteral("pdfButton"))), QStringList{tooLong});
+        EXPECT_FALSE(QFileInfo::exists(saveTo_));
+    }
+    ASSERT_NE(solvedAndChecked(*form), nullptr);
+    const struct {
+        QPushButton *button;
+        QMessageBox::StandardButton answer;
+        QString box;
+        bool written;
+    } cases[] = {
+        {form->checkPage()->pdfButton(), QMessageBox::Cancel, tooLong + QStringLiteral(" Сохранить одну проверку?"), false},
+        {form->checkPage()->pdfButton(), QMessageBox::Yes, tooLong + QStringLiteral(" Сохранить одну проверку?"), true},
+        {form->checkPage()->printButton(), QMessageBox::Yes, tooLong + QStringLiteral(" Напечатать одну проверку?"), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box.toStdString() + (c.written ? " yes" : " no"));
+        saveTo_ = printTo_ = dir_.filePath(QStringLiteral("check-alone.pdf"));
+        QFile::remove(saveTo_);
+        EXPECT_EQ(boxesAfterClicking(c.button, c.answer), QStringList{c.box});
+        ASSERT_EQ(QFileInfo::exists(saveTo_), c.written);
+        if (!c.written) continue;
+        const PdfFacts facts = readPdf(saveTo_);
+        expectNumberedPages(facts);
+        EXPECT_TRUE(facts.text.contains(QStringLiteral("Проверка")));
+        EXPECT_FALSE(facts.text.contains(QStringLiteral("Ход решения")));
+    }
 }
 
 } // namespace
