@@ -40,24 +40,32 @@ qsizetype nextCell(QStringView text, qsizetype from) {
     return -1;
 }
 
-// The rows of a table's inside; false when it is not plain rows of cells.
+bool blank(QStringView text) { return text.trimmed().isEmpty(); }
+
+// The rows of a table's inside; false when it is not plain rows of cells
+// with nothing but blanks between them, which a cut could lose.
 bool readRows(QStringView inside, std::vector<Row> &rows) {
     qsizetype at = 0;
     while (true) {
         const qsizetype open = inside.indexOf(u"<tr", at);
-        if (open < 0) return true;
+        if (open < 0) return blank(inside.sliced(at));
+        if (!blank(inside.sliced(at, open - at))) return false;
         const qsizetype openEnd = inside.indexOf(u'>', open);
         const qsizetype close = inside.indexOf(u"</tr>", open);
         if (openEnd < 0 || close < 0 || openEnd > close) return false;
         Row row{inside.sliced(open, openEnd + 1 - open), {}};
         const QStringView body = inside.sliced(openEnd + 1, close - openEnd - 1);
+        qsizetype from = 0;
         for (qsizetype cell = nextCell(body, 0); cell >= 0;) {
+            if (!blank(body.sliced(from, cell - from))) return false;
             const QStringView end = body[cell + 2] == u'd' ? u"</td>" : u"</th>";
             const qsizetype cellEnd = body.indexOf(end, cell);
             if (cellEnd < 0) return false;
             row.cells.push_back(body.sliced(cell, cellEnd + end.size() - cell));
-            cell = nextCell(body, cellEnd + end.size());
+            from = cellEnd + end.size();
+            cell = nextCell(body, from);
         }
+        if (!blank(body.sliced(from))) return false;
         rows.push_back(row);
         at = close + 5;
     }

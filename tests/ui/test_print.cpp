@@ -240,6 +240,11 @@ TEST(PrintTables, WideTablesComeInEvenPartsAndTheRestStaysAsItIs) {
          QStringLiteral("<table><tr><td>1<td>2</tr></table>"), false},
         {"a cell's end in the next row", QStringLiteral("<table><tr><td>1</tr><tr></td><td>2</td></tr></table>"), 1,
          QStringLiteral("<table><tr><td>1</tr><tr></td><td>2</td></tr></table>"), false},
+        // Whatever a cut would lose keeps the table whole.
+        {"text between cells", QStringLiteral("<table><tr><td>1</td>x<td>2</td></tr></table>"), 1,
+         QStringLiteral("<table><tr><td>1</td>x<td>2</td></tr></table>"), false},
+        {"a head around rows", QStringLiteral("<table><thead><tr><td>1</td><td>2</td></tr></thead></table>"), 1,
+         QStringLiteral("<table><thead><tr><td>1</td><td>2</td></tr></thead></table>"), false},
         {"nothing fits: one column a part", QStringLiteral("<table><tr><td>1</td><td>2</td></tr></table>"), 0,
          QStringLiteral("<p class=\"columns\">Столбцы 1–1</p>\n<table>\n<tr><td>1</td></tr>\n</table>\n"
                         "<p class=\"columns\">Столбцы 2–2</p>\n<table>\n<tr><td>2</td></tr>\n</table>"),
