@@ -3,10 +3,8 @@
 #include "solver/errors.h"
 #include "solver/numerals.h"
 #include "ui/agree.h"
-#include "ui/printdocument.h"
 #include "ui/shorttext.h"
 #include "ui/stepsexport.h"
-#include "ui/stepswindow.h"
 #include "ui/utf8text.h"
 
 #include <QClipboard>
@@ -32,7 +30,6 @@
 #include <array>
 #include <functional>
 #include <limits>
-#include <tuple>
 #include <utility>
 
 #include <malloc.h>
@@ -292,15 +289,6 @@ CheckPage::CheckPage(QWidget *parent) : QWidget(parent) {
     saveButton_->setToolTip(QStringLiteral("Результаты проверки в файл: веб-страницу, документ LaTeX или текст"));
     saveButton_->setEnabled(false);
     connect(saveButton_, &QPushButton::clicked, this, [this] { saveCheckAs(this, reportText()); });
-    // On paper the check comes after the steps of the window it is a page of.
-    std::tie(printButton_, pdfButton_) = makePrintButtons(this, [this] {
-        const auto *steps = qobject_cast<const StepsWindow *>(window());
-        return Handout{steps ? steps->history() : nullptr, reportText()};
-    });
-    printButton_->setObjectName(QStringLiteral("printCheckButton"));
-    pdfButton_->setObjectName(QStringLiteral("pdfCheckButton"));
-    printButton_->setEnabled(false);
-    pdfButton_->setEnabled(false);
 
     auto *bar = new QHBoxLayout;
     bar->addWidget(progress_, 1);
@@ -308,8 +296,6 @@ CheckPage::CheckPage(QWidget *parent) : QWidget(parent) {
     bar->addWidget(againButton_);
     bar->addWidget(copyButton_);
     bar->addWidget(saveButton_);
-    bar->addWidget(printButton_);
-    bar->addWidget(pdfButton_);
     // Everything under the verdict scrolls: the page never asks its window
     // to grow, however many lines a check has to show.
     auto *body = new QWidget;
@@ -483,8 +469,6 @@ void CheckPage::clearShown() {
     shown_.reset();
     copyButton_->setEnabled(false);
     saveButton_->setEnabled(false);
-    printButton_->setEnabled(false);
-    pdfButton_->setEnabled(false);
 }
 
 void CheckPage::start(TypedSystem system, exact::ProgramResult program, CheckedState checked) {
@@ -590,8 +574,6 @@ void CheckPage::showOutcome(const std::shared_ptr<const Outcome> &result) {
         showStaleness();
     }
     saveButton_->setEnabled(true);
-    printButton_->setEnabled(true);
-    pdfButton_->setEnabled(true);
     switch (outcome.kind) {
     case Outcome::Kind::OverBudget:
     case Outcome::Kind::Cancelled: setVerdict(QStringLiteral("Проверка отменена")); break;

@@ -83,9 +83,6 @@ public:
     QPushButton *copyButton() const { return copyButton_; }
     // «Сохранить…»: the page's lines to a file, in the format of its name.
     QPushButton *saveButton() const { return saveButton_; }
-    // «Печать…» and «Сохранить PDF…»: the window's steps with the page's lines after them.
-    QPushButton *printButton() const { return printButton_; }
-    QPushButton *pdfButton() const { return pdfButton_; }
     // What the page shows, as lines of text, top to bottom: each label's
     // text (the verdict whole), each row of the table as its cells between
     // tabs, the cells after the first headed by their column's title.
@@ -155,8 +152,6 @@ private:
     QPushButton *againButton_ = nullptr;
     QPushButton *copyButton_ = nullptr;
     QPushButton *saveButton_ = nullptr;
-    QPushButton *printButton_ = nullptr;
-    QPushButton *pdfButton_ = nullptr;
     // What the page shows, kept whole for copying and saving; the texts
     // made from it on demand, not while the page is built.
     std::shared_ptr<const Outcome> shown_;

@@ -168,8 +168,7 @@ StepsWindow::StepsWindow(QWidget *owner) : QWidget(owner, Qt::Window) {
     copyAll_->setObjectName(QStringLiteral("copyAllButton"));
     save_ = new QPushButton(QStringLiteral("Сохранить…"), page);
     save_->setObjectName(QStringLiteral("saveButton"));
-    std::tie(print_, pdf_) = makePrintButtons(this, [this] { return handout(); });
-    for (QPushButton *button : {copyMatrix_, copyAll_, save_, print_, pdf_}) {
+    for (QPushButton *button : {copyMatrix_, copyAll_, save_}) {
         button->setAutoDefault(false);
         buttons->addWidget(button);
     }
@@ -185,6 +184,15 @@ StepsWindow::StepsWindow(QWidget *owner) : QWidget(owner, Qt::Window) {
             [this](const QModelIndex &index) { showStep(index.isValid() ? index.row() : -1); });
 
     pages_->addTab(page, QStringLiteral("Шаги"));
+    // One document of both pages: its buttons beside their tabs, where they
+    // cost neither page's row of buttons any width on a small screen.
+    auto *printing = new QWidget(pages_);
+    auto *printRow = new QHBoxLayout(printing);
+    printRow->setContentsMargins(0, 0, 0, 2);
+    std::tie(print_, pdf_) = makePrintButtons(this, [this] { return handout(); });
+    printRow->addWidget(print_);
+    printRow->addWidget(pdf_);
+    pages_->setCornerWidget(printing, Qt::TopRightCorner);
     setHistory(nullptr, {});
 }
 
@@ -220,7 +228,16 @@ void StepsWindow::setPassChoice(bool offered) {
     if (!offered) passSwitch_->setCurrentIndex(0);
 }
 
-int StepsWindow::addPage(QWidget *page, const QString &title) { return pages_->addTab(page, title); }
+int StepsWindow::addPage(QWidget *page, const QString &title) {
+    if (auto *check = qobject_cast<CheckPage *>(page)) connect(check, &CheckPage::finished, this, &StepsWindow::updatePrintButtons);
+    return pages_->addTab(page, title);
+}
+
+void StepsWindow::updatePrintButtons() {
+    const bool any = !handout().empty();
+    print_->setEnabled(any);
+    pdf_->setEnabled(any);
+}
 
 void StepsWindow::closeEvent(QCloseEvent *event) {
     emit closing();
@@ -248,7 +265,8 @@ void StepsWindow::setHistory(std::shared_ptr<const StepHistory> history, const Q
     current_ = -1;
     listModel_->setHistory(history_.get());
     const bool any = history_ && !history_->steps().empty();
-    for (QPushButton *button : {copyMatrix_, copyAll_, save_, print_, pdf_}) button->setEnabled(any);
+    for (QPushButton *button : {copyMatrix_, copyAll_, save_}) button->setEnabled(any);
+    updatePrintButtons();
     if (!any) {
         showDetail({});
         matrixModel_->setMatrix(StepMatrix{}, {}, false);

@@ -80,6 +80,9 @@ public:
     // What «Печать…» and «Сохранить PDF…» put on paper: the steps and the
     // check page's result, when it has one.
     Handout handout() const;
+    // «Печать…» and «Сохранить PDF…», beside the pages' tabs.
+    QPushButton *printButton() const { return print_; }
+    QPushButton *pdfButton() const { return pdf_; }
 
 public slots:
     void copyMatrix();
@@ -115,6 +118,7 @@ private:
     void fitVisibleColumns();
     // The colours of the marked rows and their meaning, for under the matrix.
     QWidget *makeLegend(QWidget *parent);
+    void updatePrintButtons();
     void showDetail(const QString &text);
     void elideDetail();
 

@@ -319,7 +319,7 @@ TEST_F(PrintButtonsTest, PrintGoesToThePrinterTheUserSetUp) {
         const auto form = freshWindowWith(dominant(n));
         StepsWindow *window = solvedAndChecked(*form);
         ASSERT_NE(window, nullptr);
-        auto *print = window->findChild<QPushButton *>(QStringLiteral("printButton"));
+        QPushButton *print = window->printButton();
         ASSERT_NE(print, nullptr);
         ASSERT_TRUE(print->isEnabled());
         asked_.clear();
@@ -340,46 +340,76 @@ TEST_F(PrintButtonsTest, PrintGoesToThePrinterTheUserSetUp) {
     }
 }
 
-TEST_F(PrintButtonsTest, ControlPPrintsFromThePageInView) {
+TEST_F(PrintButtonsTest, ControlPPrintsFromEitherPage) {
     const auto form = freshWindowWith(dominant(3));
     StepsWindow *window = solvedAndChecked(*form);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(showActive(*window));
-    CheckPage *check = form->checkPage();
-    for (QWidget *page : {static_cast<QWidget *>(window), static_cast<QWidget *>(check)}) {
-        window->pages()->setCurrentIndex(page == check ? window->pages()->indexOf(check) : 0);
+    for (int page = 0; page < window->pages()->count(); ++page) {
+        SCOPED_TRACE(page);
+        window->pages()->setCurrentIndex(page);
+        window->pages()->currentWidget()->setFocus();
         settle();
         asked_.clear();
         QTest::keyClick(window->windowHandle(), Qt::Key_P, Qt::ControlModifier);
         // A shortcut clicks its button as a mouse would, pressed for a moment.
         for (int waited = 0; asked_.empty() && waited < 10000; waited += 20) QTest::qWait(20);
         ASSERT_EQ(asked_.size(), 1u);
-        EXPECT_EQ(asked_[0].parent, page);
+        EXPECT_EQ(asked_[0].parent, window);
     }
 }
 
-TEST_F(PrintButtonsTest, PdfButtonsOfBothPagesWriteTheWholeDocument) {
-    const auto form = freshWindowWith(dominant(3));
-    StepsWindow *window = solvedAndChecked(*form);
-    ASSERT_NE(window, nullptr);
-    CheckPage *check = form->checkPage();
-    QPushButton *stepsPdf = window->findChild<QPushButton *>(QStringLiteral("pdfButton"));
-    ASSERT_NE(stepsPdf, nullptr);
-    ASSERT_TRUE(check->pdfButton()->isEnabled());
-    for (QPushButton *button : {stepsPdf, check->pdfButton()}) {
-        SCOPED_TRACE(button->objectName().toStdString());
+// The document holds what the window has: the steps, the check once it has
+// a result, or the check alone when no pass ran.
+TEST_F(PrintButtonsTest, PdfHoldsTheStepsAndTheCheckOnceItHasAResult) {
+    const struct {
+        const char *name;
+        bool solved, checked;
+        std::vector<const char *> present, absent;
+    } cases[] = {
+        {"steps", true, false, {"Система", "Ход решения", "Ответ"}, {"Проверка"}},
+        {"both", true, true, {"Система", "Ход решения", "Ответ", "Проверка", "Все 15 значащих цифр верны"}, {}},
+        {"check", false, true, {"Проверка"}, {"Ход решения", "Ответ"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto form = freshWindowWith(dominant(3));
+        StepsWindow *window = nullptr;
+        if (c.checked) {
+            if (c.solved) window = solvedAndChecked(*form);
+            else {
+                form->showCheck();
+                CheckPage &page = *form->checkPage();
+                if (page.isRunning()) {
+                    QSignalSpy done(&page, &CheckPage::finished);
+                    ASSERT_TRUE(done.wait(60000));
+                }
+                settle();
+                window = qobject_cast<StepsWindow *>(page.window());
+            }
+        } else {
+            form->Button3Click();
+            form->Button4Click();
+            form->solutionSteps()->action()->trigger();
+            settle();
+            window = form->solutionSteps()->window();
+        }
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->pdfButton()->isEnabled());
+        ASSERT_TRUE(window->printButton()->isEnabled());
         // A name without an extension gets the filter's.
-        saveTo_ = dir_.filePath(button->objectName());
-        EXPECT_EQ(boxesAfterClicking(button), QStringList{});
+        saveTo_ = dir_.filePath(QString::fromUtf8(c.name));
+        EXPECT_EQ(boxesAfterClicking(window->pdfButton()), QStringList{});
         EXPECT_EQ(offered_, (QStringList{QStringLiteral("ход-решения.pdf"), QStringLiteral("Документ PDF (*.pdf)")}));
         const PdfFacts facts = readPdf(saveTo_ + QStringLiteral(".pdf"));
         expectNumberedPages(facts);
-        for (const char *expected : {"Система", "Ход решения", "Ответ", "Проверка", "Все 15 значащих цифр верны"})
-            EXPECT_TRUE(facts.text.contains(QString::fromUtf8(expected))) << expected;
+        for (const char *expected : c.present) EXPECT_TRUE(facts.text.contains(QString::fromUtf8(expected))) << expected;
+        for (const char *unexpected : c.absent)
+            EXPECT_FALSE(facts.text.contains(QString::fromUtf8(unexpected))) << unexpected;
         // Cancelled: nothing written, nothing shown.
         saveTo_.clear();
         const QStringList before = QDir(dir_.path()).entryList(QDir::Files);
-        EXPECT_EQ(boxesAfterClicking(button), QStringList{});
+        EXPECT_EQ(boxesAfterClicking(window->pdfButton()), QStringList{});
         EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), before);
     }
 }
@@ -391,11 +421,11 @@ TEST_F(PrintButtonsTest, AFailedWriteNamesTheFileEscaped) {
     const QString name = QStringLiteral("a\nb\u202E.pdf");
     // Into a folder that is not there.
     saveTo_ = dir_.filePath(QStringLiteral("missing/") + name);
-    const QStringList saved = boxesAfterClicking(window->findChild<QPushButton *>(QStringLiteral("pdfButton")));
+    const QStringList saved = boxesAfterClicking(window->pdfButton());
     ASSERT_EQ(saved.size(), 1);
     EXPECT_TRUE(saved[0].startsWith(QStringLiteral("Файл «a\\x0Ab\\u202E.pdf» не сохранён: "))) << saved[0].toStdString();
     printTo_ = saveTo_;
-    const QStringList printed = boxesAfterClicking(window->findChild<QPushButton *>(QStringLiteral("printButton")));
+    const QStringList printed = boxesAfterClicking(window->printButton());
     EXPECT_EQ(printed, QStringList{QStringLiteral("Документ не напечатан: файл «a\\x0Ab\\u202E.pdf» не удалось записать.")});
 }
 
@@ -408,7 +438,7 @@ TEST_F(PrintButtonsTest, LargeSystemsAskFirstAndTheLargestPrintTheCheckAlone) {
         ASSERT_NE(window, nullptr);
         saveTo_ = dir_.filePath(QStringLiteral("asked.pdf"));
         const QStringList boxes =
-            boxesAfterClicking(window->findChild<QPushButton *>(QStringLiteral("pdfButton")), QMessageBox::Cancel);
+            boxesAfterClicking(window->pdfButton(), QMessageBox::Cancel);
         EXPECT_EQ(boxes, QStringList{QStringLiteral("В системе 41 уравнение: ход решения займёт сотни страниц, и "
                                                     "готовить их придётся долго. Сохранить весь документ всё равно?")});
         EXPECT_FALSE(QFileInfo::exists(saveTo_));
@@ -425,19 +455,20 @@ TEST_F(PrintButtonsTest, LargeSystemsAskFirstAndTheLargestPrintTheCheckAlone) {
         StepsWindow *window = form->solutionSteps()->window();
         ASSERT_NE(window, nullptr);
         saveTo_ = dir_.filePath(QStringLiteral("steps.pdf"));
-        EXPECT_EQ(boxesAfterClicking(window->findChild<QPushButton *>(QStringLiteral("pdfButton"))), QStringList{tooLong});
+        EXPECT_EQ(boxesAfterClicking(window->pdfButton()), QStringList{tooLong});
         EXPECT_FALSE(QFileInfo::exists(saveTo_));
     }
-    ASSERT_NE(solvedAndChecked(*form), nullptr);
+    StepsWindow *window = solvedAndChecked(*form);
+    ASSERT_NE(window, nullptr);
     const struct {
         QPushButton *button;
         QMessageBox::StandardButton answer;
         QString box;
         bool written;
     } cases[] = {
-        {form->checkPage()->pdfButton(), QMessageBox::Cancel, tooLong + QStringLiteral(" Сохранить одну проверку?"), false},
-        {form->checkPage()->pdfButton(), QMessageBox::Yes, tooLong + QStringLiteral(" Сохранить одну проверку?"), true},
-        {form->checkPage()->printButton(), QMessageBox::Yes, tooLong + QStringLiteral(" Напечатать одну проверку?"), true},
+        {window->pdfButton(), QMessageBox::Cancel, tooLong + QStringLiteral(" Сохранить одну проверку?"), false},
+        {window->pdfButton(), QMessageBox::Yes, tooLong + QStringLiteral(" Сохранить одну проверку?"), true},
+        {window->printButton(), QMessageBox::Yes, tooLong + QStringLiteral(" Напечатать одну проверку?"), true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.box.toStdString() + (c.written ? " yes" : " no"));
