@@ -49,6 +49,7 @@ const QString &printStyle() {
         "<style>"
         "body{font-family:'%1';font-size:%2pt}"
         "h2{font-size:13pt;margin-top:10px;margin-bottom:4px}"
+        "p{margin-top:4px;margin-bottom:4px}"
         "table{border-collapse:collapse;margin-bottom:8px}"
         "td,th{border-width:1px;border-style:solid;border-color:#888;padding:%3px;"
         "font-family:'%4';font-size:%5pt;text-align:right}"
