@@ -87,8 +87,7 @@ QRectF paintArea(const QPagedPaintDevice &device) {
 // How many columns of cells of up to longest characters a line of width
 // pixels of device holds.
 std::function<int(qsizetype)> columnsThatFit(const QPagedPaintDevice &device, qreal width) {
-    QPagedPaintDevice *measured = const_cast<QPagedPaintDevice *>(&device); // QFontMetricsF takes no const device
-    const qreal digit = QFontMetricsF(pointFont(kNumberFamily, kNumberPoints), measured).horizontalAdvance(QLatin1Char('0'));
+    const qreal digit = QFontMetricsF(pointFont(kNumberFamily, kNumberPoints), &device).horizontalAdvance(QLatin1Char('0'));
     const qreal extra = kCellExtra * device.logicalDpiX() / 96.0;
     // A bold cell is no wider in a monospace font; the table's own border takes a little.
     const qreal room = width * 0.97;
@@ -102,8 +101,8 @@ qreal footerHeight(QPagedPaintDevice &device) {
 
 PrintAsker askWithDialog() {
     return [](QWidget *parent, QPrinter &printer) {
+        // Its title and texts are Qt's own, translated.
         QPrintDialog dialog(&printer, parent);
-        dialog.setWindowTitle(QStringLiteral("Печать"));
         return dialog.exec() == QDialog::Accepted;
     };
 }
