@@ -66,7 +66,7 @@ void printHandoutAs(QWidget *parent, const Handout &handout);
 // PDF there; a failure is shown in a box.
 void saveHandoutPdfAs(QWidget *parent, const Handout &handout);
 
-// The two buttons of a page, «Печать…» (Ctrl+P) and «Сохранить PDF…», made
+// The two buttons, «Печать…» (Ctrl+P) and «Сохранить PDF…», made
 // on parent, printing what handout gives when clicked.
 std::pair<QPushButton *, QPushButton *> makePrintButtons(QWidget *parent, std::function<Handout()> handout);
 

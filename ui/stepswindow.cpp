@@ -3,9 +3,9 @@
 #include "solver/numtext.h"
 #include "solver/state.h"
 #include "solver/steptext.h"
-#include "ui/stepmodels.h"
 #include "ui/checkpage.h"
 #include "ui/printdocument.h"
+#include "ui/stepmodels.h"
 #include "ui/stepsexport.h"
 #include "ui/stepsplacement.h"
 #include "ui/shorttext.h"
@@ -229,12 +229,15 @@ void StepsWindow::setPassChoice(bool offered) {
 }
 
 int StepsWindow::addPage(QWidget *page, const QString &title) {
-    if (auto *check = qobject_cast<CheckPage *>(page)) connect(check, &CheckPage::finished, this, &StepsWindow::updatePrintButtons);
+    if (auto *check = qobject_cast<CheckPage *>(page))
+        connect(check, &CheckPage::finished, this, &StepsWindow::updatePrintButtons);
     return pages_->addTab(page, title);
 }
 
 void StepsWindow::updatePrintButtons() {
-    const bool any = !handout().empty();
+    // As handout() would have it, without making the check's lines.
+    const CheckPage *check = findChild<CheckPage *>();
+    const bool any = (history_ && !history_->steps().empty()) || (check && check->saveButton()->isEnabled());
     print_->setEnabled(any);
     pdf_->setEnabled(any);
 }
