@@ -359,6 +359,19 @@ TEST_F(PrintButtonsTest, ControlPPrintsFromEitherPage) {
     }
 }
 
+TEST_F(PrintButtonsTest, NothingToPrintBeforeAPassOrACheck) {
+    const auto form = freshWindowWith(dominant(3));
+    form->solutionSteps()->action()->trigger();
+    settle();
+    StepsWindow *window = form->solutionSteps()->window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->printButton()->isEnabled());
+    EXPECT_FALSE(window->pdfButton()->isEnabled());
+    form->Button3Click();
+    settle();
+    EXPECT_TRUE(window->pdfButton()->isEnabled());
+}
+
 // The document holds what the window has: the steps, the check once it has
 // a result, or the check alone when no pass ran.
 TEST_F(PrintButtonsTest, PdfHoldsTheStepsAndTheCheckOnceItHasAResult) {
