@@ -5,6 +5,7 @@
 #include "solver/steptext.h"
 #include "ui/checkpage.h"
 #include "ui/mainwindow.h"
+#include "ui/printdocument.h"
 #include "ui/stepmodels.h"
 #include "ui/stepsexport.h"
 #include "ui/stepsplacement.h"
@@ -40,6 +41,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
 #include <utility>
 
 namespace gauss {
@@ -183,6 +185,15 @@ StepsWindow::StepsWindow(QWidget *owner) : QWidget(owner, Qt::Window) {
             [this](const QModelIndex &index) { showStep(index.isValid() ? index.row() : -1); });
 
     pages_->addTab(page, QStringLiteral("Шаги"));
+    // One document of both pages: its buttons beside their tabs, where they
+    // cost neither page's row of buttons any width on a small screen.
+    auto *printing = new QWidget(pages_);
+    auto *printRow = new QHBoxLayout(printing);
+    printRow->setContentsMargins(0, 0, 0, 2);
+    std::tie(print_, pdf_) = makePrintButtons(this, [this] { return handout(); });
+    printRow->addWidget(print_);
+    printRow->addWidget(pdf_);
+    pages_->setCornerWidget(printing, Qt::TopRightCorner);
     setHistory(nullptr, {});
 }
 
@@ -218,7 +229,19 @@ void StepsWindow::setPassChoice(bool offered) {
     if (!offered) passSwitch_->setCurrentIndex(0);
 }
 
-int StepsWindow::addPage(QWidget *page, const QString &title) { return pages_->addTab(page, title); }
+int StepsWindow::addPage(QWidget *page, const QString &title) {
+    if (auto *check = qobject_cast<CheckPage *>(page))
+        connect(check, &CheckPage::finished, this, &StepsWindow::updatePrintButtons);
+    return pages_->addTab(page, title);
+}
+
+void StepsWindow::updatePrintButtons() {
+    // As handout() would have it, without making the check's lines.
+    const CheckPage *check = findChild<CheckPage *>();
+    const bool any = (history_ && !history_->steps().empty()) || (check && check->saveButton()->isEnabled());
+    print_->setEnabled(any);
+    pdf_->setEnabled(any);
+}
 
 void StepsWindow::closeEvent(QCloseEvent *event) {
     emit closing();
@@ -247,6 +270,7 @@ void StepsWindow::setHistory(std::shared_ptr<const StepHistory> history, const Q
     listModel_->setHistory(history_.get());
     const bool any = history_ && !history_->steps().empty();
     for (QPushButton *button : {copyMatrix_, copyAll_, save_}) button->setEnabled(any);
+    updatePrintButtons();
     if (!any) {
         showDetail({});
         matrixModel_->setMatrix(StepMatrix{}, {}, false);
@@ -387,6 +411,12 @@ void StepsWindow::saveSteps() {
 QString StepsWindow::saveStepsTo(const QString &path, bool latex) {
     return history_ ? saveStepsFile(*history_, path, latex ? StepFormat::Latex : StepFormat::Html, documentExtras())
                     : QString();
+}
+
+Handout StepsWindow::handout() const {
+    // The check goes with the steps once it has a result.
+    const CheckPage *check = findChild<CheckPage *>();
+    return {history_.get(), check && check->saveButton()->isEnabled() ? check->reportText() : QString()};
 }
 
 QWidget *StepsWindow::makeLegend(QWidget *parent) {

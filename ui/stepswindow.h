@@ -32,6 +32,7 @@ struct StepsDocumentExtras;
 
 class StepListModel;
 class StepMatrixModel;
+struct Handout;
 class StepsWindow;
 
 class StepsWindow : public QWidget {
@@ -78,6 +79,13 @@ public:
     // The matrix shown, rows at line breaks, cells between tabs.
     QString matrixText() const;
 
+    // What «Печать…» and «Сохранить PDF…» put on paper: the steps and the
+    // check page's result, when it has one.
+    Handout handout() const;
+    // «Печать…» and «Сохранить PDF…», beside the pages' tabs.
+    QPushButton *printButton() const { return print_; }
+    QPushButton *pdfButton() const { return pdf_; }
+
 public slots:
     void copyMatrix();
     // Text and HTML tables together, for word processors.
@@ -114,6 +122,7 @@ private:
     void fitVisibleColumns();
     // The colours of the marked rows and their meaning, for under the matrix.
     QWidget *makeLegend(QWidget *parent);
+    void updatePrintButtons();
     void showDetail(const QString &text);
     void elideDetail();
 
@@ -126,7 +135,7 @@ private:
     QString detailText_; // the selected step's words, whole
     QListView *list_;
     QTableView *matrix_;
-    QPushButton *copyMatrix_, *copyAll_, *save_;
+    QPushButton *copyMatrix_, *copyAll_, *save_, *print_, *pdf_;
     StepListModel *listModel_;
     StepMatrixModel *matrixModel_;
     std::shared_ptr<const StepHistory> history_;
