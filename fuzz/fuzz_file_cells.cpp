@@ -164,6 +164,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             if (cell != trimBlanks(cell)) fail("blanks around a cell", cell);
             if (looksLikeNumber(cell) != fuzzref::numberShape(cell)) fail("a number's shape read otherwise", cell);
         }
+        // An empty last column, as spreadsheets end their lines, is no cell.
+        if (file.rule.dialect != FileDialect::Commas && !cells.empty() && cells.back().empty())
+            fail("a trailing empty cell kept", "");
         if (file.rule.dialect != FileDialect::Commas) continue;
         // Every cell quoted, quotes doubled: the same cells again.
         std::string line;

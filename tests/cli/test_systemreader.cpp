@@ -190,9 +190,9 @@ TEST(SystemReader, RowsSplitByTheFilesRule) {
         std::vector<std::vector<std::string_view>> cells;
     } cases[] = {
         {"comma CSV", "x,y,b\n2.5,1,8\n", '.', true, {{"2.5", "1", "8"}}},
-        {"quoted decimal commas", "\"1,5\",2,\"\"\n", ',', true, {{"1,5", "2", ""}}},
+        {"quoted decimal commas, an empty last column", "\"1,5\",2,\"\"\n", ',', true, {{"1,5", "2"}}},
         {"quoted, marks rewritten", "\"1,5\",\"a,b\"\n", '.', true, {{"1.5", "a,b"}}},
-        {"quoted empty cells only", "1.5,2\n\"\",\"\"\n", ',', true, {{"1,5", "2"}, {"", ""}}},
+        {"quoted empty cells inside", "1.5,2\n\"\",\"\",3\n", ',', true, {{"1,5", "2"}, {"", "", "3"}}},
         {"mark kept when not asked", "1,5;2\n", '.', false, {{"1,5", "2"}}},
         {"semicolons rewritten", "1,5;x,y;;2\n", '.', true, {{"1.5", "x,y", "", "2"}}},
         {"blanks rewritten", "1.5 2\n", ',', true, {{"1,5", "2"}}},
@@ -203,7 +203,7 @@ TEST(SystemReader, RowsSplitByTheFilesRule) {
          "1,5\",\"a \"\"b\"\"\", \"\"\n",
          '.',
          true,
-         {{"-1.5", "a \"b\"", ""}}},
+         {{"-1.5", "a \"b\""}}},
         {"a quoted cell keeps its comma, the mark moves", "\"x,y\",1.5,\" 2 \"\n", ',', true, {{"x,y", "1,5", "2"}}},
     };
     for (const Case &c : cases) {

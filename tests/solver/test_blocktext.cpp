@@ -49,6 +49,7 @@ TEST(BlockText, SplitsRowsAndCells) {
         {"one cell",             "7",                                   {{"7"}}},
         {"tabs",                 "1\t2\t3\n4\t5\t6",                    {{"1", "2", "3"}, {"4", "5", "6"}}},
         {"tabs keep empties",    "1\t\t3\n\t5\t",                       {{"1", "", "3"}, {"", "5", ""}}},
+        {"semicolons ending blanks", "1 2 ;;",                          {{"1", "2"}}},
         {"tabs over semicolons", "1;5\t2\n3\t4",                        {{"1;5", "2"}, {"3", "4"}}},
         {"tab cells trimmed",    " 1 \t 2,5 ",                          {{"1", "2,5"}}},
         {"semicolons",           "1,5;2;3\r\n4;5,25;6\r\n",             {{"1,5", "2", "3"}, {"4", "5,25", "6"}}},
