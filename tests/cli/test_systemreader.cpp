@@ -349,7 +349,7 @@ TEST(SystemReader, AFirstLineWithoutNumbersIsAHeader) {
         {"a number with a comma", "a 2,5\n", 0, {{1, "a 2,5"}}},
         {"a number with U+2212", "a \xE2\x88\x92" "5\n", 0, {{1, "a \xE2\x88\x92" "5"}}},
         {"a lone separator is a number", "a .\n", 0, {{1, "a ."}}},
-        {"empty cells only: no header", ";;\n1;2\n", 0, {{1, ";;"}, {2, "1;2"}}},
+        {"empty cells only: no data, no header", ";;\n1;2\n", 0, {{2, "1;2"}}},
         {"only the first line", "1 2\nx y\n", 0, {{1, "1 2"}, {2, "x y"}}},
         {"never twice", "a b\nc d\n1 2\n", 1, {{2, "c d"}, {3, "1 2"}}},
     };

@@ -192,7 +192,7 @@ TEST(BlockText, SplitsABlockRowByRow) {
         {"one word before blank rows only", "abc\n\n  \n", {{"abc"}, {}, {}}, false},
         {"a number makes the first row data", "x 1\n2 3", {{"x", "1"}, {"2", "3"}}, false},
         {"U+2212 is a number", "a \xE2\x88\x92" "1\n2 3", {{"a", "\xE2\x88\x92" "1"}, {"2", "3"}}, false},
-        {"empty cells are no header", ";\n1;2", {{"", ""}, {"1", "2"}}, false},
+        {"separators alone: no cells, no header", ";\n1;2", {{}, {"1", "2"}}, false},
         {"only the first row", "1 2\na b", {{"1", "2"}, {"a", "b"}}, false},
         {"blank first row, then words", "\na b\n1 2", {{}, {"a", "b"}, {"1", "2"}}, false},
         {"empty", "", {}, false},

@@ -97,9 +97,9 @@ TEST_F(PasteTest, BlockLandsWholeOverAnyEarlierContentsAndUndoBringsThemBack) {
         {"header line skipped", "x1 x2 x3 b\n2 1 -1 8\n-3 -1 2 -11", {{"2", "1", "-1", "8"}, {"-3", "-1", "2", "-11"}}},
         {"U+2212 signs",
          "\xE2\x88\x92"
-         "3\t1,5e\xE2\x88\x92"
+         "3\t1.5e\xE2\x88\x92"
          "2\t\xE2\x88\x92\n4\t5\t6",
-         {{"-3", "1,5e-2", "\xE2\x88\x92"}, {"4", "5", "6"}}},
+         {{"-3", "1.5e-2", "\xE2\x88\x92"}, {"4", "5", "6"}}},
         {"a stray tab on one line", "1 2 3\n4\t5 6\n7 8 9", {{"1", "2", "3"}, {"4", "5 6", ""}, {"7", "8", "9"}}},
     };
     const struct {
