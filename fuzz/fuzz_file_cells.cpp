@@ -12,6 +12,8 @@
 #include "solver/blocktext.h"
 #include "solver/blocktextfile.h"
 
+#include <algorithm>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -157,6 +159,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (file.rule.byLocale && file.rule.dialect != (localeMark == ',' ? FileDialect::Blanks : FileDialect::Commas))
         fail("a text read two ways not read by the locale's mark", "");
 
+    // An empty last column, as spreadsheets end their lines, is no cell: some
+    // row fills the last column of all.
+    std::size_t width = 0;
+    bool lastFilled = false;
+    for (const FileRow &row : file.rows) width = std::max(width, row.cellCount);
+    for (const FileRow &row : file.rows)
+        lastFilled = lastFilled || (row.cellCount == width && !file.cell(row, width - 1).empty());
+    if (width > 0 && !lastFilled) fail("an empty last column kept", "");
+
     for (const FileRow &row : file.rows) {
         const std::vector<std::string_view> cells = file.cells(row);
         for (const std::string_view cell : cells) {
@@ -164,9 +175,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             if (cell != trimBlanks(cell)) fail("blanks around a cell", cell);
             if (looksLikeNumber(cell) != fuzzref::numberShape(cell)) fail("a number's shape read otherwise", cell);
         }
-        // An empty last column, as spreadsheets end their lines, is no cell.
-        if (file.rule.dialect != FileDialect::Commas && !cells.empty() && cells.back().empty())
-            fail("a trailing empty cell kept", "");
         if (file.rule.dialect != FileDialect::Commas) continue;
         // Every cell quoted, quotes doubled: the same cells again.
         std::string line;
