@@ -13,7 +13,6 @@
 #include "solver/blocktextfile.h"
 
 #include <algorithm>
-
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -165,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     bool lastFilled = false;
     for (const FileRow &row : file.rows) width = std::max(width, row.cellCount);
     for (const FileRow &row : file.rows)
-        lastFilled = lastFilled || (row.cellCount == width && !file.cell(row, width - 1).empty());
+        lastFilled = lastFilled || (width > 0 && row.cellCount == width && !file.cell(row, width - 1).empty());
     if (width > 0 && !lastFilled) fail("an empty last column kept", "");
 
     for (const FileRow &row : file.rows) {

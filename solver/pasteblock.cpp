@@ -88,7 +88,9 @@ PastePlan planPaste(std::string_view text, int col, int row, const PasteLimits &
     // "1,1,1,6"), unless nothing follows it: a single word still lands.
     std::size_t first = 0;
     if (!rows.empty() && isFileHeader(rows.front()) &&
-        std::any_of(rows.begin() + 1, rows.end(), [](std::string_view r) { return !trimBlanks(r).empty(); })) {
+        std::any_of(rows.begin() + 1, rows.end(), [](std::string_view r) {
+            return !trimBlanks(withoutTrailingSeparators(r, CellSplit::Blanks)).empty(); // ";;" is no row
+        })) {
         plan.headerSkipped = true;
         first = 1;
     }
