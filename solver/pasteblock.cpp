@@ -36,17 +36,32 @@ char decimalMarkOf(const PastePlan &plan) {
     return dot ? '.' : comma ? ',' : 0;
 }
 
-// Gives every number of the plan the mark to in place of from.
+// Gives every number of the plan the mark to in place of from. The new
+// texts lie in one string, sized first so that no view into it moves: a
+// block of 64,770 numbers costs one allocation, not one a cell.
 void changeMark(PastePlan &plan, char from, char to) {
+    // Room for every cell that holds the mark, numbers or not.
+    std::size_t size = 0;
+    for (const auto &cells : plan.rowCells)
+        for (const std::string_view cell : cells)
+            if (cell.find(from) != std::string_view::npos) size += cell.size();
+    auto texts = std::make_unique<std::string>();
+    texts->reserve(size);
     for (auto &cells : plan.rowCells) {
         for (std::string_view &cell : cells) {
-            if (cell.find(from) == std::string_view::npos || !looksLikeNumber(cell)) continue;
-            auto text = std::make_unique<std::string>(cell);
-            std::replace(text->begin(), text->end(), from, to);
-            plan.ownTexts.push_back(std::move(text));
-            cell = *plan.ownTexts.back();
+            // Most cells are plain: the place of their one mark is known at once.
+            const std::size_t at = plainDecimalSeparator(cell);
+            if (at == kNotPlain ? cell.find(from) == std::string_view::npos || !looksLikeNumber(cell)
+                                : at == cell.size() || cell[at] != from)
+                continue;
+            const std::size_t start = texts->size();
+            texts->append(cell);
+            if (at != kNotPlain) (*texts)[start + at] = to;
+            else std::replace(texts->begin() + std::ptrdiff_t(start), texts->end(), from, to);
+            cell = std::string_view(*texts).substr(start);
         }
     }
+    plan.ownTexts.push_back(std::move(texts));
     plan.changedMark = from;
 }
 
@@ -125,7 +140,9 @@ PastePlan planPaste(std::string_view text, int col, int row, const PasteLimits &
     for (std::vector<std::string_view> &cells : plan.rowCells) cells.resize(filledWidth(cells));
     // Most texts hold no U+2212 at all: one search spares one per cell.
     finishPlan(plan, col, row, limits, text.find(kMinusSign) != std::string_view::npos);
-    if (plan.refusal == PasteRefusal::None && localeMark != 0) {
+    // Only a text that holds the other mark at all needs a look at its cells.
+    const char other = localeMark == '.' ? ',' : '.';
+    if (plan.refusal == PasteRefusal::None && localeMark != 0 && text.find(other) != std::string_view::npos) {
         if (const char mark = decimalMarkOf(plan); mark != 0 && mark != localeMark) changeMark(plan, mark, localeMark);
     }
     return plan;
