@@ -4,7 +4,10 @@
 // - each row splits by its own rule (cellSplitOf of that row), so that one
 //   stray tab or semicolon cannot change how the other rows split;
 // - a first row in which no cell looks like a number is a header, and is
-//   skipped (isHeaderRow; splitBlock does both);
+//   skipped (isHeaderRow; splitBlock does both; the paste plan and the file
+//   reader also look at the row's commas, so that "1,1,1,6" is no header);
+// - tabs and semicolons that only end a row (a spreadsheet's empty last
+//   column) choose no split;
 // - U+2212 MINUS SIGN, as PDFs and web pages write the minus, stands for
 //   '-' where a number's sign stands (cellText). The texts handed on hold the
 //   '-', so that they read, and fail, as if typed with it.

@@ -70,8 +70,10 @@ struct PastePlan {
 };
 
 // Plans pasting text, valid UTF-8 (as QString::toUtf8 gives it), with its
-// top-left cell at (col, row), both from 0. Rows, cells and the header as
-// solver/blocktext's splitBlock reads them, each row by its own split; but a
+// top-left cell at (col, row), both from 0. Rows at line breaks, each split
+// by its own rule (solver/blocktext's cellSplitOf), empty cells that end a
+// row dropped; a first row that is a file's header (isFileHeader) dropped
+// when a row with cells follows; but a
 // text that gauss-solve reads as a comma CSV file (solver/blocktextfile's
 // fileRuleOf for localeMark: no tab or semicolon, a comma in every row) is
 // split at its commas, quotes removed, as the file would be. Each cell as
