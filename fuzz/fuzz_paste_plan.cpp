@@ -73,8 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!rows.empty() && std::any_of(rows.begin() + 1, rows.end(), [](const auto &r) { return !r.empty(); })) {
         bool commaNumber = false;
         if (lines[0].find(',') != std::string_view::npos)
-            forEachFileCellText(lines[0], FileDialect::Commas,
-                                [&](std::string_view cell) { commaNumber = commaNumber || fuzzref::numberShape(cell); });
+            forEachFileCellText(lines[0], FileDialect::Commas, [&](std::string_view cell) {
+                commaNumber = commaNumber || fuzzref::numberShape(cell);
+            });
         header = std::none_of(rows[0].begin(), rows[0].end(), fuzzref::numberShape) && !commaNumber &&
                  std::any_of(rows[0].begin(), rows[0].end(), [](std::string_view cell) { return !cell.empty(); });
     }
@@ -154,7 +155,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         for (std::int64_t r = 0; r < marked.rows; ++r) {
             for (std::int64_t c = 0; c < marked.cols; ++c) {
                 const std::string_view cell = marked.cell(c, r);
-                if (marked.changedMark && looksLikeNumber(cell) && cell.find(marked.changedMark) != std::string_view::npos)
+                if (marked.changedMark && looksLikeNumber(cell) &&
+                    cell.find(marked.changedMark) != std::string_view::npos)
                     fail("a number kept the other mark", cell);
                 if (mark != '.') continue;
                 std::string was(plan.cell(c, r));

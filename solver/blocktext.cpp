@@ -42,7 +42,8 @@ std::string_view trimBlanks(std::string_view s) noexcept {
 }
 
 std::string_view withoutTrailingSeparators(std::string_view row, CellSplit split) noexcept {
-    while (!row.empty() && (isBlank(row.back()) || row.back() == ';' || (split == CellSplit::Commas && row.back() == ',')))
+    while (!row.empty() &&
+           (isBlank(row.back()) || row.back() == ';' || (split == CellSplit::Commas && row.back() == ',')))
         row.remove_suffix(1);
     return row;
 }

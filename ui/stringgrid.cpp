@@ -672,7 +672,8 @@ bool TStringGrid::pasteFromEditor(QLineEdit *editor) {
     // past its limit; a U+2212 sign reads as '-' and a number takes the mark
     // in use, as in a block.
     const bool changed = !plan.ownTexts.empty() && !plan.rowCells.empty() && !plan.rowCells.front().empty();
-    const QString pasted = changed ? QString::fromUtf8(plan.cell(0, 0).data(), qsizetype(plan.cell(0, 0).size())) : text;
+    const QString pasted =
+        changed ? QString::fromUtf8(plan.cell(0, 0).data(), qsizetype(plan.cell(0, 0).size())) : text;
     const qsizetype length = editor->text().size() - editor->selectedText().size() + pasted.size();
     if (length > pasteLimits_.longestCell) {
         emit pasteRefused(PasteRefusal::CellTooLong, QSize(at.x() + 1, at.y() + 1), PasteSource::Clipboard);
