@@ -174,6 +174,31 @@ void rewriteRow(SystemRow &row, FileDialect dialect, char from, char to) {
     row.text = std::move(text);
 }
 
+// Cuts the empty cells that end every row having them, a spreadsheet's empty
+// last columns ("1;2;3;"), off the rows' texts: the rows end before them, as
+// the window's open has them. Rows split at blanks have no empty cells.
+void cutEmptyLastColumns(std::vector<SystemRow> &rows) {
+    if (rows.empty() || rows.front().split == CellSplit::Blanks) return;
+    std::vector<std::string_view> cells;
+    std::size_t width = 0;
+    bool cut = false;
+    for (const SystemRow &row : rows) {
+        splitCells(row.text, row.split, cells);
+        width = std::max(width, filledWidth(cells));
+        cut = cut || filledWidth(cells) < cells.size();
+    }
+    if (!cut) return;
+    for (SystemRow &row : rows) {
+        // The rows have no quotes left: each separator parts two cells.
+        const char separator = row.split == CellSplit::Tabs ? '\t' : row.split == CellSplit::Semicolons ? ';' : ',';
+        std::size_t at = 0;
+        for (std::size_t c = 0; c < width && at != std::string::npos; ++c)
+            at = row.text.find(separator, c == 0 ? 0 : at + 1);
+        if (width == 0) at = 0;
+        if (at != std::string::npos) row.text.resize(at);
+    }
+}
+
 } // namespace
 
 // Nothing read from a file that is not text is kept.
@@ -229,6 +254,7 @@ void SystemReader::settle() {
             rewriteRow(row, rule_.dialect, from, decimalMark_);
         else row.split = split;
     }
+    cutEmptyLastColumns(rows_);
 }
 
 // The first line of pending_ ends at end (a line break, or the end of the

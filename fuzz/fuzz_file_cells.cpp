@@ -12,6 +12,7 @@
 #include "solver/blocktext.h"
 #include "solver/blocktextfile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -156,6 +157,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (file.encoding == TextEncoding::NotText && !file.rows.empty()) fail("rows of a file that is no text", "");
     if (file.rule.byLocale && file.rule.dialect != (localeMark == ',' ? FileDialect::Blanks : FileDialect::Commas))
         fail("a text read two ways not read by the locale's mark", "");
+
+    // An empty last column, as spreadsheets end their lines, is no cell: some
+    // row fills the last column of all.
+    std::size_t width = 0;
+    bool lastFilled = false;
+    for (const FileRow &row : file.rows) width = std::max(width, row.cellCount);
+    for (const FileRow &row : file.rows)
+        lastFilled = lastFilled || (width > 0 && row.cellCount == width && !file.cell(row, width - 1).empty());
+    if (width > 0 && !lastFilled) fail("an empty last column kept", "");
 
     for (const FileRow &row : file.rows) {
         const std::vector<std::string_view> cells = file.cells(row);

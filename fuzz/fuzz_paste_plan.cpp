@@ -7,10 +7,13 @@
 // cell; NoText exactly when no row has a cell; TooLarge exactly when
 // the block reaches past 255 x 254; CellTooLong exactly when a cell is
 // longer than the limit; a pasted block is cols x rows, row r's cells where
-// blocktext puts them and "" after them, each U+2212 a '-' in a cell that
-// reads as a number, every other cell a view inside the text.
+// blocktext puts them (or the file reader at commas, when the plan splits
+// there) and "" after them, empty last columns dropped, each U+2212 a '-' in
+// a cell that reads as a number, every other cell a view inside the text;
+// with the locale's mark, numbers of the other mark alone given it.
 #include "fuzz/reference.h"
 #include "solver/blocktext.h"
+#include "solver/blocktextfile.h"
 #include "solver/pasteblock.h"
 
 #include <algorithm>
@@ -58,16 +61,40 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string text(reinterpret_cast<const char *>(data + 3), size - 3);
     const PastePlan plan = planPaste(text, col, row, limits);
 
-    // The reference: every row's cells, the header and trailing rows without any dropped.
+    // The reference: every row's cells, the header and trailing rows without
+    // any dropped; split at commas as the file reader splits them when the
+    // plan says so, else each by its own rule.
+    const std::vector<std::string_view> lines = splitRows(text);
     std::vector<std::vector<std::string_view>> rows;
-    for (std::string_view line : splitRows(text)) rows.push_back(splitCells(line, cellSplitOf(line)));
+    std::vector<std::string> unquoted; // cells of the file reader that are not views
+    unquoted.reserve(text.size() + lines.size());
+    for (std::string_view line : lines) rows.push_back(splitCells(line, cellSplitOf(line)));
     bool header = false;
     if (!rows.empty() && std::any_of(rows.begin() + 1, rows.end(), [](const auto &r) { return !r.empty(); })) {
-        header = std::none_of(rows[0].begin(), rows[0].end(), fuzzref::numberShape) &&
+        bool commaNumber = false;
+        if (lines[0].find(',') != std::string_view::npos)
+            forEachFileCellText(lines[0], FileDialect::Commas, [&](std::string_view cell) {
+                commaNumber = commaNumber || fuzzref::numberShape(cell);
+            });
+        header = std::none_of(rows[0].begin(), rows[0].end(), fuzzref::numberShape) && !commaNumber &&
                  std::any_of(rows[0].begin(), rows[0].end(), [](std::string_view cell) { return !cell.empty(); });
-        if (header) rows.erase(rows.begin());
     }
     if (plan.headerSkipped != header) fail("the header", text);
+    if (plan.commaSeparated) {
+        for (std::size_t r = header ? 1 : 0; r < lines.size(); ++r) {
+            if (!isSkippedLine(lines[r]) &&
+                (lines[r].find(',') == std::string_view::npos || cellSplitOf(lines[r]) != CellSplit::Blanks))
+                fail("split at commas with a row that has none, or a tab or semicolon", text);
+            rows[r].clear();
+            forEachFileCellText(lines[r], FileDialect::Commas, [&](std::string_view cell) {
+                unquoted.emplace_back(cell);
+                rows[r].push_back(unquoted.back());
+            });
+        }
+    }
+    if (header) rows.erase(rows.begin());
+    // A spreadsheet's empty last columns are no cells.
+    for (auto &r : rows) r.resize(filledWidth(r));
     while (!rows.empty() && rows.back().empty()) rows.pop_back();
     std::int64_t cols = 0;
     bool tooLong = false;
@@ -112,10 +139,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             const std::string_view raw = c < rows[r].size() ? rows[r][c] : std::string_view();
             const std::string want = fuzzref::numberShape(raw) ? fuzzref::plainMinus(raw) : std::string(raw);
             if (cell != want) fail("a cell's text", cell);
-            if (want == raw && !cell.empty() &&
+            if (!plan.commaSeparated && want == raw && !cell.empty() &&
                 (cell.data() < text.data() || cell.data() + cell.size() > text.data() + text.size()))
                 fail("a cell outside the text", cell);
         }
+    }
+    if (plan.changedMark != 0) fail("a mark changed without a locale's", text);
+
+    // With the locale's mark: '.' splits as above, and the numbers of the
+    // other mark alone take '.'; ',' gives no number the mark it changed.
+    for (const char mark : {'.', ','}) {
+        const PastePlan marked = planPaste(text, col, row, limits, mark);
+        if (marked.changedMark == mark) fail("a number given the mark it had", text);
+        if (marked.refusal != PasteRefusal::None) continue;
+        for (std::int64_t r = 0; r < marked.rows; ++r) {
+            for (std::int64_t c = 0; c < marked.cols; ++c) {
+                const std::string_view cell = marked.cell(c, r);
+                if (marked.changedMark && looksLikeNumber(cell) &&
+                    cell.find(marked.changedMark) != std::string_view::npos)
+                    fail("a number kept the other mark", cell);
+                if (mark != '.') continue;
+                std::string was(plan.cell(c, r));
+                if (marked.changedMark && looksLikeNumber(was)) std::replace(was.begin(), was.end(), ',', '.');
+                if (cell != was) fail("a cell's text in the locale's mark", cell);
+            }
+        }
+        if (mark == '.' && (marked.rows != plan.rows || marked.cols != plan.cols)) fail("the block with '.'", text);
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "solver/shortload.h"
 
 #include <bit>
+#include <span>
 #include <cstdint>
 #include <emmintrin.h>
 
@@ -40,7 +41,17 @@ std::string_view trimBlanks(std::string_view s) noexcept {
     return s;
 }
 
+std::string_view withoutTrailingSeparators(std::string_view row, CellSplit split) noexcept {
+    while (!row.empty() &&
+           (isBlank(row.back()) || row.back() == ';' || (split == CellSplit::Commas && row.back() == ',')))
+        row.remove_suffix(1);
+    return row;
+}
+
 CellSplit cellSplitOf(std::string_view text) noexcept {
+    // A tab or semicolon only at the end, as spreadsheets write an empty
+    // last column, says nothing of the split.
+    text = withoutTrailingSeparators(text, CellSplit::Blanks);
     if (text.find('\t') != std::string_view::npos) return CellSplit::Tabs;
     if (text.find(';') != std::string_view::npos) return CellSplit::Semicolons;
     return CellSplit::Blanks;
@@ -71,6 +82,10 @@ namespace {
 // one definition of a cell that splitting and counting share.
 template <class Take>
 void forEachCell(std::string_view row, CellSplit split, Take take) {
+    // A semicolon or tab that only ends a row split at blanks or commas is no
+    // part of its last cell.
+    if (split == CellSplit::Blanks || split == CellSplit::Commas)
+        row = withoutTrailingSeparators(row, CellSplit::Blanks);
     if (trimBlanks(row).empty()) return;
 
     if (split == CellSplit::Blanks) {
@@ -126,6 +141,12 @@ std::size_t appendCells(std::string_view row, CellSplit split, std::vector<std::
         return true;
     });
     return count;
+}
+
+std::size_t filledWidth(std::span<const std::string_view> cells) noexcept {
+    std::size_t width = cells.size();
+    while (width > 0 && cells[width - 1].empty()) --width;
+    return width;
 }
 
 std::size_t countCells(std::string_view row, CellSplit split) noexcept {

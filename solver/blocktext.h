@@ -4,7 +4,10 @@
 // - each row splits by its own rule (cellSplitOf of that row), so that one
 //   stray tab or semicolon cannot change how the other rows split;
 // - a first row in which no cell looks like a number is a header, and is
-//   skipped (isHeaderRow; splitBlock does both);
+//   skipped (isHeaderRow; splitBlock does both; the paste plan and the file
+//   reader also look at the row's commas, so that "1,1,1,6" is no header);
+// - tabs and semicolons that only end a row (a spreadsheet's empty last
+//   column) choose no split;
 // - U+2212 MINUS SIGN, as PDFs and web pages write the minus, stands for
 //   '-' where a number's sign stands (cellText). The texts handed on hold the
 //   '-', so that they read, and fail, as if typed with it.
@@ -13,6 +16,7 @@
 #define GAUSS_SOLVER_BLOCKTEXT_H
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,8 +38,18 @@ inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // either end.
 std::string_view trimBlanks(std::string_view s) noexcept;
 
+// Returns row without the run of blanks, tabs and semicolons (and, for
+// Commas, commas) that ends it: what is left of a row once the empty last
+// columns a spreadsheet writes ("1;2;3;", ";;;", "1\t2\t") are taken away.
+std::string_view withoutTrailingSeparators(std::string_view row, CellSplit split) noexcept;
+
+// Returns how many of cells come before the empty ones that end them: a
+// spreadsheet's empty last columns are no cells of the system.
+std::size_t filledWidth(std::span<const std::string_view> cells) noexcept;
+
 // Returns the split for text: tabs when it holds a tab, otherwise semicolons
-// when it holds one, otherwise runs of blanks. Given one row, its own rule.
+// when it holds one, otherwise runs of blanks; tabs and semicolons that only
+// end the text do not count. Given one row, its own rule.
 CellSplit cellSplitOf(std::string_view text) noexcept;
 
 // Returns the rows of text, split at CR LF, LF or CR; one trailing line break
@@ -44,7 +58,8 @@ CellSplit cellSplitOf(std::string_view text) noexcept;
 std::vector<std::string_view> splitRows(std::string_view text);
 
 // Returns the cells of one row, blanks (space, form feed, vertical tab, and
-// tab where tabs do not split) dropped around each. A row that is empty or
+// tab where tabs do not split) dropped around each; split at blanks or
+// commas, semicolons that only end the row are dropped too. A row that is empty or
 // only blanks has no cells, whatever the split.
 std::vector<std::string_view> splitCells(std::string_view row, CellSplit split);
 // The same into cells, whose storage a caller splitting row after row keeps.

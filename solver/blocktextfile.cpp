@@ -390,9 +390,11 @@ bool onlyIntegersBetweenCommas(std::string_view line) {
 }
 
 // Calls take(text) for each cell of a comma line: the text unquoted when the
-// cell is quoted, else a view into line.
+// cell is quoted, else a view into line. Semicolons and tabs that only end
+// the line are no part of its last cell.
 template <class Take>
 void forEachCommaCell(std::string_view line, std::string &unquoted, Take take) {
+    line = withoutTrailingSeparators(line, CellSplit::Blanks);
     if (trimBlanks(line).empty()) return;
     std::size_t i = 0;
     while (true) {
@@ -465,6 +467,8 @@ FileRule fileRuleOf(std::span<const std::string_view> lines, char localeMark) {
     // A comma in every line may part cells; one only in some is a decimal mark, or a typo.
     bool tab = false, semicolon = false, comma = !lines.empty();
     for (std::string_view line : lines) {
+        // A tab or semicolon that only ends a line is an empty last column, no split.
+        line = withoutTrailingSeparators(line, CellSplit::Blanks);
         tab = tab || line.find('\t') != std::string_view::npos;
         semicolon = semicolon || line.find(';') != std::string_view::npos;
         comma = comma && line.find(',') != std::string_view::npos;
@@ -472,12 +476,18 @@ FileRule fileRuleOf(std::span<const std::string_view> lines, char localeMark) {
     if (tab) rule.dialect = FileDialect::Tabs;
     else if (semicolon) rule.dialect = FileDialect::Semicolons;
     else if (comma) {
-        bool integers = true, inNumbers = true;
+        bool integers = true, inNumbers = true, oneComma = true;
         for (std::string_view line : lines) {
-            integers = integers && onlyIntegersBetweenCommas(trimBlanks(line));
+            line = trimBlanks(withoutTrailingSeparators(line, CellSplit::Blanks));
+            integers = integers && onlyIntegersBetweenCommas(line);
             inNumbers = inNumbers && commasInNumbers(line);
+            oneComma = oneComma && line.find(',') == line.rfind(',');
         }
-        if (integers) {
+        // "1,1,1,6" is no number with a decimal comma: only when each line
+        // holds one comma ("2,5") do both readings give numbers.
+        if (integers && !oneComma) {
+            rule.dialect = FileDialect::Commas;
+        } else if (integers) {
             rule.byLocale = true;
             rule.dialect = localeMark == ',' ? FileDialect::Blanks : FileDialect::Commas;
         } else {
@@ -534,7 +544,8 @@ std::string fileRuleText(const FileRule &rule) {
 }
 
 bool isSkippedLine(std::string_view line) noexcept {
-    const std::string_view text = trimBlanks(line);
+    // ";;;" and ",,,": a spreadsheet's empty row.
+    const std::string_view text = trimBlanks(withoutTrailingSeparators(line, CellSplit::Commas));
     return text.empty() || text.front() == '#';
 }
 
@@ -638,6 +649,15 @@ FileCells readFileCells(std::string_view bytes, char localeMark) {
         appendFileCells(lines[r], text, file, changed, minusFree, mayHoldMinus);
         row.cellCount = file.spans.size() - row.firstCell;
     }
+    // Empty cells that end every row that has them are a spreadsheet's
+    // empty last columns ("1;2;3;"): the rows end before them.
+    std::size_t width = 0;
+    for (const FileRow &row : file.rows) {
+        std::size_t filled = row.cellCount;
+        while (filled > 0 && file.spans[row.firstCell + filled - 1].size == 0) --filled;
+        width = std::max(width, filled);
+    }
+    for (FileRow &row : file.rows) row.cellCount = std::min(row.cellCount, width);
     // Last: text's views end here.
     file.text += changed;
     return file;

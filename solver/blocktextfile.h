@@ -11,11 +11,17 @@
 //   else a comma in every line    cells at commas, RFC 4180 quotes ("1,5" one
 //                                 cell, "" a quote in it), dots the decimal
 //                                 mark; blanks, as before, when each comma
-//                                 stands inside a number ("1,5 2,5 3"); and
-//                                 when both readings fit (only bare integers
-//                                 between commas, "1,5,2"), the locale's
-//                                 decimal mark decides: "," blanks, "." commas
+//                                 stands inside a number ("1,5 2,5 3"); bare
+//                                 integers between two or more commas
+//                                 ("1,1,1,6") are cells, whatever the locale;
+//                                 only when each line is one integer, a comma
+//                                 and one integer ("2,5"), which both readings
+//                                 fit, the locale's decimal mark decides: ","
+//                                 blanks, "." commas
 //   else                          cells at runs of blanks
+// A tab, semicolon (or in a comma line a comma) that only ends a line is an
+// empty last column as spreadsheets write it: neither a cell nor a sign of
+// the rule; a line of nothing else (";;;") holds no data.
 #ifndef GAUSS_SOLVER_BLOCKTEXTFILE_H
 #define GAUSS_SOLVER_BLOCKTEXTFILE_H
 
@@ -184,7 +190,8 @@ std::string withDecimalMark(std::string_view cell, char from, char to);
 // десятичный разделитель «.»"; the mark only when the file has one.
 std::string fileRuleText(const FileRule &rule);
 
-// Returns whether a line holds no data: nothing but blanks, or "#" first.
+// Returns whether a line holds no data: nothing but blanks and separators
+// (";;;", ",,,"), or "#" first.
 bool isSkippedLine(std::string_view line) noexcept;
 
 // Returns whether the first data line of a file is a header: some cell holds

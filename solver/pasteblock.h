@@ -51,6 +51,12 @@ struct PastePlan {
     std::vector<std::unique_ptr<std::string>> ownTexts;
     // Whether the text's first row was a header, and was not pasted.
     bool headerSkipped = false;
+    // Whether the rows split at commas, as a comma CSV file does.
+    bool commaSeparated = false;
+    // The decimal mark the text's numbers were written with, when they use
+    // one alone and it is not the locale's: each number then holds the
+    // locale's in its place. 0 when nothing changed.
+    char changedMark = 0;
     // The text that lands in (col, row) of the block: "" for a cell a short
     // row lacks, so that the block lands whole, cols x rows.
     std::string_view cell(std::int64_t col, std::int64_t row) const {
@@ -64,11 +70,18 @@ struct PastePlan {
 };
 
 // Plans pasting text, valid UTF-8 (as QString::toUtf8 gives it), with its
-// top-left cell at (col, row), both from 0. Rows, cells and the header as
-// solver/blocktext's splitBlock reads them, as gauss-solve reads a file, and
-// each cell as cellText gives it; every check runs before anything is kept,
-// and costs no more than one pass over the text.
-PastePlan planPaste(std::string_view text, int col, int row, const PasteLimits &limits);
+// top-left cell at (col, row), both from 0. Rows at line breaks, each split
+// by its own rule (solver/blocktext's cellSplitOf), empty cells that end a
+// row dropped; a first row that is a file's header (isFileHeader) dropped
+// when a row with cells follows; but a
+// text that gauss-solve reads as a comma CSV file (solver/blocktextfile's
+// fileRuleOf for localeMark: no tab or semicolon, a comma in every row) is
+// split at its commas, quotes removed, as the file would be. Each cell as
+// cellText gives it; when localeMark is not 0 and the numbers use the
+// other decimal mark alone, they are given localeMark, as «Открыть…» gives
+// a file's. Every check runs before anything is kept, and costs no more
+// than a few passes over the text.
+PastePlan planPaste(std::string_view text, int col, int row, const PasteLimits &limits, char localeMark = 0);
 
 // Plans pasting rows already split into cells (a file read by its own rule),
 // each cell's text final, by the same limits as planPaste.

@@ -367,6 +367,8 @@ void TForm1::createControls() {
                                reportFailure(this, text);
                            });
     });
+    connect(Matr, &TStringGrid::pasteChangedDecimalMark, this,
+            [this](QChar from, QChar to, PasteSource source) { showOpenNote(pasteMarkNote(from, to, source)); });
     connect(Matr, &TStringGrid::dropBroughtNoText, this,
             [this] { QTimer::singleShot(0, this, [this] { reportFailure(this, kDropBroughtNoText); }); });
     createFileActions();
@@ -519,9 +521,10 @@ void TForm1::openSystemFile(const QString &path) {
         reportFailure(this, file.error);
         return;
     }
-    std::vector<std::vector<std::string_view>> rows;
-    rows.reserve(file.cells.rows.size());
-    for (const FileRow &row : file.cells.rows) rows.push_back(file.cells.cells(row));
+    // The whole n x (n + 1) area of the file's system is set, so that no
+    // earlier system's number is left where the file has no cell.
+    std::vector<std::vector<std::string_view>> rows =
+        openedRows(file.cells, std::min(Matr->pasteLimits().rows, Matr->pasteLimits().cols - 1));
     openingFile_ = shownFileName(path);
     openedReach_.reset();
     const bool pasted = Matr->pasteCells(std::move(rows), QPoint(0, 0));

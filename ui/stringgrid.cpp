@@ -1,6 +1,7 @@
 #include "ui/stringgrid.h"
 
 #include "solver/blocktext.h"
+#include "solver/numtext.h"
 #include "ui/stringgriddelegate.h"
 #include "ui/stringgridmodel.h"
 
@@ -598,8 +599,9 @@ bool TStringGrid::pasteText(const QString &text, QPoint at) {
     // Every check comes before anything is stored, and none costs more than a
     // pass over the text: a refused megabyte must not keep the user waiting.
     const QByteArray utf8 = text.toUtf8();
-    return carryOut(
-        planPaste(std::string_view(utf8.constData(), std::size_t(utf8.size())), at.x(), at.y(), pasteLimits_), at);
+    return carryOut(planPaste(std::string_view(utf8.constData(), std::size_t(utf8.size())), at.x(), at.y(),
+                              pasteLimits_, decimalSeparator()),
+                    at);
 }
 
 bool TStringGrid::pasteCells(std::vector<std::vector<std::string_view>> rows, QPoint at) {
@@ -639,6 +641,8 @@ bool TStringGrid::carryOut(const PastePlan &plan, QPoint at) {
     selectionModel()->select(QItemSelection(indexOf(at.x(), at.y()), indexOf(end.x(), end.y())),
                              QItemSelectionModel::ClearAndSelect);
     if (reach.width() > colCount() || reach.height() > rowCount()) emit pasteReachesBeyond(reach);
+    if (plan.changedMark != 0)
+        emit pasteChangedDecimalMark(QLatin1Char(plan.changedMark), QLatin1Char(decimalSeparator()), pasteSource_);
     return true;
 }
 
@@ -651,8 +655,8 @@ bool TStringGrid::pasteFromEditor(QLineEdit *editor) {
     }
     const QByteArray utf8 = text.toUtf8();
     const QPoint at = currentCell();
-    const PastePlan plan =
-        planPaste(std::string_view(utf8.constData(), std::size_t(utf8.size())), at.x(), at.y(), pasteLimits_);
+    const PastePlan plan = planPaste(std::string_view(utf8.constData(), std::size_t(utf8.size())), at.x(), at.y(),
+                                     pasteLimits_, decimalSeparator());
     if (plan.cols * plan.rows > 1 || plan.headerSkipped) {
         // A block (a header above one cell is one too): the editor closes,
         // keeping what was typed, and the block lands at its cell.
@@ -665,8 +669,11 @@ bool TStringGrid::pasteFromEditor(QLineEdit *editor) {
         return true;
     }
     // One cell or none: the editor's own paste, unless the cell would grow
-    // past its limit; a U+2212 sign reads as '-', as in a block.
-    const QString pasted = plan.ownTexts.empty() ? text : QString::fromStdString(*plan.ownTexts.front());
+    // past its limit; a U+2212 sign reads as '-' and a number takes the mark
+    // in use, as in a block.
+    const bool changed = !plan.ownTexts.empty() && !plan.rowCells.empty() && !plan.rowCells.front().empty();
+    const QString pasted =
+        changed ? QString::fromUtf8(plan.cell(0, 0).data(), qsizetype(plan.cell(0, 0).size())) : text;
     const qsizetype length = editor->text().size() - editor->selectedText().size() + pasted.size();
     if (length > pasteLimits_.longestCell) {
         emit pasteRefused(PasteRefusal::CellTooLong, QSize(at.x() + 1, at.y() + 1), PasteSource::Clipboard);
@@ -681,13 +688,15 @@ bool TStringGrid::pasteFromEditor(QLineEdit *editor) {
         joined.replace(start, editor->selectedText().size(), pasted);
         editor->setText(joined);
         editor->setCursorPosition(int(start + pasted.size()));
-        return true;
-    }
-    if (!plan.ownTexts.empty()) {
+    } else if (changed) {
         editor->insert(pasted); // as the editor's paste does, undo included
-        return true;
+    } else {
+        return false;
     }
-    return false;
+    if (plan.changedMark != 0)
+        emit pasteChangedDecimalMark(QLatin1Char(plan.changedMark), QLatin1Char(decimalSeparator()),
+                                     PasteSource::Clipboard);
+    return true;
 }
 
 void TStringGrid::showEditorMenu(QLineEdit *editor, QPoint globalPos) {

@@ -123,6 +123,9 @@ signals:
     void pasteReachesBeyond(QSize reach);
     // reach: as far as the block would have reached, counted from column and row 0.
     void pasteRefused(gauss::PasteRefusal why, QSize reach, gauss::PasteSource source);
+    // A paste's numbers were written with the decimal mark from alone, and
+    // went in with to, the one in use.
+    void pasteChangedDecimalMark(QChar from, QChar to, gauss::PasteSource source);
     // A drag that offered text dropped none: the program it came from did
     // not hand it over.
     void dropBroughtNoText();

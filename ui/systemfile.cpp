@@ -57,6 +57,30 @@ SystemFile readSystemFile(const QString &path, char localeMark, qint64 limit) {
     return read;
 }
 
+QString pasteMarkNote(QChar from, QChar to, PasteSource source) {
+    const QString what =
+        source == PasteSource::Drop ? QStringLiteral("В перетащенном тексте") : QStringLiteral("Во вставленном тексте");
+    return QStringLiteral("%1 десятичный разделитель «%2»; числа записаны с «%3».").arg(what, from, to);
+}
+
+std::vector<std::vector<std::string_view>> openedRows(const FileCells &file, int maxN) {
+    std::vector<std::vector<std::string_view>> rows;
+    rows.reserve(file.rows.size());
+    std::size_t cols = 0;
+    for (const FileRow &row : file.rows) {
+        rows.push_back(file.cells(row));
+        cols = std::max(cols, row.cellCount);
+    }
+    // As the paste counts the block: up to its last row with a cell.
+    std::size_t height = rows.size();
+    while (height > 0 && rows[height - 1].empty()) --height;
+    const std::size_t n = std::max(height, cols == 0 ? 0 : cols - 1);
+    if (height == 0 || n > std::size_t(maxN)) return rows;
+    rows.resize(n);
+    for (std::vector<std::string_view> &cells : rows) cells.resize(n + 1);
+    return rows;
+}
+
 QString gridFileText(const TStringGrid &grid, QString *error) {
     QString text;
     for (int row = 0; row < grid.rowCount(); ++row) {

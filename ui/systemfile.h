@@ -5,12 +5,14 @@
 #define GAUSS_UI_SYSTEMFILE_H
 
 #include "solver/blocktextfile.h"
+#include "ui/stringgrid.h"
 
 #include <QString>
 
-namespace gauss {
+#include <string_view>
+#include <vector>
 
-class TStringGrid;
+namespace gauss {
 
 // A larger file is refused unread: the largest system pasted whole is about
 // 1.2 MB (254 x 255 cells of 17 characters), and a cell holds at most 1 MB.
@@ -29,6 +31,18 @@ struct SystemFile {
 // with the other mark are given localeMark, and the note says so. Anything
 // else (missing, unreadable, a folder, not text, too long) gives an error.
 SystemFile readSystemFile(const QString &path, char localeMark, qint64 limit = kLongestSystemFile);
+
+// The note above the grid when a paste's numbers, written with the decimal
+// mark from, went in with to: the file's note, of the pasted or dropped text.
+QString pasteMarkNote(QChar from, QChar to, PasteSource source);
+
+// The rows of an opened file as the grid takes them at its top-left cell:
+// each padded with empty cells to the n + 1 columns, and empty rows added to
+// the n rows, of the system it sets (n: the larger of its rows and its
+// columns − 1), so that no earlier system's number stays inside that area.
+// Left as they are when n is past maxN, for the paste's refusal to name
+// the file's own size.
+std::vector<std::vector<std::string_view>> openedRows(const FileCells &file, int maxN);
 
 // The grid's cells inside its counts, rows at line breaks and cells between
 // tabs, as gauss-solve reads them; the texts as they are. Empty, with the

@@ -291,6 +291,15 @@ void benchPaste(benchmark::State &state, const QString &block, int sizedTo = 0) 
 void BM_WindowPaste(benchmark::State &state) { benchPaste(state, pasteBlock(int(state.range(0)))); }
 BENCHMARK(BM_WindowPaste)->Arg(254)->Unit(benchmark::kMillisecond);
 
+// The same block of dot decimals pasted where the separator is ',': every
+// number goes in with the comma, and the note shows.
+void BM_WindowPasteOtherMark(benchmark::State &state) {
+    setDecimalSeparator(',');
+    benchPaste(state, pasteBlock(int(state.range(0))));
+    setDecimalSeparator('.');
+}
+BENCHMARK(BM_WindowPasteOtherMark)->Arg(254)->Unit(benchmark::kMillisecond);
+
 // n rows of n + 1 numbers of 15 significant digits ("-412.803956217734"),
 // the largest system as a program that writes doubles saves it.
 std::vector<std::vector<std::string>> longNumbers(int n) {

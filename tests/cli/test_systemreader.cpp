@@ -190,9 +190,9 @@ TEST(SystemReader, RowsSplitByTheFilesRule) {
         std::vector<std::vector<std::string_view>> cells;
     } cases[] = {
         {"comma CSV", "x,y,b\n2.5,1,8\n", '.', true, {{"2.5", "1", "8"}}},
-        {"quoted decimal commas", "\"1,5\",2,\"\"\n", ',', true, {{"1,5", "2", ""}}},
+        {"quoted decimal commas, an empty last column", "\"1,5\",2,\"\"\n", ',', true, {{"1,5", "2"}}},
         {"quoted, marks rewritten", "\"1,5\",\"a,b\"\n", '.', true, {{"1.5", "a,b"}}},
-        {"quoted empty cells only", "1.5,2\n\"\",\"\"\n", ',', true, {{"1,5", "2"}, {"", ""}}},
+        {"quoted empty cells inside", "1.5,2\n\"\",\"\",3\n", ',', true, {{"1,5", "2"}, {"", "", "3"}}},
         {"mark kept when not asked", "1,5;2\n", '.', false, {{"1,5", "2"}}},
         {"semicolons rewritten", "1,5;x,y;;2\n", '.', true, {{"1.5", "x,y", "", "2"}}},
         {"blanks rewritten", "1.5 2\n", ',', true, {{"1,5", "2"}}},
@@ -203,7 +203,7 @@ TEST(SystemReader, RowsSplitByTheFilesRule) {
          "1,5\",\"a \"\"b\"\"\", \"\"\n",
          '.',
          true,
-         {{"-1.5", "a \"b\"", ""}}},
+         {{"-1.5", "a \"b\""}}},
         {"a quoted cell keeps its comma, the mark moves", "\"x,y\",1.5,\" 2 \"\n", ',', true, {{"x,y", "1,5", "2"}}},
     };
     for (const Case &c : cases) {
@@ -349,7 +349,7 @@ TEST(SystemReader, AFirstLineWithoutNumbersIsAHeader) {
         {"a number with a comma", "a 2,5\n", 0, {{1, "a 2,5"}}},
         {"a number with U+2212", "a \xE2\x88\x92" "5\n", 0, {{1, "a \xE2\x88\x92" "5"}}},
         {"a lone separator is a number", "a .\n", 0, {{1, "a ."}}},
-        {"empty cells only: no header", ";;\n1;2\n", 0, {{1, ";;"}, {2, "1;2"}}},
+        {"empty cells only: no data, no header", ";;\n1;2\n", 0, {{2, "1;2"}}},
         {"only the first line", "1 2\nx y\n", 0, {{1, "1 2"}, {2, "x y"}}},
         {"never twice", "a b\nc d\n1 2\n", 1, {{2, "c d"}, {3, "1 2"}}},
     };

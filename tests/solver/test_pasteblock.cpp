@@ -83,7 +83,7 @@ TEST(PasteBlockTest, FirstRowWithoutNumbersIsAHeaderWhenRowsFollowIt) {
         {"one pasted word lands", "abc", false, {{"abc"}}},
         {"a row of words alone lands", "x1 x2\n  \n", false, {{"x1", "x2"}}},
         {"only the first row", "1 2\nx y", false, {{"1", "2"}, {"x", "y"}}},
-        {"empty cells are no header", ";;\n1;2", false, {{"", "", ""}, {"1", "2", ""}}},
+        {"empty cells are no header", "; ;\n1;2", false, {{"", ""}, {"1", "2"}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

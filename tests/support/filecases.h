@@ -176,10 +176,21 @@ inline std::vector<FileCase> fileCases() {
          R(S::Commas, ',', commas, {2, 3}).header(1, "\"x \"\"one\"\"\",\"x \"\"two\"\"\",\"b\"")},
         {"blanks, decimal commas", "0,5 1 2\n1 -1 1\n", R(S::Blanks, ',', commas, {1, 2})},
         {"blanks, dots", "0.5  1 2\n1 -1   1\n", R(S::Blanks, '.', dots, {1, 2})},
-        // Integers between commas read two ways: the locale's mark decides.
-        {"integers between commas", "1,1,3\n1,-1,1\n",
-         R(S::Commas, 0, {{"1", "1", "3"}, {"1", "-1", "1"}}, {1, 2}).byLocaleMark(),
-         R(S::Blanks, 0, {{"1,1,3"}, {"1,-1,1"}}, {1, 2}).noNumberAt(1, 1, "1,1,3").byLocaleMark()},
+        // Integers between two commas are no decimal: cells at commas in either locale.
+        {"integers between commas", "1,1,3\n1,-1,1\n", R(S::Commas, 0, {{"1", "1", "3"}, {"1", "-1", "1"}}, {1, 2})},
+        {"integers between commas, the first line not a header", "1,1,3\n1,-1,1\n1,2,3\n",
+         R(S::Commas, 0, {{"1", "1", "3"}, {"1", "-1", "1"}, {"1", "2", "3"}}, {1, 2, 3})},
+        // One integer, a comma and one integer a line read two ways: the locale's mark decides.
+        {"one comma a line", "1,5\n2,5\n", R(S::Commas, 0, {{"1", "5"}, {"2", "5"}}, {1, 2}).byLocaleMark(),
+         R(S::Blanks, ',', {{"1,5"}, {"2,5"}}, {1, 2}).byLocaleMark()},
+        // Spreadsheets' empty last column and empty rows
+        {"Excel's semicolons, an empty last column and rows", "0,5;1;2;\r\n;;;\r\n1;-1;1;\r\n;;;\r\n",
+         R(S::Semicolons, ',', commas, {1, 3})},
+        {"tabs, an empty last column and row", "0.5\t1\t2\t\n1\t-1\t1\t\n\t\t\t\n", R(S::Tabs, '.', dots, {1, 2})},
+        {"blanks, a semicolon ending each line", "0.5 1 2;\n1 -1 1;\n", R(S::Blanks, '.', dots, {1, 2})},
+        {"comma CSV, an empty last column and row", "0.5,1,2,\n1,-1,1,\n,,,\n", R(S::Commas, '.', dots, {1, 2})},
+        {"integers between commas, a semicolon ending each line", "1,1,3;\n1,-1,1;\n",
+         R(S::Commas, 0, {{"1", "1", "3"}, {"1", "-1", "1"}}, {1, 2})},
         // lines that hold no data
         {"comments, blank lines, CR LF, a trailing blank line",
          "# the system\r\n\r\n0.5 1 2\r\n   # the second equation\r\n \t \r\n1 -1 1\r\n\r\n",

@@ -17,6 +17,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -152,6 +153,8 @@ TEST_F(FilesTest, OpenSetsTheSizeToTheFilesSystemAndItsUndoTakesBothBack) {
         {"a header, before any size", -1, "x1;x2;b\n1;2;3\n4;5;6\n", 2},
         {"rows shorter than the columns", 2, "1 2 3 4 5\n6 7 8 9 10\n", 4},
         {"one cell", 3, "7\n", 1},
+        {"free terms missing", 4, "1 2 3\n4 5 6\n7 8 9\n", 3},
+        {"a row short of its columns", 4, "1;2;3;4\n5;6;7;8\n", 3},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,13 +173,29 @@ TEST_F(FilesTest, OpenSetsTheSizeToTheFilesSystemAndItsUndoTakesBothBack) {
         testing::settle();
         ASSERT_TRUE(failures.messages.isEmpty()) << qPrintable(failures.messages.join(QLatin1Char('\n')));
         EXPECT_EQ(sizedOf(*form), (Sized{QString::number(c.n), c.n, QSize(c.n + 1, c.n), QSize(c.n + 1, c.n)}));
+        // The file's system holds no earlier number: a cell of its n x (n + 1)
+        // area the file has none for is emptied; the cells past it stay.
+        const QStringList lines = QString::fromUtf8(c.text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const int first = lines.front().startsWith(QLatin1Char('x')) ? 1 : 0;
+        for (int r = 0; r < 6; ++r) {
+            const QStringList row = r + first < lines.size()
+                                        ? lines[r + first].split(QRegularExpression(QStringLiteral("[ ;]")))
+                                        : QStringList();
+            for (int col = 0; col < 7; ++col) {
+                const QString expected = r >= c.n || col > c.n ? QStringLiteral("old")
+                                         : col < row.size()    ? row[col]
+                                                               : QString();
+                EXPECT_EQ(form->Matr->cell(col, r), expected) << col << "," << r;
+            }
+        }
         // Nothing runs by itself: no pass has written anything.
         EXPECT_EQ(form->StringGrid1->cell(0, 0), QString());
         EXPECT_TRUE(form->Memo1->toPlainText().isEmpty());
 
         QTest::keyClick(form->Matr, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(sizedOf(*form), before);
-        EXPECT_EQ(form->Matr->cell(0, 0), QStringLiteral("old"));
+        for (int r = 0; r < 6; ++r)
+            for (int col = 0; col < 7; ++col) EXPECT_EQ(form->Matr->cell(col, r), QStringLiteral("old")) << col << "," << r;
         EXPECT_EQ(form->Matr->currentCell(), current);
     }
 

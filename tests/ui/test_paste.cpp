@@ -2,7 +2,10 @@
 // context menus and drops of text, through the real window.
 #include "ui/mainwindow.h"
 
+#include "solver/blocktextfile.h"
+#include "solver/numtext.h"
 #include "solver/pasteblock.h"
+#include "tests/support/filecases.h"
 #include "tests/ui/support.h"
 #include "ui/button.h"
 #include "ui/stringgrid.h"
@@ -17,6 +20,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QString>
 #include <QTest>
 
@@ -97,9 +101,9 @@ TEST_F(PasteTest, BlockLandsWholeOverAnyEarlierContentsAndUndoBringsThemBack) {
         {"header line skipped", "x1 x2 x3 b\n2 1 -1 8\n-3 -1 2 -11", {{"2", "1", "-1", "8"}, {"-3", "-1", "2", "-11"}}},
         {"U+2212 signs",
          "\xE2\x88\x92"
-         "3\t1,5e\xE2\x88\x92"
+         "3\t1.5e\xE2\x88\x92"
          "2\t\xE2\x88\x92\n4\t5\t6",
-         {{"-3", "1,5e-2", "\xE2\x88\x92"}, {"4", "5", "6"}}},
+         {{"-3", "1.5e-2", "\xE2\x88\x92"}, {"4", "5", "6"}}},
         {"a stray tab on one line", "1 2 3\n4\t5 6\n7 8 9", {{"1", "2", "3"}, {"4", "5 6", ""}, {"7", "8", "9"}}},
     };
     const struct {
@@ -765,6 +769,158 @@ TEST_F(PasteTest, TextDroppedOnACellPastesThereAsACopyWithTheSameUndo) {
 }
 
 // Drops a text onto the cell (col, row) of Matr, as a drag from another program does.
+void dropText(TForm1 &form, const QString &text, int col, int row);
+
+// The texts of the file table, pasted as the clipboard brings them: the same
+// cells as «Открыть…» and gauss-solve find, over an earlier system, numbers
+// given the mark in use with a note that speaks of the pasted text. A line
+// the file skips between its rows (a spreadsheet's empty ";;;" row) lands
+// as an empty row, as a blank line in a paste does; a header is not pasted.
+TEST_F(PasteTest, TextsOfTheFileTableLandAsTheyOpen) {
+    const char saved = decimalSeparator();
+    const auto back = qScopeGuard([saved] { setDecimalSeparator(saved); });
+    for (const testing::FileCase &c : testing::fileCases()) {
+        // The clipboard holds text: no other encoding, no DOS end; "#" lines paste as cells.
+        if (!c.read || c.executable || textEncodingOf(c.bytes) != TextEncoding::Utf8 ||
+            c.bytes.find_first_of("#\x1A") != std::string::npos)
+            continue;
+        for (const char mark : {'.', ','}) {
+            SCOPED_TRACE(std::string(c.name) + ", decimal mark " + mark);
+            SetUp();
+            setDecimalSeparator(mark);
+            setSize(5);
+            fill(6, 5, QStringLiteral("9"));
+            pasteWith(QString::fromUtf8(c.bytes));
+            const testing::FileReading &read = c.readingFor(mark);
+            const bool remarked = read.mark != 0 && read.mark != mark;
+            std::size_t width = 0;
+            for (const auto &row : read.cells) width = std::max(width, row.size());
+            QStringList expected, found;
+            for (int line = read.lines.front(); line <= read.lines.back(); ++line) {
+                const int r = read.rowOf(line);
+                for (std::size_t col = 0; col < width; ++col) {
+                    QString cell;
+                    if (r >= 0 && col < read.cells[std::size_t(r)].size())
+                        cell = QString::fromStdString(read.cells[std::size_t(r)][col]);
+                    if (remarked) cell.replace(QLatin1Char(read.mark), QLatin1Char(mark));
+                    expected << cell;
+                    found << form->Matr->cell(int(col), line - read.lines.front());
+                }
+            }
+            EXPECT_EQ(found.join(QLatin1Char('|')).toStdString(), expected.join(QLatin1Char('|')).toStdString());
+            // Nothing past the block changes.
+            const int height = read.lines.back() - read.lines.front() + 1;
+            if (height < 5) EXPECT_EQ(form->Matr->cell(0, height), QStringLiteral("9"));
+            if (width < 6) EXPECT_EQ(form->Matr->cell(int(width), 0), QStringLiteral("9"));
+            EXPECT_EQ(form->openNote(),
+                      remarked ? QStringLiteral("Во вставленном тексте десятичный разделитель «%1»; числа записаны с «%2».")
+                                     .arg(QLatin1Char(read.mark))
+                                     .arg(QLatin1Char(mark))
+                               : QString());
+            EXPECT_TRUE(failures.messages.isEmpty()) << qPrintable(failures.messages.join(QLatin1Char('\n')));
+            QTest::keyClick(form->Matr, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(form->Matr->cell(0, 0), QStringLiteral("9"));
+        }
+    }
+}
+
+// Numbers pasted with the other decimal mark alone take the one in use, by
+// every way in, each with its note; mixed marks and the locale's own are
+// left as written, with no note; a text that is no number keeps its dot.
+TEST_F(PasteTest, NumbersOfTheOtherDecimalMarkTakeTheOneInUseWithANote) {
+    const char saved = decimalSeparator();
+    const auto back = qScopeGuard([saved] { setDecimalSeparator(saved); });
+    const struct {
+        const char *name;
+        const char *text;
+        char mark;
+        std::vector<std::vector<const char *>> cells;
+        char from; // the note's mark; 0: no note
+    } cases[] = {
+        {"dots in a comma locale", "1.5\t2\n-0.25\t3.5e2", ',', {{"1,5", "2"}, {"-0,25", "3,5e2"}}, '.'},
+        {"commas in a dot locale", "1,5 2\n3 \xE2\x88\x92" "4,25", '.', {{"1.5", "2"}, {"3", "-4.25"}}, ','},
+        {"a word keeps its dot", "v1.2;2.5\n1;2", ',', {{"v1.2", "2,5"}, {"1", "2"}}, '.'},
+        {"both marks: as written", "1.5 2,5\n1 2", ',', {{"1.5", "2,5"}, {"1", "2"}}, 0},
+        {"the locale's own mark", "1,5;2\n3;4", ',', {{"1,5", "2"}, {"3", "4"}}, 0},
+        {"a quoted comma CSV with dots", "\"x\",\"b\"\n0.5,2\n1.25,3", ',', {{"0,5", "2"}, {"1,25", "3"}}, '.'},
+    };
+    const struct {
+        const char *name;
+        std::function<void(const QString &)> paste;
+        const char *what;
+    } ways[] = {
+        {"Ctrl+V", [this](const QString &text) { pasteWith(text); }, "Во вставленном тексте"},
+        {"Shift+Insert",
+         [this](const QString &text) { pasteWith(text, QKeyCombination(Qt::ShiftModifier, Qt::Key_Insert)); },
+         "Во вставленном тексте"},
+        {"a drop", [this](const QString &text) { dropText(*form, text, 0, 0); }, "В перетащенном тексте"},
+    };
+    for (const auto &way : ways) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(way.name) + ", " + c.name);
+            SetUp();
+            setDecimalSeparator(c.mark);
+            setSize(3);
+            fill(4, 3, QStringLiteral("9"));
+            way.paste(QString::fromUtf8(c.text));
+            for (std::size_t r = 0; r < c.cells.size(); ++r)
+                for (std::size_t col = 0; col < c.cells[r].size(); ++col)
+                    EXPECT_EQ(form->Matr->cell(int(col), int(r)), QString::fromUtf8(c.cells[r][col])) << col << "," << r;
+            EXPECT_EQ(form->openNote(), c.from ? QStringLiteral("%1 десятичный разделитель «%2»; числа записаны с «%3».")
+                                                     .arg(QString::fromUtf8(way.what))
+                                                     .arg(QLatin1Char(c.from))
+                                                     .arg(QLatin1Char(c.mark))
+                                               : QString());
+            QTest::keyClick(form->Matr, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(form->Matr->cell(0, 0), QStringLiteral("9"));
+            EXPECT_EQ(form->Matr->cell(1, 1), QStringLiteral("9"));
+        }
+    }
+}
+
+// A single number pasted into the open cell editor takes the mark in use
+// too, by the editor's own paste, which its undo takes back.
+TEST_F(PasteTest, ANumberPastedIntoTheEditorTakesTheMarkInUse) {
+    const char saved = decimalSeparator();
+    const auto back = qScopeGuard([saved] { setDecimalSeparator(saved); });
+    setDecimalSeparator(',');
+    form->Matr->setCell(0, 0, QStringLiteral("old"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("2.5e-3"));
+    settle();
+    QTest::keyClick(form->Matr, Qt::Key_F2);
+    QLineEdit *editor = form->Matr->editor();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    settle();
+    ASSERT_EQ(form->Matr->editor(), editor);
+    EXPECT_EQ(editor->text(), QStringLiteral("2,5e-3"));
+    EXPECT_EQ(form->openNote(), QStringLiteral("Во вставленном тексте десятичный разделитель «.»; числа записаны с «,»."));
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor->text(), QStringLiteral("old"));
+}
+
+// The integer comma CSV of a system reads as its rows in a comma locale too:
+// its first row is no header, and no cell keeps an earlier number.
+TEST_F(PasteTest, AnIntegerCommaSystemLandsWholeInACommaLocale) {
+    const char saved = decimalSeparator();
+    const auto back = qScopeGuard([saved] { setDecimalSeparator(saved); });
+    setDecimalSeparator(',');
+    setSize(3);
+    fill(4, 3, QStringLiteral("9"));
+    pasteWith(QStringLiteral("1,1,1,6\n0,2,5,-4\n2,5,-1,27\n"));
+    EXPECT_EQ(testing::gridTexts(*form->Matr, 4, 3),
+              QStringList({"1", "1", "1", "6", "0", "2", "5", "-4", "2", "5", "-1", "27"}));
+    form->Button3Click();
+    form->Button4Click();
+    settle();
+    EXPECT_TRUE(failures.messages.isEmpty()) << qPrintable(failures.messages.join(QLatin1Char('\n')));
+    const QStringList lines = form->Memo1->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("x3=-"))) << qPrintable(lines[0]);
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("x1="))) << qPrintable(lines[2]);
+}
+
 void dropText(TForm1 &form, const QString &text, int col, int row) {
     const QPoint at = form.Matr->visualRect(form.Matr->model()->index(row, col)).center();
     QMimeData mime;
