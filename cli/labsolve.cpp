@@ -129,7 +129,7 @@ void LabStepPrinter::exchanged(const LabExchange &exchange, const LabView &view)
     std::string words = rowsMoved ? "Строки " + k + " и " + IntegerToText(exchange.row) + " переставлены" : "";
     if (columnsMoved)
         words += std::string(rowsMoved ? ", столбцы " : "Столбцы ") + k + " и " + IntegerToText(exchange.column) +
-                 " переставлены (" + unknown(view, exchange.step) + " и " + unknown(view, exchange.column) + ")";
+                 " переставлены (" + unknown(view, exchange.column) + " и " + unknown(view, exchange.step) + ")";
     title(words);
     // Exchanged columns change every row.
     if (whole_ || columnsMoved) rows(view, 1, view.n());
