@@ -1,6 +1,8 @@
 #include "cli/options.h"
 
 #include "cli/stepsoption.h"
+#include "solver/errors.h"
+#include "solver/labpass.h"
 #include "solver/numerals.h"
 
 #include <cerrno>
@@ -30,6 +32,8 @@ enum Option : int {
     kValues,
     kSteps,
     kPivot,
+    kArith,
+    kOrder,
 };
 
 constexpr option kLongOptions[] = {
@@ -42,7 +46,9 @@ constexpr option kLongOptions[] = {
     {"version", no_argument, nullptr, kVersion},
     {"values", no_argument, nullptr, kValues},
     {"steps", optional_argument, nullptr, kSteps},
-    {"pivot", no_argument, nullptr, kPivot},
+    {"pivot", optional_argument, nullptr, kPivot},
+    {"arith", required_argument, nullptr, kArith},
+    {"order", required_argument, nullptr, kOrder},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -79,6 +85,8 @@ Arguments parseArguments(int argc, char **argv) {
     Arguments arguments;
     SolveOptions &options = arguments.options;
     bool outputChosen = false;
+    // The lab's names as given; read together once all options are in.
+    std::string arith = "x87", pivot = "none", order = "program";
     opterr = 0;
     optind = 0; // glibc: start afresh, whatever an earlier parse left
     while (true) {
@@ -103,7 +111,13 @@ Arguments parseArguments(int argc, char **argv) {
             options.values = true;
             break;
         case kPivot:
-            options.pivot = true;
+            pivot = optarg ? optarg : "column";
+            break;
+        case kArith:
+            arith = optarg;
+            break;
+        case kOrder:
+            order = optarg;
             break;
         case kSteps:
             if (!parseStepsOption(optarg, options.steps))
@@ -138,6 +152,9 @@ Arguments parseArguments(int argc, char **argv) {
             const char *given = optind > 0 && optind <= argc ? argv[optind - 1] : "";
             if (optopt == kSeparator) return refused("ключу «--separator» нужно значение: «.» или «,»");
             if (optopt == kCheckLimit) return refused("ключу «--check-limit» нужно значение: число секунд");
+            if (optopt == kArith)
+                return refused("ключу «--arith» нужно значение: x87, double, float, dec:K или dec:K:chop (K от 1 до 18)");
+            if (optopt == kOrder) return refused("ключу «--order» нужно значение: program или textbook");
             if (optopt >= kTriangular) {
                 const std::string name(given, std::strcspn(given, "="));
                 return refused("ключ «" + name + "» не принимает значения");
@@ -152,8 +169,24 @@ Arguments parseArguments(int argc, char **argv) {
     if (options.values && options.output == Output::OnlyTriangular)
         return refused("ключи --only-triangular и --values несовместимы");
 
+    LabChoice choice;
+    try {
+        choice = parseLabChoice(arith, pivot, order);
+    } catch (const Exception &failure) {
+        return refused(failure.message());
+    }
+    // The program's own passes, unchanged, for the two choices they make.
+    const LabChoice pivoting{LabArithmetic::X87, 0, false, LabPivot::Column, LabOrder::Program};
+    if (choice == LabChoice{}) options.pivot = false;
+    else if (choice == pivoting) options.pivot = true;
+    else options.lab = choice;
+
     arguments.files.assign(argv + optind, argv + argc);
     if (arguments.files.empty()) arguments.files.emplace_back("-");
+    if (options.lab && options.steps.on && options.steps.format != StepFormat::Text)
+        return refused(std::string(options.steps.format == StepFormat::Latex ? "--steps=latex" : "--steps=html") +
+                       " пока не поддерживает --arith/--order/--pivot=…");
+    if (options.lab && arguments.check) return refused("--check пока не поддерживает --arith/--order/--pivot=…");
     // A document of several files is a problem set, a section for each.
     return arguments;
 }

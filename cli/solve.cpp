@@ -1,6 +1,7 @@
 #include "cli/solve.h"
 
 #include "cli/consolewindow.h"
+#include "cli/labsolve.h"
 #include "cli/messagetext.h"
 #include "cli/systemreader.h"
 #include "solver/commands.h"
@@ -153,6 +154,14 @@ int solveRead(const SystemReader &reader, const SolveOptions &options, std::stri
         message(prefix + *failure);
         return kCommandFailed;
     }
+    if (options.lab)
+        return solveLabSystem(
+            window, std::int32_t(n), options, out,
+            [&](std::int32_t row, std::int32_t column, const std::string &what) {
+                lineMessage(rows[std::size_t(row - 1)].line, "ячейка " + std::to_string(column) + ": " + what);
+            },
+            [&](const std::string &what) { message(prefix + what); },
+            [&](std::int32_t k) { window.warnZeroDiagonal(k); });
     // With --steps the passes stream their steps as they happen, before the usual output.
     std::optional<StepPrinter> printer;
     if (options.stepsOut) {

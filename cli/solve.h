@@ -4,9 +4,11 @@
 #define GAUSS_CLI_SOLVE_H
 
 #include "cli/stepsoption.h"
+#include "solver/labpass.h"
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -44,6 +46,8 @@ struct SolveOptions {
     bool values = false;
     // --pivot: the forward pass eliminates with row exchanges (pivotForwardPass).
     bool pivot = false;
+    // --arith, --pivot=…, --order: a choice other than the two above runs the lab's engine.
+    std::optional<LabChoice> lab;
     // --steps: the passes' steps go to stepsOut as they happen, before out.
     // In LaTeX or HTML they make the whole output.
     StepsOptions steps;

@@ -4,7 +4,9 @@
 // (or an infinity), and a limit taken is a wait the clock holds (the
 // undefined-behaviour sanitizer watches the conversion); the whole command
 // line parses the same twice, a refusal says why, and what it asks for
-// keeps within what the options allow.
+// keeps within what the options allow: a lab choice only where the
+// program's own passes do not make it, its digits within 1 to 18, and
+// only with the text steps and no check.
 #include "cli/options.h"
 #include "fuzz/reference.h"
 
@@ -95,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const Arguments first = parse(args);
     const Arguments again = parse(args);
     if (first.action != again.action || first.refusal != again.refusal || first.checkLimit != again.checkLimit ||
-        first.files != again.files)
+        first.files != again.files || first.options.lab != again.options.lab || first.options.pivot != again.options.pivot)
         fail("the same command line parsed otherwise the second time", "");
     switch (first.action) {
     case Arguments::Action::Refused:
@@ -113,6 +115,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         for (const std::string &file : first.files)
             if (file != "-" && std::find(args.begin(), args.end(), file) == args.end())
                 fail("a file that was not given", file);
+        if (const auto &lab = first.options.lab) {
+            if (first.options.pivot) fail("both the program's pivoting pass and the lab's engine", "");
+            const LabChoice pivoting{LabArithmetic::X87, 0, false, LabPivot::Column, LabOrder::Program};
+            if (*lab == LabChoice{} || *lab == pivoting) fail("the lab's engine for a choice of the program's", "");
+            if ((lab->arithmetic == LabArithmetic::Decimal) != (lab->digits >= 1 && lab->digits <= 18))
+                fail("digits outside 1 to 18", "");
+            if (lab->arithmetic != LabArithmetic::Decimal && lab->chop) fail("a cut binary arithmetic", "");
+            if (first.check || (first.options.steps.on && first.options.steps.format != StepFormat::Text))
+                fail("the lab's engine with a check or a document", "");
+        }
         break;
     }
     case Arguments::Action::Help:

@@ -4,6 +4,7 @@
 // Anything else takes DecFormat's own operations, which give the same results.
 #include "solver/labdecimal.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -68,86 +69,110 @@ int subtractRowFor(Dec *t, const Dec *s, Dec m, int from, int count) {
     const std::uint64_t top = detail::kDecPowers[K];
     const W bigProduct = power<W>(2 * K - 1);
     const bool mCalm = calm(m) && m.significand != 0;
+    // In chunks, the products first and then the sums: each loop's body
+    // is half as long, so that out-of-order execution overlaps more
+    // elements of its serial chain of roundings.
+    constexpr int kChunk = 64;
+    enum : unsigned char { kSkip, kSlow, kFast };
+    Dec products[kChunk];
+    unsigned char kinds[kChunk];
     int c = from;
     try {
-        for (; c < count; ++c) {
-            const Dec a = t[c], x = s[c];
-            if (x.significand == 0) continue; // a - 0 is a
-            if (!mCalm || !calm(a) || !calm(x)) [[unlikely]] {
-                t[c] = format.subtract(a, format.multiply(m, x));
-                continue;
-            }
-            // The product, K - 1 or K digits dropped.
-            const W product = W(m.significand) * x.significand;
-            const bool big = product >= bigProduct;
-            std::uint64_t q;
-            if constexpr (sizeof(W) == 8) {
-                // Rounded half away by adding half the unit first: constant
-                // divisors, which the compiler turns into multiplications.
-                constexpr std::uint64_t smallUnit = detail::kDecPowers[K - 1], largeUnit = detail::kDecPowers[K];
-                constexpr std::uint64_t smallHalf = Chop ? 0 : smallUnit / 2, largeHalf = Chop ? 0 : largeUnit / 2;
-                const std::uint64_t small = (product + smallHalf) / smallUnit;
-                const std::uint64_t large = (product + largeHalf) / largeUnit;
-                q = big ? large : small;
-            } else {
-                W smallRest;
-                const std::uint64_t small = std::uint64_t(quotientByPow10<W>(product, K - 1, smallRest));
-                // Both ways worked out and one taken: which one the data decides.
-                const std::uint64_t large = small / 10;
-                const W largeRest = product - W(large) * power<W>(K);
-                q = big ? large : small;
-                const W rest = big ? largeRest : smallRest;
-                const W unit = big ? power<W>(K) : power<W>(K - 1);
-                q += !Chop && 2 * rest >= unit;
-            }
-            const bool carried = q == top;
-            q = carried ? top / 10 : q;
-            const std::int32_t productExponent = m.exponent + x.exponent + (K - 1) + big + carried;
-            const bool productNegative = m.negative == x.negative; // negated: a - p = a + (-p)
-
-            if (a.significand == 0) {
-                t[c] = Dec{q, productExponent, productNegative};
-                continue;
-            }
-            // The sum of a and -p.
-            const bool aHigher = a.exponent >= productExponent;
-            const std::uint64_t highSig = aHigher ? a.significand : q, lowSig = aHigher ? q : a.significand;
-            const std::int32_t highExp = aHigher ? a.exponent : productExponent;
-            const std::int32_t lowExp = aHigher ? productExponent : a.exponent;
-            const bool highNeg = aHigher ? a.negative : productNegative;
-            const bool lowNeg = aHigher ? productNegative : a.negative;
-            const std::int32_t gap = highExp - lowExp;
-            if (gap > K + 2) [[unlikely]] {
-                t[c] = format.add(a, Dec{q, productExponent, productNegative});
-                continue;
-            }
-            const W wide = W(highSig) * power<W>(gap);
-            const bool same = highNeg == lowNeg;
-            const bool lowLarger = wide < lowSig;
-            const W sum = same ? wide + lowSig : (lowLarger ? W(lowSig) - wide : wide - lowSig);
-            const bool negative = same ? highNeg : (lowLarger ? lowNeg : highNeg);
-            if (sum == 0) [[unlikely]] {
-                t[c] = Dec{};
-                continue;
-            }
-            const int drop = digitsOf(sum) - K;
-            Dec result;
-            if (drop >= 0) [[likely]] {
-                W r;
-                std::uint64_t kept;
+        for (int base = from; base < count; base += kChunk) {
+            const int end = std::min(count, base + kChunk);
+            for (int j = base; j < end; ++j) {
+                const Dec a = t[j], x = s[j];
+                // Worked out whatever the kind; only a fast one is used.
+                kinds[j - base] = x.significand == 0                       ? kSkip // a - 0 is a
+                                  : (!mCalm || !calm(a) || !calm(x)) ? kSlow
+                                                                     : kFast;
+                // The product, K - 1 or K digits dropped.
+                const W product = W(m.significand) * x.significand;
+                const bool big = product >= bigProduct;
+                std::uint64_t q;
                 if constexpr (sizeof(W) == 8) {
-                    const std::uint64_t half = Chop ? 0 : kHalves[std::size_t(drop)];
-                    kept = quotientByPow10<W>(sum + half, drop, r);
+                    // Rounded half away by adding half the unit first: constant
+                    // divisors, which the compiler turns into multiplications.
+                    constexpr std::uint64_t smallUnit = detail::kDecPowers[K - 1], largeUnit = detail::kDecPowers[K];
+                    constexpr std::uint64_t smallHalf = Chop ? 0 : smallUnit / 2, largeHalf = Chop ? 0 : largeUnit / 2;
+                    const std::uint64_t small = (product + smallHalf) / smallUnit;
+                    const std::uint64_t large = (product + largeHalf) / largeUnit;
+                    q = big ? large : small;
                 } else {
-                    kept = std::uint64_t(quotientByPow10<W>(sum, drop, r));
-                    kept += !Chop && 2 * r >= power<W>(drop);
+                    W smallRest;
+                    const std::uint64_t small = std::uint64_t(quotientByPow10<W>(product, K - 1, smallRest));
+                    // Both ways worked out and one taken: which one the data decides.
+                    const std::uint64_t large = small / 10;
+                    const W largeRest = product - W(large) * power<W>(K);
+                    q = big ? large : small;
+                    const W rest = big ? largeRest : smallRest;
+                    const W unit = big ? power<W>(K) : power<W>(K - 1);
+                    q += !Chop && 2 * rest >= unit;
                 }
-                const bool carry = kept == top;
-                result = Dec{carry ? top / 10 : kept, lowExp + drop + carry, negative};
-            } else {
-                result = Dec{std::uint64_t(sum) * detail::kDecPowers[std::size_t(-drop)], lowExp + drop, negative};
+                const bool carried = q == top;
+                q = carried ? top / 10 : q;
+                // In 64 bits: the exponents of a slow element may lie anywhere.
+                const auto productExponent =
+                    std::int32_t(std::int64_t(m.exponent) + x.exponent + (K - 1) + big + carried);
+                const bool productNegative = m.negative == x.negative; // negated: a - p = a + (-p)
+                products[j - base] = Dec{q, productExponent, productNegative};
             }
-            t[c] = result;
+            for (c = base; c < end; ++c) {
+                const unsigned char kind = kinds[c - base];
+                if (kind == kSkip) continue;
+                const Dec a = t[c];
+                if (kind == kSlow) [[unlikely]] {
+                    t[c] = format.subtract(a, format.multiply(m, s[c]));
+                    continue;
+                }
+                const Dec product = products[c - base];
+                const std::uint64_t q = product.significand;
+                const std::int32_t productExponent = product.exponent;
+                const bool productNegative = product.negative;
+                if (a.significand == 0) {
+                    t[c] = Dec{q, productExponent, productNegative};
+                    continue;
+                }
+                // The sum of a and -p.
+                const bool aHigher = a.exponent >= productExponent;
+                const std::uint64_t highSig = aHigher ? a.significand : q, lowSig = aHigher ? q : a.significand;
+                const std::int32_t highExp = aHigher ? a.exponent : productExponent;
+                const std::int32_t lowExp = aHigher ? productExponent : a.exponent;
+                const bool highNeg = aHigher ? a.negative : productNegative;
+                const bool lowNeg = aHigher ? productNegative : a.negative;
+                const std::int32_t gap = highExp - lowExp;
+                if (gap > K + 2) [[unlikely]] {
+                    t[c] = format.add(a, Dec{q, productExponent, productNegative});
+                    continue;
+                }
+                const W wide = W(highSig) * power<W>(gap);
+                const bool same = highNeg == lowNeg;
+                const bool lowLarger = wide < lowSig;
+                const W sum = same ? wide + lowSig : (lowLarger ? W(lowSig) - wide : wide - lowSig);
+                const bool negative = same ? highNeg : (lowLarger ? lowNeg : highNeg);
+                if (sum == 0) [[unlikely]] {
+                    t[c] = Dec{};
+                    continue;
+                }
+                const int drop = digitsOf(sum) - K;
+                Dec result;
+                if (drop >= 0) [[likely]] {
+                    W r;
+                    std::uint64_t kept;
+                    if constexpr (sizeof(W) == 8) {
+                        const std::uint64_t half = Chop ? 0 : kHalves[std::size_t(drop)];
+                        kept = quotientByPow10<W>(sum + half, drop, r);
+                    } else {
+                        kept = std::uint64_t(quotientByPow10<W>(sum, drop, r));
+                        kept += !Chop && 2 * r >= power<W>(drop);
+                    }
+                    const bool carry = kept == top;
+                    result = Dec{carry ? top / 10 : kept, lowExp + drop + carry, negative};
+                } else {
+                    result = Dec{std::uint64_t(sum) * detail::kDecPowers[std::size_t(-drop)], lowExp + drop, negative};
+                }
+                t[c] = result;
+            }
         }
     } catch (const EOverflow &) {
     }

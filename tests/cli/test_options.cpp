@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,11 +95,63 @@ TEST(CommandLine, RefusalsNameTheOptionAndWhy) {
         {{"--frobnicate"}, "неизвестный ключ «--frobnicate»"},
         {{"--triangular", "--only-triangular"}, "ключи --triangular и --only-triangular несовместимы"},
         {{"--values", "--only-triangular"}, "ключи --only-triangular и --values несовместимы"},
+        {{"--arith=quad"},
+         "Неизвестная арифметика «quad»: допустимы x87, double, float, dec:K и dec:K:chop (K от 1 до 18)"},
+        {{"--arith=dec:0"}, "В арифметике «dec:0» число значащих цифр K должно быть от 1 до 18"},
+        {{"--arith=dec:19:chop"}, "В арифметике «dec:19:chop» число значащих цифр K должно быть от 1 до 18"},
+        {{"--arith=dec:4:cut"},
+         "Неизвестная арифметика «dec:4:cut»: допустимы x87, double, float, dec:K и dec:K:chop (K от 1 до 18)"},
+        {{"--arith"}, "ключу «--arith» нужно значение: x87, double, float, dec:K или dec:K:chop (K от 1 до 18)"},
+        {{"--pivot=partial"},
+         "Неизвестный выбор ведущего элемента «partial»: допустимы none, first, column, scaled, row и complete"},
+        {{"--pivot="}, "Неизвестный выбор ведущего элемента «»: допустимы none, first, column, scaled, row и complete"},
+        {{"--order=random"}, "Неизвестный порядок действий «random»: допустимы program и textbook"},
+        {{"--order"}, "ключу «--order» нужно значение: program или textbook"},
+        // The other writers and the check take the program's passes alone for now.
+        {{"--arith=dec:4", "--steps=latex"}, "--steps=latex пока не поддерживает --arith/--order/--pivot=…"},
+        {{"--order=textbook", "--steps=html"}, "--steps=html пока не поддерживает --arith/--order/--pivot=…"},
+        {{"--pivot=row", "--check"}, "--check пока не поддерживает --arith/--order/--pivot=…"},
     };
     for (const auto &c : cases) {
         const Arguments arguments = parse(c.args);
         EXPECT_EQ(int(arguments.action), int(Arguments::Action::Refused)) << c.refusal;
         EXPECT_EQ(arguments.refusal, c.refusal);
+    }
+}
+
+// The two choices the program's own passes make run those passes; any other
+// goes to the lab's engine, the last name of each kind given winning.
+TEST(CommandLine, LabChoicesOutsideTheProgramsTwoGoToTheEngine) {
+    const struct {
+        std::vector<std::string> args;
+        bool pivot;
+        std::optional<LabChoice> lab;
+    } cases[] = {
+        {{}, false, std::nullopt},
+        {{"--arith=x87", "--pivot=none", "--order=program"}, false, std::nullopt},
+        {{"--pivot"}, true, std::nullopt},
+        {{"--pivot=column", "--arith=x87"}, true, std::nullopt},
+        {{"--pivot", "--pivot=none"}, false, std::nullopt},
+        {{"--arith=dec:4"}, false, LabChoice{LabArithmetic::Decimal, 4, false, LabPivot::None, LabOrder::Program}},
+        {{"--arith=dec:4", "--pivot"}, false,
+         LabChoice{LabArithmetic::Decimal, 4, false, LabPivot::Column, LabOrder::Program}},
+        {{"--arith=dec:18:chop", "--pivot=complete", "--order=textbook"}, false,
+         LabChoice{LabArithmetic::Decimal, 18, true, LabPivot::Complete, LabOrder::Textbook}},
+        {{"--order=textbook"}, false, LabChoice{LabArithmetic::X87, 0, false, LabPivot::None, LabOrder::Textbook}},
+        {{"--pivot=first"}, false, LabChoice{LabArithmetic::X87, 0, false, LabPivot::First, LabOrder::Program}},
+        {{"--arith=float", "--arith=double", "--pivot=scaled"}, false,
+         LabChoice{LabArithmetic::Double, 0, false, LabPivot::Scaled, LabOrder::Program}},
+        // The text steps are the lab's too.
+        {{"--arith=dec:1", "--steps", "--triangular"}, false,
+         LabChoice{LabArithmetic::Decimal, 1, false, LabPivot::None, LabOrder::Program}},
+    };
+    for (const auto &c : cases) {
+        const Arguments arguments = parse(c.args);
+        std::string shown;
+        for (const std::string &arg : c.args) shown += arg + " ";
+        ASSERT_EQ(int(arguments.action), int(Arguments::Action::Solve)) << shown << arguments.refusal;
+        EXPECT_EQ(arguments.options.pivot, c.pivot) << shown;
+        EXPECT_EQ(arguments.options.lab, c.lab) << shown;
     }
 }
 

@@ -187,8 +187,10 @@ TEST(GaussSolvePivot, Failures) {
          "1\t1\t-1E300\t1\n0\t1\t0\t0\n0\t0\t1\t1E300\n", "gauss-solve: Floating point overflow.\n", 1},
         {"a cell that is no number", {"--pivot"}, "1 x 3\n1 2 5\n", "",
          "gauss-solve: -:1: ячейка 2: 'x' is not a valid floating point value.\n", 1},
+        // A value names the lab's choice of the leading element.
         {"with a value", {"--pivot=yes"}, "2 5\n", "",
-         "gauss-solve: ключ «--pivot» не принимает значения\n"
+         "gauss-solve: Неизвестный выбор ведущего элемента «yes»: допустимы none, first, column, scaled, row и "
+         "complete\n"
          "Попробуйте «gauss-solve --help» для получения более подробного описания.\n",
          2},
     };

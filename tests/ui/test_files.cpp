@@ -60,6 +60,14 @@ protected:
         return file.fileName();
     }
 
+    // The program's first megabyte under its name: a sanitizer build of the
+    // whole program is longer than the longest file the window opens.
+    QString executableHead() {
+        QFile program(QStringLiteral(GAUSS_SOLVE_PATH));
+        EXPECT_TRUE(program.open(QIODevice::ReadOnly));
+        return write(QStringLiteral("gauss-solve"), program.read(1 << 20));
+    }
+
     QAction *menuAction(const char *name) {
         menu.reset(form->Matr->createContextMenu());
         for (QAction *a : menu->actions())
@@ -231,7 +239,7 @@ TEST_F(FilesTest, FilesAsProgramsWriteThemOpenWithTheirCellsAndSize) {
             setDecimalSeparator(mark);
             form->Matr->setCell(0, 0, QStringLiteral("kept"));
             form->Edit1->setText(QStringLiteral("1"));
-            openFrom = c.executable ? QStringLiteral(GAUSS_SOLVE_PATH)
+            openFrom = c.executable ? executableHead()
                                     : write(QStringLiteral("sys.txt"), QByteArray::fromStdString(c.bytes));
             menuAction("openFileAction")->trigger();
             testing::settle();
