@@ -110,8 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (first.files.empty()) fail("no file, not even standard input", "");
         if (first.options.values && first.options.output == Output::OnlyTriangular)
             fail("--values with --only-triangular", "");
-        if (first.options.steps.on && first.options.steps.format != StepFormat::Text && first.files.size() != 1)
-            fail("a document of several files", "");
+        // Several files make one problem set; the lab's choices have no document or check yet.
+        if (first.options.lab && first.options.steps.on && first.options.steps.format != StepFormat::Text)
+            fail("a document of a lab's run", "");
+        if (first.options.lab && first.check) fail("a check of a lab's run", "");
         for (const std::string &file : first.files)
             if (file != "-" && std::find(args.begin(), args.end(), file) == args.end())
                 fail("a file that was not given", file);
