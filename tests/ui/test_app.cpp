@@ -161,8 +161,8 @@ TEST(ErrorBoxTextTest, DetailsOfAVeryLongTextAreItsEndsWithTheLengthsSaid) {
     const QString wide = QStringLiteral("a") + QString::fromUcs4(U"\U0001F600").repeated(60'000);
     const QString cut = errorBoxDetails(wide);
     for (qsizetype i = 0; i < cut.size(); ++i) {
-        if (cut.at(i).isHighSurrogate()) ASSERT_TRUE(i + 1 < cut.size() && cut.at(i + 1).isLowSurrogate()) << i;
-        if (cut.at(i).isLowSurrogate()) ASSERT_TRUE(i > 0 && cut.at(i - 1).isHighSurrogate()) << i;
+        if (cut.at(i).isHighSurrogate()) { ASSERT_TRUE(i + 1 < cut.size() && cut.at(i + 1).isLowSurrogate()) << i; }
+        if (cut.at(i).isLowSurrogate()) { ASSERT_TRUE(i > 0 && cut.at(i - 1).isHighSurrogate()) << i; }
     }
 }
 

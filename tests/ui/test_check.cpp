@@ -248,9 +248,10 @@ TEST(CheckWindow, LongUnreadableCellKeepsTheWindowOnTheScreen) {
             // Shown shortened; the whole text is kept for the menu's copy.
             EXPECT_LE(page.verdictLabel()->text().size(), 400);
             // 362 characters in all: «362 знака».
-            if (length == 300)
+            if (length == 300) {
                 EXPECT_TRUE(page.verdictLabel()->toolTip().startsWith("Показано сокращённо: в тексте 362 знака."))
                     << page.verdictLabel()->toolTip().toStdString();
+            }
             EXPECT_EQ(page.verdictText(),
                       "Проверка не выполнена: '" + QString(length, 'x') + "' is not a valid floating point value.");
             EXPECT_EQ(window->size(), before);

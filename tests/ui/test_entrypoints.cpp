@@ -278,7 +278,7 @@ protected:
         settle();
         HelpWindow *help = form->helpWindow();
         EXPECT_NE(help, nullptr);
-        if (help) EXPECT_TRUE(QTest::qWaitForWindowActive(help));
+        if (help) { EXPECT_TRUE(QTest::qWaitForWindowActive(help)); }
         return help;
     }
     static QString selected(const HelpWindow &help) { return help.browser()->textCursor().selectedText(); }

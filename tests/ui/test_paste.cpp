@@ -279,8 +279,9 @@ TEST_F(PasteTest, RefusedBlocksChangeNothingAndSayWhy) {
         EXPECT_LT(clock.elapsed(), 5000);
         ASSERT_EQ(failures.messages.size(), 1);
         EXPECT_TRUE(failures.messages[0].contains(QString::fromUtf8(r.says))) << qPrintable(failures.messages[0]);
-        if (!r.text.startsWith(QString(494, '1')))
+        if (!r.text.startsWith(QString(494, '1'))) {
             EXPECT_TRUE(failures.messages[0].contains(QStringLiteral("254 строки × 255 столбцов")));
+        }
         EXPECT_EQ(failures.windows[0], form.get());
         for (int row = 0; row < 5; ++row)
             for (int col = 0; col < 6; ++col) EXPECT_EQ(form->Matr->cell(col, row), kUntouched);
@@ -810,8 +811,8 @@ TEST_F(PasteTest, TextsOfTheFileTableLandAsTheyOpen) {
             EXPECT_EQ(found.join(QLatin1Char('|')).toStdString(), expected.join(QLatin1Char('|')).toStdString());
             // Nothing past the block changes.
             const int height = read.lines.back() - read.lines.front() + 1;
-            if (height < 5) EXPECT_EQ(form->Matr->cell(0, height), QStringLiteral("9"));
-            if (width < 6) EXPECT_EQ(form->Matr->cell(int(width), 0), QStringLiteral("9"));
+            if (height < 5) { EXPECT_EQ(form->Matr->cell(0, height), QStringLiteral("9")); }
+            if (width < 6) { EXPECT_EQ(form->Matr->cell(int(width), 0), QStringLiteral("9")); }
             EXPECT_EQ(form->openNote(),
                       remarked ? QStringLiteral("Во вставленном тексте десятичный разделитель «%1»; числа записаны с «%2».")
                                      .arg(QLatin1Char(read.mark))

@@ -276,7 +276,7 @@ TEST_P(SizeChanges, WindowsFollowEveryChangeAndTheProgramEndsCleanly) {
     }
     form->close();
     settle();
-    if (StepsWindow *window = form->solutionSteps()->window()) EXPECT_FALSE(window->isVisible());
+    if (StepsWindow *window = form->solutionSteps()->window()) { EXPECT_FALSE(window->isVisible()); }
 }
 
 INSTANTIATE_TEST_SUITE_P(OpenWindows, SizeChanges, ::testing::Values("none", "steps", "check", "both"),

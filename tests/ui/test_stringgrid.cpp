@@ -297,7 +297,7 @@ TEST(StringGridModel, GenerationCountsEveryChangedTextShownOrHidden) {
         c.write(model);
         EXPECT_EQ(model.generation() != generation, c.changed);
         EXPECT_EQ(texts.size(), c.changed ? 1 : 0);
-        if (std::string_view(c.name) != "shown cell") EXPECT_EQ(shown.size(), 0);
+        if (std::string_view(c.name) != "shown cell") { EXPECT_EQ(shown.size(), 0); }
     }
 }
 
