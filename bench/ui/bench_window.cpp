@@ -89,6 +89,31 @@ void BM_WindowForwardPass(benchmark::State &state) {
 }
 BENCHMARK(BM_WindowForwardPass)->Arg(254)->Unit(benchmark::kMillisecond);
 
+// Runs «Проверка…» to its verdict, then the loop for settleMs more, and
+// returns the largest gap of a 5 ms timer meanwhile, in ms: how long the main
+// window's loop ever waited.
+double checkWithLoopWatched(TForm1 &form, int settleMs) {
+    double largestGap = 0;
+    QEventLoop loop;
+    QTimer tick;
+    QElapsedTimer sinceTick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        largestGap = std::max(largestGap, double(sinceTick.nsecsElapsed()) / 1e6);
+        sinceTick.restart();
+    });
+    sinceTick.start();
+    tick.start(5);
+    form.showCheck();
+    QObject::connect(form.checkPage(), &CheckPage::finished, &loop, &QEventLoop::quit);
+    if (form.checkPage()->isRunning()) loop.exec();
+    if (settleMs > 0) {
+        QTimer::singleShot(settleMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    tick.stop();
+    return largestGap;
+}
+
 // «Проверка…» at the largest size: the time from the menu item to the
 // verdict, and how long the main window's loop ever waited meanwhile (a 5 ms
 // timer's largest gap; goal: under 50 ms).
@@ -101,19 +126,7 @@ void BM_WindowCheck(benchmark::State &state) {
     QApplication::processEvents();
     double largestGap = 0;
     for (auto _ : state) {
-        QEventLoop loop;
-        QTimer tick;
-        QElapsedTimer sinceTick;
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            largestGap = std::max(largestGap, double(sinceTick.nsecsElapsed()) / 1e6);
-            sinceTick.restart();
-        });
-        sinceTick.start();
-        tick.start(5);
-        form.showCheck();
-        QObject::connect(form.checkPage(), &CheckPage::finished, &loop, &QEventLoop::quit);
-        if (form.checkPage()->isRunning()) loop.exec();
-        tick.stop();
+        largestGap = std::max(largestGap, checkWithLoopWatched(form, 0));
     }
     state.counters["largest_gap_ms"] = largestGap;
     state.counters["peak_MiB"] = peakMemoryMiB();
@@ -150,22 +163,8 @@ void BM_WindowCheckSingular(benchmark::State &state) {
     const double before = residentMemoryMiB();
     double largestGap = 0, after = 0;
     for (auto _ : state) {
-        QEventLoop loop;
-        QTimer tick;
-        QElapsedTimer sinceTick;
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            largestGap = std::max(largestGap, double(sinceTick.nsecsElapsed()) / 1e6);
-            sinceTick.restart();
-        });
-        sinceTick.start();
-        tick.start(5);
-        form.showCheck();
-        QObject::connect(form.checkPage(), &CheckPage::finished, &loop, &QEventLoop::quit);
-        if (form.checkPage()->isRunning()) loop.exec();
         // The page laid out and painted is part of what the loop must get through.
-        QTimer::singleShot(100, &loop, &QEventLoop::quit);
-        loop.exec();
-        tick.stop();
+        largestGap = std::max(largestGap, checkWithLoopWatched(form, 100));
         if (!form.checkPage()->verdictText().startsWith(QStringLiteral("Система вырождена")))
             state.SkipWithError("not the singular check meant");
         after = residentMemoryMiB();
