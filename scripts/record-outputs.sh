@@ -32,6 +32,19 @@ write("singular.txt", [["1", "2", "3"], ["2", "4", "6"]])
 write("inconsistent.txt", [["1", "2", "3"], ["2", "4", "7"]])
 write("bad_cell.txt", [["1", "x", "3"], ["2", "4", "7"]])
 write("overflow.txt", [["1E300", "1", "1"], ["1E-300", "1E300", "1"]])
+# The file dialects the reader tells apart: encodings, marks, quotes, headers.
+def raw(name, data):
+    with open(os.path.join(d, name), "wb") as f:
+        f.write(data)
+rows = [["0,003", "59,14", "59,17"], ["5,291", "-6,13", "46,78"]]
+raw("semicolon_comma.csv", "\r\n".join(";".join(r) for r in rows).encode() + b"\r\n")
+raw("quoted_comma.csv", "\n".join(",".join(f'"{c}"' for c in r) for r in rows).encode() + b"\n")
+raw("plain_dot.csv", b"a,b,c\n0.003,59.14,59.17\n5.291,-6.13,46.78\n")
+raw("utf8_bom.txt", b"\xef\xbb\xbf1 2 3\n4 5 6\n")
+raw("utf16.txt", "1\t2\t3\r\n4\t5\t6\r\n".encode("utf-16"))
+raw("cp1251_header.csv", "x1;x2;\xc1\n1;2;3\n4;5;6\n".encode("latin-1"))
+raw("blank_lines.txt", b"\n1 2 3\n\n4 5 6\n\n")
+raw("fraction.txt", b"1/3 1/4 1\n1/4 1/5 2\n")
 PY
 cp "$root"/../shared/regress/sys*.txt "$out/inputs/" 2>/dev/null || true
 
@@ -49,12 +62,18 @@ modes=(
   "check|--check"
   "check-latex|--check --steps=latex"
   "check-html|--check --steps=html"
+  "lab-dec4|--arith=dec:4 --triangular"
+  "lab-dec3-chop-column|--arith=dec:3:chop --pivot=column --steps"
+  "lab-double-textbook|--arith=double --order=textbook --values"
+  "lab-float-complete|--arith=float --pivot=complete --steps"
+  "lab-dec18-scaled|--arith=dec:18 --pivot=scaled --order=textbook"
+  "lab-x87-row|--pivot=row --triangular"
 )
 # Names relative to the inputs' folder, so that messages naming the file read
 # the same wherever the record is made.
 cd "$out/inputs"
-for input in *.txt; do
-  base=$(basename "$input" .txt)
+for input in *; do
+  base=${input%.*}.${input##*.}
   for mode in "${modes[@]}"; do
     name=${mode%%|*}
     # The full-matrix modes of the largest system alone would be a gigabyte.
