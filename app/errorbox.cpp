@@ -1,6 +1,6 @@
 #include "app/errorbox.h"
 
-#include "solver/errors.h"
+#include "numbers/errors.h"
 #include "ui/messagebox.h"
 
 #include <QApplication>

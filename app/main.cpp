@@ -1,6 +1,6 @@
 // The main block: the floating-point mode, the application, the one window.
 #include "app/startup.h"
-#include "solver/fpmode.h"
+#include "numbers/fpmode.h"
 #include "ui/mainwindow.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #define GAUSS_APP_STARTUP_H
 
 // Start-up sets the number texts' separator from the locale, and again when it changes.
-#include "solver/locale.h"
+#include "numbers/locale.h"
 
 #include <QString>
 

@@ -2,10 +2,10 @@
 
 #include "cli/checkmodule.h"
 #include "cli/consolewindow.h"
-#include "cli/messagetext.h"
-#include "cli/systemreader.h"
+#include "documents/messagetext.h"
+#include "textio/systemreader.h"
 #include "exact/program.h"
-#include "solver/numtext.h"
+#include "numbers/numtext.h"
 
 #include <climits>
 #include <iterator>

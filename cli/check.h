@@ -4,7 +4,7 @@
 #define GAUSS_CLI_CHECK_H
 
 #include "cli/solve.h"
-#include "solver/steptext.h"
+#include "documents/steptext.h"
 
 #include <string>
 

@@ -1,13 +1,13 @@
 // The check module: the exact solve (FLINT) and its report, loaded by
 // gauss-solve only for --check.
 #include "cli/checkmodule.h"
-#include "cli/messagetext.h"
+#include "documents/messagetext.h"
 
 #include "exact/accuracy.h"
 #include "exact/report.h"
 #include "exact/analysis.h"
-#include "solver/errors.h"
-#include "solver/numtext.h"
+#include "numbers/errors.h"
+#include "numbers/numtext.h"
 
 #include <algorithm>
 #include <atomic>

@@ -4,8 +4,8 @@
 #ifndef GAUSS_CLI_CONSOLEWINDOW_H
 #define GAUSS_CLI_CONSOLEWINDOW_H
 
-#include "cli/systemreader.h"
-#include "solver/blocktext.h"
+#include "textio/systemreader.h"
+#include "textio/blocktext.h"
 #include "solver/window.h"
 
 #include <cstdint>

@@ -1,10 +1,10 @@
 #include "cli/labsolve.h"
 
-#include "cli/messagetext.h"
+#include "documents/messagetext.h"
 #include "solver/commands.h"
-#include "solver/errors.h"
-#include "solver/numtext.h"
-#include "solver/steptext.h"
+#include "numbers/errors.h"
+#include "numbers/numtext.h"
+#include "documents/steptext.h"
 
 #include <stdexcept>
 #include <vector>

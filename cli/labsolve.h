@@ -6,7 +6,7 @@
 
 #include "cli/consolewindow.h"
 #include "cli/solve.h"
-#include "solver/labpass.h"
+#include "lab/pass.h"
 
 #include <cstdint>
 #include <functional>

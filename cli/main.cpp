@@ -1,13 +1,13 @@
 // gauss-solve: the solver of the window, from files or standard input.
-#include "cli/messagetext.h"
+#include "documents/messagetext.h"
 #include "cli/check.h"
 #include "cli/filestreambuffer.h"
 #include "cli/options.h"
 #include "cli/solve.h"
-#include "cli/systemreader.h"
-#include "solver/fpmode.h"
-#include "solver/locale.h"
-#include "solver/numtext.h"
+#include "textio/systemreader.h"
+#include "numbers/fpmode.h"
+#include "numbers/locale.h"
+#include "numbers/numtext.h"
 #include "solver/passrecord.h"
 #include "solver/state.h"
 
@@ -34,6 +34,7 @@
 
 namespace {
 
+using namespace gauss;
 using namespace gauss::cli;
 
 constexpr const char *kProgram = "gauss-solve";

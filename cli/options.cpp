@@ -1,9 +1,9 @@
 #include "cli/options.h"
 
 #include "cli/stepsoption.h"
-#include "solver/errors.h"
-#include "solver/labpass.h"
-#include "solver/numerals.h"
+#include "numbers/errors.h"
+#include "lab/pass.h"
+#include "numbers/numerals.h"
 
 #include <cerrno>
 #include <cmath>

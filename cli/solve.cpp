@@ -2,15 +2,15 @@
 
 #include "cli/consolewindow.h"
 #include "cli/labsolve.h"
-#include "cli/messagetext.h"
-#include "cli/systemreader.h"
+#include "documents/messagetext.h"
+#include "textio/systemreader.h"
 #include "solver/commands.h"
-#include "solver/numerals.h"
+#include "numbers/numerals.h"
 #include "solver/passrecord.h"
 #include "solver/pivotpass.h"
 #include "solver/steps.h"
-#include "solver/errors.h"
-#include "solver/numtext.h"
+#include "numbers/errors.h"
+#include "numbers/numtext.h"
 #include "solver/state.h"
 
 #include <cerrno>

@@ -4,7 +4,7 @@
 #define GAUSS_CLI_SOLVE_H
 
 #include "cli/stepsoption.h"
-#include "solver/labpass.h"
+#include "lab/pass.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "cli/stepsoption.h"
 
-#include "cli/messagetext.h"
-#include "solver/errors.h"
+#include "documents/messagetext.h"
+#include "numbers/errors.h"
 #include "solver/state.h"
 
 #include <cstring>

@@ -5,7 +5,7 @@
 
 #include "solver/stephistory.h"
 #include "solver/steps.h"
-#include "solver/steptext.h"
+#include "documents/steptext.h"
 
 #include <cstdint>
 #include <ostream>

@@ -1,6 +1,6 @@
 #include "condition/condition.h"
 
-#include "solver/numlayout.h"
+#include "numbers/numlayout.h"
 #include "solver/state.h"
 
 #include <lapacke.h>

@@ -1,10 +1,10 @@
 #include "exact/accuracy.h"
 
-#include "solver/errors.h"
+#include "numbers/errors.h"
 #include "solver/forwardpass.h"
 #include "solver/growth.h"
-#include "solver/numerals.h"
-#include "solver/numtext.h"
+#include "numbers/numerals.h"
+#include "numbers/numtext.h"
 #include "solver/pivotpass.h"
 #include "solver/state.h"
 

@@ -1,8 +1,8 @@
 #include "exact/analysis.h"
 
 #include "exact/decimal.h"
-#include "solver/numerals.h"
-#include "solver/numtext.h"
+#include "numbers/numerals.h"
+#include "numbers/numtext.h"
 
 #include <flint/flint.h>
 #include <flint/nmod_vec.h>

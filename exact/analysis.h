@@ -7,7 +7,7 @@
 
 #include "exact/decimal.h"
 #include "exact/flint.h"
-#include "solver/errors.h"
+#include "numbers/errors.h"
 
 #include <atomic>
 #include <cstdint>

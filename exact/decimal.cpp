@@ -1,6 +1,6 @@
 #include "exact/decimal.h"
 
-#include "solver/numlayout.h"
+#include "numbers/numlayout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "exact/report.h"
 
 #include "exact/decimal.h"
-#include "solver/numerals.h"
-#include "solver/numlayout.h"
+#include "numbers/numerals.h"
+#include "numbers/numlayout.h"
 
 #include <cstdint>
 

@@ -14,7 +14,7 @@
 
 #include "exact/analysis.h"
 #include "exact/program.h"
-#include "solver/numlayout.h"
+#include "numbers/numlayout.h"
 
 #include <cstdint>
 #include <optional>

@@ -9,8 +9,8 @@
 // unknowns is 15 minus their fewest correct digits.
 #include "exact/accuracy.h"
 #include "exact/analysis.h"
-#include "solver/errors.h"
-#include "solver/numtext.h"
+#include "numbers/errors.h"
+#include "numbers/numtext.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -7,9 +7,9 @@
 // solver's state and what the command showed.
 #include "fuzz/reference.h"
 #include "solver/commands.h"
-#include "solver/errors.h"
-#include "solver/fpmode.h"
-#include "solver/numtext.h"
+#include "numbers/errors.h"
+#include "numbers/fpmode.h"
+#include "numbers/numtext.h"
 #include "solver/state.h"
 #include "solver/window.h"
 

@@ -9,8 +9,8 @@
 // never refuses so few equations.
 #include "exact/analysis.h"
 #include "exact/decimal.h"
-#include "solver/errors.h"
-#include "solver/numtext.h"
+#include "numbers/errors.h"
+#include "numbers/numtext.h"
 
 #include <atomic>
 #include <cstdint>

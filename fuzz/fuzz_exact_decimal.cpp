@@ -8,8 +8,8 @@
 #include "exact/decimal.h"
 #include "exact/report.h"
 #include "fuzz/reference.h"
-#include "solver/errors.h"
-#include "solver/numtext.h"
+#include "numbers/errors.h"
+#include "numbers/numtext.h"
 
 #include <cmath>
 #include <cstdint>

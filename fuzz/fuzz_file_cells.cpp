@@ -9,8 +9,8 @@
 // decodes the whole text at once; a cell looks like a number exactly when
 // it has a number's shape.
 #include "fuzz/reference.h"
-#include "solver/blocktext.h"
-#include "solver/blocktextfile.h"
+#include "textio/blocktext.h"
+#include "textio/blocktextfile.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -7,11 +7,11 @@
 // separator and n (1 to 6), then cells, each a byte: below 0xC0 an index into
 // a table of texts, else a length and that many raw bytes.
 #include "solver/commands.h"
-#include "solver/errors.h"
-#include "solver/fpmode.h"
-#include "solver/labpass.h"
-#include "solver/labtext.h"
-#include "solver/numtext.h"
+#include "numbers/errors.h"
+#include "numbers/fpmode.h"
+#include "lab/pass.h"
+#include "lab/text.h"
+#include "numbers/numtext.h"
 #include "solver/window.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // hold nothing that gauss-solve would escape but the escapes' own backslashes.
 #include "ui/outsidetext.h"
 
-#include "cli/messagetext.h"
+#include "documents/messagetext.h"
 
 #include <QString>
 
@@ -82,6 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     withoutBackslashes.remove(QLatin1Char('\\'));
     const QByteArray utf8 = withoutBackslashes.toUtf8();
     const std::string_view bytes(utf8.constData(), std::size_t(utf8.size()));
-    if (gauss::cli::escaped(bytes) != bytes) fail("shows a character that acts or hides", shown);
+    if (escaped(bytes) != bytes) fail("shows a character that acts or hides", shown);
     return 0;
 }

@@ -12,9 +12,9 @@
 // a cell that reads as a number, every other cell a view inside the text;
 // with the locale's mark, numbers of the other mark alone given it.
 #include "fuzz/reference.h"
-#include "solver/blocktext.h"
-#include "solver/blocktextfile.h"
-#include "solver/pasteblock.h"
+#include "textio/blocktext.h"
+#include "textio/blocktextfile.h"
+#include "textio/pasteblock.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,8 +4,8 @@
 // be the one built from glibc's exact decimal expansion, keep the shape of
 // the general format, and read back through TextToReal within the rounding.
 #include "fuzz/reference.h"
-#include "solver/errors.h"
-#include "solver/numtext.h"
+#include "numbers/errors.h"
+#include "numbers/numtext.h"
 
 #include <cmath>
 #include <cstdint>

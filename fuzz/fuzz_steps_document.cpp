@@ -13,10 +13,10 @@
 // U+202A..U+202E, U+2066..U+2069, U+FEFF, ...) as it is.
 #include "cli/solve.h"
 #include "cli/stepsoption.h"
-#include "cli/systemreader.h"
+#include "textio/systemreader.h"
 #include "fuzz/reference.h"
-#include "solver/fpmode.h"
-#include "solver/numtext.h"
+#include "numbers/fpmode.h"
+#include "numbers/numtext.h"
 
 #include <algorithm>
 #include <cstdint>

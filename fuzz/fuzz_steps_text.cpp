@@ -11,13 +11,13 @@
 // exchanges no row and neither run fails or warns, it writes what the plain
 // run writes, byte for byte.
 #include "cli/filestreambuffer.h"
-#include "cli/messagetext.h"
+#include "documents/messagetext.h"
 #include "cli/solve.h"
 #include "cli/stepsoption.h"
-#include "cli/systemreader.h"
+#include "textio/systemreader.h"
 #include "fuzz/reference.h"
-#include "solver/fpmode.h"
-#include "solver/numtext.h"
+#include "numbers/fpmode.h"
+#include "numbers/numtext.h"
 
 #include <cerrno>
 #include <cstdint>

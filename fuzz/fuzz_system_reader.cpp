@@ -8,14 +8,14 @@
 // every row has the same wrong count; the solve shows nothing of a failed
 // pass and writes whole lines only; no message carries a character a
 // terminal would act on or not show, nor a text longer than a line.
-#include "cli/messagetext.h"
+#include "documents/messagetext.h"
 #include "cli/solve.h"
-#include "cli/systemreader.h"
+#include "textio/systemreader.h"
 #include "fuzz/reference.h"
-#include "solver/blocktext.h"
-#include "solver/blocktextfile.h"
-#include "solver/fpmode.h"
-#include "solver/numtext.h"
+#include "textio/blocktext.h"
+#include "textio/blocktextfile.h"
+#include "numbers/fpmode.h"
+#include "numbers/numtext.h"
 #include "solver/state.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Any bytes as an integer text: the solver and the reference grammar must
 // agree on acceptance and value, and a refusal must quote the text exactly.
 #include "fuzz/reference.h"
-#include "solver/errors.h"
-#include "solver/numtext.h"
+#include "numbers/errors.h"
+#include "numbers/numtext.h"
 
 #include <cstdint>
 #include <cstring>

@@ -3,9 +3,9 @@
 // is the text. The solver must agree with the reference grammar, keep the
 // caller's floating-point state, and give a value close to glibc's strtold.
 #include "fuzz/reference.h"
-#include "solver/errors.h"
-#include "solver/fpmode.h"
-#include "solver/numtext.h"
+#include "numbers/errors.h"
+#include "numbers/fpmode.h"
+#include "numbers/numtext.h"
 
 #include <cmath>
 #include <cstdint>

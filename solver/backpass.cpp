@@ -1,7 +1,7 @@
 // The back pass: back substitution in the solution column, x_n first.
 #include "solver/backpass.h"
 
-#include "solver/numtext.h"
+#include "numbers/numtext.h"
 #include "solver/passsupport.h"
 #include "solver/rowops.h"
 #include "solver/state.h"

@@ -1,10 +1,10 @@
 #include "solver/commands.h"
 
 #include "solver/backpass.h"
-#include "solver/errors.h"
+#include "numbers/errors.h"
 #include "solver/forwardpass.h"
-#include "solver/fpmode.h"
-#include "solver/numtext.h"
+#include "numbers/fpmode.h"
+#include "numbers/numtext.h"
 #include "solver/passsupport.h"
 #include "solver/state.h"
 #include "solver/stephistory.h"

@@ -1,10 +1,10 @@
 // The forward pass's steps, in the order Button3Click runs them.
 #include "solver/forwardpass.h"
 
-#include "solver/errors.h"
-#include "solver/extended.h"
-#include "solver/fpmode.h"
-#include "solver/numtext.h"
+#include "numbers/errors.h"
+#include "numbers/extended.h"
+#include "numbers/fpmode.h"
+#include "numbers/numtext.h"
 #include "solver/passsupport.h"
 #include "solver/rowops.h"
 #include "solver/steps.h"

@@ -1,7 +1,7 @@
 #include "solver/passrecord.h"
 
-#include "solver/errors.h"
-#include "solver/numtext.h"
+#include "numbers/errors.h"
+#include "numbers/numtext.h"
 #include "solver/state.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #define GAUSS_SOLVER_PASSSUPPORT_H
 
 #include "solver/commands.h"
-#include "solver/errors.h"
+#include "numbers/errors.h"
 #include "solver/state.h"
 #include "solver/steps.h"
 

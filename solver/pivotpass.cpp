@@ -3,8 +3,8 @@
 
 #include "solver/backpass.h"
 #include "solver/forwardpass.h"
-#include "solver/fpmode.h"
-#include "solver/numtext.h"
+#include "numbers/fpmode.h"
+#include "numbers/numtext.h"
 #include "solver/passsupport.h"
 #include "solver/rowops.h"
 #include "solver/state.h"

@@ -6,7 +6,7 @@
 #ifndef GAUSS_SOLVER_PIVOTPASS_H
 #define GAUSS_SOLVER_PIVOTPASS_H
 
-#include "solver/errors.h"
+#include "numbers/errors.h"
 
 #include <cstdint>
 #include <span>

@@ -2,7 +2,7 @@
 #ifndef GAUSS_UI_AGREE_H
 #define GAUSS_UI_AGREE_H
 
-#include "solver/numerals.h"
+#include "numbers/numerals.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "ui/checkpage.h"
 
-#include "solver/errors.h"
-#include "solver/numerals.h"
+#include "numbers/errors.h"
+#include "numbers/numerals.h"
 #include "ui/agree.h"
 #include "ui/shorttext.h"
 #include "ui/stepsexport.h"

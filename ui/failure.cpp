@@ -1,6 +1,6 @@
 #include "ui/failure.h"
 
-#include "solver/errors.h"
+#include "numbers/errors.h"
 
 #include <QtGlobal>
 

@@ -1,7 +1,7 @@
 // The main window's side of «Проверка»: the system and the printed unknowns
 // it hands to the check, and what the check is measured against.
 #include "exact/program.h"
-#include "solver/numtext.h"
+#include "numbers/numtext.h"
 #include "solver/state.h"
 #include "ui/checkpage.h"
 #include "ui/mainwindow.h"

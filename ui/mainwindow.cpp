@@ -1,8 +1,8 @@
 #include "ui/mainwindow.h"
 
 #include "solver/commands.h"
-#include "solver/numerals.h"
-#include "solver/numtext.h"
+#include "numbers/numerals.h"
+#include "numbers/numtext.h"
 #include "solver/state.h"
 #include "solver/steps.h"
 #include "ui/agree.h"

@@ -1,6 +1,6 @@
 #include "ui/outsidetext.h"
 
-#include "cli/messagetext.h"
+#include "documents/messagetext.h"
 
 #include <QFileInfo>
 
@@ -34,7 +34,7 @@ QString shownOutsideText(const QString &text) {
     const auto escapeRun = [&](qsizetype to) {
         if (to <= from) return;
         const QByteArray utf8 = QStringView(text).sliced(from, to - from).toUtf8();
-        out += QString::fromStdString(cli::escaped(std::string_view(utf8.constData(), std::size_t(utf8.size()))));
+        out += QString::fromStdString(escaped(std::string_view(utf8.constData(), std::size_t(utf8.size()))));
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);

@@ -2,7 +2,7 @@
 
 #include "solver/state.h"
 #include "solver/stephistory.h"
-#include "solver/steptext.h"
+#include "documents/steptext.h"
 #include "ui/agree.h"
 #include "ui/outsidetext.h"
 #include "ui/printtables.h"

@@ -1,6 +1,6 @@
 #include "ui/stepmodels.h"
 
-#include "solver/steptext.h"
+#include "documents/steptext.h"
 #include "ui/shorttext.h"
 
 #include <QColor>

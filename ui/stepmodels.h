@@ -3,7 +3,7 @@
 #ifndef GAUSS_UI_STEPMODELS_H
 #define GAUSS_UI_STEPMODELS_H
 
-#include "solver/numtext.h"
+#include "numbers/numtext.h"
 #include "solver/stephistory.h"
 
 #include <QAbstractListModel>

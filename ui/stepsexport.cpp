@@ -1,7 +1,7 @@
 #include "ui/stepsexport.h"
 
 #include "solver/stephistory.h"
-#include "solver/steptext.h"
+#include "documents/steptext.h"
 #include "ui/agree.h"
 #include "ui/savefile.h"
 

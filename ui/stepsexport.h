@@ -3,7 +3,7 @@
 #ifndef GAUSS_UI_STEPSEXPORT_H
 #define GAUSS_UI_STEPSEXPORT_H
 
-#include "solver/steptext.h"
+#include "documents/steptext.h"
 
 #include <QString>
 #include <QStringList>

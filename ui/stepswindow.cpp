@@ -1,8 +1,8 @@
 #include "ui/stepswindow.h"
 
-#include "solver/numtext.h"
+#include "numbers/numtext.h"
 #include "solver/state.h"
-#include "solver/steptext.h"
+#include "documents/steptext.h"
 #include "ui/checkpage.h"
 #include "ui/mainwindow.h"
 #include "ui/printdocument.h"

@@ -1,7 +1,7 @@
 #include "ui/stringgrid.h"
 
-#include "solver/blocktext.h"
-#include "solver/numtext.h"
+#include "textio/blocktext.h"
+#include "numbers/numtext.h"
 #include "ui/stringgriddelegate.h"
 #include "ui/stringgridmodel.h"
 

@@ -4,7 +4,7 @@
 #ifndef GAUSS_UI_STRINGGRID_H
 #define GAUSS_UI_STRINGGRID_H
 
-#include "solver/pasteblock.h"
+#include "textio/pasteblock.h"
 
 #include <QBasicTimer>
 #include <QList>

@@ -4,7 +4,7 @@
 #ifndef GAUSS_UI_SYSTEMFILE_H
 #define GAUSS_UI_SYSTEMFILE_H
 
-#include "solver/blocktextfile.h"
+#include "textio/blocktextfile.h"
 #include "ui/stringgrid.h"
 
 #include <QString>

@@ -6,7 +6,7 @@
 #ifndef GAUSS_UI_UTF8TEXT_H
 #define GAUSS_UI_UTF8TEXT_H
 
-#include "solver/shortload.h"
+#include "numbers/shortload.h"
 
 #include <QString>
 

@@ -5,8 +5,8 @@
 #include "exact/analysis.h"
 #include "exact/decimal.h"
 #include "exact/report.h"
-#include "solver/fpmode.h"
-#include "solver/numtext.h"
+#include "numbers/fpmode.h"
+#include "numbers/numtext.h"
 #include "solver/state.h"
 #include "tests/support/hostilesystems.h"
 

@@ -3,11 +3,11 @@
 // exchanges: the whole solveLab, texts out included.
 // Goals: double and float within 1.0 x BM_ForwardPass/254 (their operations
 // run in SSE, two or four to an instruction, where x87 runs one); dec4 and
-// dec18 within 10 x (every operation is integer rounding, see solver/labdecimal.h).
+// dec18 within 10 x (every operation is integer rounding, see lab/decimal.h).
 #include "bench/support/benchwindow.h"
-#include "solver/fpmode.h"
-#include "solver/labpass.h"
-#include "solver/numtext.h"
+#include "numbers/fpmode.h"
+#include "lab/pass.h"
+#include "numbers/numtext.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 // TextToRealFields measure the converters without their wrappers: no string
 // object, no trip through the FPU's registers.
 #include "bench/support/numbertexts.h"
-#include "solver/numtext.h"
+#include "numbers/numtext.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // page into a PDF, as the button writes it (the file's write aside). Goal:
 // at most 2 s for 20 unknowns.
 #include "bench/support/benchwindow.h"
-#include "solver/numtext.h"
+#include "numbers/numtext.h"
 #include "solver/stephistory.h"
 #include "ui/printdocument.h"
 

@@ -1,7 +1,7 @@
 // What gauss-solve writes to standard output: texts from a file (cells, file
 // names) escaped and cut as on standard error; an output that cannot be
 // written ends the run at its first failed write.
-#include "cli/messagetext.h"
+#include "documents/messagetext.h"
 #include "tests/cli/process.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +31,7 @@ void expectShownAsItStands(const std::string &out, const std::string &name) {
         std::string escapedTabs = doubled;
         for (std::size_t at = 0; (at = escapedTabs.find('\t', at)) != std::string::npos;)
             escapedTabs.replace(at, 1, "\\x09");
-        EXPECT_EQ(cli::escaped(line), escapedTabs) << name;
+        EXPECT_EQ(escaped(line), escapedTabs) << name;
         EXPECT_LT(line.size(), 400u) << name;
         start = end + 1;
     }

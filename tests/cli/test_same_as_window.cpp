@@ -2,7 +2,7 @@
 // same cell texts: the triangular matrix, the result lines, one warning per
 // zero-diagonal box, and the error box's text for a failure.
 #include "app/errorbox.h"
-#include "solver/numtext.h"
+#include "numbers/numtext.h"
 #include "solver/state.h"
 #include "tests/cli/process.h"
 #include "tests/ui/support.h"

@@ -1,6 +1,6 @@
 // gauss-solve --steps: the step lists of the window's worked examples, text
 // for text; the rows shown above 20 unknowns; the LaTeX document.
-#include "solver/steptext.h"
+#include "documents/steptext.h"
 #include "tests/cli/process.h"
 
 #include <gtest/gtest.h>

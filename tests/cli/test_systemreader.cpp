@@ -1,8 +1,8 @@
 // The file reader: the same rows whatever pieces the bytes arrive in, the
 // block-text rules for the split, and the bounds that stop reading early.
-#include "cli/systemreader.h"
-#include "solver/blocktext.h"
-#include "solver/blocktextfile.h"
+#include "textio/systemreader.h"
+#include "textio/blocktext.h"
+#include "textio/blocktextfile.h"
 #include "tests/support/filecases.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // systems checked by multiplying back.
 #include "exact/analysis.h"
 #include "exact/decimal.h"
-#include "solver/errors.h"
-#include "solver/numtext.h"
+#include "numbers/errors.h"
+#include "numbers/numtext.h"
 #include "tests/exact/systems.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "exact/analysis.h"
 #include "exact/decimal.h"
 #include "exact/report.h"
-#include "solver/numerals.h"
+#include "numbers/numerals.h"
 #include "tests/support/hostilesystems.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // empty cell). For each case it prints four lines: the matrix (rows joined
 // by " | "), x as typed, the exchanges "k:row:column", and the failure
 // "message @ step", each empty when there is none.
-#include "solver/labpass.h"
+#include "lab/pass.h"
 
 #include <iostream>
 #include <sstream>

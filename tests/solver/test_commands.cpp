@@ -2,9 +2,9 @@
 // with the exact state it leaves, bounds, and a command run from inside the
 // zero-diagonal box.
 #include "solver/commands.h"
-#include "solver/errors.h"
-#include "solver/fpmode.h"
-#include "solver/numtext.h"
+#include "numbers/errors.h"
+#include "numbers/fpmode.h"
+#include "numbers/numtext.h"
 #include "solver/state.h"
 #include "tests/solver/fakewindow.h"
 

@@ -1,8 +1,8 @@
 // The record of the passes against what the user did since: each view asks
 // it whether what it shows still belongs to the system as it stands.
 #include "solver/commands.h"
-#include "solver/errors.h"
-#include "solver/numtext.h"
+#include "numbers/errors.h"
+#include "numbers/numtext.h"
 #include "solver/passrecord.h"
 #include "solver/state.h"
 #include "solver/steps.h"

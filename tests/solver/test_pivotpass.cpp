@@ -1,10 +1,10 @@
 // The pivoting pass against the described pass where it exchanges no row,
 // its exchanges, its failures, and the growth factor of both passes.
 #include "solver/commands.h"
-#include "solver/errors.h"
-#include "solver/fpmode.h"
+#include "numbers/errors.h"
+#include "numbers/fpmode.h"
 #include "solver/growth.h"
-#include "solver/numtext.h"
+#include "numbers/numtext.h"
 #include "solver/pivotpass.h"
 #include "solver/state.h"
 #include "solver/steps.h"

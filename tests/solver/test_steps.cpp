@@ -1,15 +1,15 @@
 // The steps the passes report, and the matrices a replay of them gives,
 // against WorkMatrix as the commands leave it at every step.
 #include "solver/commands.h"
-#include "solver/errors.h"
-#include "solver/extended.h"
-#include "solver/fpmode.h"
-#include "solver/numtext.h"
+#include "numbers/errors.h"
+#include "numbers/extended.h"
+#include "numbers/fpmode.h"
+#include "numbers/numtext.h"
 #include "solver/pivotpass.h"
 #include "solver/state.h"
 #include "solver/stephistory.h"
 #include "solver/steps.h"
-#include "solver/steptext.h"
+#include "documents/steptext.h"
 #include "tests/solver/fakewindow.h"
 
 #include <gtest/gtest.h>

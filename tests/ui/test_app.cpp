@@ -4,8 +4,8 @@
 #include "app/startup.h"
 #include "app/title.h"
 
-#include "solver/errors.h"
-#include "solver/numtext.h"
+#include "numbers/errors.h"
+#include "numbers/numtext.h"
 #include "tests/ui/support.h"
 #include "ui/button.h"
 #include "ui/failure.h"

@@ -3,7 +3,7 @@
 // passes, Memo1's menu, cancel, and a close of either window while the
 // check runs.
 #include "exact/analysis.h"
-#include "solver/numtext.h"
+#include "numbers/numtext.h"
 #include "exact/report.h"
 #include "tests/support/hostilesystems.h"
 #include "tests/ui/support.h"

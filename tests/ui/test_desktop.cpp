@@ -3,7 +3,7 @@
 // screens, and what a screen reader finds in the window.
 #include "app/icon.h"
 #include "app/startup.h"
-#include "solver/numtext.h"
+#include "numbers/numtext.h"
 #include "tests/ui/support.h"
 #include "ui/button.h"
 #include "ui/failure.h"

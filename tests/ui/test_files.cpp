@@ -3,7 +3,7 @@
 // forward pass could not read.
 #include "ui/mainwindow.h"
 
-#include "solver/numtext.h"
+#include "numbers/numtext.h"
 #include "solver/state.h"
 #include "tests/support/filecases.h"
 #include "tests/ui/support.h"

@@ -1,7 +1,7 @@
 // Saves over an existing file on a full disk: the old file stays as it was
 // and the box says why. The disk is a 64 KiB tmpfs mounted in a mount
 // namespace of this test's own, so it needs root.
-#include "solver/steptext.h"
+#include "documents/steptext.h"
 #include "tests/ui/support.h"
 #include "ui/stepswindow.h"
 #include "ui/systemfile.h"

@@ -3,7 +3,7 @@
 #include "ui/mainwindow.h"
 
 #include "solver/commands.h"
-#include "solver/errors.h"
+#include "numbers/errors.h"
 #include "solver/state.h"
 #include "tests/ui/support.h"
 #include "ui/button.h"

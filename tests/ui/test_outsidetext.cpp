@@ -2,7 +2,7 @@
 // instead of showing is written out, exactly as gauss-solve writes it.
 #include "ui/outsidetext.h"
 
-#include "cli/messagetext.h"
+#include "documents/messagetext.h"
 
 #include <QString>
 
@@ -56,13 +56,13 @@ TEST(OutsideText, EveryCharacterIsShownAsGaussSolveShowsIt) {
         if (c >= 0xD800 && c <= 0xDFFF) continue;
         const QString text = QString::fromUcs4(&c, 1);
         const QByteArray utf8 = text.toUtf8();
-        ASSERT_EQ(shownOutsideText(text), fromUtf8(cli::escaped(std::string_view(utf8.constData(), utf8.size()))))
+        ASSERT_EQ(shownOutsideText(text), fromUtf8(escaped(std::string_view(utf8.constData(), utf8.size()))))
             << "U+" << std::hex << std::uint32_t(c);
     }
     QString beyond;
     for (char32_t c = 0x10000; c <= 0x10FFFF; ++c) beyond += QString::fromUcs4(&c, 1);
     const QByteArray utf8 = beyond.toUtf8();
-    EXPECT_EQ(shownOutsideText(beyond), fromUtf8(cli::escaped(std::string_view(utf8.constData(), utf8.size()))));
+    EXPECT_EQ(shownOutsideText(beyond), fromUtf8(escaped(std::string_view(utf8.constData(), utf8.size()))));
 }
 
 TEST(OutsideText, FileNameIsTheLastPartOfThePathShown) {

@@ -1,7 +1,7 @@
 // «Ход решения»'s switch between the passes: the pivoting pass's steps are
 // worked out from the system as typed, with an exchange step of their own,
 // while WorkMatrix, Memo1 and the record stay as the buttons left them.
-#include "solver/numtext.h"
+#include "numbers/numtext.h"
 #include "solver/state.h"
 #include "tests/ui/support.h"
 #include "ui/stepswindow.h"

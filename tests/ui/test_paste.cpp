@@ -2,9 +2,9 @@
 // context menus and drops of text, through the real window.
 #include "ui/mainwindow.h"
 
-#include "solver/blocktextfile.h"
-#include "solver/numtext.h"
-#include "solver/pasteblock.h"
+#include "textio/blocktextfile.h"
+#include "numbers/numtext.h"
+#include "textio/pasteblock.h"
 #include "tests/support/filecases.h"
 #include "tests/ui/support.h"
 #include "ui/button.h"

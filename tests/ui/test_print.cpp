@@ -1,7 +1,7 @@
 // «Печать…» and «Сохранить PDF…»: one document of the system, the steps, the
 // answer and the check, on numbered pages, across when the matrices are wide;
 // read back with poppler's tools as a reader of the PDF would see it.
-#include "solver/numtext.h"
+#include "numbers/numtext.h"
 #include "solver/state.h"
 #include "tests/ui/support.h"
 #include "ui/checkpage.h"

@@ -4,7 +4,7 @@
 #include "app/errorbox.h"
 #include "app/startup.h"
 #include "solver/commands.h"
-#include "solver/numtext.h"
+#include "numbers/numtext.h"
 #include "solver/state.h"
 #include "tests/ui/support.h"
 #include "ui/button.h"

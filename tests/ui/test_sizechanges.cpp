@@ -1,7 +1,7 @@
 // The windows that show the system while it changes size: «Ход решения»
 // measures each new matrix as its own, whichever handler runs while its
 // model is reset, and «Проверка» follows; the program ends cleanly after.
-#include "solver/numtext.h"
+#include "numbers/numtext.h"
 #include "solver/stephistory.h"
 #include "tests/ui/support.h"
 #include "ui/checkpage.h"

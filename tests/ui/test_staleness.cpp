@@ -2,7 +2,7 @@
 // each thing a user does once a system is solved and checked, the steps'
 // notice, the check page's line and the first line «Копировать решение»
 // copies either show the current result or say that they do not.
-#include "solver/numtext.h"
+#include "numbers/numtext.h"
 #include "tests/ui/support.h"
 #include "ui/checkpage.h"
 #include "ui/stepswindow.h"

@@ -1,7 +1,7 @@
 // The rows a step marks, alike in every view of it: the window's matrix, the
 // HTML page and the LaTeX document mark the same changed and pivot rows, and
 // the plain text prints the same rows (above 20 unknowns only the changed).
-#include "solver/steptext.h"
+#include "documents/steptext.h"
 #include "tests/ui/support.h"
 #include "ui/stepswindow.h"
 

@@ -1,7 +1,7 @@
 // Saving from the «Ход решения» window: the format follows the name's
 // extension whatever filter is chosen, a LaTeX document of a large system is
 // written only when the user agrees, and the check page saves its lines.
-#include "solver/numtext.h"
+#include "numbers/numtext.h"
 #include "solver/state.h"
 #include "tests/ui/support.h"
 #include "ui/checkpage.h"

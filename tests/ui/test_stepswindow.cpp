@@ -1,7 +1,7 @@
 // «Ход решения»: opened from the menus and its key, the steps of the last
 // passes with the matrix after each, notices, copy and save.
-#include "solver/numtext.h"
-#include "solver/steptext.h"
+#include "numbers/numtext.h"
+#include "documents/steptext.h"
 #include "tests/ui/support.h"
 #include "ui/checkpage.h"
 #include "ui/stepswindow.h"

@@ -1,0 +1,195 @@
+// The decimal elimination's inner loop for each K: the product rounded, then
+// the difference rounded, with K a constant and no branch on the data in the
+// common case (operands of similar size, away from the exponent limits).
+// Anything else takes DecFormat's own operations, which give the same results.
+#include "lab/decimal.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace gauss::lab {
+
+namespace {
+
+template <class W>
+W power(int d) {
+    return W(gauss::detail::kPowersOfTen[std::size_t(d)]);
+}
+
+inline int digitsOf(std::uint64_t x) { // x > 0
+    const int estimate = ((64 - __builtin_clzll(x)) * 1233) >> 12;
+    return estimate + (x >= detail::kDecPowers[std::size_t(estimate)]);
+}
+inline int digitsOf(u128 x) { return detail::digitCount(x); }
+
+// x / 10^d and the remainder, 0 <= d.
+template <class W>
+[[gnu::always_inline]] inline W quotientByPow10(W x, int d, W &rest) {
+    if constexpr (sizeof(W) == 8) {
+        // x below 2^63 here: the estimate is at most one less.
+        const std::uint64_t p = detail::kDecPowers[std::size_t(d)];
+        std::uint64_t q = std::uint64_t((u128(x) * detail::kReciprocals64[std::size_t(d)]) >> 64);
+        std::uint64_t r = x - q * p;
+        const bool more = r >= p;
+        q += more;
+        r -= more ? p : 0;
+        rest = r;
+        return q;
+    } else {
+        u128 q, r;
+        detail::divideByPow10(x, d, q, r);
+        rest = r;
+        return q;
+    }
+}
+
+// Half of 10^d, 0 for d = 0.
+constexpr std::array<std::uint64_t, 20> kHalves = [] {
+    std::array<std::uint64_t, 20> halves{};
+    for (std::size_t d = 1; d < halves.size(); ++d) halves[d] = detail::kDecPowers[d] / 2;
+    return halves;
+}();
+
+// Exponents below this in magnitude keep every result of two operations far
+// from the limits: no test of overflow or underflow is needed for them.
+constexpr std::int32_t kCalm = 400'000'000;
+bool calm(const Dec &v) { // zero too
+    return std::uint32_t(v.exponent + kCalm) < std::uint32_t(2 * kCalm); }
+
+// W holds every intermediate. Up to eight digits 64 bits do: a product is
+// below 10^16, a sum below 10^8 * 10^10 + 10^8, and with half a unit added
+// still below 1.6 * 10^18 < 2^63, where the reciprocal's estimate is at most
+// one less. From nine digits on, 128 bits: a product below 10^36, a sum below
+// 10^38 + 10^18 (lab/decimal.h).
+template <int K, bool Chop>
+int subtractRowFor(Dec *t, const Dec *s, Dec m, int from, int count) {
+    using W = std::conditional_t<(K <= 8), std::uint64_t, u128>;
+    const DecFormat format(K, Chop);
+    const std::uint64_t top = detail::kDecPowers[K];
+    const W bigProduct = power<W>(2 * K - 1);
+    const bool mCalm = calm(m) && m.significand != 0;
+    // In chunks, the products first and then the sums: each loop's body
+    // is half as long, so that out-of-order execution overlaps more
+    // elements of its serial chain of roundings.
+    constexpr int kChunk = 64;
+    enum : unsigned char { kSkip, kSlow, kFast };
+    Dec products[kChunk];
+    unsigned char kinds[kChunk];
+    int c = from;
+    try {
+        for (int base = from; base < count; base += kChunk) {
+            const int end = std::min(count, base + kChunk);
+            for (int j = base; j < end; ++j) {
+                const Dec a = t[j], x = s[j];
+                // Worked out whatever the kind; only a fast one is used.
+                kinds[j - base] = x.significand == 0                       ? kSkip // a - 0 is a
+                                  : (!mCalm || !calm(a) || !calm(x)) ? kSlow
+                                                                     : kFast;
+                // The product, K - 1 or K digits dropped.
+                const W product = W(m.significand) * x.significand;
+                const bool big = product >= bigProduct;
+                std::uint64_t q;
+                if constexpr (sizeof(W) == 8) {
+                    // Rounded half away by adding half the unit first: constant
+                    // divisors, which the compiler turns into multiplications.
+                    constexpr std::uint64_t smallUnit = detail::kDecPowers[K - 1], largeUnit = detail::kDecPowers[K];
+                    constexpr std::uint64_t smallHalf = Chop ? 0 : smallUnit / 2, largeHalf = Chop ? 0 : largeUnit / 2;
+                    const std::uint64_t small = (product + smallHalf) / smallUnit;
+                    const std::uint64_t large = (product + largeHalf) / largeUnit;
+                    q = big ? large : small;
+                } else {
+                    W smallRest;
+                    const std::uint64_t small = std::uint64_t(quotientByPow10<W>(product, K - 1, smallRest));
+                    // Both ways worked out and one taken: which one the data decides.
+                    const std::uint64_t large = small / 10;
+                    const W largeRest = product - W(large) * power<W>(K);
+                    q = big ? large : small;
+                    const W rest = big ? largeRest : smallRest;
+                    const W unit = big ? power<W>(K) : power<W>(K - 1);
+                    q += !Chop && 2 * rest >= unit;
+                }
+                const bool carried = q == top;
+                q = carried ? top / 10 : q;
+                // In 64 bits: the exponents of a slow element may lie anywhere.
+                const auto productExponent =
+                    std::int32_t(std::int64_t(m.exponent) + x.exponent + (K - 1) + big + carried);
+                const bool productNegative = m.negative == x.negative; // negated: a - p = a + (-p)
+                products[j - base] = Dec{q, productExponent, productNegative};
+            }
+            for (c = base; c < end; ++c) {
+                const unsigned char kind = kinds[c - base];
+                if (kind == kSkip) continue;
+                const Dec a = t[c];
+                if (kind == kSlow) [[unlikely]] {
+                    t[c] = format.subtract(a, format.multiply(m, s[c]));
+                    continue;
+                }
+                const Dec product = products[c - base];
+                const std::uint64_t q = product.significand;
+                const std::int32_t productExponent = product.exponent;
+                const bool productNegative = product.negative;
+                if (a.significand == 0) {
+                    t[c] = Dec{q, productExponent, productNegative};
+                    continue;
+                }
+                // The sum of a and -p.
+                const bool aHigher = a.exponent >= productExponent;
+                const std::uint64_t highSig = aHigher ? a.significand : q, lowSig = aHigher ? q : a.significand;
+                const std::int32_t highExp = aHigher ? a.exponent : productExponent;
+                const std::int32_t lowExp = aHigher ? productExponent : a.exponent;
+                const bool highNeg = aHigher ? a.negative : productNegative;
+                const bool lowNeg = aHigher ? productNegative : a.negative;
+                const std::int32_t gap = highExp - lowExp;
+                if (gap > K + 2) [[unlikely]] {
+                    t[c] = format.add(a, Dec{q, productExponent, productNegative});
+                    continue;
+                }
+                const W wide = W(highSig) * power<W>(gap);
+                const bool same = highNeg == lowNeg;
+                const bool lowLarger = wide < lowSig;
+                const W sum = same ? wide + lowSig : (lowLarger ? W(lowSig) - wide : wide - lowSig);
+                const bool negative = same ? highNeg : (lowLarger ? lowNeg : highNeg);
+                if (sum == 0) [[unlikely]] {
+                    t[c] = Dec{};
+                    continue;
+                }
+                const int drop = digitsOf(sum) - K;
+                Dec result;
+                if (drop >= 0) [[likely]] {
+                    W r;
+                    std::uint64_t kept;
+                    if constexpr (sizeof(W) == 8) {
+                        const std::uint64_t half = Chop ? 0 : kHalves[std::size_t(drop)];
+                        kept = quotientByPow10<W>(sum + half, drop, r);
+                    } else {
+                        kept = std::uint64_t(quotientByPow10<W>(sum, drop, r));
+                        kept += !Chop && 2 * r >= power<W>(drop);
+                    }
+                    const bool carry = kept == top;
+                    result = Dec{carry ? top / 10 : kept, lowExp + drop + carry, negative};
+                } else {
+                    result = Dec{std::uint64_t(sum) * detail::kDecPowers[std::size_t(-drop)], lowExp + drop, negative};
+                }
+                t[c] = result;
+            }
+        }
+    } catch (const EOverflow &) {
+    }
+    return c;
+}
+
+template <int... Ks>
+constexpr std::array<DecSubtractRow, 2 * sizeof...(Ks)> table(std::integer_sequence<int, Ks...>) {
+    return {subtractRowFor<Ks + 1, false>..., subtractRowFor<Ks + 1, true>...};
+}
+
+constexpr auto kTable = table(std::make_integer_sequence<int, kMaxDecDigits>{});
+
+} // namespace
+
+DecSubtractRow decSubtractRow(int digits, bool chop) {
+    return kTable[std::size_t(digits - 1 + (chop ? kMaxDecDigits : 0))];
+}
+
+} // namespace gauss::lab

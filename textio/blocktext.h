@@ -1,0 +1,121 @@
+// Blocks of cell texts as spreadsheets, text editors and PDF viewers copy
+// them: rows at line breaks, cells at tabs, semicolons or runs of blanks.
+// The window's paste and the command-line solver read blocks by these rules:
+// - each row splits by its own rule (cellSplitOf of that row), so that one
+//   stray tab or semicolon cannot change how the other rows split;
+// - a first row in which no cell looks like a number is a header, and is
+//   skipped (isHeaderRow; splitBlock does both; the paste plan and the file
+//   reader also look at the row's commas, so that "1,1,1,6" is no header);
+// - tabs and semicolons that only end a row (a spreadsheet's empty last
+//   column) choose no split;
+// - U+2212 MINUS SIGN, as PDFs and web pages write the minus, stands for
+//   '-' where a number's sign stands (cellText). The texts handed on hold the
+//   '-', so that they read, and fail, as if typed with it.
+// Nothing else of a cell text changes: it is read as typed.
+#ifndef GAUSS_TEXTIO_BLOCKTEXT_H
+#define GAUSS_TEXTIO_BLOCKTEXT_H
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gauss {
+
+// How every row of one block splits into cells.
+enum class CellSplit {
+    Tabs,       // at each tab; empty cells between tabs kept
+    Semicolons, // at each semicolon; empty cells kept
+    Blanks,     // at runs of blanks; a row of blanks has no cells
+    Commas,     // at each comma, quotes as they stand; empty cells kept (files only: blocktextfile.h)
+};
+
+// A byte order mark that some programs write before UTF-8 text.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Returns s without the blanks (space, tab, form feed, vertical tab) at
+// either end.
+std::string_view trimBlanks(std::string_view s) noexcept;
+
+// Returns row without the run of blanks, tabs and semicolons (and, for
+// Commas, commas) that ends it: what is left of a row once the empty last
+// columns a spreadsheet writes ("1;2;3;", ";;;", "1\t2\t") are taken away.
+std::string_view withoutTrailingSeparators(std::string_view row, CellSplit split) noexcept;
+
+// Returns how many of cells come before the empty ones that end them: a
+// spreadsheet's empty last columns are no cells of the system.
+std::size_t filledWidth(std::span<const std::string_view> cells) noexcept;
+
+// Returns the split for text: tabs when it holds a tab, otherwise semicolons
+// when it holds one, otherwise runs of blanks; tabs and semicolons that only
+// end the text do not count. Given one row, its own rule.
+CellSplit cellSplitOf(std::string_view text) noexcept;
+
+// Returns the rows of text, split at CR LF, LF or CR; one trailing line break
+// does not start a further row; a leading UTF-8 byte order mark is dropped.
+// An empty text has no rows.
+std::vector<std::string_view> splitRows(std::string_view text);
+
+// Returns the cells of one row, blanks (space, form feed, vertical tab, and
+// tab where tabs do not split) dropped around each; split at blanks or
+// commas, semicolons that only end the row are dropped too. A row that is empty or
+// only blanks has no cells, whatever the split.
+std::vector<std::string_view> splitCells(std::string_view row, CellSplit split);
+// The same into cells, whose storage a caller splitting row after row keeps.
+void splitCells(std::string_view row, CellSplit split, std::vector<std::string_view> &cells);
+// Appends the cells of row to cells, at most limit of them; returns how many
+// the row has when that is limit or less, else limit + 1.
+std::size_t appendCells(std::string_view row, CellSplit split, std::vector<std::string_view> &cells, std::size_t limit);
+// Returns how many cells splitCells finds, without keeping them.
+std::size_t countCells(std::string_view row, CellSplit split) noexcept;
+
+// U+2212 MINUS SIGN in UTF-8.
+inline constexpr std::string_view kMinusSign = "\xE2\x88\x92";
+
+// Returns whether text has the form of a real number: spaces, a sign, digits
+// with at most one decimal separator ('.' or ','; a digit or the separator
+// needed), an exponent letter with its sign and digits, spaces. Either
+// separator counts and the exponent's size does not matter: this says what
+// a text means to be, not whether it converts. '+', '-' and U+2212 sign.
+bool looksLikeNumber(std::string_view text) noexcept;
+
+// For a text of 1 to 32 characters shaped as nearly every cell is (an
+// optional '+' or '-', then digits with at most one '.' or ','), looked at
+// all at once: the place of its separator, or its size when it has none.
+// kNotPlain for any other text, which may still looksLikeNumber.
+inline constexpr std::size_t kNotPlain = std::size_t(-1);
+std::size_t plainDecimalSeparator(std::string_view text) noexcept;
+
+// Returns whether cell holds a U+2212 that cellText turns into '-': as the
+// sign of a text that looksLikeNumber, or of its exponent. Cheap when the
+// cell holds no byte 0xE2.
+bool holdsMinusSign(std::string_view cell) noexcept;
+
+// Writes into out the text of cell as a number reader takes it: each U+2212
+// that holdsMinusSign means becomes '-'; any other text is copied unchanged.
+void cellText(std::string_view cell, std::string &out);
+std::string cellText(std::string_view cell);
+
+// Returns whether row, split by its own rule, is a header: some cell holds
+// text, and no cell looksLikeNumber ("x1 x2 x3 b", "a;;c"; not ";;").
+bool isHeaderRow(std::string_view row) noexcept;
+
+// A block split by the rules above, for a paste.
+struct BlockCells {
+    // The rows, first to last, each split by its own rule; views into the
+    // text. Cells may still hold U+2212: pass each through cellText.
+    std::vector<std::vector<std::string_view>> rows;
+    // Whether the first row was a header, dropped from rows.
+    bool headerSkipped = false;
+    std::string_view header; // its text, when skipped
+};
+
+// Splits text into rows (splitRows) and each row into cells by its own rule;
+// a first row that isHeaderRow is dropped when a later row is not blank, so
+// that a single pasted word still lands as a cell.
+BlockCells splitBlock(std::string_view text);
+
+} // namespace gauss
+
+#endif // GAUSS_TEXTIO_BLOCKTEXT_H
