@@ -8,7 +8,9 @@
   folder, or as a source file with .h or .cpp added;
 - every benchmark they name is one that bench/ defines;
 - the README holds, as command lines, the command that starts the program
-  and the test command that CI (.ci/run) runs.
+  and the test command that CI (.ci/run) runs;
+- every package scripts/deps.sh installs is named, with its reason, in the
+  README's section on dependencies.
 """
 import pathlib
 import re
@@ -50,6 +52,21 @@ def ci_test_command(root: pathlib.Path) -> str:
     lines = [l.strip() for l in (root / ".ci" / "run").read_text(encoding="utf-8").splitlines()]
     commands = [l for l in lines if l and not l.startswith("#") and not l.startswith(("set ", "cd "))]
     return commands[-1] if commands else ""
+
+
+def installed_packages(root: pathlib.Path) -> list:
+    """The Debian packages of scripts/deps.sh's list."""
+    deps = root / "scripts" / "deps.sh"
+    if not deps.exists():
+        return []
+    listed = re.search(r"^packages=\((.*?)^\)", deps.read_text(encoding="utf-8"), re.M | re.S)
+    return listed.group(1).split() if listed else []
+
+
+def section(text: str, heading: str) -> str:
+    """The text under a level-two heading, up to the next one."""
+    found = re.search(r"^## %s\n(.*?)(?=^## |\Z)" % re.escape(heading), text, re.M | re.S)
+    return found.group(1) if found else ""
 
 
 def command_lines(text: str) -> set:
@@ -99,10 +116,15 @@ def faults_of(root: pathlib.Path) -> list:
                 faults.append(f"{name}: {benchmark}: no such benchmark in bench/")
 
     readme = root / "README.md"
-    commands = command_lines(readme.read_text(encoding="utf-8")) if readme.exists() else set()
+    text = readme.read_text(encoding="utf-8") if readme.exists() else ""
+    commands = command_lines(text)
     for command in (START_COMMAND, ci_test_command(root)):
         if command not in commands:
             faults.append(f"README.md: does not give the command line {command!r}")
+    named = set(re.findall(r"`([^`]+)`", section(text, "Dependencies")))
+    for package in installed_packages(root):
+        if package not in named:
+            faults.append(f"README.md: scripts/deps.sh installs {package}, which Dependencies does not name")
     return faults
 
 
@@ -125,11 +147,13 @@ def self_test() -> int:
         (root / "textio" / "split.h").write_text("")
         for script in ("run.sh", "test.sh"):
             (root / "scripts" / script).write_text("")
+        (root / "scripts" / "deps.sh").write_text("packages=(\n  cmake libflint-dev\n)\n")
         (root / "docs" / "DEVELOPING.md").write_text("# Where things live\n\n[Up](../README.md#two-commands)\n")
         clean = ("# gauss\n\n## Two commands\n\n    bash scripts/run.sh\n\n    bash scripts/test.sh\n\n"
                  "The splitters are in `textio/split` (`textio/split.h`), see textio/.\n"
                  "`BM_Open/254` and `BM_Lab/dec4`; [the map](docs/DEVELOPING.md#where-things-live).\n"
-                 "`build/cli/gauss-solve` and `fuzz/<target>/` are no paths of the tree.\n")
+                 "`build/cli/gauss-solve` and `fuzz/<target>/` are no paths of the tree.\n"
+                 "\n## Dependencies\n\n| `cmake` | the build |\n| `libflint-dev` | the check |\n")
         (root / "README.md").write_text(clean)
         if faults_of(root):
             print("a clean tree has faults:", faults_of(root))
@@ -141,6 +165,7 @@ def self_test() -> int:
             "a benchmark gone": clean + "`BM_Close/254`\n",
             "the test command lost": clean.replace("    bash scripts/test.sh\n", ""),
             "the start command lost": clean.replace("    bash scripts/run.sh\n", ""),
+            "a package without its reason": clean.replace("| `libflint-dev` | the check |\n", ""),
         }
         for what, text in planted.items():
             (root / "README.md").write_text(text)
