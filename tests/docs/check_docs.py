@@ -6,6 +6,8 @@
 - every path written out in them (a word that starts with one of the tree's
   top folders, such as textio/ or scripts/fuzz.sh) exists, as a file or
   folder, or as a source file with .h or .cpp added;
+- in a table row headed by a code folder (`textio/`), every source file
+  it names by its bare name (`blocktext.h`, `stephistory`) is in that folder;
 - every benchmark they name is one that bench/ defines;
 - the README holds, as command lines, the command that starts the program
   and the test command that CI (.ci/run) runs;
@@ -23,6 +25,9 @@ BENCHMARK_NAMED = re.compile(r"\bBM_\w+")
 # What a path may hold; it ends at a blank, a quote, a bracket or a comma.
 PATH_TAIL = r"[^\s`'\"()\[\]|,;:#]*"
 START_COMMAND = "bash scripts/run.sh"
+FOLDER_ROW = re.compile(r"^\|\s*`([a-z]+)/`\s*\|(.*)$", re.M)
+BARE_SOURCE = re.compile(r"`([a-z0-9_]+(?:\.h|\.cpp)?)`")
+NOT_CODE = {"tests", "bench", "fuzz", "desktop"}
 
 
 def slug(heading: str) -> str:
@@ -111,6 +116,12 @@ def faults_of(root: pathlib.Path) -> list:
                 continue  # a pattern, not a path
             if not exists(root, path):
                 faults.append(f"{name}: {path}: no such file or folder")
+        for folder, rest in FOLDER_ROW.findall(text):
+            if folder in NOT_CODE or not (root / folder / "CMakeLists.txt").exists():
+                continue
+            for source in sorted(set(BARE_SOURCE.findall(rest))):
+                if not exists(root, f"{folder}/{source}"):
+                    faults.append(f"{name}: {folder}/{source}: no such file in the row of {folder}/")
         for benchmark in sorted(set(BENCHMARK_NAMED.findall(text))):
             if benchmark not in defined:
                 faults.append(f"{name}: {benchmark}: no such benchmark in bench/")
@@ -145,10 +156,13 @@ def self_test() -> int:
         (root / ".ci" / "run").write_text("#!/bin/sh\nset -e\ncd \"$(dirname \"$0\")/..\"\nbash scripts/test.sh\n")
         (root / "bench" / "b.cpp").write_text("BENCHMARK(BM_Open)->Arg(1);\nBENCHMARK_CAPTURE(BM_Lab, dec4, 4);\n")
         (root / "textio" / "split.h").write_text("")
+        (root / "textio" / "CMakeLists.txt").write_text("")
         for script in ("run.sh", "test.sh"):
             (root / "scripts" / script).write_text("")
         (root / "scripts" / "deps.sh").write_text("packages=(\n  cmake libflint-dev\n)\n")
-        (root / "docs" / "DEVELOPING.md").write_text("# Where things live\n\n[Up](../README.md#two-commands)\n")
+        developing = ("# Where things live\n\n[Up](../README.md#two-commands)\n\n| Folder | Job |\n|---|---|\n"
+                      "| `textio/` | the splitters (`split.h`, `split`), `gauss-solve`'s reader |\n")
+        (root / "docs" / "DEVELOPING.md").write_text(developing)
         clean = ("# gauss\n\n## Two commands\n\n    bash scripts/run.sh\n\n    bash scripts/test.sh\n\n"
                  "The splitters are in `textio/split` (`textio/split.h`), see textio/.\n"
                  "`BM_Open/254` and `BM_Lab/dec4`; [the map](docs/DEVELOPING.md#where-things-live).\n"
@@ -172,6 +186,11 @@ def self_test() -> int:
             if not faults_of(root):
                 print(f"{what} went unseen")
                 return 1
+        (root / "README.md").write_text(clean)
+        (root / "docs" / "DEVELOPING.md").write_text(developing.replace("`split`", "`splitter`"))
+        if not faults_of(root):
+            print("a file the map names in its folder's row, gone, went unseen")
+            return 1
     return 0
 
 
