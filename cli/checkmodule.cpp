@@ -1,7 +1,6 @@
 // The check module: the exact solve (FLINT) and its report, loaded by
 // gauss-solve only for --check.
 #include "cli/checkmodule.h"
-#include "documents/messagetext.h"
 
 #include "exact/check.h"
 #include "numbers/numtext.h"
@@ -137,6 +136,7 @@ void runCheck(const gauss_check_request &request, gauss_check_result &result) {
             result.status = GAUSS_CHECK_FAILED;
             setText(result, check.failure);
             break;
+        // No budget is given here: past kMaxWork is a refusal, and a cancel is the watchdog's.
         case Status::Cancelled:
         case Status::OverBudget: result.status = GAUSS_CHECK_STOPPED; break;
         case Status::NoMemory: result.status = GAUSS_CHECK_NO_MEMORY; break;

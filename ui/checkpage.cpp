@@ -228,9 +228,9 @@ QString CheckPage::pageLines(bool withTable) const {
     const std::array<const QWidget *, 6> own{stale_, verdict_, residual_, accuracy_, pivotHeading_, pivotNote_};
     const std::function<void(const QLayout *)> walk = [&](const QLayout *layout) {
         for (int i = 0; i < layout->count(); ++i) {
-            QLayoutItem *item = layout->itemAt(i);
-            if (item->layout()) walk(item->layout());
-            const QWidget *widget = item->widget();
+            QLayoutItem *entry = layout->itemAt(i);
+            if (entry->layout()) walk(entry->layout());
+            const QWidget *widget = entry->widget();
             if (!widget || !widget->isVisibleTo(this)) continue;
             if (const auto *area = qobject_cast<const QScrollArea *>(widget)) {
                 if (area->widget() && area->widget()->layout()) walk(area->widget()->layout());
