@@ -5,6 +5,7 @@
 #include "documents/messagetext.h"
 #include "textio/systemreader.h"
 #include "exact/program.h"
+#include "exact/verdict.h"
 #include "numbers/numtext.h"
 
 #include <climits>
@@ -215,11 +216,11 @@ int runCheck(const SystemReader &reader, const PassRecord &record, const std::st
         const std::string where = r < reader.rows().size() ? lineFile + ":" + std::to_string(reader.rows()[r].line) +
                                                                  ": ячейка " + std::to_string(result.col)
                                                            : lineFile;
-        out += "Проверка не выполнена: " + where + ": " + text + '\n';
+        out += exact::notDoneVerdict(where + ": " + text) + '\n';
         return kSolved;
     }
     case GAUSS_CHECK_FAILED:
-        out += "Проверка не выполнена: " + (options.raw ? text : safeMessage(text)) + '\n';
+        out += exact::notDoneVerdict(options.raw ? text : safeMessage(text)) + '\n';
         return kSolved;
     case GAUSS_CHECK_STOPPED:
         message(file + ": проверка остановлена: она шла дольше предела --check-limit");

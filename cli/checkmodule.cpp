@@ -1,12 +1,8 @@
 // The check module: the exact solve (FLINT) and its report, loaded by
 // gauss-solve only for --check.
 #include "cli/checkmodule.h"
-#include "documents/messagetext.h"
 
-#include "exact/accuracy.h"
-#include "exact/report.h"
-#include "exact/analysis.h"
-#include "numbers/errors.h"
+#include "exact/check.h"
 #include "numbers/numtext.h"
 
 #include <algorithm>
@@ -53,31 +49,8 @@ private:
     std::thread thread_;
 };
 
-// Why digits were lost, and the pivoting pass beside the described one.
-std::string accuracyLines(const exact::SystemTexts &system, const exact::Analysis &analysis,
-                          const exact::ProgramResult &program, const exact::Report &report,
-                          const exact::Control &control) {
-    const exact::Accuracy accuracy =
-        exact::measureAccuracy(system, analysis, program, report, system.separator, control);
-    return exact::accuracyLines(accuracy, system.separator);
-}
-
-// After the verdict on a singular system: the general solution, one line per
-// unknown (a long one by its ends unless full), or the first equation that
-// contradicts those above it.
-void appendSingularLines(std::string &out, const exact::Report &report, bool full) {
-    for (const std::string &line : report.general) {
-        if (full) out += line;
-        else out += exact::shortenedLine(line);
-        out += '\n';
-    }
-    if (!report.contradiction.empty()) out += report.contradiction + '\n';
-}
-
-std::string checkLines(const gauss_check_request &request, const exact::Control &control, std::size_t &notes,
-                       std::string &table) {
-    const std::int32_t n = request.n;
-    const gauss_check_passes &passes = request.passes;
+// The request's texts as the check reads them.
+exact::ProgramResult programOf(const gauss_check_passes &passes) {
     exact::ProgramResult program;
     program.provenance = exact::Provenance(passes.provenance);
     program.forwardN = passes.forward_n;
@@ -85,35 +58,28 @@ std::string checkLines(const gauss_check_request &request, const exact::Control 
     program.printed.resize(passes.printed_count);
     for (std::size_t i = 0; i < passes.printed_count; ++i)
         if (passes.printed[i]) program.printed[i] = std::string(passes.printed[i], passes.printed_lengths[i]);
+    return program;
+}
 
+exact::SystemTexts systemOf(const gauss_check_request &request) {
     exact::SystemTexts system;
-    system.n = n;
+    system.n = request.n;
     system.separator = request.separator;
-    const std::size_t count = std::size_t(n) * std::size_t(n + 1);
+    const std::size_t count = std::size_t(request.n) * std::size_t(request.n + 1);
     system.cells.reserve(count);
     for (std::size_t i = 0; i < count; ++i) system.cells.emplace_back(request.cells[i], request.cell_lengths[i]);
+    return system;
+}
 
-    const exact::Analysis analysis = exact::analyse(system, control);
-    const exact::Report report = exact::compare(analysis, program, system.separator, control);
-    std::string out;
-    if (analysis.solutions == exact::Solutions::Unique) {
-        for (const exact::UnknownReport &unknown : report.unknowns) {
-            out += "x" + std::to_string(unknown.index) + "=" + unknown.exact;
-            if (unknown.digits)
-                out += "\tверных цифр: " + std::to_string(*unknown.digits) + " из " +
-                       std::to_string(exact::kPrintedDigits) + "\tпогрешность: " + unknown.absoluteError;
-            out += '\n';
-            table += std::to_string(unknown.index) + '\t' + unknown.printed.value_or("") + '\t' + unknown.exact +
-                     '\t' + unknown.approximate + '\t' +
-                     (unknown.digits ? std::to_string(*unknown.digits) : std::string()) + '\n';
-        }
-    }
-    notes = out.size();
-    if (!report.residual.empty()) out += "Невязка max|b - A·x|: " + report.residual + '\n';
-    out += report.verdict + '\n';
-    appendSingularLines(out, report, request.full_lines != 0);
-    out += accuracyLines(system, analysis, program, report, control);
-    return out;
+// The unknowns for a document's table: five fields a line (see gauss_check_result).
+std::string tableText(const exact::CheckResult &check) {
+    std::string table;
+    if (check.solutions != exact::Solutions::Unique) return table;
+    for (const exact::UnknownReport &unknown : check.report.unknowns)
+        table += std::to_string(unknown.index) + '\t' + unknown.printed.value_or("") + '\t' + unknown.exact + '\t' +
+                 unknown.approximate + '\t' + (unknown.digits ? std::to_string(*unknown.digits) : std::string()) +
+                 '\n';
+    return table;
 }
 
 // A malloc'ed copy of text, its length in *length; null when memory ran out.
@@ -131,44 +97,54 @@ void setText(gauss_check_result &result, const std::string &text) {
 }
 
 void runCheck(const gauss_check_request &request, gauss_check_result &result) {
+    using Status = exact::CheckResult::Status;
     result = {};
     // This module's number texts are its own: they take the program's separator.
     setDecimalSeparator(request.separator);
     std::atomic<bool> cancel{false};
     try {
-        std::string text, table;
-        std::size_t notes = 0;
+        exact::CheckResult check;
         {
             const Watchdog watchdog(cancel, request.limit_seconds);
-            text = checkLines(request, exact::Control(&cancel, {}), notes, table);
+            check = exact::check(systemOf(request), programOf(request.passes), exact::Control(&cancel, {}));
         }
-        result.status = GAUSS_CHECK_DONE;
-        result.notes_offset = notes;
-        result.table = copied(table, &result.table_length);
-        if (!result.table) {
-            result.status = GAUSS_CHECK_NO_MEMORY;
-        } else {
-            setText(result, text);
-            if (!result.text) {
-                std::free(result.table);
-                result.table = nullptr;
+        switch (check.status) {
+        case Status::Done: {
+            std::size_t notes = 0;
+            const std::string text = exact::checkText(check, request.full_lines != 0, notes);
+            result.status = GAUSS_CHECK_DONE;
+            result.notes_offset = notes;
+            result.table = copied(tableText(check), &result.table_length);
+            if (!result.table) {
+                result.status = GAUSS_CHECK_NO_MEMORY;
+            } else {
+                setText(result, text);
+                if (!result.text) {
+                    std::free(result.table);
+                    result.table = nullptr;
+                }
             }
+            break;
         }
-    } catch (const exact::Cancelled &) {
-        result.status = GAUSS_CHECK_STOPPED;
+        case Status::Refused:
+            result.status = GAUSS_CHECK_REFUSED;
+            result.row = check.row;
+            result.col = check.col;
+            setText(result, check.reason);
+            break;
+        case Status::Failed:
+            result.status = GAUSS_CHECK_FAILED;
+            setText(result, check.failure);
+            break;
+        // No budget is given here: past kMaxWork is a refusal, and a cancel is the watchdog's.
+        case Status::Cancelled:
+        case Status::OverBudget: result.status = GAUSS_CHECK_STOPPED; break;
+        case Status::NoMemory: result.status = GAUSS_CHECK_NO_MEMORY; break;
+        }
     } catch (const std::bad_alloc &) {
+        std::free(result.table);
+        result = {};
         result.status = GAUSS_CHECK_NO_MEMORY;
-    } catch (const exact::Refused &refusal) {
-        result.status = GAUSS_CHECK_REFUSED;
-        result.row = refusal.row();
-        result.col = refusal.col();
-        setText(result, refusal.reason());
-    } catch (const Exception &failure) {
-        result.status = GAUSS_CHECK_FAILED;
-        setText(result, messageWithFullStop(failure.message()));
-    } catch (const std::exception &failure) {
-        result.status = GAUSS_CHECK_FAILED;
-        setText(result, failure.what());
     }
     exact::releaseThreadCaches();
 }

@@ -179,10 +179,13 @@ std::string conditionLine(const Accuracy &accuracy, char separator) {
     return conditionText(accuracy.condition, separator);
 }
 
-std::string lossLine(const Accuracy &accuracy) {
+std::string lossLine(const Accuracy &accuracy, std::string_view between) {
     if (!accuracy.readFailure.empty() || !accuracy.predictedLoss) return {};
     std::string line = lostDigitsText(accuracy.condition);
-    if (accuracy.measuredLoss) line += "\tпотеряно: " + std::to_string(*accuracy.measuredLoss);
+    if (accuracy.measuredLoss) {
+        line += between;
+        line += "потеряно: " + std::to_string(*accuracy.measuredLoss);
+    }
     return line;
 }
 
@@ -214,19 +217,13 @@ std::string accuracyLines(const Accuracy &accuracy, char separator) {
         if (!text.empty()) out += text + '\n';
     };
     line(conditionLine(accuracy, separator));
-    line(lossLine(accuracy));
+    line(lossLine(accuracy, "\t"));
     line(accuracy.explanation);
     line(describedGrowthLine(accuracy, separator));
     if (!accuracy.readFailure.empty()) return out;
     line(kPivotingHeading);
     if (!accuracy.pivoting.failure.empty()) line(accuracy.pivoting.failure);
-    for (const UnknownReport &unknown : accuracy.pivotUnknowns) {
-        std::string text = "x" + std::to_string(unknown.index) + "=" + unknown.printed.value_or("");
-        if (unknown.digits)
-            text += "\tверных цифр: " + std::to_string(*unknown.digits) + " из " + std::to_string(kPrintedDigits) +
-                    "\tпогрешность: " + unknown.absoluteError;
-        line(text);
-    }
+    for (const UnknownReport &unknown : accuracy.pivotUnknowns) line(unknownLine(unknown, unknown.printed.value_or("")));
     line(pivotingGrowthLine(accuracy, separator));
     return out;
 }

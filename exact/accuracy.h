@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gauss::exact {
@@ -75,8 +76,9 @@ std::string lossExplanation(const Accuracy &accuracy, char separator);
 
 // The texts of the check, in its order; each empty when it says nothing.
 std::string conditionLine(const Accuracy &accuracy, char separator);
-// "Может быть потеряно цифр: ≈ 11\tпотеряно: 12"
-std::string lossLine(const Accuracy &accuracy);
+// "Может быть потеряно цифр: ≈ 11", then between and "потеряно: 12" when
+// the loss was measured: a tab for the terminal, "; " for the window.
+std::string lossLine(const Accuracy &accuracy, std::string_view between);
 // "Рост элементов без перестановки строк: 1,5"
 std::string describedGrowthLine(const Accuracy &accuracy, char separator);
 // "Рост элементов с выбором главного элемента: 1"; empty when the pass failed.

@@ -84,6 +84,16 @@ void append(std::string &verdict, const std::string &sentence) {
 
 } // namespace
 
+std::string digitsText(int digits) { return std::to_string(digits) + " из " + std::to_string(kPrintedDigits); }
+
+std::string unknownLine(const UnknownReport &unknown, std::string_view value) {
+    std::string line = "x" + std::to_string(unknown.index) + "=";
+    line += value;
+    if (unknown.digits)
+        line += "\tверных цифр: " + digitsText(*unknown.digits) + "\tпогрешность: " + unknown.absoluteError;
+    return line;
+}
+
 int correctDigits(const Rational &printed, const Rational &exact) {
     return correctDigits(leadingDigits(printed, kLeading), leadingDigits(exact, kLeading));
 }

@@ -46,6 +46,13 @@ struct Report {
 // The significant digits the program prints.
 inline constexpr int kPrintedDigits = kRealTextDigits;
 
+// "15 из 15": an unknown's correct significant digits of those printed.
+std::string digitsText(int digits);
+
+// An unknown's line: "x1=<value>\tверных цифр: 15 из 15\tпогрешность: 0",
+// the measures only when it was measured.
+std::string unknownLine(const UnknownReport &unknown, std::string_view value);
+
 // Returns the correct significant digits of the printed value against the exact one.
 int correctDigits(const Rational &printed, const Rational &exact);
 

@@ -6,9 +6,11 @@
 // make a long exact solve and nothing new here. Otherwise the lines must hold together: the
 // pivoting pass has its n unknowns or its failure, digits from 0 to 15,
 // growth factors from 1 up, and the loss measured on the pivoting pass's own
-// unknowns is 15 minus their fewest correct digits.
+// unknowns is 15 minus their fewest correct digits; and the check both front
+// ends run gives the same verdict, in its text after a line per unknown.
 #include "exact/accuracy.h"
 #include "exact/analysis.h"
+#include "exact/check.h"
 #include "numbers/errors.h"
 #include "numbers/numtext.h"
 
@@ -82,5 +84,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (measured != second.measuredLoss.has_value()) std::abort();
     if (measured && *second.measuredLoss != exact::kPrintedDigits - fewest) std::abort();
     if (measured && second.predictedLoss && second.explanation.empty()) std::abort();
+
+    // The check as the front ends run it: the same verdict and accuracy, and
+    // its text one line per unknown before the notes, which end with the
+    // accuracy's own lines.
+    const exact::CheckResult whole = exact::check(system, printed);
+    if (whole.status != exact::CheckResult::Status::Done || whole.report.verdict != report.verdict) std::abort();
+    std::size_t notes = 0;
+    const std::string text = exact::checkText(whole, false, notes);
+    const long unknownLines = analysis.solutions == exact::Solutions::Unique ? n : 0;
+    if (std::count(text.begin(), text.begin() + std::ptrdiff_t(notes), '\n') != unknownLines) std::abort();
+    if (text.find(report.verdict + '\n', notes) == std::string::npos) std::abort();
+    const std::string accuracy = exact::accuracyLines(whole.accuracy, separator);
+    if (text.size() < accuracy.size() || text.compare(text.size() - accuracy.size(), accuracy.size(), accuracy) != 0)
+        std::abort();
     return 0;
 }

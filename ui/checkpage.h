@@ -3,12 +3,9 @@
 #ifndef GAUSS_UI_CHECKPAGE_H
 #define GAUSS_UI_CHECKPAGE_H
 
-#include "exact/accuracy.h"
-#include "exact/report.h"
-#include "exact/analysis.h"
+#include "exact/program.h"
 #include "solver/passrecord.h"
-
-#include <QElapsedTimer>
+#include "ui/checkrun.h"
 
 #include <QFutureWatcher>
 #include <QString>
@@ -29,15 +26,6 @@ class QThreadPool;
 namespace gauss {
 
 struct StepsDocumentExtras;
-
-// The system as the window holds it: n rows of n + 1 cell texts, each sharing
-// the grid's own storage (a reference, not a copy), and the separator. The
-// worker makes the UTF-8 texts the exact check reads.
-struct TypedSystem {
-    std::int32_t n = 0;
-    std::vector<QString> cells;
-    char separator = '.';
-};
 
 // What a check was measured against: the record's serial and the system's
 // stamp. A check whose state is no longer the window's shows an older result.
@@ -64,7 +52,7 @@ public:
     // when its new system is estimated to take no longer either: until it
     // has been estimated the page keeps showing the older check.
     void systemNow(const CheckedState &now);
-    static constexpr qint64 kRecheckMs = 300;
+    static constexpr qint64 kRecheckMs = RecheckPolicy::kRecheckMs;
     // Whether what the page shows was checked in another state than the window's now.
     bool isStale() const { return started_ && now_ != checked_; }
     // Stops the running check; the page says it was cancelled.
@@ -110,11 +98,9 @@ public:
     // The verdict whole; the label shows a long one shortened.
     QString verdictText() const { return verdictText_; }
 
-    struct Outcome;
-
     // The threads the checks run in; the application waits for them when it
     // ends, a cancelled check for one step of its work.
-    static QThreadPool *threadPool();
+    static QThreadPool *threadPool() { return checkThreadPool(); }
 
 signals:
     // The check ended: with a result, a failure, or a cancel.
@@ -135,16 +121,14 @@ private:
     QString pageLines(bool withTable) const;
     void forgetRun();
     void clearShown();
-    void showOutcome(const std::shared_ptr<const Outcome> &outcome);
-    void showSingular(const Outcome &outcome);
+    void showOutcome(const CheckOutcomePtr &outcome);
+    void showSingular(const CheckOutcome &outcome);
     void setVerdict(const QString &text);
     void showVerdictMenu(QPoint pos);
     void showStaleness();
     void recheckIfCheap();
     void clearAccuracy();
-    void showAccuracy(const Outcome &outcome);
-    // The general solution's lines or the contradiction, whole, one a line.
-    QString singularText() const;
+    void showAccuracy(const CheckOutcome &outcome);
 
     QLabel *stale_ = nullptr;
     QLabel *verdict_ = nullptr;
@@ -162,7 +146,7 @@ private:
     QPushButton *saveButton_ = nullptr;
     // What the page shows, kept whole for copying and saving; the texts
     // made from it on demand, not while the page is built.
-    std::shared_ptr<const Outcome> shown_;
+    CheckOutcomePtr shown_;
     QString verdictText_;
     bool started_ = false;
     CheckedState checked_, now_;
@@ -172,13 +156,12 @@ private:
     bool asking_ = false;
     bool quiet_ = false;
     CheckedState running_; // what the running check checks
-    QElapsedTimer runTime_;
-    qint64 lastMs_ = 0; // how long the last check took; a cancelled one counts as long
+    RecheckPolicy recheck_;
     bool recheckQueued_ = false;
 
     // The running check: its result comes through the watcher, which goes
     // with the run. The solver reads the flag between its steps.
-    QFutureWatcher<std::shared_ptr<const Outcome>> *watcher_ = nullptr;
+    QFutureWatcher<CheckOutcomePtr> *watcher_ = nullptr;
     std::shared_ptr<std::atomic<bool>> cancel_;
 };
 

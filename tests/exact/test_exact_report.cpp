@@ -1,5 +1,6 @@
 // The comparison with the printed unknowns: the digit count, the verdict's
 // sentences, and the record's account of where the printed numbers came from.
+#include "exact/check.h"
 #include "exact/decimal.h"
 #include "exact/program.h"
 #include "exact/report.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <string>
@@ -219,6 +221,66 @@ struct Desk {
         record.backEnds(run([&] { Button4Click(window, listener); }));
     }
 };
+
+// Whatever stops a check comes back as its status, with the words each front
+// end names it by: a refusal its cell apart from why, a failure the pass's
+// own message with its full stop.
+TEST(Check, EveryEndComesBackAsAStatus) {
+    using Status = exact::CheckResult::Status;
+    const std::size_t digits = exact::kMaxDigits + 1;
+    const std::string longCell = "0." + std::string(digits - 2, '0') + "7"; // the leading zero counts
+    std::string convertFailure;
+    try {
+        (void)exact::analyse(systemOf("1 2 3 / 1 1x 2"));
+    } catch (const Exception &failure) {
+        convertFailure = messageWithFullStop(failure.message());
+    }
+    ASSERT_FALSE(convertFailure.empty());
+    const std::atomic<bool> cancelled{true};
+    struct Case {
+        const char *name;
+        exact::SystemTexts system;
+        exact::Control control;
+        exact::Budget budget;
+        Status status;
+        int row, col;
+        std::string reason, failure;
+    };
+    const Case cases[] = {
+        {"done", systemOf("2 1"), {}, {}, Status::Done, 0, 0, "", ""},
+        {"not a number", systemOf("1 2 3 / 1 1x 2"), {}, {}, Status::Failed, 0, 0, "", convertFailure},
+        {"too many digits", systemOf("1 2 3 / 3 " + longCell + " 1"), {}, {}, Status::Refused, 2, 2,
+         exact::tooManyDigitsReason(digits), "В ячейке (строка 2, столбец 2) " + exact::tooManyDigitsReason(digits) + "."},
+        {"cancelled", systemOf("2 1"), exact::Control(&cancelled, {}), {}, Status::Cancelled, 0, 0, "", ""},
+        {"past a small budget", systemOf("2 1"), {}, exact::Budget{1}, Status::OverBudget, 0, 0, "", ""},
+    };
+    for (const Case &c : cases) {
+        const exact::CheckResult got = exact::check(c.system, printed(Provenance::NoBackPass, {}), c.control, c.budget);
+        EXPECT_EQ(got.status, c.status) << c.name;
+        EXPECT_EQ(got.row, c.row) << c.name;
+        EXPECT_EQ(got.col, c.col) << c.name;
+        EXPECT_EQ(got.reason, c.reason) << c.name;
+        EXPECT_EQ(got.failure, c.failure) << c.name;
+        EXPECT_EQ(got.report.verdict.empty(), c.status != Status::Done) << c.name;
+    }
+}
+
+// The text gauss-solve prints: the unknowns' lines, exact and measured, then
+// the notes from the residual on; the pivoting pass's unknowns in the same form.
+TEST(Check, TextPutsTheUnknownsBeforeTheNotes) {
+    const exact::CheckResult got =
+        exact::check(systemOf("3 0 1 / 0 2 1"), printed(Provenance::Fresh, {"0.333333333333333", "0.5"}));
+    ASSERT_EQ(got.status, exact::CheckResult::Status::Done);
+    std::size_t notes = 0;
+    const std::string text = exact::checkText(got, false, notes);
+    EXPECT_EQ(text.substr(0, notes), "x1=1/3\tверных цифр: 15 из 15\tпогрешность: 3.33E-16\n"
+                                     "x2=1/2\tверных цифр: 15 из 15\tпогрешность: 0\n");
+    EXPECT_EQ(text.substr(notes, text.find('\n', notes) + 1 - notes), "Невязка max|b - A·x|: 1E-15\n");
+    EXPECT_NE(text.find("\nВсе 15 значащих цифр верны\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nС выбором главного элемента:\nx1=0.333333333333333\tверных цифр: 15 из 15\t"),
+              std::string::npos)
+        << text;
+}
 
 TEST(ProgramResult, TellsWhereThePrintedUnknownsCameFrom) {
     using Printed = std::vector<std::optional<std::string>>;

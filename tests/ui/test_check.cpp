@@ -508,6 +508,54 @@ TEST(CheckWindow, AQuietRecheckTakesOnlyWhatIsEstimatedQuick) {
     }
 }
 
+// The saved lines are made from the check, not read off the page: whatever
+// the page shows in its labels and tables, in every state, must be among them.
+TEST(CheckWindow, SavedLinesHoldEverythingThePageShows) {
+    const auto shownLines = [](const CheckPage &page) {
+        QStringList lines;
+        for (const QLabel *label : page.findChildren<QLabel *>())
+            if (label != page.verdictLabel() && label->isVisibleTo(&page) && !label->text().isEmpty())
+                lines << label->text();
+        lines << page.verdictText();
+        for (const QTableWidget *table : {page.table(), page.pivotTable()})
+            for (int r = 0; r < table->rowCount(); ++r)
+                for (int c = 0; c < table->columnCount(); ++c)
+                    lines << (c == 0 ? QString() : table->horizontalHeaderItem(c)->text() + ": ") +
+                                 table->item(r, c)->text();
+        return lines;
+    };
+    const struct {
+        const char *name;
+        Rows rows;
+        bool passes;
+        bool stale;
+    } cases[] = {
+        {"unique, measured", Rows{{"-2", "-3", "-6", "16"}, {"8", "-6", "-4", "28"}, {"-2", "-1", "-5", "10"}}, true,
+         false},
+        {"stale", Rows{{"-2", "-3", "-6", "16"}, {"8", "-6", "-4", "28"}, {"-2", "-1", "-5", "10"}}, true, true},
+        {"no solution", Rows{{"1", "2", "3"}, {"2", "4", "7"}}, false, false},
+        {"not a number", Rows{{"1x", "1"}}, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto form = freshWindowWith(c.rows);
+        if (c.passes) {
+            form->Button3Click();
+            form->Button4Click();
+        }
+        CheckPage &page = checkNow(*form);
+        if (c.stale) {
+            form->solutionSteps()->window()->hide(); // no quiet re-check
+            form->Matr->setCell(1, 1, "5");
+            settle();
+            ASSERT_TRUE(page.isStale());
+        }
+        const QString saved = page.reportText();
+        for (const QString &line : shownLines(page)) EXPECT_TRUE(saved.contains(line)) << line.toStdString();
+        EXPECT_EQ(saved.contains(page.staleLabel()->text()), c.stale);
+    }
+}
+
 TEST(CheckWindow, PageOpenedBeforeAnyCheckSaysSo) {
     auto form = freshWindowWith(Rows{{"2", "5"}});
     form->solutionSteps()->open();
