@@ -46,7 +46,11 @@ raw("cp1251_header.csv", "x1;x2;\xc1\n1;2;3\n4;5;6\n".encode("latin-1"))
 raw("blank_lines.txt", b"\n1 2 3\n\n4 5 6\n\n")
 raw("fraction.txt", b"1/3 1/4 1\n1/4 1/5 2\n")
 PY
-cp "$root"/../shared/regress/sys*.txt "$out/inputs/" 2>/dev/null || true
+# The regress systems lie beside the checkout; REGRESS_DIR names them elsewhere.
+regress=${REGRESS_DIR:-$root/../shared/regress}
+if ! cp "$regress"/sys*.txt "$out/inputs/" 2>/dev/null; then
+  echo "record-outputs: no regress systems in $regress (set REGRESS_DIR): recording without them" >&2
+fi
 
 modes=(
   "plain|"
