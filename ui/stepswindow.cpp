@@ -23,6 +23,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFont>
+#include <QFutureWatcher>
+#include <QtConcurrentRun>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -199,7 +201,7 @@ StepsWindow::StepsWindow(QWidget *owner) : QWidget(owner, Qt::Window) {
     setHistory(nullptr, {});
 }
 
-StepsWindow::~StepsWindow() = default;
+StepsWindow::~StepsWindow() { stopLabMatrix(); }
 
 namespace {
 
@@ -398,6 +400,7 @@ void StepsWindow::setHistory(std::shared_ptr<const StepHistory> history, const Q
     // already; the old one lives until the model has let go of it too.
     const std::shared_ptr<const StepHistory> previous = std::exchange(history_, std::move(history));
     const std::shared_ptr<const LabSteps> previousLab = std::exchange(lab_, nullptr);
+    stopLabMatrix();
     busy_ = false;
     current_ = -1;
     listModel_->setHistory(history_.get());
@@ -424,6 +427,7 @@ void StepsWindow::setLabSteps(std::shared_ptr<const LabSteps> steps, const QStri
     setNotice(notice);
     const std::shared_ptr<const LabSteps> previous = std::exchange(lab_, std::move(steps));
     const std::shared_ptr<const StepHistory> previousHistory = std::exchange(history_, nullptr);
+    stopLabMatrix();
     busy_ = false;
     current_ = -1;
     listModel_->setLabSteps(lab_.get());
@@ -456,13 +460,62 @@ void StepsWindow::selectStep(int index) {
     if (current_ != index) showStep(index);
 }
 
+namespace {
+
+// Up to this n the matrix after a lab step is made at once: the pass up to
+// it takes a few milliseconds in any arithmetic (n^3 / 3 operations).
+constexpr std::int32_t kLabMatrixAtOnceUpTo = 60;
+
+} // namespace
+
+void StepsWindow::stopLabMatrix() {
+    ++matrixRun_;
+    if (matrixCancel_) matrixCancel_->store(true);
+    matrixCancel_.reset();
+    matrixBusy_ = false;
+}
+
 void StepsWindow::showLabStep(int index) {
     current_ = index;
-    const LabStep &step = lab_->step(std::size_t(index));
-    LabMatrix matrix;
-    lab_->matrixAfter(std::size_t(index), matrix);
-    const StepMarks marked = labMarks(step);
+    stopLabMatrix();
     showDetail(QString::fromStdString(labStepTitle(*lab_, std::size_t(index))));
+    if (lab_->n() <= kLabMatrixAtOnceUpTo) {
+        LabMatrix matrix;
+        lab_->matrixAfter(std::size_t(index), matrix);
+        showLabMatrix(index, std::move(matrix));
+        return;
+    }
+    // A held Down key gives up each matrix for the next one.
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    matrixCancel_ = cancel;
+    matrixBusy_ = true;
+    const std::uint64_t run = matrixRun_;
+    using Outcome = std::shared_ptr<LabMatrix>;
+    auto *watcher = new QFutureWatcher<Outcome>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, run, index] {
+        watcher->deleteLater();
+        if (run != matrixRun_) return;
+        matrixBusy_ = false;
+        matrixCancel_.reset();
+        if (const Outcome matrix = watcher->result()) showLabMatrix(index, std::move(*matrix));
+        emit matrixShown();
+    });
+    watcher->setFuture(QtConcurrent::run([steps = lab_, index, cancel]() -> Outcome {
+        try {
+            auto matrix = std::make_shared<LabMatrix>();
+            steps->matrixAfter(std::size_t(index), *matrix, cancel.get());
+            return matrix;
+        } catch (const LabCancelled &) {
+            return nullptr;
+        } catch (const std::bad_alloc &) {
+            return nullptr;
+        }
+    }));
+}
+
+void StepsWindow::showLabMatrix(int index, LabMatrix &&matrix) {
+    const LabStep &step = lab_->step(std::size_t(index));
+    const StepMarks marked = labMarks(step);
     columnLengths_.assign(std::size_t(matrix.rows() > 0 ? matrix.cells.columns() + (matrix.solution ? 1 : 0) : 0), 1);
     const LabPivot pivot = lab_->choice().pivot;
     matrixModel_->setLabMatrix(std::move(matrix), marked, pivot == LabPivot::Row || pivot == LabPivot::Complete);

@@ -5,7 +5,7 @@
 #ifndef GAUSS_UI_STEPSWINDOW_H
 #define GAUSS_UI_STEPSWINDOW_H
 
-#include "lab/pass.h"
+#include "lab/steprecord.h"
 #include "solver/stephistory.h"
 #include "ui/stepscontroller.h"
 
@@ -13,6 +13,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -78,6 +79,9 @@ public:
     // No steps while they are worked out: the notice says so.
     void setBusy(const QString &notice);
     bool busy() const noexcept { return busy_; }
+    // The matrix after the selected step of a large lab list is made off
+    // the GUI thread: until it comes, the one before stays.
+    bool matrixBusy() const noexcept { return matrixBusy_; }
 
     QListView *stepList() const { return list_; }
     QTableView *matrixView() const { return matrix_; }
@@ -121,6 +125,8 @@ signals:
     void closing();
     // The user chose the steps to show.
     void choiceMade(const gauss::LabChoice &choice);
+    // The matrix made off the GUI thread is shown.
+    void matrixShown();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -134,6 +140,8 @@ private:
     void choiceChanged();
     void updateDigitsSuffix();
     void showLabStep(int index);
+    void showLabMatrix(int index, LabMatrix &&matrix);
+    void stopLabMatrix();
     // The width the window takes around its splitter of list and matrix.
     int aroundSplitter() const;
     // The matrix view showing one column of the longest number.
@@ -155,6 +163,9 @@ private:
     bool settingChoice_ = false;
     bool busy_ = false;
     std::shared_ptr<const LabSteps> lab_;
+    bool matrixBusy_ = false;
+    std::uint64_t matrixRun_ = 0;
+    std::shared_ptr<std::atomic<bool>> matrixCancel_;
     QLabel *notice_;
     QLabel *detail_;
     QLineEdit *stepLine_;

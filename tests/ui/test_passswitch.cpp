@@ -5,6 +5,7 @@
 #include "numbers/numtext.h"
 #include "solver/state.h"
 #include "tests/ui/support.h"
+#include "lab/steprecord.h"
 #include "ui/stepswindow.h"
 
 #include <QAbstractItemModel>
@@ -384,6 +385,52 @@ TEST_F(LabChoiceTest, ChoicesKeptOnReopen) {
     // A new program starts from the defaults.
     const auto other = freshWindowWith(Rows{{"2", "1", "3"}, {"1", "3", "4"}});
     EXPECT_EQ(other->solutionSteps()->choice(), LabChoice{});
+}
+
+// Above 60 unknowns the matrix after a step comes from another thread: the
+// one shown is always the last step's chosen, never one given up on the way.
+TEST_F(LabChoiceTest, LargeListMatrixIsTheSelectedStepsOwn) {
+    constexpr int n = 64;
+    Rows rows(n, std::vector<QString>(n + 1));
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c <= n; ++c) rows[std::size_t(r)][std::size_t(c)] = QString::number(r == c ? 2 * n : (r * 7 + c * 3) % 11 + 1);
+    const auto form = freshWindowWith(rows);
+    form->show();
+    StepsWindow *window = open(*form);
+    ASSERT_NE(window, nullptr);
+    choose(*window, 3, 2);
+    const LabSteps *steps = window->labSteps();
+    ASSERT_NE(steps, nullptr);
+    const int count = int(steps->size());
+    const auto shownMatrix = [&] {
+        const QAbstractItemModel *model = window->matrixView()->model();
+        QStringList texts;
+        for (int r = 0; r < model->rowCount(); ++r)
+            for (int c = 0; c < model->columnCount(); ++c) texts << model->index(r, c).data().toString();
+        return texts;
+    };
+    const auto madeAt = [&](int index) {
+        LabMatrix matrix;
+        steps->matrixAfter(std::size_t(index), matrix);
+        QStringList texts;
+        for (int r = 1; r <= matrix.rows(); ++r) {
+            for (int c = 1; c <= n + 1; ++c) texts << QString::fromUtf8(matrix.cells(r, c));
+            if (matrix.solution) texts << QString::fromStdString(matrix.x[std::size_t(r - 1)]);
+        }
+        return texts;
+    };
+    // Steps in quick succession, as a held key gives them.
+    for (const int index : {count / 2, count / 3, count - 1}) window->selectStep(index);
+    EXPECT_EQ(window->currentStep(), count - 1);
+    QElapsedTimer waited;
+    waited.start();
+    while (window->matrixBusy() && waited.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    settle();
+    EXPECT_EQ(shownMatrix(), madeAt(count - 1));
+    window->selectStep(count / 2);
+    while (window->matrixBusy() && waited.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    settle();
+    EXPECT_EQ(shownMatrix(), madeAt(count / 2));
 }
 
 } // namespace
