@@ -406,6 +406,7 @@ void StepsWindow::setHistory(std::shared_ptr<const StepHistory> history, const Q
     listModel_->setHistory(history_.get());
     const bool any = history_ && !history_->steps().empty();
     for (QPushButton *button : {copyMatrix_, copyAll_, save_}) button->setEnabled(any);
+    save_->setToolTip({});
     updatePrintButtons();
     if (!any) {
         showDetail({});
@@ -436,6 +437,8 @@ void StepsWindow::setLabSteps(std::shared_ptr<const LabSteps> steps, const QStri
     copyAll_->setEnabled(any);
     // The documents are written of the program's own passes.
     save_->setEnabled(false);
+    save_->setToolTip(QStringLiteral("Документ с шагами пишется для хода самой программы (80 бит); шаги "
+                                     "выбранных условий можно скопировать кнопкой «Копировать все шаги»"));
     updatePrintButtons();
     if (!any) {
         showDetail({});
