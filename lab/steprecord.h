@@ -87,8 +87,8 @@ private:
     char separator_ = ',';
     std::int32_t n_ = 0;
     std::vector<LabStep> steps_;
-    std::string chars_;                // the steps' texts one after another
-    std::vector<std::uint32_t> ends_;  // where step i's text ends in chars_
+    std::string chars_;               // the steps' texts one after another
+    std::vector<std::uint32_t> ends_; // where step i's text ends in chars_
     std::optional<std::size_t> failureStep_;
     LabResult result_;
 };

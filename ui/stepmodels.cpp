@@ -92,8 +92,8 @@ QVariant StepListModel::data(const QModelIndex &index, int role) const {
 }
 
 void StepMatrixModel::setMatrix(StepMatrix &&matrix, const StepMarks &marked, bool solution) {
-    const bool sameShape = !showsLab_ && matrix.rows == matrix_.rows && matrix.columns == matrix_.columns &&
-                           solution == solution_;
+    const bool sameShape =
+        !showsLab_ && matrix.rows == matrix_.rows && matrix.columns == matrix_.columns && solution == solution_;
     if (!sameShape) beginResetModel();
     matrix_ = std::move(matrix);
     showsLab_ = false;
@@ -109,8 +109,9 @@ void StepMatrixModel::setLabMatrix(LabMatrix &&matrix, const StepMarks &marked, 
     const bool wasLab = showsLab_;
     matrix_ = StepMatrix{};
     showsLab_ = true;
-    const bool sameShape = wasLab && matrix.rows() == oldRows && matrix.cells.columns() + (matrix.solution ? 1 : 0) ==
-                                                                       oldColumns && namedColumns == namedColumns_;
+    const bool sameShape = wasLab && matrix.rows() == oldRows &&
+                           matrix.cells.columns() + (matrix.solution ? 1 : 0) == oldColumns &&
+                           namedColumns == namedColumns_;
     if (!sameShape) beginResetModel();
     lab_ = std::move(matrix);
     marks_ = marked;

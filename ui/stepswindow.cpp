@@ -239,8 +239,7 @@ QWidget *StepsWindow::makeChoices(QWidget *page) {
                              QStringLiteral("Каждое действие округляется до двойной точности, как в Python и в "
                                             "программах на C"),
                              Qt::ToolTipRole);
-    arithmetic_->setItemData(2, QStringLiteral("Каждое действие округляется до одинарной точности"),
-                             Qt::ToolTipRole);
+    arithmetic_->setItemData(2, QStringLiteral("Каждое действие округляется до одинарной точности"), Qt::ToolTipRole);
     arithmetic_->setItemData(3,
                              QStringLiteral("Каждое число и результат каждого действия — K значащих десятичных "
                                             "цифр, как в упражнениях учебника"),
@@ -339,8 +338,8 @@ LabChoice StepsWindow::choice() const {
 
 void StepsWindow::setChoice(const LabChoice &choice) {
     settingChoice_ = true;
-    arithmetic_->setCurrentIndex(int(std::find(std::begin(kArithmetics), std::end(kArithmetics), choice.arithmetic) -
-                                     std::begin(kArithmetics)));
+    arithmetic_->setCurrentIndex(
+        int(std::find(std::begin(kArithmetics), std::end(kArithmetics), choice.arithmetic) - std::begin(kArithmetics)));
     if (choice.arithmetic == LabArithmetic::Decimal) {
         digits_->setValue(choice.digits);
         rounding_->setCurrentIndex(choice.chop ? 1 : 0);

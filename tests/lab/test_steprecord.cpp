@@ -55,14 +55,18 @@ TEST(LabStepRecord, EveryStepsMatrixIsThePasssOwn) {
         Cells cells;
         LabChoice choice;
     } cases[] = {
-        {"four digits, none", {{"0.003000", "59.14", "59.17"}, {"5.291", "-6.130", "46.78"}},
+        {"four digits, none",
+         {{"0.003000", "59.14", "59.17"}, {"5.291", "-6.130", "46.78"}},
          parseLabChoice("dec:4", "none", "program")},
-        {"zero diagonal, first", {{"0", "1", "2", "3"}, {"1", "1", "1", "3"}, {"2", "1", "3", "6"}},
+        {"zero diagonal, first",
+         {{"0", "1", "2", "3"}, {"1", "1", "1", "3"}, {"2", "1", "3", "6"}},
          parseLabChoice("double", "first", "program")},
-        {"complete, textbook", {{"1", "5", "2", "8"}, {"7", "1", "3", "11"}, {"2", "9", "4", "15"}},
+        {"complete, textbook",
+         {{"1", "5", "2", "8"}, {"7", "1", "3", "11"}, {"2", "9", "4", "15"}},
          parseLabChoice("float", "complete", "textbook")},
         {"row, chopping", {{"1", "3", "5"}, {"2", "1", "4"}}, parseLabChoice("dec:3:chop", "row", "program")},
-        {"scaled, x87 textbook", {{"30.00", "591400", "591700"}, {"5.291", "-6.130", "46.78"}},
+        {"scaled, x87 textbook",
+         {{"30.00", "591400", "591700"}, {"5.291", "-6.130", "46.78"}},
          parseLabChoice("x87", "scaled", "textbook")},
         {"singular", {{"1", "2", "3"}, {"2", "4", "6"}}, parseLabChoice("dec:4", "column", "program")},
         {"zero pivot, none", {{"0", "1", "1"}, {"1", "1", "2"}}, parseLabChoice("double", "none", "program")},

@@ -393,7 +393,8 @@ TEST_F(LabChoiceTest, LargeListMatrixIsTheSelectedStepsOwn) {
     constexpr int n = 64;
     Rows rows(n, std::vector<QString>(n + 1));
     for (int r = 0; r < n; ++r)
-        for (int c = 0; c <= n; ++c) rows[std::size_t(r)][std::size_t(c)] = QString::number(r == c ? 2 * n : (r * 7 + c * 3) % 11 + 1);
+        for (int c = 0; c <= n; ++c)
+            rows[std::size_t(r)][std::size_t(c)] = QString::number(r == c ? 2 * n : (r * 7 + c * 3) % 11 + 1);
     const auto form = freshWindowWith(rows);
     form->show();
     StepsWindow *window = open(*form);
