@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QWidget>
 
+#include <exception>
 #include <memory>
 
 namespace gauss {
@@ -172,7 +173,7 @@ void SolutionSteps::showLab() {
                     LabSteps::record(std::move(cells), choice, separator, cancel.get()));
             } catch (const LabCancelled &) {
                 return nullptr;
-            } catch (const std::bad_alloc &) {
+            } catch (const std::exception &) { // memory: bad_alloc, or texts past 4 GB
                 return nullptr;
             }
         }));

@@ -46,6 +46,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 #include <tuple>
 #include <utility>
@@ -509,7 +510,7 @@ void StepsWindow::showLabStep(int index) {
             return matrix;
         } catch (const LabCancelled &) {
             return nullptr;
-        } catch (const std::bad_alloc &) {
+        } catch (const std::exception &) { // memory: bad_alloc, or texts past 4 GB
             return nullptr;
         }
     }));
