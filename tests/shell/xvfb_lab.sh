@@ -32,12 +32,22 @@ type_signed_rows() {
     done
 }
 
-# Selects the last step and copies its matrix; the focus starts on the step list.
-copy_last_matrix() {
-    mark_clipboard
-    xdotool key End
-    sleep 0.3
-    xdotool key Tab ctrl+c
+# Prints the solution column of the last step's matrix once it is $1, else
+# as it last was: the steps are worked out off the GUI thread, and until they
+# come the list is empty. The focus starts on the step list and ends there.
+last_solution() {
+    local got=""
+    for _ in $(seq 20); do
+        mark_clipboard
+        xdotool key End
+        sleep 0.2
+        xdotool key Tab ctrl+c
+        got=$(solution_column)
+        xdotool key shift+Tab
+        [ "$got" = "$1" ] && break
+        sleep 0.3
+    done
+    printf '%s' "$got"
 }
 
 start_x 1920x1080
@@ -57,16 +67,14 @@ xdotool key shift+Tab shift+Tab shift+Tab End
 sleep 0.5
 # Over K, the rounding, the leading element and the order to the list.
 xdotool key Tab Tab Tab Tab Tab
-copy_last_matrix
-expect "four digits without a choice" "$(solution_column)" "-10,00 1,001 "
+expect "four digits without a choice" "$(last_solution "-10,00 1,001 ")" "-10,00 1,001 "
 import -window root "$shot.none.png"
 
 # Back to the leading element: «по столбцу», two items down.
-xdotool key shift+Tab shift+Tab shift+Tab Down Down
+xdotool key shift+Tab shift+Tab Down Down
 sleep 0.5
 xdotool key Tab Tab
-copy_last_matrix
-expect "four digits with the column's choice" "$(solution_column)" "10,00 1,000 "
+expect "four digits with the column's choice" "$(last_solution "10,00 1,000 ")" "10,00 1,000 "
 import -window root "$shot.column.png"
 no_error_box "after the switches"
 xdotool key Escape
