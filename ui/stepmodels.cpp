@@ -37,22 +37,44 @@ std::int32_t firstWrittenX(const Step &step, std::int32_t n) {
 void StepListModel::setHistory(const StepHistory *history) {
     beginResetModel();
     history_ = history;
+    lab_ = nullptr;
+    endResetModel();
+}
+
+void StepListModel::setLabSteps(const LabSteps *steps) {
+    beginResetModel();
+    history_ = nullptr;
+    lab_ = steps;
     endResetModel();
 }
 
 int StepListModel::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() || !history_ ? 0 : int(history_->steps().size());
+    if (parent.isValid()) return 0;
+    return lab_ ? int(lab_->size()) : history_ ? int(history_->steps().size()) : 0;
+}
+
+std::string StepListModel::titleAt(int row) const {
+    return lab_ ? labStepTitle(*lab_, std::size_t(row)) : stepTitle(*history_, std::size_t(row));
 }
 
 QVariant StepListModel::data(const QModelIndex &index, int role) const {
-    if (!history_ || !index.isValid()) return {};
-    const Step &step = history_->steps()[std::size_t(index.row())];
+    if ((!history_ && !lab_) || !index.isValid()) return {};
+    bool failure = false, warning = false;
+    if (lab_) {
+        const LabStepKind kind = lab_->step(std::size_t(index.row())).kind;
+        failure = kind == LabStepKind::Failure;
+        warning = kind == LabStepKind::ZeroDiagonal;
+    } else {
+        const StepKind kind = history_->steps()[std::size_t(index.row())].kind;
+        failure = kind == StepKind::Failure;
+        warning = kind == StepKind::ZeroDiagonal;
+    }
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole: {
         // A failure may quote a cell of a megabyte: laying all of it out to
         // cut it off would hold the list up for seconds at every paint.
-        QString title = QString::fromStdString(stepTitle(*history_, std::size_t(index.row())));
+        QString title = QString::fromStdString(titleAt(index.row()));
         if (title.size() > kLongestItem) {
             title.truncate(title.at(kLongestItem - 1).isHighSurrogate() ? kLongestItem - 1 : kLongestItem);
             title += QChar(0x2026);
@@ -60,23 +82,47 @@ QVariant StepListModel::data(const QModelIndex &index, int role) const {
         return title;
     }
     // The list cuts a long step off; its hint wraps it at the screen's width.
-    case Qt::ToolTipRole: return hintText(QString::fromStdString(stepTitle(*history_, std::size_t(index.row()))));
+    case Qt::ToolTipRole: return hintText(QString::fromStdString(titleAt(index.row())));
     case Qt::ForegroundRole:
-        if (step.kind == StepKind::Failure) return kFailure;
-        if (step.kind == StepKind::ZeroDiagonal) return kWarning;
+        if (failure) return kFailure;
+        if (warning) return kWarning;
         return {};
     default: return {};
     }
 }
 
 void StepMatrixModel::setMatrix(StepMatrix &&matrix, const StepMarks &marked, bool solution) {
-    const bool sameShape = matrix.rows == matrix_.rows && matrix.columns == matrix_.columns && solution == solution_;
+    const bool sameShape =
+        !showsLab_ && matrix.rows == matrix_.rows && matrix.columns == matrix_.columns && solution == solution_;
     if (!sameShape) beginResetModel();
     matrix_ = std::move(matrix);
+    showsLab_ = false;
+    lab_ = LabMatrix{};
     marks_ = marked;
     solution_ = solution;
     if (!sameShape) endResetModel();
     else if (matrix_.rows > 0) emit dataChanged(index(0, 0), index(matrix_.rows - 1, matrix_.columns - 1));
+}
+
+void StepMatrixModel::setLabMatrix(LabMatrix &&matrix, const StepMarks &marked, bool namedColumns) {
+    const std::int32_t oldRows = rows(), oldColumns = columns();
+    const bool wasLab = showsLab_;
+    matrix_ = StepMatrix{};
+    showsLab_ = true;
+    const bool sameShape = wasLab && matrix.rows() == oldRows &&
+                           matrix.cells.columns() + (matrix.solution ? 1 : 0) == oldColumns &&
+                           namedColumns == namedColumns_;
+    if (!sameShape) beginResetModel();
+    lab_ = std::move(matrix);
+    marks_ = marked;
+    solution_ = lab_.solution;
+    namedColumns_ = namedColumns;
+    if (!sameShape) endResetModel();
+    else if (rows() > 0) {
+        emit dataChanged(index(0, 0), index(rows() - 1, columns() - 1));
+        // An exchange of columns renames them.
+        if (namedColumns_) emit headerDataChanged(Qt::Horizontal, 0, columns() - 1);
+    }
 }
 
 QVariant StepMatrixModel::data(const QModelIndex &index, int role) const {
@@ -86,6 +132,10 @@ QVariant StepMatrixModel::data(const QModelIndex &index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
+        if (showsLab_) {
+            if (index.column() >= lab_.cells.columns()) return QString::fromStdString(lab_.x[std::size_t(r - 1)]);
+            return QString::fromUtf8(lab_.cells(r, index.column() + 1));
+        }
         if (solution_ && index.column() == matrix_.columns - 1 && r < writtenFrom_) return QString();
         return numberText(RealToText(matrix_(r, index.column() + 1)));
     case Qt::TextAlignmentRole: return int(Qt::AlignRight | Qt::AlignVCenter);
@@ -106,7 +156,10 @@ QVariant StepMatrixModel::data(const QModelIndex &index, int role) const {
 
 QVariant StepMatrixModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role == Qt::DisplayRole) {
-        if (orientation == Qt::Horizontal && solution_ && section == matrix_.columns - 1) return QStringLiteral("x");
+        if (orientation == Qt::Horizontal && solution_ && section == columns() - 1) return QStringLiteral("x");
+        // The unknowns' own numbers over their coefficients, wherever exchanges put them.
+        if (orientation == Qt::Horizontal && showsLab_ && namedColumns_ && section < lab_.rows())
+            return QStringLiteral("x%1").arg(lab_.unknowns[std::size_t(section)]);
         return section + 1;
     }
     if (role == Qt::ToolTipRole && orientation == Qt::Vertical) {

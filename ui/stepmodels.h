@@ -3,6 +3,7 @@
 #ifndef GAUSS_UI_STEPMODELS_H
 #define GAUSS_UI_STEPMODELS_H
 
+#include "lab/steprecord.h"
 #include "numbers/numtext.h"
 #include "solver/stephistory.h"
 
@@ -38,12 +39,17 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     void setHistory(const StepHistory *history);
+    // The lab's steps instead (null: none).
+    void setLabSteps(const LabSteps *steps);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
 private:
+    std::string titleAt(int row) const;
+
     const StepHistory *history_ = nullptr;
+    const LabSteps *lab_ = nullptr;
 };
 
 // The matrix after a step, as StringGrid1 would show it, with the back
@@ -54,18 +60,31 @@ public:
 
     void setMatrix(StepMatrix &&matrix, const StepMarks &marked, bool solution);
     const StepMatrix &matrix() const { return matrix_; }
+    // The matrix after a step of the lab's, in its arithmetic's texts, the
+    // coefficient columns headed by their unknowns when namedColumns.
+    void setLabMatrix(LabMatrix &&matrix, const StepMarks &marked, bool namedColumns);
+    const LabMatrix &labMatrix() const { return lab_; }
+    bool showsLab() const noexcept { return showsLab_; }
     // The solution column leaves its cells above row empty: what they hold
     // is the right-hand side the back pass starts from, not yet an x.
     // Takes effect with the next setMatrix().
     void setWrittenFrom(std::int32_t row) { writtenFrom_ = row; }
 
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : matrix_.rows; }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : matrix_.columns; }
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : rows(); }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : columns(); }
+    // Of the matrix shown, either kind.
+    std::int32_t rows() const noexcept { return showsLab_ ? lab_.rows() : matrix_.rows; }
+    std::int32_t columns() const noexcept {
+        return showsLab_ ? (lab_.rows() == 0 ? 0 : lab_.cells.columns() + (lab_.solution ? 1 : 0)) : matrix_.columns;
+    }
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
     StepMatrix matrix_;
+    LabMatrix lab_;
+    bool showsLab_ = false;
+    bool namedColumns_ = false;
     StepMarks marks_;
     bool solution_ = false;
     std::int32_t writtenFrom_ = 1;

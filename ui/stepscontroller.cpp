@@ -1,14 +1,19 @@
 #include "ui/stepscontroller.h"
 
+#include "lab/steprecord.h"
+#include "numbers/numtext.h"
 #include "solver/stephistory.h"
 #include "ui/stepswindow.h"
 
 #include <QAction>
+#include <QFutureWatcher>
+#include <QtConcurrentRun>
 #include <QListView>
 #include <QStringList>
 #include <QTabWidget>
 #include <QWidget>
 
+#include <exception>
 #include <memory>
 
 namespace gauss {
@@ -25,13 +30,17 @@ SolutionSteps::SolutionSteps(QWidget *form, const PassRecord &record, SystemNow 
     connect(action_, &QAction::triggered, this, &SolutionSteps::open);
 }
 
+SolutionSteps::~SolutionSteps() { stopLab(); }
+
 StepsWindow *SolutionSteps::ensureWindow() {
     if (!window_) {
         window_ = new StepsWindow(form_);
         shown_ = false;
-        pivoting_ = false;
-        window_->setPassChoice(bool(cells_));
-        connect(window_, &StepsWindow::passChosen, this, &SolutionSteps::choosePass);
+        pivotShown_ = false;
+        labShown_ = false;
+        window_->setChoiceOffered(bool(cells_));
+        window_->setChoice(choice_);
+        connect(window_, &StepsWindow::choiceMade, this, &SolutionSteps::choose);
         emit windowMade(window_);
         // Placed with all its pages: the narrowest it can be depends on them.
         window_->placeBeside(form_);
@@ -59,6 +68,7 @@ void SolutionSteps::openPage(QWidget *page) {
 }
 
 void SolutionSteps::closeWindow() {
+    stopLab();
     if (window_) window_->close();
 }
 
@@ -94,15 +104,79 @@ QString SolutionSteps::noticeText(Currency currency, const SystemStamp &now, con
 
 void SolutionSteps::setSystemCells(SystemCells cells) {
     cells_ = std::move(cells);
-    if (window_) window_->setPassChoice(bool(cells_));
+    if (!cells_) choice_ = LabChoice{};
+    if (window_) window_->setChoiceOffered(bool(cells_));
 }
 
-void SolutionSteps::choosePass(bool pivoting) {
-    pivoting_ = pivoting && cells_;
-    // Either list is made afresh: the system as typed now, the record as it stands now.
+namespace {
+
+bool isPivoting(const LabChoice &choice) {
+    return choice == LabChoice{LabArithmetic::X87, 0, false, LabPivot::Column, LabOrder::Program};
+}
+
+} // namespace
+
+void SolutionSteps::choose(const LabChoice &choice) {
+    choice_ = cells_ ? choice : LabChoice{};
+    // Any list is made afresh: the system as typed now, the record as it stands now.
     shown_ = false;
     pivotShown_ = false;
+    labShown_ = false;
     refresh();
+}
+
+void SolutionSteps::stopLab() {
+    ++labRun_;
+    if (labCancel_) labCancel_->store(true);
+    labCancel_.reset();
+    labShown_ = false;
+}
+
+void SolutionSteps::showLab() {
+    const SystemStamp now = now_();
+    if (labShown_ && labSystem_ == now && labChoice_ == choice_) return;
+    stopLab();
+    pivotShown_ = false;
+    shown_ = false;
+    labShown_ = true;
+    labSystem_ = now;
+    labChoice_ = choice_;
+    if (now.n < 1) {
+        window_->setHistory(nullptr, QStringLiteral("Число переменных меньше 1: шагов нет."));
+        return;
+    }
+    const std::vector<std::string> flat = cells_(now.n);
+    std::vector<std::vector<std::string>> cells(std::size_t(now.n));
+    for (std::size_t r = 0; r < cells.size(); ++r) {
+        const auto first = flat.begin() + std::ptrdiff_t(r * std::size_t(now.n + 1));
+        cells[r].assign(std::make_move_iterator(first), std::make_move_iterator(first + now.n + 1));
+    }
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    labCancel_ = cancel;
+    const std::uint64_t run = labRun_;
+    window_->setBusy(QStringLiteral("Шаги считаются…"));
+    using Outcome = std::shared_ptr<const LabSteps>;
+    auto *watcher = new QFutureWatcher<Outcome>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, run] {
+        watcher->deleteLater();
+        if (run != labRun_ || !window_) return; // a later choice or system has its own run
+        labCancel_.reset();
+        const Outcome steps = watcher->result();
+        if (steps) window_->setLabSteps(steps, {});
+        else window_->setHistory(nullptr, QStringLiteral("Шаги посчитать не удалось: не хватило памяти."));
+        emit labStepsShown();
+    });
+    watcher->setFuture(QtConcurrent::run(
+        [cells = std::move(cells), choice = choice_, separator = decimalSeparator(), cancel]() mutable -> Outcome {
+            try {
+                return std::make_shared<const LabSteps>(
+                    LabSteps::record(std::move(cells), choice, separator, cancel.get()));
+            } catch (const LabCancelled &) {
+                return nullptr;
+            } catch (const std::exception &) { // memory: bad_alloc, or texts past 4 GB
+                return nullptr;
+            }
+        }));
 }
 
 void SolutionSteps::showPivoting() {
@@ -121,10 +195,17 @@ void SolutionSteps::showPivoting() {
 void SolutionSteps::refresh() {
     // Built only for a window that shows it: the replay costs about a pass.
     if (!window_ || (!window_->isVisible() && !opening_)) return;
-    if (pivoting_) {
+    if (isPivoting(choice_)) {
+        stopLab();
         showPivoting();
         return;
     }
+    if (choice_ != LabChoice{}) {
+        showLab();
+        return;
+    }
+    stopLab();
+    pivotShown_ = false;
     const SystemStamp now = now_();
     const Currency currency = stepsCurrency(*record_, now);
     if (shown_ && shownSerial_ == record_->serial()) {

@@ -5,13 +5,16 @@
 #ifndef GAUSS_UI_STEPSCONTROLLER_H
 #define GAUSS_UI_STEPSCONTROLLER_H
 
+#include "lab/pass.h"
 #include "solver/passrecord.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,10 +37,15 @@ public:
     using SystemNow = std::function<SystemStamp()>;
     // A child of form, reading record, which outlives it.
     SolutionSteps(QWidget *form, const PassRecord &record, SystemNow now);
+    ~SolutionSteps() override;
+
+    // The choice the window shows steps for; kept while the program runs.
+    const LabChoice &choice() const noexcept { return choice_; }
 
     // The cells of the system as typed, rows 1 to n with n + 1 texts each,
-    // row after row, as the forward pass reads Matr: what the pivoting pass's
-    // steps are worked out from. Without it the window offers no choice.
+    // row after row, as the forward pass reads Matr: what the steps of any
+    // choice but the defaults are worked out from. Without it the window
+    // offers no choice.
     using SystemCells = std::function<std::vector<std::string>(std::int32_t n)>;
     void setSystemCells(SystemCells cells);
 
@@ -56,6 +64,8 @@ public:
 signals:
     // The window has just been made: the place to add pages to it.
     void windowMade(StepsWindow *window);
+    // The lab's steps worked out off the GUI thread are in the window.
+    void labStepsShown();
 
 public slots:
     // The record or the system changed: a visible window shows it now.
@@ -64,11 +74,14 @@ public slots:
     void closeWindow();
 
 private:
-    // The pivoting pass's steps, worked out when the switch turns to them
+    // The steps of another choice, worked out when the choice turns to them
     // and again when the system has changed; never a command, so WorkMatrix,
     // Memo1 and the record stay as they are.
-    void choosePass(bool pivoting);
+    void choose(const LabChoice &choice);
     void showPivoting();
+    // Any other choice: the lab's pass, off the GUI thread, a stale run given up.
+    void showLab();
+    void stopLab();
 
     QString noticeText(Currency currency, const SystemStamp &now, const StepHistory *history) const;
 
@@ -81,9 +94,14 @@ private:
     std::uint64_t shownSerial_ = 0;
     bool opening_ = false;
     SystemCells cells_;
-    bool pivoting_ = false;   // the window shows the pivoting pass's steps
-    bool pivotShown_ = false; // for the system pivotSystem_
+    LabChoice choice_;        // the defaults: the record's steps
+    bool pivotShown_ = false; // the pivoting pass's steps for the system pivotSystem_
     SystemStamp pivotSystem_;
+    bool labShown_ = false; // the lab's steps of labChoice_ for labSystem_, shown or under way
+    SystemStamp labSystem_;
+    LabChoice labChoice_;
+    std::uint64_t labRun_ = 0; // the run whose result is awaited
+    std::shared_ptr<std::atomic<bool>> labCancel_;
 };
 
 } // namespace gauss

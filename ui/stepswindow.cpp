@@ -1,5 +1,7 @@
 #include "ui/stepswindow.h"
 
+#include "lab/steprecord.h"
+#include "numbers/numerals.h"
 #include "numbers/numtext.h"
 #include "solver/state.h"
 #include "documents/steptext.h"
@@ -21,7 +23,10 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFont>
+#include <QFutureWatcher>
+#include <QtConcurrentRun>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -34,12 +39,14 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 #include <tuple>
 #include <utility>
@@ -91,6 +98,7 @@ StepsWindow::StepsWindow(QWidget *owner) : QWidget(owner, Qt::Window) {
     noticeFont.setBold(true);
     notice_->setFont(noticeFont);
     notice_->hide();
+    layout->addWidget(makeChoices(page));
     layout->addWidget(notice_);
 
     auto *splitter = new QSplitter(Qt::Horizontal, page);
@@ -174,9 +182,6 @@ StepsWindow::StepsWindow(QWidget *owner) : QWidget(owner, Qt::Window) {
         buttons->addWidget(button);
     }
     buttons->addStretch(1);
-    // On the buttons' row: a row of its own would cost the list and the
-    // matrix a line on a small screen.
-    buttons->addWidget(makePassSwitch(page));
     layout->addLayout(buttons);
     connect(copyMatrix_, &QPushButton::clicked, this, &StepsWindow::copyMatrix);
     connect(copyAll_, &QPushButton::clicked, this, &StepsWindow::copyAllSteps);
@@ -197,36 +202,164 @@ StepsWindow::StepsWindow(QWidget *owner) : QWidget(owner, Qt::Window) {
     setHistory(nullptr, {});
 }
 
-StepsWindow::~StepsWindow() = default;
+StepsWindow::~StepsWindow() { stopLabMatrix(); }
 
-QWidget *StepsWindow::makePassSwitch(QWidget *page) {
-    passRow_ = new QWidget(page);
-    auto *row = new QHBoxLayout(passRow_);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto *label = new QLabel(QStringLiteral("Прямой ход:"), passRow_);
-    passSwitch_ = new QComboBox(passRow_);
-    passSwitch_->setObjectName(QStringLiteral("passSwitch"));
-    passSwitch_->addItem(QStringLiteral("Без перестановки строк"));
-    passSwitch_->addItem(QStringLiteral("С выбором главного элемента"));
-    passSwitch_->setItemData(1,
-                             QStringLiteral("В каждом столбце строка с наибольшим по модулю элементом от диагонали "
-                                            "вниз переставляется на место диагональной; шаги считаются по "
-                                            "исходной матрице, как она введена"),
+namespace {
+
+// The arithmetics in the order the choice lists them.
+constexpr LabArithmetic kArithmetics[] = {LabArithmetic::X87, LabArithmetic::Double, LabArithmetic::Float,
+                                          LabArithmetic::Decimal};
+constexpr int kDefaultDigits = 4;
+
+} // namespace
+
+QWidget *StepsWindow::makeChoices(QWidget *page) {
+    choiceRow_ = new QWidget(page);
+    choiceRow_->setObjectName(QStringLiteral("stepChoices"));
+    auto *grid = new QGridLayout(choiceRow_);
+    grid->setContentsMargins(0, 0, 0, 0);
+    const auto labelled = [this, grid](const QString &text, QWidget *field, int row, int column) {
+        auto *label = new QLabel(text, choiceRow_);
+        label->setBuddy(field);
+        grid->addWidget(label, row, column);
+        grid->addWidget(field, row, column + 1);
+    };
+
+    arithmetic_ = new QComboBox(choiceRow_);
+    arithmetic_->setObjectName(QStringLiteral("arithmeticChoice"));
+    arithmetic_->setAccessibleName(QStringLiteral("Арифметика"));
+    arithmetic_->addItem(QStringLiteral("80 бит (как программа)"));
+    arithmetic_->addItem(QStringLiteral("двойная (binary64)"));
+    arithmetic_->addItem(QStringLiteral("одинарная (binary32)"));
+    arithmetic_->addItem(QStringLiteral("K десятичных знаков"));
+    arithmetic_->setItemData(0,
+                             QStringLiteral("Промежуточные результаты в 80 битах, каждое сохранённое значение "
+                                            "округляется до двойной точности"),
                              Qt::ToolTipRole);
-    label->setBuddy(passSwitch_);
-    passSwitch_->setAccessibleName(QStringLiteral("Прямой ход"));
-    row->addWidget(label);
-    row->addWidget(passSwitch_);
-    row->addStretch(1);
-    // Chosen again, the pivoting pass's steps are worked out again.
-    connect(passSwitch_, &QComboBox::activated, this, [this](int index) { emit passChosen(index == 1); });
-    passRow_->hide();
-    return passRow_;
+    arithmetic_->setItemData(1,
+                             QStringLiteral("Каждое действие округляется до двойной точности, как в Python и в "
+                                            "программах на C"),
+                             Qt::ToolTipRole);
+    arithmetic_->setItemData(2, QStringLiteral("Каждое действие округляется до одинарной точности"), Qt::ToolTipRole);
+    arithmetic_->setItemData(3,
+                             QStringLiteral("Каждое число и результат каждого действия — K значащих десятичных "
+                                            "цифр, как в упражнениях учебника"),
+                             Qt::ToolTipRole);
+
+    decimalOptions_ = new QWidget(choiceRow_);
+    auto *decimalRow = new QHBoxLayout(decimalOptions_);
+    decimalRow->setContentsMargins(0, 0, 0, 0);
+    digits_ = new QSpinBox(decimalOptions_);
+    digits_->setObjectName(QStringLiteral("digitsChoice"));
+    digits_->setAccessibleName(QStringLiteral("Число значащих цифр"));
+    digits_->setRange(1, 18);
+    digits_->setValue(kDefaultDigits);
+    rounding_ = new QComboBox(decimalOptions_);
+    rounding_->setObjectName(QStringLiteral("roundingChoice"));
+    rounding_->setAccessibleName(QStringLiteral("Округление"));
+    rounding_->addItem(QStringLiteral("с округлением"));
+    rounding_->addItem(QStringLiteral("с отбрасыванием"));
+    rounding_->setItemData(0, QStringLiteral("Половина последнего знака округляется от нуля"), Qt::ToolTipRole);
+    rounding_->setItemData(1, QStringLiteral("Лишние знаки отбрасываются (к нулю)"), Qt::ToolTipRole);
+    decimalRow->addWidget(digits_);
+    decimalRow->addWidget(rounding_);
+    decimalRow->addStretch(1);
+    updateDigitsSuffix();
+
+    pivot_ = new QComboBox(choiceRow_);
+    pivot_->setObjectName(QStringLiteral("pivotChoice"));
+    pivot_->setAccessibleName(QStringLiteral("Выбор ведущего элемента"));
+    const struct {
+        const char *name, *hint;
+    } pivots[] = {
+        {"без перестановок", "Ведущий элемент — диагональный, как в программе"},
+        {"первый ненулевой", "Строки переставляются, только когда на диагонали нуль: первая строка ниже с "
+                             "ненулевым элементом в столбце"},
+        {"по столбцу", "В каждом столбце строка с наибольшим по модулю элементом от диагонали вниз "
+                       "переставляется на место диагональной"},
+        {"по столбцу с масштабом", "Наибольшее отношение модуля элемента к наибольшему модулю коэффициента его "
+                                   "строки в исходной матрице"},
+        {"по строке", "В строке наибольший по модулю элемент от диагонали вправо; переставляются столбцы, "
+                      "неизвестные сохраняют свои номера"},
+        {"полный", "Наибольший по модулю элемент оставшейся части матрицы; переставляются строки и столбцы"},
+    };
+    for (const auto &p : pivots) {
+        pivot_->addItem(QString::fromUtf8(p.name));
+        pivot_->setItemData(pivot_->count() - 1, QString::fromUtf8(p.hint), Qt::ToolTipRole);
+    }
+
+    order_ = new QComboBox(choiceRow_);
+    order_->setObjectName(QStringLiteral("orderChoice"));
+    order_->setAccessibleName(QStringLiteral("Порядок действий"));
+    order_->addItem(QStringLiteral("как в программе"));
+    order_->addItem(QStringLiteral("как в учебнике"));
+    order_->setItemData(0,
+                        QStringLiteral("Каждая строка вычитается во всех столбцах, строки делятся на ведущий "
+                                       "элемент, обратный ход без деления"),
+                        Qt::ToolTipRole);
+    order_->setItemData(1,
+                        QStringLiteral("Ниже ведущего элемента нули, множитель a(i,k)/a(k,k), обратная подстановка "
+                                       "с делением на диагональный элемент"),
+                        Qt::ToolTipRole);
+
+    labelled(QStringLiteral("&Арифметика:"), arithmetic_, 0, 0);
+    grid->addWidget(decimalOptions_, 0, 2, 1, 3);
+    labelled(QStringLiteral("&Выбор ведущего элемента:"), pivot_, 1, 0);
+    labelled(QStringLiteral("&Порядок действий:"), order_, 1, 2);
+    grid->setColumnStretch(4, 1);
+    decimalOptions_->hide();
+
+    // Chosen again, the steps are worked out again.
+    for (QComboBox *box : {arithmetic_, rounding_, pivot_, order_})
+        connect(box, &QComboBox::activated, this, &StepsWindow::choiceChanged);
+    connect(digits_, &QSpinBox::valueChanged, this, [this] {
+        updateDigitsSuffix();
+        choiceChanged();
+    });
+    choiceRow_->hide();
+    return choiceRow_;
 }
 
-void StepsWindow::setPassChoice(bool offered) {
-    passRow_->setVisible(offered);
-    if (!offered) passSwitch_->setCurrentIndex(0);
+void StepsWindow::updateDigitsSuffix() {
+    static constexpr NounForms kSigns{"знак", "знака", "знаков"};
+    digits_->setSuffix(QLatin1Char(' ') + QString::fromUtf8(agree(digits_->value(), kSigns)));
+}
+
+LabChoice StepsWindow::choice() const {
+    LabChoice choice;
+    choice.arithmetic = kArithmetics[std::clamp(arithmetic_->currentIndex(), 0, 3)];
+    if (choice.arithmetic == LabArithmetic::Decimal) {
+        choice.digits = digits_->value();
+        choice.chop = rounding_->currentIndex() == 1;
+    }
+    choice.pivot = LabPivot(std::clamp(pivot_->currentIndex(), 0, 5));
+    choice.order = LabOrder(std::clamp(order_->currentIndex(), 0, 1));
+    return choice;
+}
+
+void StepsWindow::setChoice(const LabChoice &choice) {
+    settingChoice_ = true;
+    arithmetic_->setCurrentIndex(
+        int(std::find(std::begin(kArithmetics), std::end(kArithmetics), choice.arithmetic) - std::begin(kArithmetics)));
+    if (choice.arithmetic == LabArithmetic::Decimal) {
+        digits_->setValue(choice.digits);
+        rounding_->setCurrentIndex(choice.chop ? 1 : 0);
+    }
+    updateDigitsSuffix();
+    pivot_->setCurrentIndex(int(choice.pivot));
+    order_->setCurrentIndex(int(choice.order));
+    decimalOptions_->setVisible(choice.arithmetic == LabArithmetic::Decimal);
+    settingChoice_ = false;
+}
+
+void StepsWindow::choiceChanged() {
+    decimalOptions_->setVisible(arithmetic_->currentIndex() == 3);
+    if (!settingChoice_) emit choiceMade(choice());
+}
+
+void StepsWindow::setChoiceOffered(bool offered) {
+    choiceRow_->setVisible(offered);
+    if (!offered) setChoice(LabChoice{});
 }
 
 int StepsWindow::addPage(QWidget *page, const QString &title) {
@@ -266,10 +399,14 @@ void StepsWindow::setHistory(std::shared_ptr<const StepHistory> history, const Q
     // Whatever the list's reset sets off finds the window on the new history
     // already; the old one lives until the model has let go of it too.
     const std::shared_ptr<const StepHistory> previous = std::exchange(history_, std::move(history));
+    const std::shared_ptr<const LabSteps> previousLab = std::exchange(lab_, nullptr);
+    stopLabMatrix();
+    busy_ = false;
     current_ = -1;
     listModel_->setHistory(history_.get());
     const bool any = history_ && !history_->steps().empty();
     for (QPushButton *button : {copyMatrix_, copyAll_, save_}) button->setEnabled(any);
+    save_->setToolTip({});
     updatePrintButtons();
     if (!any) {
         showDetail({});
@@ -287,6 +424,35 @@ void StepsWindow::setHistory(std::shared_ptr<const StepHistory> history, const Q
     selectStep(first);
 }
 
+void StepsWindow::setLabSteps(std::shared_ptr<const LabSteps> steps, const QString &notice) {
+    setNotice(notice);
+    const std::shared_ptr<const LabSteps> previous = std::exchange(lab_, std::move(steps));
+    const std::shared_ptr<const StepHistory> previousHistory = std::exchange(history_, nullptr);
+    stopLabMatrix();
+    busy_ = false;
+    current_ = -1;
+    listModel_->setLabSteps(lab_.get());
+    const bool any = lab_ && lab_->size() > 0;
+    copyMatrix_->setEnabled(any);
+    copyAll_->setEnabled(any);
+    // The documents are written of the program's own passes.
+    save_->setEnabled(false);
+    save_->setToolTip(QStringLiteral("Документ с шагами пишется для хода самой программы (80 бит); шаги "
+                                     "выбранных условий можно скопировать кнопкой «Копировать все шаги»"));
+    updatePrintButtons();
+    if (!any) {
+        showDetail({});
+        matrixModel_->setMatrix(StepMatrix{}, {}, false);
+        return;
+    }
+    selectStep(int(lab_->failureStep().value_or(0)));
+}
+
+void StepsWindow::setBusy(const QString &notice) {
+    setHistory(nullptr, notice);
+    busy_ = true;
+}
+
 void StepsWindow::selectStep(int index) {
     const int count = listModel_->rowCount();
     if (count == 0) return;
@@ -297,7 +463,78 @@ void StepsWindow::selectStep(int index) {
     if (current_ != index) showStep(index);
 }
 
+namespace {
+
+// Up to this n the matrix after a lab step is made at once: the pass up to
+// it takes a few milliseconds in any arithmetic (n^3 / 3 operations).
+constexpr std::int32_t kLabMatrixAtOnceUpTo = 60;
+
+} // namespace
+
+void StepsWindow::stopLabMatrix() {
+    ++matrixRun_;
+    if (matrixCancel_) matrixCancel_->store(true);
+    matrixCancel_.reset();
+    matrixBusy_ = false;
+}
+
+void StepsWindow::showLabStep(int index) {
+    current_ = index;
+    stopLabMatrix();
+    showDetail(QString::fromStdString(labStepTitle(*lab_, std::size_t(index))));
+    if (lab_->n() <= kLabMatrixAtOnceUpTo) {
+        LabMatrix matrix;
+        lab_->matrixAfter(std::size_t(index), matrix);
+        showLabMatrix(index, std::move(matrix));
+        return;
+    }
+    // A held Down key gives up each matrix for the next one.
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    matrixCancel_ = cancel;
+    matrixBusy_ = true;
+    const std::uint64_t run = matrixRun_;
+    using Outcome = std::shared_ptr<LabMatrix>;
+    auto *watcher = new QFutureWatcher<Outcome>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, run, index] {
+        watcher->deleteLater();
+        if (run != matrixRun_) return;
+        matrixBusy_ = false;
+        matrixCancel_.reset();
+        if (const Outcome matrix = watcher->result()) showLabMatrix(index, std::move(*matrix));
+        emit matrixShown();
+    });
+    watcher->setFuture(QtConcurrent::run([steps = lab_, index, cancel]() -> Outcome {
+        try {
+            auto matrix = std::make_shared<LabMatrix>();
+            steps->matrixAfter(std::size_t(index), *matrix, cancel.get());
+            return matrix;
+        } catch (const LabCancelled &) {
+            return nullptr;
+        } catch (const std::exception &) { // memory: bad_alloc, or texts past 4 GB
+            return nullptr;
+        }
+    }));
+}
+
+void StepsWindow::showLabMatrix(int index, LabMatrix &&matrix) {
+    const LabStep &step = lab_->step(std::size_t(index));
+    const StepMarks marked = labMarks(step);
+    columnLengths_.assign(std::size_t(matrix.rows() > 0 ? matrix.cells.columns() + (matrix.solution ? 1 : 0) : 0), 1);
+    const LabPivot pivot = lab_->choice().pivot;
+    matrixModel_->setLabMatrix(std::move(matrix), marked, pivot == LabPivot::Row || pivot == LabPivot::Complete);
+    const std::int32_t shown = !marked.changed.empty() ? marked.changed.first : marked.pivot;
+    if (shown >= 1 && shown <= matrixModel_->rows()) {
+        fitColumns(shown, shown);
+        matrix_->scrollTo(matrixModel_->index(shown - 1, 0));
+    }
+    fitVisibleColumns();
+}
+
 void StepsWindow::showStep(int index) {
+    if (lab_ && index >= 0 && index != current_) {
+        showLabStep(index);
+        return;
+    }
     if (!history_ || index < 0 || index == current_) return;
     current_ = index;
     const Step step = history_->step(std::size_t(index));
@@ -333,10 +570,11 @@ void StepsWindow::fitColumns(std::int32_t firstRow, std::int32_t lastRow) {
     // rows seen so far, measured in characters, which costs a length per
     // cell rather than a layout; scrolling measures the rows it brings in.
     const StepMatrix &matrix = matrixModel_->matrix();
+    const std::int32_t columns = matrixModel_->columns();
     // The lengths are those of the matrix the model holds, whenever this runs.
-    if (columnLengths_.size() != std::size_t(std::max(matrix.columns, 0)))
-        columnLengths_.assign(std::size_t(std::max(matrix.columns, 0)), 1);
-    lastRow = std::min(lastRow, matrix.rows);
+    if (columnLengths_.size() != std::size_t(std::max(columns, 0)))
+        columnLengths_.assign(std::size_t(std::max(columns, 0)), 1);
+    lastRow = std::min(lastRow, matrixModel_->rows());
     if (firstRow > lastRow || columnLengths_.empty()) return;
     if (characterWidth_ == 0) {
         QFont bold = matrix_->font();
@@ -346,7 +584,19 @@ void StepsWindow::fitColumns(std::int32_t firstRow, std::int32_t lastRow) {
                 characterWidth_ = std::max(characterWidth_, QFontMetrics(font).horizontalAdvance(c));
     }
     char buffer[kRealTextRoom];
-    for (std::int32_t r = firstRow; r <= lastRow; ++r) {
+    if (matrixModel_->showsLab()) {
+        const LabMatrix &lab = matrixModel_->labMatrix();
+        const std::int32_t cells = lab.cells.columns();
+        for (std::int32_t r = firstRow; r <= lastRow; ++r) {
+            for (std::int32_t c = 1; c <= cells; ++c)
+                columnLengths_[std::size_t(c - 1)] =
+                    std::max(columnLengths_[std::size_t(c - 1)], int(lab.cells(r, c).size()));
+            if (lab.solution)
+                columnLengths_[std::size_t(cells)] =
+                    std::max(columnLengths_[std::size_t(cells)], int(lab.x[std::size_t(r - 1)].size()));
+        }
+    }
+    for (std::int32_t r = firstRow; r <= lastRow && !matrixModel_->showsLab(); ++r) {
         const double *row = matrix.row(r);
         for (std::int32_t c = 0; c < matrix.columns; ++c)
             columnLengths_[std::size_t(c)] =
@@ -373,10 +623,27 @@ QString StepsWindow::matrixText() const {
 }
 
 void StepsWindow::copyMatrix() {
-    if (matrixModel_->matrix().rows > 0) QApplication::clipboard()->setText(matrixText());
+    if (matrixModel_->rows() > 0) QApplication::clipboard()->setText(matrixText());
 }
 
 void StepsWindow::copyAllSteps() {
+    if (lab_ && lab_->size() > 0) {
+        // About eight bytes a number; the rows each step changed.
+        const std::int32_t n = std::max(lab_->n(), 1);
+        const bool whole = n <= kWholeMatricesUpTo;
+        const double bytes = double(lab_->size()) * double(n + 1) * 8 * (whole ? n : 1);
+        constexpr double kLimit = 64e6;
+        if (bytes > kLimit) {
+            QMessageBox::information(this, windowTitle(),
+                                     QStringLiteral("Шагов слишком много для буфера обмена (около %1 МБ).")
+                                         .arg(std::max(qRound(bytes / 1e6), 1)));
+            return;
+        }
+        std::string text;
+        writeLabStepsText(*lab_, text, whole);
+        QApplication::clipboard()->setText(QString::fromStdString(text));
+        return;
+    }
     if (!history_ || history_->steps().empty()) return;
     if (const int megabytes = copyStepsToClipboard(*history_); megabytes > 0)
         QMessageBox::information(this, windowTitle(),

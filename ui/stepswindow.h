@@ -5,6 +5,7 @@
 #ifndef GAUSS_UI_STEPSWINDOW_H
 #define GAUSS_UI_STEPSWINDOW_H
 
+#include "lab/steprecord.h"
 #include "solver/stephistory.h"
 #include "ui/stepscontroller.h"
 
@@ -12,6 +13,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -23,11 +25,13 @@ class QLineEdit;
 class QListView;
 class QMenu;
 class QPushButton;
+class QSpinBox;
 class QTabWidget;
 class QTableView;
 
 namespace gauss {
 
+class LabSteps;
 struct StepsDocumentExtras;
 
 class StepListModel;
@@ -54,12 +58,30 @@ public:
     void selectStep(int index);
     int currentStep() const { return current_; }
 
-    // Which pass's steps the page shows: the described one's («Без
-    // перестановки строк») or the pivoting one's («С выбором главного
-    // элемента»). The switch shows only when offered; a choice made by the
-    // user is told by passChosen(), and the controller then sets the history.
-    QComboBox *passSwitch() const { return passSwitch_; }
-    void setPassChoice(bool offered);
+    // Which steps the page shows: the arithmetic, the choice of the leading
+    // element and the order of operations. The defaults are the passes the
+    // buttons ran; any other choice is worked out from the cells as typed.
+    // The choices show only when offered; a choice made by the user is told
+    // by choiceMade(), and the controller then sets the steps.
+    QComboBox *arithmeticChoice() const { return arithmetic_; }
+    QSpinBox *digitsChoice() const { return digits_; }
+    QComboBox *roundingChoice() const { return rounding_; }
+    QComboBox *pivotChoice() const { return pivot_; }
+    QComboBox *orderChoice() const { return order_; }
+    LabChoice choice() const;
+    // Shows choice without telling choiceMade().
+    void setChoice(const LabChoice &choice);
+    void setChoiceOffered(bool offered);
+
+    // The lab's steps for the choice (null: none), with the notice.
+    void setLabSteps(std::shared_ptr<const LabSteps> steps, const QString &notice);
+    const LabSteps *labSteps() const { return lab_.get(); }
+    // No steps while they are worked out: the notice says so.
+    void setBusy(const QString &notice);
+    bool busy() const noexcept { return busy_; }
+    // The matrix after the selected step of a large lab list is made off
+    // the GUI thread: until it comes, the one before stays.
+    bool matrixBusy() const noexcept { return matrixBusy_; }
 
     QListView *stepList() const { return list_; }
     QTableView *matrixView() const { return matrix_; }
@@ -101,8 +123,10 @@ public slots:
 signals:
     // The window is closing: work on its pages stops.
     void closing();
-    // The user chose the pass whose steps to show: pivoting or not.
-    void passChosen(bool pivoting);
+    // The user chose the steps to show.
+    void choiceMade(const gauss::LabChoice &choice);
+    // The matrix made off the GUI thread is shown.
+    void matrixShown();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -112,7 +136,12 @@ protected:
 
 private:
     StepsDocumentExtras documentExtras() const;
-    QWidget *makePassSwitch(QWidget *page);
+    QWidget *makeChoices(QWidget *page);
+    void choiceChanged();
+    void updateDigitsSuffix();
+    void showLabStep(int index);
+    void showLabMatrix(int index, LabMatrix &&matrix);
+    void stopLabMatrix();
     // The width the window takes around its splitter of list and matrix.
     int aroundSplitter() const;
     // The matrix view showing one column of the longest number.
@@ -127,8 +156,16 @@ private:
     void elideDetail();
 
     QTabWidget *pages_;
-    QWidget *passRow_;
-    QComboBox *passSwitch_;
+    QWidget *choiceRow_;
+    QComboBox *arithmetic_, *rounding_, *pivot_, *order_;
+    QSpinBox *digits_;
+    QWidget *decimalOptions_;
+    bool settingChoice_ = false;
+    bool busy_ = false;
+    std::shared_ptr<const LabSteps> lab_;
+    bool matrixBusy_ = false;
+    std::uint64_t matrixRun_ = 0;
+    std::shared_ptr<std::atomic<bool>> matrixCancel_;
     QLabel *notice_;
     QLabel *detail_;
     QLineEdit *stepLine_;

@@ -15,6 +15,7 @@
 #include "ui/failure.h"
 #include "ui/helpwindow.h"
 #include "ui/mainwindow.h"
+#include "ui/stepscontroller.h"
 #include "ui/stepswindow.h"
 #include "ui/stringgrid.h"
 
@@ -250,6 +251,93 @@ void BM_StepsWindowMove(benchmark::State &state) {
     state.counters["steps"] = count;
 }
 BENCHMARK(BM_StepsWindowMove)->Arg(254)->Unit(benchmark::kMillisecond);
+
+// «Ход решения» switched from the program's steps to four digits with the
+// column's leading element: from the choice to the new list with its first
+// matrix shown, worked out off the GUI thread. Goal: within 0.5 s, and the
+// window's loop never waiting more than 50 ms meanwhile ("stall_ms": the
+// largest gap of a 5 ms timer over all the switches).
+void BM_StepsSwitch(benchmark::State &state) {
+    const int n = int(state.range(0));
+    TForm1 form;
+    showSized(form, n);
+    form.Button3Click();
+    form.solutionSteps()->open();
+    QApplication::processEvents();
+    StepsWindow *window = form.solutionSteps()->window();
+    LabChoice four;
+    four.arithmetic = LabArithmetic::Decimal;
+    four.digits = 4;
+    four.pivot = LabPivot::Column;
+    double largestGap = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        emit window->choiceMade(LabChoice{});
+        QApplication::processEvents();
+        state.ResumeTiming();
+        QEventLoop loop;
+        QTimer tick;
+        QElapsedTimer sinceTick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            largestGap = std::max(largestGap, double(sinceTick.nsecsElapsed()) / 1e6);
+            sinceTick.restart();
+        });
+        QObject::connect(form.solutionSteps(), &SolutionSteps::labStepsShown, &loop, &QEventLoop::quit);
+        sinceTick.start();
+        tick.start(5);
+        emit window->choiceMade(four);
+        if (window->busy()) loop.exec();
+        QApplication::processEvents();
+        largestGap = std::max(largestGap, double(sinceTick.nsecsElapsed()) / 1e6);
+        tick.stop();
+    }
+    state.counters["stall_ms"] = largestGap;
+    state.counters["steps"] = window->stepList()->model()->rowCount();
+}
+BENCHMARK(BM_StepsSwitch)->Arg(254)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Moving to steps of the four-digit list: the matrix after each is made
+// again from the cells, off the GUI thread; timed to the matrix shown. An
+// elimination near the end, the middle of the list, the end, the start.
+// "stall_ms": the longest the window's loop waited meanwhile.
+void BM_LabStepsMove(benchmark::State &state) {
+    const int n = int(state.range(0));
+    TForm1 form;
+    showSized(form, n);
+    form.solutionSteps()->open();
+    QApplication::processEvents();
+    StepsWindow *window = form.solutionSteps()->window();
+    LabChoice four;
+    four.arithmetic = LabArithmetic::Decimal;
+    four.digits = 4;
+    four.pivot = LabPivot::Column;
+    emit window->choiceMade(four);
+    while (window->busy()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    const int count = window->stepList()->model()->rowCount();
+    const int targets[] = {count - 2 * n - 1, count / 2, count - 1, 1};
+    std::size_t next = 0;
+    double largestGap = 0;
+    for (auto _ : state) {
+        QEventLoop loop;
+        QTimer tick;
+        QElapsedTimer sinceTick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            largestGap = std::max(largestGap, double(sinceTick.nsecsElapsed()) / 1e6);
+            sinceTick.restart();
+        });
+        QObject::connect(window, &StepsWindow::matrixShown, &loop, &QEventLoop::quit);
+        sinceTick.start();
+        tick.start(5);
+        window->selectStep(targets[next++ % std::size(targets)]);
+        if (window->matrixBusy()) loop.exec();
+        QApplication::processEvents();
+        largestGap = std::max(largestGap, double(sinceTick.nsecsElapsed()) / 1e6);
+        tick.stop();
+    }
+    state.counters["steps"] = count;
+    state.counters["stall_ms"] = largestGap;
+}
+BENCHMARK(BM_LabStepsMove)->Arg(254)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A block of n rows of n + 1 texts from the number-text corpus, as a spreadsheet copies it
 // (or, with another separator, as it saves CSV).

@@ -1,9 +1,11 @@
-// «Ход решения»'s switch between the passes: the pivoting pass's steps are
-// worked out from the system as typed, with an exchange step of their own,
-// while WorkMatrix, Memo1 and the record stay as the buttons left them.
+// «Ход решения»'s choices of arithmetic, leading element and order: any
+// choice but the defaults is worked out from the system as typed (x87 with
+// the column's leading element as the pivoting pass has it), while
+// WorkMatrix, Memo1 and the record stay as the buttons left them.
 #include "numbers/numtext.h"
 #include "solver/state.h"
 #include "tests/ui/support.h"
+#include "lab/steprecord.h"
 #include "ui/stepswindow.h"
 
 #include <QAbstractItemModel>
@@ -11,8 +13,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListView>
+#include <QElapsedTimer>
+#include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QTableView>
+#include <QThread>
 
 #include <array>
 
@@ -44,13 +50,26 @@ QStringList shownRow(const StepsWindow &window, int r) {
     return texts;
 }
 
-// Chooses the switch's item as a user does, from the keyboard.
-void choose(StepsWindow &window, bool pivoting) {
-    QComboBox *passSwitch = window.passSwitch();
-    passSwitch->setFocus();
-    QTest::keyClick(passSwitch, pivoting ? Qt::Key_Down : Qt::Key_Up);
+// Waits for steps worked out off the GUI thread.
+void waitForSteps(const StepsWindow &window) {
+    QElapsedTimer waited;
+    waited.start();
+    while (window.busy() && waited.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
     settle();
 }
+
+// Chooses item index of box as a user does, from the keyboard.
+void chooseItem(const StepsWindow &window, QComboBox *box, int index) {
+    box->setFocus();
+    while (box->currentIndex() != index) QTest::keyClick(box, box->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
+    waitForSteps(window);
+}
+
+// The column's leading element or none, in the program's arithmetic.
+void choose(StepsWindow &window, bool pivoting) { chooseItem(window, window.pivotChoice(), pivoting ? 2 : 0); }
 
 class PassSwitchTest : public ::testing::Test {
 protected:
@@ -74,14 +93,14 @@ TEST_F(PassSwitchTest, PivotingStepsFromTheSystemAsTyped) {
 
     StepsWindow *window = open(*form);
     ASSERT_NE(window, nullptr);
-    QComboBox *passSwitch = window->passSwitch();
+    QComboBox *passSwitch = window->pivotChoice();
     ASSERT_TRUE(passSwitch->isVisibleTo(window));
-    EXPECT_EQ(passSwitch->itemText(0), QStringLiteral("Без перестановки строк"));
-    EXPECT_EQ(passSwitch->itemText(1), QStringLiteral("С выбором главного элемента"));
+    EXPECT_EQ(passSwitch->itemText(0), QStringLiteral("без перестановок"));
+    EXPECT_EQ(passSwitch->itemText(2), QStringLiteral("по столбцу"));
     EXPECT_EQ(stepTexts(*window).value(1), QStringLiteral("Строка 2 := строка 2 − 2 × строка 1"));
 
     choose(*window, true);
-    EXPECT_EQ(passSwitch->currentIndex(), 1);
+    EXPECT_EQ(passSwitch->currentIndex(), 2);
     EXPECT_EQ(stepTexts(*window), (QStringList{
                                       "Исходная матрица, 3 × 4",
                                       "Строки 1 и 3 переставлены",
@@ -188,6 +207,231 @@ TEST_F(PassSwitchTest, WithoutAnyPassAndWhenSingular) {
         form->close();
         settle();
     }
+}
+
+// The lab's choices in the window: chosen from the keyboard, each choice on
+// the way to the last one starting a run of its own that is given up.
+class LabChoiceTest : public PassSwitchTest {
+protected:
+    void choose(StepsWindow &window, int arithmetic, int pivot, int order = 0) {
+        chooseItem(window, window.arithmeticChoice(), arithmetic);
+        chooseItem(window, window.pivotChoice(), pivot);
+        chooseItem(window, window.orderChoice(), order);
+    }
+    static QStringList headers(const StepsWindow &window) {
+        const QAbstractItemModel *model = window.matrixView()->model();
+        QStringList texts;
+        for (int c = 0; c < model->columnCount(); ++c)
+            texts << model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        return texts;
+    }
+};
+
+// The textbook's exercise in four-digit rounding: without a choice of the
+// leading element the small pivot loses x1; with the column's it is found.
+TEST_F(LabChoiceTest, TextbookExampleInFourDigits) {
+    setDecimalSeparator(',');
+    const auto form = freshWindowWith(Rows{{"0,003000", "59,14", "59,17"}, {"5,291", "-6,130", "46,78"}});
+    form->show();
+    form->Button3Click();
+    form->Button4Click();
+    const QString memo = form->Memo1->toPlainText();
+    const std::uint64_t serial = form->passRecord().serial();
+    StepsWindow *window = open(*form);
+    ASSERT_NE(window, nullptr);
+    const QStringList programSteps = stepTexts(*window);
+
+    const struct {
+        int pivot, order;
+        QString x2, x1;
+    } cases[] = {
+        {0, 0, "x2 = 1,001", "x1 = -10,00"},
+        {0, 1, "x2 = 1,001", "x1 = -10,00"},
+        {2, 0, "x2 = 1,000", "x1 = 10,00"},
+        {2, 1, "x2 = 1,000", "x1 = 10,00"},
+    };
+    for (const auto &c : cases) {
+        choose(*window, 3, c.pivot, c.order);
+        ASSERT_FALSE(window->busy());
+        EXPECT_EQ(window->digitsChoice()->text(), QStringLiteral("4 знака"));
+        const QStringList steps = stepTexts(*window);
+        ASSERT_GE(steps.size(), 3) << c.pivot << c.order;
+        EXPECT_EQ(steps.mid(steps.size() - 3).filter(QStringLiteral(" = ")).first(), c.x2) << c.pivot << c.order;
+        EXPECT_EQ(steps.last(), c.x1) << c.pivot << c.order;
+        // Every number in four digits, the trailing zeros kept.
+        window->selectStep(0);
+        EXPECT_EQ(shownRow(*window, 0).mid(0, 3), (QStringList{"0,003000", "59,14", "59,17"}));
+        window->selectStep(int(steps.size()) - 1);
+        EXPECT_EQ(headers(*window).last(), QStringLiteral("x"));
+    }
+    // With the column's choice the rows are exchanged first, as a step.
+    EXPECT_EQ(stepTexts(*window).value(1), QStringLiteral("Строки 1 и 2 переставлены"));
+    window->selectStep(1);
+    EXPECT_EQ(shownRow(*window, 0), (QStringList{"5,291", "-6,130", "46,78", "changed"}));
+
+    // Nothing the buttons made is touched, and the defaults give their steps back.
+    EXPECT_EQ(form->Memo1->toPlainText(), memo);
+    EXPECT_EQ(form->passRecord().serial(), serial);
+    choose(*window, 0, 0, 0);
+    EXPECT_EQ(stepTexts(*window), programSteps);
+    EXPECT_TRUE(window->notice()->isHidden()) << qPrintable(window->notice()->text());
+}
+
+// The choice along the row exchanges columns: the step names the unknowns
+// now in them, the headers follow them, and every x keeps its own number.
+TEST_F(LabChoiceTest, ColumnExchangeKeepsTheUnknownsNumbers) {
+    const auto form = freshWindowWith(Rows{{"1", "3", "5"}, {"2", "1", "4"}});
+    form->show();
+    StepsWindow *window = open(*form);
+    ASSERT_NE(window, nullptr);
+    choose(*window, 3, 4);
+    EXPECT_EQ(stepTexts(*window), (QStringList{
+                                      "Исходная матрица, 2 × 3",
+                                      "Столбцы 1 и 2 переставлены (теперь в них x2 и x1)",
+                                      "Строка 2 := строка 2 − 0.3333 × строка 1",
+                                      "Строка 1 := строка 1 : 3.000",
+                                      "Строка 2 := строка 2 : 1.667",
+                                      "x1 = 1.400",
+                                      "x2 := x2 − 0.3333 × x1",
+                                      "x2 = 1.200",
+                                  }));
+    window->selectStep(1);
+    EXPECT_EQ(headers(*window), (QStringList{"x2", "x1", "3"}));
+    // An exchange of columns changes no row as a row: none is marked.
+    EXPECT_EQ(shownRow(*window, 0), (QStringList{"3.000", "1.000", "5.000", ""}));
+    EXPECT_EQ(shownRow(*window, 1), (QStringList{"1.000", "2.000", "4.000", ""}));
+    window->selectStep(7);
+    EXPECT_EQ(headers(*window), (QStringList{"x2", "x1", "3", "x"}));
+    EXPECT_EQ(shownRow(*window, 0).value(3), QStringLiteral("1.200"));
+    EXPECT_EQ(shownRow(*window, 1).value(3), QStringLiteral("1.400"));
+
+    // Copied, the steps are text with the rows each changed.
+    window->copyAllSteps();
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith(
+        QStringLiteral("# Исходная матрица, 2 × 3\n1.000\t3.000\t5.000\n2.000\t1.000\t4.000\n\n")))
+        << qPrintable(QApplication::clipboard()->text());
+}
+
+// A failure is the last step, with its message, and the list opens at it.
+TEST_F(LabChoiceTest, FailureIsTheLastStep) {
+    const struct {
+        Rows rows;
+        int arithmetic, pivot;
+        QString last;
+    } cases[] = {
+        {{{"1", "2", "3"}, {"2", "4", "6"}}, 3, 2, "Шаг 2: ведущий элемент равен нулю — система вырождена."},
+        {{{"0", "1", "1"}, {"1", "1", "2"}},
+         1,
+         0,
+         "Ошибка при вычитании строки 1 из строки 2 (на диагонали строки 1 нуль): Floating point division by zero."},
+        {{{"1", "1/0", "1"}, {"1", "1", "2"}},
+         1,
+         1,
+         "Ошибка в ячейке исходной матрицы: строка 1, столбец 2: '1/0' is not a valid floating point value."},
+    };
+    for (const auto &c : cases) {
+        const auto form = freshWindowWith(c.rows);
+        form->show();
+        StepsWindow *window = open(*form);
+        ASSERT_NE(window, nullptr);
+        choose(*window, c.arithmetic, c.pivot);
+        const QStringList steps = stepTexts(*window);
+        EXPECT_EQ(steps.value(steps.size() - 1), c.last);
+        EXPECT_EQ(window->currentStep(), steps.size() - 1) << qPrintable(c.last);
+        form->close();
+        settle();
+    }
+}
+
+// The choices stay while the program runs: closed and opened again, the
+// window shows the same choices and their steps.
+TEST_F(LabChoiceTest, ChoicesKeptOnReopen) {
+    const auto form = freshWindowWith(Rows{{"2", "1", "3"}, {"1", "3", "4"}});
+    form->show();
+    StepsWindow *window = open(*form);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->digitsChoice()->isVisibleTo(window));
+    chooseItem(*window, window->arithmeticChoice(), 3);
+    QSpinBox *digits = window->digitsChoice();
+    EXPECT_TRUE(digits->isVisibleTo(window));
+    // The numeral agrees with its noun.
+    const struct {
+        int value;
+        const char *text;
+    } counts[] = {{1, "1 знак"}, {2, "2 знака"}, {5, "5 знаков"}, {11, "11 знаков"}, {4, "4 знака"}};
+    for (const auto &c : counts) {
+        digits->setValue(c.value);
+        EXPECT_EQ(digits->text(), QString::fromUtf8(c.text));
+    }
+    digits->setValue(5);
+    waitForSteps(*window);
+    chooseItem(*window, window->roundingChoice(), 1);
+    chooseItem(*window, window->pivotChoice(), 3);
+    chooseItem(*window, window->orderChoice(), 1);
+    const LabChoice chosen{LabArithmetic::Decimal, 5, true, LabPivot::Scaled, LabOrder::Textbook};
+    EXPECT_EQ(window->choice(), chosen);
+    const QStringList steps = stepTexts(*window);
+    EXPECT_EQ(steps.value(steps.size() - 1), QStringLiteral("x1 = 1.0000"));
+
+    window->close();
+    settle();
+    StepsWindow *again = open(*form);
+    ASSERT_EQ(again, window);
+    EXPECT_EQ(again->choice(), chosen);
+    EXPECT_EQ(again->digitsChoice()->text(), QStringLiteral("5 знаков"));
+    EXPECT_EQ(form->solutionSteps()->choice(), chosen);
+    EXPECT_EQ(stepTexts(*again), steps);
+
+    // A new program starts from the defaults.
+    const auto other = freshWindowWith(Rows{{"2", "1", "3"}, {"1", "3", "4"}});
+    EXPECT_EQ(other->solutionSteps()->choice(), LabChoice{});
+}
+
+// Above 60 unknowns the matrix after a step comes from another thread: the
+// one shown is always the last step's chosen, never one given up on the way.
+TEST_F(LabChoiceTest, LargeListMatrixIsTheSelectedStepsOwn) {
+    constexpr int n = 64;
+    Rows rows(n, std::vector<QString>(n + 1));
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c <= n; ++c)
+            rows[std::size_t(r)][std::size_t(c)] = QString::number(r == c ? 2 * n : (r * 7 + c * 3) % 11 + 1);
+    const auto form = freshWindowWith(rows);
+    form->show();
+    StepsWindow *window = open(*form);
+    ASSERT_NE(window, nullptr);
+    choose(*window, 3, 2);
+    const LabSteps *steps = window->labSteps();
+    ASSERT_NE(steps, nullptr);
+    const int count = int(steps->size());
+    const auto shownMatrix = [&] {
+        const QAbstractItemModel *model = window->matrixView()->model();
+        QStringList texts;
+        for (int r = 0; r < model->rowCount(); ++r)
+            for (int c = 0; c < model->columnCount(); ++c) texts << model->index(r, c).data().toString();
+        return texts;
+    };
+    const auto madeAt = [&](int index) {
+        LabMatrix matrix;
+        steps->matrixAfter(std::size_t(index), matrix);
+        QStringList texts;
+        for (int r = 1; r <= matrix.rows(); ++r) {
+            for (int c = 1; c <= n + 1; ++c) texts << QString::fromUtf8(matrix.cells(r, c));
+            if (matrix.solution) texts << QString::fromStdString(matrix.x[std::size_t(r - 1)]);
+        }
+        return texts;
+    };
+    // Steps in quick succession, as a held key gives them.
+    for (const int index : {count / 2, count / 3, count - 1}) window->selectStep(index);
+    EXPECT_EQ(window->currentStep(), count - 1);
+    QElapsedTimer waited;
+    waited.start();
+    while (window->matrixBusy() && waited.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    settle();
+    EXPECT_EQ(shownMatrix(), madeAt(count - 1));
+    window->selectStep(count / 2);
+    while (window->matrixBusy() && waited.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    settle();
+    EXPECT_EQ(shownMatrix(), madeAt(count / 2));
 }
 
 } // namespace

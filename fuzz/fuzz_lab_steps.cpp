@@ -1,0 +1,89 @@
+// The lab's steps as «Ход решения» keeps them, over random choices and
+// cells: no crash, no hang; every step in words; a failure only as the last
+// step; the matrix made again for a step of the shape the pass had, with a
+// solution column only in the back pass; the steps as text end each with an
+// empty line.
+//
+// Input: a byte for the arithmetic, one for the pivot and order, one for the
+// separator and n (1 to 5), then cells, each a byte: below 0xC0 an index into
+// a table of texts, else a length and that many raw bytes.
+#include "lab/steprecord.h"
+#include "numbers/fpmode.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace gauss;
+
+namespace {
+
+const char *const kTexts[] = {
+    "0",        "-0",       "1",      "-1",    "2",      "3",
+    "-7",       "0.5",      "0.1",    "1E308", "-1E308", "3.5E38",
+    "1E-308",   "4.9E-324", "1E-45",  "1E400", "1E5000", "123456789012345678901234567890",
+    "abc",      "",         "1/3",    "-22/7", "1/0",    "0/5",
+    "0.003000", "59.14",    "-6.130", "46.78", "5.291",  "999999999999999999",
+    "1E-10",    "1E10",
+};
+const char *const kArithmetics[] = {"x87", "double", "float", "dec:4", "dec:3:chop", "dec:1", "dec:18"};
+const char *const kPivots[] = {"none", "first", "column", "scaled", "row", "complete"};
+const char *const kOrders[] = {"program", "textbook"};
+
+[[noreturn]] void fault(const char *what) {
+    std::fprintf(stderr, "fuzz_lab_steps: %s\n", what);
+    std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    if (size < 3) return 0;
+    setFloatingPointMode();
+    const std::uint8_t *p = data + 3;
+    const std::uint8_t *const end = data + size;
+    const LabChoice choice = parseLabChoice(kArithmetics[data[0] % std::size(kArithmetics)],
+                                            kPivots[(data[1] & 0x7F) % std::size(kPivots)], kOrders[data[1] >> 7]);
+    const char separator = (data[2] & 1) ? ',' : '.';
+    const int n = 1 + (data[2] >> 1) % 5;
+    std::vector<std::vector<std::string>> cells(static_cast<std::size_t>(n));
+    for (auto &row : cells)
+        for (int c = 0; c <= n; ++c) {
+            const std::uint8_t b = p < end ? *p++ : 0;
+            std::string text;
+            if (b < 0xC0) {
+                text = kTexts[b % std::size(kTexts)];
+                if (separator == ',')
+                    for (char &ch : text)
+                        if (ch == '.') ch = ',';
+            } else {
+                const std::size_t length = std::min<std::size_t>(b - 0xC0, std::size_t(end - p));
+                text.assign(reinterpret_cast<const char *>(p), length);
+                p += length;
+            }
+            row.push_back(std::move(text));
+        }
+    const LabSteps steps = LabSteps::record(cells, choice, separator);
+    if (steps.size() == 0) fault("no steps");
+    bool back = false;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const LabStep &step = steps.step(i);
+        if (labStepTitle(steps, i).empty()) fault("a step without words");
+        if (step.kind == LabStepKind::Failure && i + 1 != steps.size()) fault("a failure before the last step");
+        if (step.kind == LabStepKind::BackTerm || step.kind == LabStepKind::Solved) back = true;
+        LabMatrix matrix;
+        steps.matrixAfter(i, matrix);
+        const bool unread = step.kind == LabStepKind::Failure && steps.failure()->place.stage == PassStage::Read;
+        if (unread ? matrix.rows() != 0 : matrix.rows() != n || matrix.cells.columns() != n + 1)
+            fault("a matrix of the wrong shape");
+        if (back && !matrix.solution) fault("a back pass's step without the solution column");
+    }
+    if (steps.failureStep().has_value() != steps.failure().has_value()) fault("a failure not at its step");
+    if (!steps.failure() && steps.x().size() != std::size_t(n)) fault("unknowns missing");
+    std::string text;
+    writeLabStepsText(steps, text, true);
+    if (text.size() < 2 || text.compare(text.size() - 2, 2, "\n\n") != 0) fault("the text does not end a step");
+    return 0;
+}
