@@ -84,7 +84,9 @@ TEST(LabStepRecord, EveryStepsMatrixIsThePasssOwn) {
             for (std::int32_t r = 1; r <= made.rows(); ++r)
                 for (std::int32_t col = 1; col <= made.cells.columns(); ++col) cells.emplace_back(made.cells(r, col));
             EXPECT_EQ(cells, every.seen[i].cells) << c.name << ", step " << i;
-            if (made.rows() > 0) EXPECT_EQ(made.unknowns, every.seen[i].unknowns) << c.name << ", step " << i;
+            if (made.rows() > 0) {
+                EXPECT_EQ(made.unknowns, every.seen[i].unknowns) << c.name << ", step " << i;
+            }
             EXPECT_EQ(made.x, every.seen[i].x) << c.name << ", step " << i;
         }
         EXPECT_EQ(steps.failureStep().has_value(), steps.failure().has_value()) << c.name;
