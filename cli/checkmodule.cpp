@@ -6,6 +6,7 @@
 #include "exact/accuracy.h"
 #include "exact/report.h"
 #include "exact/analysis.h"
+#include "numbers/concat.h"
 #include "numbers/errors.h"
 #include "numbers/numtext.h"
 
@@ -98,7 +99,7 @@ std::string checkLines(const gauss_check_request &request, const exact::Control 
     std::string out;
     if (analysis.solutions == exact::Solutions::Unique) {
         for (const exact::UnknownReport &unknown : report.unknowns) {
-            out += "x" + std::to_string(unknown.index) + "=" + unknown.exact;
+            out += concat({"x", std::to_string(unknown.index), "=", unknown.exact});
             if (unknown.digits)
                 out += "\tверных цифр: " + std::to_string(*unknown.digits) + " из " +
                        std::to_string(exact::kPrintedDigits) + "\tпогрешность: " + unknown.absoluteError;

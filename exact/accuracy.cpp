@@ -1,5 +1,6 @@
 #include "exact/accuracy.h"
 
+#include "numbers/concat.h"
 #include "numbers/errors.h"
 #include "solver/forwardpass.h"
 #include "solver/growth.h"
@@ -221,7 +222,7 @@ std::string accuracyLines(const Accuracy &accuracy, char separator) {
     line(kPivotingHeading);
     if (!accuracy.pivoting.failure.empty()) line(accuracy.pivoting.failure);
     for (const UnknownReport &unknown : accuracy.pivotUnknowns) {
-        std::string text = "x" + std::to_string(unknown.index) + "=" + unknown.printed.value_or("");
+        std::string text = concat({"x", std::to_string(unknown.index), "=", unknown.printed.value_or("")});
         if (unknown.digits)
             text += "\tверных цифр: " + std::to_string(*unknown.digits) + " из " + std::to_string(kPrintedDigits) +
                     "\tпогрешность: " + unknown.absoluteError;

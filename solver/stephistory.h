@@ -188,7 +188,7 @@ public:
     // Throws std::invalid_argument when cells are not n (n + 1) for n >= 1.
     static StepHistory pivoting(std::int32_t n, std::span<const std::string> cells);
     // Whether the steps are the pivoting pass's.
-    bool pivoting() const noexcept { return pivoting_; }
+    bool isPivoting() const noexcept { return pivoting_; }
 
     // The steps in order. An elimination's multiplier is not kept here: step() gives it.
     const std::vector<Step> &steps() const noexcept { return steps_; }

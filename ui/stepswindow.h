@@ -6,7 +6,7 @@
 #define GAUSS_UI_STEPSWINDOW_H
 
 #include "solver/stephistory.h"
-#include "ui/stepscontroller.h"
+#include "ui/solutionsteps.h"
 
 #include <QPointer>
 #include <QString>
@@ -33,7 +33,6 @@ struct StepsDocumentExtras;
 class StepListModel;
 class StepMatrixModel;
 struct Handout;
-class StepsWindow;
 
 class StepsWindow : public QWidget {
     Q_OBJECT

@@ -82,7 +82,7 @@ Shown throughTheWindow(const Cells &cells) {
     warnings();
     if (failed(0)) return shown;
     for (int r = 0; r < n; ++r) {
-        for (int c = 0; c <= n; ++c) shown.out += (c ? "\t" : "") + form.StringGrid1->cell(c, r).toStdString();
+        for (int c = 0; c <= n; ++c) shown.out.append(c ? "\t" : "").append(form.StringGrid1->cell(c, r).toStdString());
         shown.out += "\n";
     }
     form.Button4Click();
@@ -129,7 +129,7 @@ std::string withoutRows(std::string err) {
     for (std::size_t at = err.find(mark); at != std::string::npos; at = err.find(mark, at + 1)) {
         const std::size_t digits = at + mark.size();
         const std::size_t end = err.find('\n', digits);
-        err.replace(digits, end - digits, "?");
+        err.replace(digits, end - digits, 1, '?');
     }
     return err;
 }

@@ -1,4 +1,4 @@
-#include "ui/stepscontroller.h"
+#include "ui/solutionsteps.h"
 
 #include "solver/stephistory.h"
 #include "ui/stepswindow.h"
