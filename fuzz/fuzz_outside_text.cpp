@@ -82,6 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     withoutBackslashes.remove(QLatin1Char('\\'));
     const QByteArray utf8 = withoutBackslashes.toUtf8();
     const std::string_view bytes(utf8.constData(), std::size_t(utf8.size()));
-    if (escaped(bytes) != bytes) fail("shows a character that acts or hides", shown);
+    if (gauss::escaped(bytes) != bytes) fail("shows a character that acts or hides", shown);
     return 0;
 }
