@@ -11,6 +11,7 @@
 #include "ui/checkpage.h"
 #include "ui/edit.h"
 #include "ui/failure.h"
+#include "ui/filechooser.h"
 #include "ui/glyphs.h"
 #include "ui/groupbox.h"
 #include "ui/helpwindow.h"
@@ -28,7 +29,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QEventLoop>
 #include <QFont>
 #include <QFontMetrics>
@@ -376,23 +376,20 @@ void TForm1::createControls() {
 }
 
 void TForm1::createFileActions() {
-    chooseFile_ = [](QWidget *parent, bool save) {
-        const QString filter = QStringLiteral("Текстовые файлы (*.txt *.csv *.tsv);;Все файлы (*)");
-        if (save)
-            return QFileDialog::getSaveFileName(parent, QStringLiteral("Сохранить систему"),
-                                                QStringLiteral("система.txt"), filter);
-        return QFileDialog::getOpenFileName(parent, QStringLiteral("Открыть систему"), QString(), filter);
-    };
+    const QStringList filters{QStringLiteral("Текстовые файлы (*.txt *.csv *.tsv)"), QStringLiteral("Все файлы (*)")};
     openFileAction = new QAction(QIcon::fromTheme(QStringLiteral("document-open")), QStringLiteral("Открыть…"), this);
     openFileAction->setObjectName(QStringLiteral("openFileAction"));
-    connect(openFileAction, &QAction::triggered, this, [this] {
-        if (const QString path = chooseFile_(this, false); !path.isEmpty()) openSystemFile(path);
+    connect(openFileAction, &QAction::triggered, this, [this, filters] {
+        const FileChoice choice = chooseFile(this, {false, QStringLiteral("Открыть систему"), QString(), filters});
+        if (!choice.path.isEmpty()) openSystemFile(choice.path);
     });
     saveSystemAction =
         new QAction(QIcon::fromTheme(QStringLiteral("document-save-as")), QStringLiteral("Сохранить систему…"), this);
     saveSystemAction->setObjectName(QStringLiteral("saveSystemAction"));
-    connect(saveSystemAction, &QAction::triggered, this, [this] {
-        if (const QString path = chooseFile_(this, true); !path.isEmpty()) saveSystemFile(path);
+    connect(saveSystemAction, &QAction::triggered, this, [this, filters] {
+        const FileChoice choice =
+            chooseFile(this, {true, QStringLiteral("Сохранить систему"), QStringLiteral("система.txt"), filters});
+        if (!choice.path.isEmpty()) saveSystemFile(choice.path);
     });
     Matr->addContextAction(openFileAction);
     Matr->addContextAction(saveSystemAction);
