@@ -39,68 +39,6 @@ private:
 
 } // namespace
 
-StepMarks marks(const Step &step) {
-    StepMarks marks;
-    const StepRows own{step.row, step.row};
-    switch (step.kind) {
-    case StepKind::Read: marks.listed = {1, step.row}; break;
-    case StepKind::ZeroDiagonal: break;
-    case StepKind::Eliminate:
-        marks.changed = marks.listed = own;
-        marks.pivot = step.pivot;
-        break;
-    case StepKind::Exchange:
-        marks.changed = {step.row, step.row, step.pivot};
-        marks.listed = {step.row, step.pivot};
-        break;
-    case StepKind::Normalise: marks.changed = marks.listed = own; break;
-    case StepKind::BackTerm:
-        marks.changed = own;
-        marks.pivot = step.pivot;
-        break;
-    case StepKind::Solved: marks.changed = own; break; // x_row as it stands finished
-    case StepKind::Failure:
-        switch (step.stage) {
-        case PassStage::Eliminate:
-        case PassStage::Normalise:
-            // A row the failing step had begun to change; the one it took from.
-            if (step.column > 1) marks.changed = marks.listed = own;
-            if (step.stage == PassStage::Eliminate) marks.pivot = step.pivot;
-            break;
-        case PassStage::Back: marks.pivot = step.pivot; break; // the failing term stored nothing
-        case PassStage::Size:
-        case PassStage::Read: break;
-        }
-        break;
-    }
-    return marks;
-}
-
-void StepEvents::matrixRead(std::int32_t n) {
-    n_ = n;
-    take(Step::read(n), n, {});
-}
-
-void StepEvents::zeroDiagonal(std::int32_t k) { take(Step::zeroDiagonal(k), n_, {}); }
-
-void StepEvents::eliminated(std::int32_t i, std::int32_t k, long double m, std::int32_t) {
-    take(Step::eliminate(i, k, m), n_, {});
-}
-
-void StepEvents::exchanged(std::int32_t k, std::int32_t i) { take(Step::exchange(k, i), n_, {}); }
-
-void StepEvents::normalised(std::int32_t k, double d, std::int32_t) { take(Step::normalise(k, d), n_, {}); }
-
-void StepEvents::backTerm(std::int32_t i, std::int32_t k) { take(Step::backTerm(i, k), n_, {}); }
-
-void StepEvents::solved(std::int32_t i) { take(Step::solved(i), n_, {}); }
-
-void StepEvents::failed(const Exception &failure, const FailurePlace &place) {
-    // A cell that failed to read leaves a half-read matrix: not worth a look.
-    const std::int32_t rows = place.stage == PassStage::Read || place.stage == PassStage::Size ? 0 : n_;
-    take(Step::failure(place), rows, failure.message());
-}
-
 StepHistory::StepHistory(const PassCapture &forward, std::int32_t backN) {
     // Below one unknown the passes do nothing: no step to show.
     if (forward.readN_ < 1 && !forward.hasFailure_) return;
