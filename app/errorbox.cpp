@@ -2,6 +2,7 @@
 
 #include "numbers/errors.h"
 #include "ui/messagebox.h"
+#include "ui/shorttext.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -21,42 +22,11 @@ constexpr qsizetype kTailShown = 120;
 // The box wraps only at blanks; a longer run without one gets break chances
 // (zero-width spaces) so that the box stays as wide as a screen.
 constexpr qsizetype kLongestRun = 64;
-constexpr QChar kBreakChance(0x200B);
 // Laying out a megabyte in the details takes a third of a second; a hundred
 // thousand characters a few hundredths. Ctrl+C still copies the whole text.
 constexpr qsizetype kLongestDetails = 100'000;
 constexpr qsizetype kDetailsHead = 80'000;
 constexpr qsizetype kDetailsTail = 20'000;
-
-// text's beginning of about head characters and its end of about tail, never
-// cutting a surrogate pair.
-struct Ends {
-    qsizetype headEnd;
-    qsizetype tailStart;
-};
-Ends endsOf(const QString &text, qsizetype head, qsizetype tail) {
-    Ends ends{head, text.size() - tail};
-    if (text.at(ends.headEnd - 1).isHighSurrogate()) --ends.headEnd;
-    if (text.at(ends.tailStart).isLowSurrogate()) ++ends.tailStart;
-    return ends;
-}
-
-QString withBreakChances(const QString &text) {
-    QString shown;
-    shown.reserve(text.size() + text.size() / kLongestRun);
-    qsizetype run = 0;
-    for (const QChar c : text) {
-        if (c.isSpace()) {
-            run = 0;
-        } else if (run >= kLongestRun && !c.isLowSurrogate()) {
-            shown += kBreakChance;
-            run = 0;
-        }
-        if (!c.isSpace()) ++run;
-        shown += c;
-    }
-    return shown;
-}
 
 void showBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &message) {
     const QString text = errorBoxText(message);
@@ -89,14 +59,12 @@ QString errorBoxText(const QString &message) {
 }
 
 QString errorBoxSummary(const QString &text) {
-    if (text.size() <= kLongestShown) return withBreakChances(text);
-    const Ends ends = endsOf(text, kHeadShown, kTailShown);
-    return withBreakChances(text.left(ends.headEnd) + QStringLiteral(" … ") + text.mid(ends.tailStart));
+    return withBreakChances(shortened(text, kLongestShown, kHeadShown, kTailShown), kLongestRun);
 }
 
 QString errorBoxDetails(const QString &text) {
     if (text.size() <= kLongestDetails) return text;
-    const Ends ends = endsOf(text, kDetailsHead, kDetailsTail);
+    const KeptEnds ends = keptEnds(text, kDetailsHead, kDetailsTail);
     const QString note = QStringLiteral("\n\n[… пропущено знаков: %1 из %2; Ctrl+C копирует сообщение целиком …]\n\n")
                              .arg(ends.tailStart - ends.headEnd)
                              .arg(text.size());

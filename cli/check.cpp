@@ -3,6 +3,7 @@
 #include "cli/checkmodule.h"
 #include "cli/consolewindow.h"
 #include "documents/messagetext.h"
+#include "numbers/concat.h"
 #include "textio/systemreader.h"
 #include "exact/program.h"
 #include "exact/verdict.h"
@@ -48,7 +49,7 @@ std::optional<std::string> programDir(std::string &why) {
         const auto *started = reinterpret_cast<const char *>(::getauxval(AT_EXECFN));
         if (!started || started[0] != '/') {
             why = "не найден файл программы: /proc не смонтирован, а программа запущена не по абсолютному пути" +
-                  (started ? " " + quoteForMessage(started) : std::string());
+                  (started ? concat({" ", quoteForMessage(started)}) : std::string());
             return std::nullopt;
         }
         self = resolved(started);

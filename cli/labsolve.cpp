@@ -1,6 +1,7 @@
 #include "cli/labsolve.h"
 
 #include "documents/messagetext.h"
+#include "numbers/concat.h"
 #include "solver/commands.h"
 #include "numbers/errors.h"
 #include "numbers/numtext.h"
@@ -31,7 +32,7 @@ std::string subtracted(const std::string &factor) {
 }
 
 std::string unknown(const LabView &view, std::int32_t column) {
-    return "x" + IntegerToText(view.unknownOfColumn(column));
+    return concat({"x", IntegerToText(view.unknownOfColumn(column))});
 }
 
 // Forwards to the printer when there is one; the zero diagonal's warning goes out in any case.
@@ -224,7 +225,7 @@ int solveLabSystem(const ConsoleWindow &window, std::int32_t n, const SolveOptio
     if (options.values) {
         for (const std::string &x : result.x) out += x + '\n';
     } else {
-        for (std::int32_t i = n; i >= 1; --i) out += "x" + IntegerToText(i) + "=" + result.x[std::size_t(i - 1)] + '\n';
+        for (std::int32_t i = n; i >= 1; --i) out += concat({"x", IntegerToText(i), "=", result.x[std::size_t(i - 1)], "\n"});
     }
     return kSolved;
 }

@@ -260,7 +260,7 @@ int main(int argc, char **argv) try {
         if (check && read && !checkedInside) {
             std::string checked;
             status = std::max(status, appendCheck(reader, passes, file, {checkLimit, checkFull}, checked, writeError));
-            if (!out.empty() && !checked.empty()) checked.insert(0, "\n");
+            if (!out.empty() && !checked.empty()) checked.insert(checked.begin(), '\n');
             if (!emit(checked)) return kUnreadable;
         }
         if (status > worst) worst = status;

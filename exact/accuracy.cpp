@@ -1,5 +1,6 @@
 #include "exact/accuracy.h"
 
+#include "numbers/concat.h"
 #include "numbers/errors.h"
 #include "solver/forwardpass.h"
 #include "solver/growth.h"

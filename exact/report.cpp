@@ -1,6 +1,7 @@
 #include "exact/report.h"
 
 #include "exact/decimal.h"
+#include "numbers/concat.h"
 #include "numbers/numerals.h"
 #include "numbers/numlayout.h"
 
@@ -35,7 +36,7 @@ constexpr NounForms kSignificantOf{"значащей цифры", "значащ�
 constexpr NounForms kUnknownsOf{"неизвестной", "неизвестных", "неизвестных"};
 
 std::string digitsPhrase(int index, int digits) {
-    const std::string x = "x" + std::to_string(index) + ": ";
+    const std::string x = concat({"x", std::to_string(index), ": "});
     const std::string of = " из " + countOf(kPrintedDigits, kSignificantOf);
     if (digits == 0) return x + "ни одна" + of + " не верна";
     // «верна 1», «верны 2», «верны 14».
@@ -133,7 +134,7 @@ std::vector<std::string> generalSolutionLines(const Analysis &analysis) {
             if (!fmpq_is_one(magnitude.get())) terms += magnitude.text() + '*';
             terms += 't' + std::to_string(t);
         }
-        std::string line = "x" + std::to_string(i + 1) + '=';
+        std::string line = concat({"x", std::to_string(i + 1), "="});
         if (!fmpq_is_zero(unknown[0].get()) || terms.empty()) line += unknown[0].text();
         else if (terms[0] == '+') terms.erase(0, 1);
         lines.push_back(line + terms);

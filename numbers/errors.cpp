@@ -21,7 +21,6 @@ void throwConvertError(std::string_view text, std::string_view kind) {
 EInvalidOp::EInvalidOp() : EMathError(kInvalidOpMessage) {}
 EZeroDivide::EZeroDivide() : EMathError(kZeroDivideMessage) {}
 EOverflow::EOverflow() : EMathError(kOverflowMessage) {}
-EUnderflow::EUnderflow() : EMathError(kUnderflowMessage) {}
 
 std::string messageWithFullStop(std::string_view message) {
     std::string text(message);

@@ -20,12 +20,6 @@ private:
     std::string message_;
 };
 
-// The silent failure: never shown. The program raises none.
-class EAbort : public Exception {
-public:
-    using Exception::Exception;
-};
-
 // Raised when a text is not an integer or a real number.
 class EConvertError : public Exception {
 public:
@@ -69,18 +63,9 @@ public:
     using EMathError::EMathError;
 };
 
-// One of the four fault classes the program names; underflow itself is
-// silent here (masked), so nothing raises it.
-class EUnderflow : public EMathError {
-public:
-    EUnderflow();
-    using EMathError::EMathError;
-};
-
 inline constexpr const char *kInvalidOpMessage = "Invalid floating point operation";
 inline constexpr const char *kZeroDivideMessage = "Floating point division by zero";
 inline constexpr const char *kOverflowMessage = "Floating point overflow";
-inline constexpr const char *kUnderflowMessage = "Floating point underflow";
 
 // Returns whether the error box puts a full stop after a message whose last
 // character is last: when its code is above that of "." (46), so letters of

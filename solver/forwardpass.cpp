@@ -185,16 +185,6 @@ void display(SolverWindow &window) {
     }
 }
 
-void eliminate() {
-    NoSteps none;
-    eliminate(WorkMatrix, currentVarCount(), none);
-}
-
-void normalise() {
-    NoSteps none;
-    normalise(WorkMatrix, currentVarCount(), none);
-}
-
 template void readMatrix(SolverWindow &, NoSteps &);
 template void readMatrix(SolverWindow &, StepListener &);
 template void testDiagonal(SolverWindow &, NoSteps &);

@@ -56,10 +56,6 @@ void normalise(Matrix &a, std::int32_t n, Listener &steps);
 // Writes rows 1 to n, columns 1 to n + 1, into StringGrid1.
 void display(SolverWindow &window);
 
-// The two reduction steps on WorkMatrix for n = VarCount, unwatched.
-void eliminate();
-void normalise();
-
 } // namespace detail
 } // namespace gauss
 

@@ -19,14 +19,6 @@ namespace gauss {
 
 namespace {
 
-// Rows 1 to n, columns 1 to n + 1 of WorkMatrix, row after row, into rows,
-// whose storage is kept from pass to pass.
-void copyWorkRows(std::int32_t n, std::vector<double> &rows) {
-    rows.resize(n < 1 ? 0 : std::size_t(n) * std::size_t(n + 1));
-    for (std::int32_t r = 1; r <= n; ++r)
-        std::copy_n(WorkMatrix.row(r), n + 1, rows.begin() + std::ptrdiff_t(r - 1) * (n + 1));
-}
-
 // Keeps the steps; the failure's step carries where it stood, its message
 // beside it.
 class Recorder final : public StepEvents {
@@ -46,111 +38,6 @@ private:
 };
 
 } // namespace
-
-StepMarks marks(const Step &step) {
-    StepMarks marks;
-    const StepRows own{step.row, step.row};
-    switch (step.kind) {
-    case StepKind::Read: marks.listed = {1, step.row}; break;
-    case StepKind::ZeroDiagonal: break;
-    case StepKind::Eliminate:
-        marks.changed = marks.listed = own;
-        marks.pivot = step.pivot;
-        break;
-    case StepKind::Exchange:
-        marks.changed = {step.row, step.row, step.pivot};
-        marks.listed = {step.row, step.pivot};
-        break;
-    case StepKind::Normalise: marks.changed = marks.listed = own; break;
-    case StepKind::BackTerm:
-        marks.changed = own;
-        marks.pivot = step.pivot;
-        break;
-    case StepKind::Solved: marks.changed = own; break; // x_row as it stands finished
-    case StepKind::Failure:
-        switch (step.stage) {
-        case PassStage::Eliminate:
-        case PassStage::Normalise:
-            // A row the failing step had begun to change; the one it took from.
-            if (step.column > 1) marks.changed = marks.listed = own;
-            if (step.stage == PassStage::Eliminate) marks.pivot = step.pivot;
-            break;
-        case PassStage::Back: marks.pivot = step.pivot; break; // the failing term stored nothing
-        case PassStage::Size:
-        case PassStage::Read: break;
-        }
-        break;
-    }
-    return marks;
-}
-
-void StepEvents::matrixRead(std::int32_t n) {
-    n_ = n;
-    take(Step::read(n), n, {});
-}
-
-void StepEvents::zeroDiagonal(std::int32_t k) { take(Step::zeroDiagonal(k), n_, {}); }
-
-void StepEvents::eliminated(std::int32_t i, std::int32_t k, long double m, std::int32_t) {
-    take(Step::eliminate(i, k, m), n_, {});
-}
-
-void StepEvents::exchanged(std::int32_t k, std::int32_t i) { take(Step::exchange(k, i), n_, {}); }
-
-void StepEvents::normalised(std::int32_t k, double d, std::int32_t) { take(Step::normalise(k, d), n_, {}); }
-
-void StepEvents::backTerm(std::int32_t i, std::int32_t k) { take(Step::backTerm(i, k), n_, {}); }
-
-void StepEvents::solved(std::int32_t i) { take(Step::solved(i), n_, {}); }
-
-void StepEvents::failed(const Exception &failure, const FailurePlace &place) {
-    // A cell that failed to read leaves a half-read matrix: not worth a look.
-    const std::int32_t rows = place.stage == PassStage::Read || place.stage == PassStage::Size ? 0 : n_;
-    take(Step::failure(place), rows, failure.message());
-}
-
-void PassCapture::clear() {
-    readN_ = -1;
-    zeros_.clear();
-    n_ = -1;
-    reduced_ = false;
-    baseIsRead_ = false;
-    eliminationEnded_ = false;
-    hasFailure_ = false;
-    message_.clear();
-    place_ = FailurePlace{};
-}
-
-void PassCapture::matrixRead(std::int32_t n) {
-    readN_ = n;
-    copyWorkRows(n, read_);
-}
-
-void PassCapture::reductionStarts(std::int32_t n) {
-    n_ = n;
-    reduced_ = true;
-    // Without a warning no other command can have run since reading.
-    baseIsRead_ = zeros_.empty() && n == readN_;
-    if (!baseIsRead_) copyWorkRows(n, base_);
-}
-
-void PassCapture::eliminationEnds(std::int32_t n) {
-    copyWorkRows(n, eliminated_);
-    eliminationEnded_ = true;
-}
-
-void PassCapture::failed(const Exception &failure, const FailurePlace &place) {
-    // A failure in the normalisation is replayed with it; the ones before
-    // it have to be kept.
-    if (eliminationEnded_) return;
-    if (reduced()) {
-        copyWorkRows(n_, eliminated_);
-        eliminationEnded_ = true;
-    }
-    hasFailure_ = true;
-    message_ = failure.message();
-    place_ = place;
-}
 
 StepHistory::StepHistory(const PassCapture &forward, std::int32_t backN) {
     // Below one unknown the passes do nothing: no step to show.

@@ -5,6 +5,9 @@
 #ifndef GAUSS_SOLVER_STEPHISTORY_H
 #define GAUSS_SOLVER_STEPHISTORY_H
 
+#include "solver/passcapture.h"
+#include "solver/step.h"
+#include "solver/stepevents.h"
 #include "solver/steps.h"
 
 #include <cstddef>
@@ -19,82 +22,6 @@ namespace gauss {
 
 class Matrix;
 
-enum class StepKind : std::uint8_t {
-    Read,         // row: n, the size read
-    ZeroDiagonal, // row: k
-    Eliminate,    // row i := row i - value * row pivot
-    Exchange,     // rows row and pivot swapped (the pivoting pass only)
-    Normalise,    // row := row / value
-    BackTerm,     // x_row := x_row - A(row, pivot) * x_pivot
-    Solved,       // x_row finished
-    Failure,      // stage, row, pivot, column: where the pass stood
-};
-
-// One step of the passes. Made by the named constructors below, one for
-// each event a pass tells (StepEvents makes them from the events).
-struct Step {
-    long double value = 0; // Eliminate: the multiplier; Normalise: the divisor
-    StepKind kind = StepKind::Read;
-    PassStage stage = PassStage::Size;
-    std::int32_t row = 0;
-    std::int32_t pivot = 0;
-    std::int32_t column = 0;
-
-    Step() = default;
-    static Step read(std::int32_t n) { return {0, StepKind::Read, PassStage::Read, n, 0, 0}; }
-    static Step zeroDiagonal(std::int32_t k) { return {0, StepKind::ZeroDiagonal, PassStage::Read, k, 0, 0}; }
-    // Row i := row i - m * row k.
-    static Step eliminate(std::int32_t i, std::int32_t k, long double m) {
-        return {m, StepKind::Eliminate, PassStage::Eliminate, i, k, 0};
-    }
-    // Rows k and i (i > k) swapped, all their columns.
-    static Step exchange(std::int32_t k, std::int32_t i) {
-        return {0, StepKind::Exchange, PassStage::Eliminate, k, i, 0};
-    }
-    // Row k := row k / d.
-    static Step normalise(std::int32_t k, double d) { return {d, StepKind::Normalise, PassStage::Normalise, k, 0, 0}; }
-    // x_i := x_i - A(i, k) * x_k.
-    static Step backTerm(std::int32_t i, std::int32_t k) { return {0, StepKind::BackTerm, PassStage::Back, i, k, 0}; }
-    static Step solved(std::int32_t i) { return {0, StepKind::Solved, PassStage::Back, i, 0, 0}; }
-    static Step failure(const FailurePlace &place) {
-        return {0, StepKind::Failure, place.stage, place.row, place.pivot, place.column};
-    }
-    // Where a failure stood (kind Failure).
-    FailurePlace place() const { return {stage, row, pivot, column}; }
-
-private:
-    Step(long double value, StepKind kind, PassStage stage, std::int32_t row, std::int32_t pivot, std::int32_t column)
-        : value(value), kind(kind), stage(stage), row(row), pivot(pivot), column(column) {}
-};
-
-// Rows from first to last (none when first > last), and the row other
-// beside them when it is not 0: an exchange changes two rows apart.
-struct StepRows {
-    std::int32_t first = 1;
-    std::int32_t last = 0;
-    std::int32_t other = 0;
-    bool empty() const noexcept { return first > last && other == 0; }
-    bool contains(std::int32_t r) const noexcept { return (r >= first && r <= last) || (other != 0 && r == other); }
-};
-
-// What every view of a step marks in the matrix after it (the window, the
-// HTML page, the LaTeX document) and what a list of changed rows prints.
-struct StepMarks {
-    // The rows the step changed: its row, x_row's for the back pass. A
-    // failure's row only when it had begun to change it.
-    StepRows changed;
-    // The row the step takes from, also when it failed: the pivot row, x_k's
-    // row in the back pass; 0 for none.
-    std::int32_t pivot = 0;
-    // The rows of the n x (n + 1) matrix a list of changed rows prints: all
-    // of the matrix as read, the changed ones after (an exchange's two and the
-    // rows between them, which it left as they were). None: a list prints no
-    // matrix for the step, which left it as it was (the back pass changes
-    // only the solution column, which lists do not print).
-    StepRows listed;
-};
-StepMarks marks(const Step &step);
-
 // The matrix after a step: rows x columns, row after row. columns is n + 1,
 // or n + 2 for the back pass's steps (the solution column last).
 struct StepMatrix {
@@ -105,71 +32,6 @@ struct StepMatrix {
         return values[std::size_t(r - 1) * std::size_t(columns) + std::size_t(c - 1)];
     }
     const double *row(std::int32_t r) const { return values.data() + std::size_t(r - 1) * std::size_t(columns); }
-};
-
-// A pass's events as Steps, each as it comes: the one place where an event
-// becomes a Step, for the steps kept (StepHistory) and the ones written as a
-// pass runs (StepStream).
-class StepEvents : public StepListener {
-public:
-    void matrixRead(std::int32_t n) override;
-    void zeroDiagonal(std::int32_t k) override;
-    void reductionStarts(std::int32_t n) override { n_ = n; }
-    void exchanged(std::int32_t k, std::int32_t i) override;
-    void eliminated(std::int32_t i, std::int32_t k, long double m, std::int32_t columns) override;
-    void normalised(std::int32_t k, double d, std::int32_t columns) override;
-    void backStarts(std::int32_t n) override { n_ = n; }
-    void backTerm(std::int32_t i, std::int32_t k) override;
-    void solved(std::int32_t i) override;
-    void failed(const Exception &failure, const FailurePlace &place) override;
-
-protected:
-    // One step. rows: the rows of the matrix it left (none after a failure in
-    // reading or in the size); message: the failure's, else empty.
-    virtual void take(const Step &step, std::int32_t rows, std::string_view message) = 0;
-
-private:
-    std::int32_t n_ = 0;
-};
-
-// Listens to a forward pass for what a replay needs: the matrix as read, the
-// zero-diagonal warnings, the matrix and n the reduction started from, the
-// matrix the elimination left, and a failure before the normalisation.
-// Costs two copies of the matrix per pass;
-// final, so that a pass it listens to calls the events it leaves empty
-// without a virtual call (the window's forward pass runs with it).
-class PassCapture final : public StepListener {
-public:
-    // Empties the capture for another pass, keeping its storage.
-    void clear();
-
-    void matrixRead(std::int32_t n) override;
-    void zeroDiagonal(std::int32_t k) override { zeros_.push_back(k); }
-    void reductionStarts(std::int32_t n) override;
-    void eliminationEnds(std::int32_t n) override;
-    void failed(const Exception &failure, const FailurePlace &place) override;
-
-    // Whether the reduction started; if not, failure() says why.
-    bool reduced() const noexcept { return reduced_; }
-    bool hasFailure() const noexcept { return hasFailure_; }
-    const std::string &failureMessage() const noexcept { return message_; }
-    const FailurePlace &failurePlace() const noexcept { return place_; }
-    std::int32_t n() const noexcept { return n_; }
-
-private:
-    friend class StepHistory;
-    std::int32_t readN_ = -1;
-    std::vector<double> read_; // readN_ x (readN_ + 1)
-    std::vector<std::int32_t> zeros_;
-    std::int32_t n_ = -1;
-    bool reduced_ = false;
-    bool baseIsRead_ = false;  // no box was shown: base_ would be read_
-    std::vector<double> base_; // n_ x (n_ + 1)
-    std::vector<double> eliminated_;       // n_ x (n_ + 1), once the elimination ended or failed
-    bool eliminationEnded_ = false;
-    bool hasFailure_ = false;
-    std::string message_;
-    FailurePlace place_;
 };
 
 // The steps of a forward pass and, when backN equals its n, of a back pass
@@ -188,7 +50,7 @@ public:
     // Throws std::invalid_argument when cells are not n (n + 1) for n >= 1.
     static StepHistory pivoting(std::int32_t n, std::span<const std::string> cells);
     // Whether the steps are the pivoting pass's.
-    bool pivoting() const noexcept { return pivoting_; }
+    bool isPivoting() const noexcept { return pivoting_; }
 
     // The steps in order. An elimination's multiplier is not kept here: step() gives it.
     const std::vector<Step> &steps() const noexcept { return steps_; }

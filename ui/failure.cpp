@@ -33,8 +33,6 @@ FailureReporter setFailureReporter(FailureReporter reporter) {
 void runHandler(QWidget *window, const std::function<void()> &handler) noexcept {
     try {
         handler();
-    } catch (const EAbort &) {
-        // The silent failure: the handler simply ends.
     } catch (const Exception &failure) {
         report(window, QString::fromStdString(failure.message()));
     } catch (const std::exception &failure) {

@@ -20,8 +20,7 @@ using FailureReporter = std::function<void(QWidget *window, const QString &messa
 FailureReporter setFailureReporter(FailureReporter reporter);
 
 // Runs handler, a handler of window, to its end or to its first failure. A
-// gauss::Exception or a std::exception goes to the reporter, an EAbort
-// nowhere; then it returns.
+// gauss::Exception or a std::exception goes to the reporter; then it returns.
 void runHandler(QWidget *window, const std::function<void()> &handler) noexcept;
 
 // Hands message to the reporter, as a failure of a handler of window would.

@@ -1,5 +1,6 @@
 #include "ui/mainwindow.h"
 
+#include "exact/program.h"
 #include "solver/commands.h"
 #include "numbers/numerals.h"
 #include "numbers/numtext.h"
@@ -10,6 +11,7 @@
 #include "ui/checkpage.h"
 #include "ui/edit.h"
 #include "ui/failure.h"
+#include "ui/filechooser.h"
 #include "ui/glyphs.h"
 #include "ui/groupbox.h"
 #include "ui/helpwindow.h"
@@ -27,7 +29,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QEventLoop>
 #include <QFont>
 #include <QFontMetrics>
@@ -375,23 +376,20 @@ void TForm1::createControls() {
 }
 
 void TForm1::createFileActions() {
-    chooseFile_ = [](QWidget *parent, bool save) {
-        const QString filter = QStringLiteral("Текстовые файлы (*.txt *.csv *.tsv);;Все файлы (*)");
-        if (save)
-            return QFileDialog::getSaveFileName(parent, QStringLiteral("Сохранить систему"),
-                                                QStringLiteral("система.txt"), filter);
-        return QFileDialog::getOpenFileName(parent, QStringLiteral("Открыть систему"), QString(), filter);
-    };
+    const QStringList filters{QStringLiteral("Текстовые файлы (*.txt *.csv *.tsv)"), QStringLiteral("Все файлы (*)")};
     openFileAction = new QAction(QIcon::fromTheme(QStringLiteral("document-open")), QStringLiteral("Открыть…"), this);
     openFileAction->setObjectName(QStringLiteral("openFileAction"));
-    connect(openFileAction, &QAction::triggered, this, [this] {
-        if (const QString path = chooseFile_(this, false); !path.isEmpty()) openSystemFile(path);
+    connect(openFileAction, &QAction::triggered, this, [this, filters] {
+        const FileChoice choice = chooseFile(this, {false, QStringLiteral("Открыть систему"), QString(), filters});
+        if (!choice.path.isEmpty()) openSystemFile(choice.path);
     });
     saveSystemAction =
         new QAction(QIcon::fromTheme(QStringLiteral("document-save-as")), QStringLiteral("Сохранить систему…"), this);
     saveSystemAction->setObjectName(QStringLiteral("saveSystemAction"));
-    connect(saveSystemAction, &QAction::triggered, this, [this] {
-        if (const QString path = chooseFile_(this, true); !path.isEmpty()) saveSystemFile(path);
+    connect(saveSystemAction, &QAction::triggered, this, [this, filters] {
+        const FileChoice choice =
+            chooseFile(this, {true, QStringLiteral("Сохранить систему"), QStringLiteral("система.txt"), filters});
+        if (!choice.path.isEmpty()) saveSystemFile(choice.path);
     });
     Matr->addContextAction(openFileAction);
     Matr->addContextAction(saveSystemAction);
@@ -705,6 +703,73 @@ void TForm1::closeEvent(QCloseEvent *event) {
     }
     event->accept();
     emit closed();
+}
+
+// «Проверка»: the system and the printed unknowns the main window hands to
+// the check, and what the check is measured against.
+
+namespace {
+
+// The n the passes would use now, within the matrix.
+std::int32_t checkedVarCount() { return std::clamp<std::int32_t>(VarCount, 0, kMaxVarCount); }
+
+} // namespace
+
+SystemStamp TForm1::systemStamp() const {
+    // The texts by their change count, which costs nothing per pass however large the matrix.
+    return SystemStamp{Matr->cells().generation(), checkedVarCount(), decimalSeparator()};
+}
+
+QMenu *TForm1::createMemo1Menu(QPoint pos) {
+    QMenu *menu = Memo1->createStandardContextMenu(pos);
+    menu->addSeparator();
+    menu->addAction(steps_->action());
+    menu->addAction(checkAction);
+    return menu;
+}
+
+CheckPage *TForm1::checkPage() const { return checkPage_; }
+
+void TForm1::addCheckPage(StepsWindow *window) {
+    auto *page = new CheckPage;
+    window->addPage(page, QStringLiteral("Проверка"));
+    checkPage_ = page;
+    connect(page, &CheckPage::againRequested, this, &TForm1::showCheck);
+    // Due while the page is in view: checked where it is, the window left where it is.
+    connect(page, &CheckPage::recheckDue, this, &TForm1::startCheck);
+    // Nobody sees the result of a closed window: its check stops.
+    connect(window, &StepsWindow::closing, page, &CheckPage::cancel);
+    connect(this, &TForm1::recordChanged, page, [this, page] { page->systemNow({record_.serial(), systemStamp()}); });
+}
+
+TypedSystem TForm1::typedSystem() const {
+    const std::int32_t n = checkedVarCount();
+    TypedSystem system;
+    system.n = n;
+    system.separator = decimalSeparator();
+    // References to the grid's texts, a few milliseconds at the largest size
+    // however long they are: the worker reads them.
+    system.cells.reserve(std::size_t(n) * std::size_t(n + 1));
+    const StringGridModel &cells = Matr->cells();
+    for (std::int32_t r = 0; r < n; ++r) {
+        const std::span<const QString> stored = cells.rowTexts(r);
+        for (std::int32_t c = 0; c <= n; ++c)
+            system.cells.push_back(std::size_t(c) < stored.size() ? stored[std::size_t(c)] : cells.cellText(c, r));
+    }
+    return system;
+}
+
+void TForm1::showCheck() {
+    steps_->ensureWindow();
+    steps_->openPage(checkPage_);
+    startCheck();
+}
+
+void TForm1::startCheck() {
+    TypedSystem system = typedSystem();
+    const SystemStamp now = systemStamp();
+    exact::ProgramResult program = exact::programResult(record_, now);
+    checkPage_->start(std::move(system), std::move(program), CheckedState{record_.serial(), now});
 }
 
 } // namespace gauss

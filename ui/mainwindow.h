@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 class QAction;
@@ -84,10 +83,6 @@ public:
     // The note's hint beside the grid; none before the first note.
     NoteTip *openNoteTip() const { return noteTip_; }
     void saveSystemFile(const QString &path);
-    // Asks which file to open (save false) or to save to; "" when cancelled.
-    // A file dialog unless replaced, as tests do.
-    using FileChooser = std::function<QString(QWidget *parent, bool save)>;
-    void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
     QAction *openFileAction = nullptr;
     QAction *saveSystemAction = nullptr;
     // «Проверка…»: the typed system solved exactly beside the printed unknowns,
@@ -178,7 +173,6 @@ private:
     bool hasClosed_ = false; // no zero-diagonal box from now on
     bool outerSizeFitted_ = false;
     std::optional<QPoint> failedCell_; // the Matr cell the forward pass could not read
-    FileChooser chooseFile_;
     QString openingFile_; // the shown name of the file whose text is being pasted
     std::optional<QSize> openedReach_; // how far that text reached past the grid
     void setOpenedSize(int n);

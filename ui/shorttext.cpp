@@ -6,38 +6,49 @@ namespace gauss {
 
 namespace {
 
-constexpr qsizetype kLongestRun = 40;
+constexpr qsizetype kLongestLabelRun = 40;
 constexpr QChar kZeroWidthSpace(0x200B);
 // Longer hints wrap.
 constexpr qsizetype kLongestHintLine = 80;
 
 } // namespace
 
-QString shortenedForLabel(const QString &text, qsizetype longest) {
-    QString shown = text;
-    if (text.size() > longest) {
-        // The end of a message says what went wrong; its beginning what with.
-        const qsizetype tail = longest / 4;
-        qsizetype head = longest - tail;
-        // A surrogate pair is not cut in two.
-        if (text.at(head - 1).isHighSurrogate()) --head;
-        qsizetype from = text.size() - tail;
-        if (text.at(from).isLowSurrogate()) ++from;
-        shown = text.left(head) + QStringLiteral(" … ") + text.mid(from);
-    }
+KeptEnds keptEnds(const QString &text, qsizetype head, qsizetype tail) {
+    KeptEnds ends{head, text.size() - tail};
+    if (ends.headEnd > 0 && text.at(ends.headEnd - 1).isHighSurrogate()) --ends.headEnd;
+    if (ends.tailStart < text.size() && text.at(ends.tailStart).isLowSurrogate()) ++ends.tailStart;
+    return ends;
+}
+
+QString shortened(const QString &text, qsizetype longest, qsizetype head, qsizetype tail, QStringView marker) {
+    if (text.size() <= longest) return text;
+    const KeptEnds ends = keptEnds(text, head, tail);
+    QString shown;
+    shown.reserve(ends.headEnd + marker.size() + (text.size() - ends.tailStart));
+    shown.append(QStringView(text).first(ends.headEnd));
+    shown.append(marker);
+    shown.append(QStringView(text).sliced(ends.tailStart));
+    return shown;
+}
+
+QString withBreakChances(const QString &text, qsizetype longestRun) {
     QString out;
-    out.reserve(shown.size() + shown.size() / kLongestRun);
+    out.reserve(text.size() + text.size() / longestRun);
     qsizetype run = 0;
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        const QChar c = shown.at(i);
+    for (const QChar c : text) {
         run = c.isSpace() ? 0 : run + 1;
-        if (run > kLongestRun && !c.isLowSurrogate()) {
+        if (run > longestRun && !c.isLowSurrogate()) {
             out += kZeroWidthSpace;
             run = 1;
         }
         out += c;
     }
     return out;
+}
+
+QString shortenedForLabel(const QString &text, qsizetype longest) {
+    const qsizetype tail = longest / 4;
+    return withBreakChances(shortened(text, longest, longest - tail, tail), kLongestLabelRun);
 }
 
 QString hintText(const QString &text) {

@@ -74,12 +74,8 @@ QVariant StepListModel::data(const QModelIndex &index, int role) const {
     case Qt::AccessibleTextRole: {
         // A failure may quote a cell of a megabyte: laying all of it out to
         // cut it off would hold the list up for seconds at every paint.
-        QString title = QString::fromStdString(titleAt(index.row()));
-        if (title.size() > kLongestItem) {
-            title.truncate(title.at(kLongestItem - 1).isHighSurrogate() ? kLongestItem - 1 : kLongestItem);
-            title += QChar(0x2026);
-        }
-        return title;
+        const QString title = QString::fromStdString(titleAt(index.row()));
+        return shortened(title, kLongestItem, kLongestItem, 0, u"\u2026");
     }
     // The list cuts a long step off; its hint wraps it at the screen's width.
     case Qt::ToolTipRole: return hintText(QString::fromStdString(titleAt(index.row())));

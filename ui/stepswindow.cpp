@@ -715,10 +715,8 @@ QWidget *StepsWindow::makeLegend(QWidget *parent) {
 void StepsWindow::showDetail(const QString &text) {
     detailText_ = text;
     // A failure quoting a cell of a megabyte: its beginning and the message's end.
-    const qsizetype tail = kLongestCopied / 4;
-    stepLine_->setText(text.size() <= kLongestCopied
-                           ? text
-                           : text.left(kLongestCopied - tail) + QStringLiteral(" … ") + text.right(tail));
+    constexpr qsizetype tail = kLongestCopied / 4;
+    stepLine_->setText(shortened(text, kLongestCopied, kLongestCopied - tail, tail));
     stepLine_->setCursorPosition(0);
     detail_->setToolTip(text.isEmpty() ? QString() : hintText(text));
     elideDetail();

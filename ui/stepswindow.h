@@ -7,7 +7,7 @@
 
 #include "lab/steprecord.h"
 #include "solver/stephistory.h"
-#include "ui/stepscontroller.h"
+#include "ui/solutionsteps.h"
 
 #include <QPointer>
 #include <QString>
@@ -37,7 +37,6 @@ struct StepsDocumentExtras;
 class StepListModel;
 class StepMatrixModel;
 struct Handout;
-class StepsWindow;
 
 class StepsWindow : public QWidget {
     Q_OBJECT

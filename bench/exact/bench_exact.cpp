@@ -39,7 +39,7 @@ exact::SystemTexts randomSystem(int n, char separator = '.') {
         text += digits[0];
         text += separator;
         text += digits.substr(1);
-        text += "E" + std::to_string(int(next() % 11) - 5);
+        text.append("E").append(std::to_string(int(next() % 11) - 5));
         system.cells.push_back(std::move(text));
     }
     return system;

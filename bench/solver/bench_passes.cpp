@@ -130,11 +130,11 @@ void BM_CheckedElimination(benchmark::State &state) {
     const int n = int(state.range(0));
     setFloatingPointMode();
     const Matrix &saved = readMatrix(n);
-    VarCount = n;
+    detail::NoSteps none;
     for (auto _ : state) {
         WorkMatrix = saved;
-        detail::eliminate();
-        detail::normalise();
+        detail::eliminate(WorkMatrix, n, none);
+        detail::normalise(WorkMatrix, n, none);
         benchmark::DoNotOptimize(WorkMatrix.row(1));
     }
 }

@@ -3,6 +3,7 @@
 #define GAUSS_BENCH_SUPPORT_BENCHWINDOW_H
 
 #include "solver/window.h"
+#include "numbers/concat.h"
 
 #include <cstdint>
 #include <span>
@@ -56,7 +57,7 @@ inline std::vector<std::vector<std::string>> systemTexts(int n) {
                 switch (v % 4) {
                 case 0: text = std::to_string(int(v % 19) - 9); break;
                 case 1: text = "0." + std::to_string(v % 1000); break;
-                case 2: text = "-" + std::to_string(v % 10) + "." + std::to_string(v % 97); break;
+                case 2: text = concat({"-", std::to_string(v % 10), ".", std::to_string(v % 97)}); break;
                 default: text = std::to_string(v % 9 + 1) + "E-" + std::to_string(v % 3); break;
                 }
             }

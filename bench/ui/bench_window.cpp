@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "bench/support/benchwindow.h"
 #include "bench/support/numbertexts.h"
+#include "numbers/concat.h"
 #include "solver/commands.h"
 #include "numbers/fpmode.h"
 #include "numbers/numtext.h"
@@ -15,7 +16,7 @@
 #include "ui/failure.h"
 #include "ui/helpwindow.h"
 #include "ui/mainwindow.h"
-#include "ui/stepscontroller.h"
+#include "ui/solutionsteps.h"
 #include "ui/stepswindow.h"
 #include "ui/stringgrid.h"
 
@@ -396,7 +397,7 @@ std::vector<std::vector<std::string>> longNumbers(int n) {
         for (std::string &text : row) {
             const std::string digits = bench::corpusDigits(g, 15, true);
             const std::size_t point = std::size_t(1 + g.below(14));
-            text = (g.below(4) == 0 ? "-" : "") + digits.substr(0, point) + '.' + digits.substr(point);
+            text = concat({g.below(4) == 0 ? "-" : "", digits.substr(0, point), ".", digits.substr(point)});
         }
     }
     return rows;

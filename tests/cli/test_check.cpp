@@ -2,6 +2,7 @@
 // singular, zero-pivot and failed systems, with both separators; the exit
 // status stays the pass's.
 #include "cli/checkmodule.h"
+#include "numbers/concat.h"
 #include "tests/cli/process.h"
 #include "tests/support/hostilesystems.h"
 
@@ -637,7 +638,7 @@ TEST(GaussSolveCheck, WithoutExchangesThePivotingPassPrintsTheSameDigits) {
     const std::size_t pivoted = run.out.find("\nС выбором главного элемента:\n");
     ASSERT_NE(pivoted, std::string::npos);
     for (int i = 1; i <= n; ++i) {
-        const std::string name = "x" + std::to_string(i) + "=";
+        const std::string name = concat({"x", std::to_string(i), "="});
         const std::string printed = lineAfter(run.out, name);
         std::string pivoting = lineAfter(run.out.substr(pivoted + 1), name);
         pivoting = pivoting.substr(0, pivoting.find('\t'));

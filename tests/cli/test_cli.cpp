@@ -1,6 +1,7 @@
 // gauss-solve through its executable: standard output, standard error and
 // the exit status, for the window's worked examples, bad files and usage.
 #include "tests/cli/process.h"
+#include "numbers/concat.h"
 #include "tests/support/filecases.h"
 
 #include <gtest/gtest.h>
@@ -82,7 +83,7 @@ TEST(GaussSolve, LargestSystem) {
         for (int c = 0; c < n; ++c) input += c == r ? "1 " : "0 ";
         input += std::to_string(r + 1) + "\n";
     }
-    for (int i = n; i >= 1; --i) lines += "x" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    for (int i = n; i >= 1; --i) lines += concat({"x", std::to_string(i), "=", std::to_string(i), "\n"});
     const Outcome run = runGaussSolve({}, input);
     EXPECT_EQ(run.out, lines);
     EXPECT_EQ(run.err, "");

@@ -174,7 +174,7 @@ TEST(GaussSolveOutput, FailedWriteEndsTheRunAtOnce) {
     for (int r = 1; r <= 254; ++r) {
         for (int c = 1; c <= 255; ++c) {
             const char *cell = c == 255 ? "1" : c == r ? (r == 254 ? "0" : "2") : "0.001";
-            system += (c > 1 ? "\t" : "") + std::string(cell);
+            system.append(c > 1 ? "\t" : "").append(cell);
         }
         system += '\n';
     }

@@ -2,6 +2,7 @@
 // same cell texts: the triangular matrix, the result lines, one warning per
 // zero-diagonal box, and the error box's text for a failure.
 #include "app/errorbox.h"
+#include "numbers/concat.h"
 #include "numbers/numtext.h"
 #include "solver/state.h"
 #include "tests/cli/process.h"
@@ -38,8 +39,8 @@ Cells randomSystem(std::mt19937 &random) {
         for (std::string &text : row) {
             switch (pick(40)) {
             case 0: text = pick(2) ? "" : "abc"; break;
-            case 1: text = "1E" + std::to_string(pick(620) - 310); break;
-            case 2: text = "-" + std::to_string(pick(9) + 1) + "E" + std::to_string(pick(40) + 280); break;
+            case 1: text = concat({"1E", std::to_string(pick(620) - 310)}); break;
+            case 2: text = concat({"-", std::to_string(pick(9) + 1), "E", std::to_string(pick(40) + 280)}); break;
             case 3: case 4: case 5: case 6: case 7: case 8:
                 text = std::to_string(pick(200) - 100) + "." + std::to_string(pick(1000));
                 break;
@@ -82,7 +83,7 @@ Shown throughTheWindow(const Cells &cells) {
     warnings();
     if (failed(0)) return shown;
     for (int r = 0; r < n; ++r) {
-        for (int c = 0; c <= n; ++c) shown.out += (c ? "\t" : "") + form.StringGrid1->cell(c, r).toStdString();
+        for (int c = 0; c <= n; ++c) shown.out.append(c ? "\t" : "").append(form.StringGrid1->cell(c, r).toStdString());
         shown.out += "\n";
     }
     form.Button4Click();
@@ -129,7 +130,7 @@ std::string withoutRows(std::string err) {
     for (std::size_t at = err.find(mark); at != std::string::npos; at = err.find(mark, at + 1)) {
         const std::size_t digits = at + mark.size();
         const std::size_t end = err.find('\n', digits);
-        err.replace(digits, end - digits, "?");
+        err.replace(digits, end - digits, 1, '?');
     }
     return err;
 }

@@ -103,7 +103,7 @@ TEST(GaussSolveSteps, OutputThatCannotBeWritten) {
 TEST(GaussSolveSteps, ChangedRowsAboveTwentyUnknowns) {
     std::string system;
     for (int r = 0; r < 21; ++r) {
-        for (int c = 0; c <= 21; ++c) system += (c ? " " : "") + std::string(c == r ? "2" : c == 21 ? "4" : "0");
+        for (int c = 0; c <= 21; ++c) system.append(c ? " " : "").append(c == r ? "2" : c == 21 ? "4" : "0");
         system += '\n';
     }
     const Outcome rows = runGaussSolve({"--steps"}, system);
@@ -172,7 +172,7 @@ template <class Cell>
 std::string systemOf(int n, Cell cell) {
     std::string text;
     for (int i = 1; i <= n; ++i) {
-        for (int k = 1; k <= n + 1; ++k) text += (k > 1 ? " " : "") + cell(i, k);
+        for (int k = 1; k <= n + 1; ++k) text.append(k > 1 ? " " : "").append(cell(i, k));
         text += '\n';
     }
     return text;

@@ -1,6 +1,7 @@
 // Texts from files in messages: escaped where a terminal would act on them
 // or show nothing, cut when long, with the full length given.
 #include "documents/messagetext.h"
+#include "numbers/concat.h"
 
 #include <gtest/gtest.h>
 
@@ -40,16 +41,16 @@ TEST(MessageText, QuotesCutLongTexts) {
         std::string text, shown;
     } cases[] = {
         {"", "''"},
-        {std::string(64, '7'), "'" + std::string(64, '7') + "'"},
-        {std::string(65, '7'), "'" + std::string(48, '7') + "…' (65 символов)"},
-        {std::string(1001, 'x'), "'" + std::string(48, 'x') + "…' (1001 символ)"},
-        {std::string(102, 'x'), "'" + std::string(48, 'x') + "…' (102 символа)"},
-        {std::string(111, 'x'), "'" + std::string(48, 'x') + "…' (111 символов)"},
-        {std::string(121, 'x'), "'" + std::string(48, 'x') + "…' (121 символ)"},
+        {std::string(64, '7'), concat({"'", std::string(64, '7'), "'"})},
+        {std::string(65, '7'), concat({"'", std::string(48, '7'), "…' (65 символов)"})},
+        {std::string(1001, 'x'), concat({"'", std::string(48, 'x'), "…' (1001 символ)"})},
+        {std::string(102, 'x'), concat({"'", std::string(48, 'x'), "…' (102 символа)"})},
+        {std::string(111, 'x'), concat({"'", std::string(48, 'x'), "…' (111 символов)"})},
+        {std::string(121, 'x'), concat({"'", std::string(48, 'x'), "…' (121 символ)"})},
         // Characters, not bytes; an escape is never split.
         {[] { std::string s; for (int i = 0; i < 70; ++i) s += "я"; return s; }(),
          [] { std::string s = "'"; for (int i = 0; i < 48; ++i) s += "я"; return s + "…' (70 символов)"; }()},
-        {std::string(47, '1') + "\x1B" + std::string(30, '1'), "'" + std::string(47, '1') + "\\x1B…' (78 символов)"},
+        {std::string(47, '1') + "\x1B" + std::string(30, '1'), concat({"'", std::string(47, '1'), "\\x1B…' (78 символов)"})},
     };
     for (const Case &c : cases) EXPECT_EQ(quoteForMessage(c.text), c.shown);
 
@@ -57,8 +58,8 @@ TEST(MessageText, QuotesCutLongTexts) {
               "'1\\x1B' is not a valid floating point value");
     EXPECT_EQ(safeMessage("'it's' is not a valid integer value"), "'it's' is not a valid integer value");
     EXPECT_EQ(safeMessage("Floating point overflow"), "Floating point overflow");
-    EXPECT_EQ(safeMessage("'" + std::string(100, '5') + "' is not a valid floating point value"),
-              "'" + std::string(48, '5') + "…' (100 символов) is not a valid floating point value");
+    EXPECT_EQ(safeMessage(concat({"'", std::string(100, '5'), "' is not a valid floating point value"})),
+              concat({"'", std::string(48, '5'), "…' (100 символов) is not a valid floating point value"}));
 }
 
 } // namespace

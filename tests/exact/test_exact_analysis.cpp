@@ -3,6 +3,7 @@
 // systems checked by multiplying back.
 #include "exact/analysis.h"
 #include "exact/decimal.h"
+#include "numbers/concat.h"
 #include "numbers/errors.h"
 #include "numbers/numtext.h"
 #include "tests/exact/systems.h"
@@ -235,8 +236,9 @@ TEST(ExactRandom, SolutionsMultiplyBackAndMatchFlint) {
             for (int i = 0; i < n * (n + 1); ++i) {
                 const long long digits = static_cast<long long>(random() % 1000000000000000ull);
                 const int exponent = int(random() % unsigned(spread)) - spread / 2;
-                std::string text = (random() & 1 ? "-" : "") + std::to_string(digits / 100000) + separator +
-                                   std::to_string(100000 + digits % 100000).substr(1) + "E" + std::to_string(exponent);
+                const char *sign = random() & 1 ? "-" : "";
+                std::string text = concat({sign, std::to_string(digits / 100000), std::string_view(&separator, 1),
+                                           std::to_string(100000 + digits % 100000).substr(1), "E", std::to_string(exponent)});
                 system.cells.push_back(text);
             }
             const Analysis a = exact::analyse(system);

@@ -6,6 +6,7 @@
 #include "exact/analysis.h"
 #include "exact/decimal.h"
 #include "exact/report.h"
+#include "numbers/concat.h"
 #include "numbers/numerals.h"
 #include "tests/support/hostilesystems.h"
 
@@ -159,7 +160,7 @@ TEST(ShortenedLine, KeepsBothEndsAndSaysHowMuchIsLeftOut) {
                   {112, "знаков"}, {121, "знак"}, {122, "знака"}, {1001, "знак"}, {1012, "знаков"}};
     for (const auto &c : counts) {
         const std::string line(952 + c.left, 'a');
-        EXPECT_NE(exact::shortenedLine(line, 1000).find(" " + std::to_string(c.left) + " " + c.noun + " …"),
+        EXPECT_NE(exact::shortenedLine(line, 1000).find(concat({" ", std::to_string(c.left), " ", c.noun, " …"})),
                   std::string::npos)
             << c.left;
     }

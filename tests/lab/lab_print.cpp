@@ -5,6 +5,7 @@
 // by " | "), x as typed, the exchanges "k:row:column", and the failure
 // "message @ step", each empty when there is none.
 #include "lab/pass.h"
+#include "numbers/concat.h"
 
 #include <iostream>
 #include <sstream>
@@ -33,7 +34,7 @@ int main() {
         for (std::int32_t r = 1; r <= result.matrix.rows(); ++r) {
             if (r > 1) line += " | ";
             for (std::int32_t c = 1; c <= result.matrix.columns(); ++c)
-                line += (c > 1 ? " " : "") + std::string(result.matrix(r, c));
+                line.append(c > 1 ? " " : "").append(result.matrix(r, c));
         }
         std::cout << line << '\n';
         line.clear();
@@ -42,7 +43,7 @@ int main() {
         line.clear();
         for (std::size_t i = 0; i < result.exchanges.size(); ++i) {
             const auto &e = result.exchanges[i];
-            line += (i ? " " : "") + std::to_string(e.step) + ":" + std::to_string(e.row) + ":" + std::to_string(e.column);
+            line += gauss::concat({i ? " " : "", std::to_string(e.step), ":", std::to_string(e.row), ":", std::to_string(e.column)});
         }
         std::cout << line << '\n';
         if (result.failure) std::cout << result.failure->message << " @ " << result.failure->step;

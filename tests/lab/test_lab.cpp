@@ -3,6 +3,7 @@
 // or by tests/lab/check_lab.py's independent implementation.
 #include "lab/pass.h"
 
+#include "numbers/concat.h"
 #include "tests/solver/fakewindow.h"
 #include "solver/commands.h"
 #include "numbers/errors.h"
@@ -88,7 +89,7 @@ CommandRun runCommands(const Cells &cells) {
 // x_n first, as Memo1 shows them.
 std::vector<std::string> memoLines(const LabResult &result) {
     std::vector<std::string> lines;
-    for (std::size_t i = result.x.size(); i-- > 0;) lines.push_back("x" + std::to_string(i + 1) + "=" + result.x[i]);
+    for (std::size_t i = result.x.size(); i-- > 0;) lines.push_back(concat({"x", std::to_string(i + 1), "=", result.x[i]}));
     return lines;
 }
 
@@ -166,7 +167,7 @@ TEST_F(LabDefault, PartialPivotingGivesThePivotingPassDigits) {
         // Only readable cells: loadSystem reports no place for a bad one.
         for (auto &row : cells)
             for (auto &cell : row)
-                if (cell.empty() || cell == "1/3" || cell == "1E400") cell = "0";
+                if (cell.empty() || cell == "1/3" || cell == "1E400") cell.assign(1, '0');
         const int n = int(cells.size());
         std::vector<std::string> flat;
         for (const auto &row : cells) flat.insert(flat.end(), row.begin(), row.end());
@@ -213,8 +214,8 @@ struct KnownCase {
 std::string exchangeText(const LabResult &result) {
     std::string text;
     for (const auto &e : result.exchanges)
-        text += (text.empty() ? "" : " ") + std::to_string(e.step) + ":" + std::to_string(e.row) + ":" +
-                std::to_string(e.column);
+        text += concat({text.empty() ? "" : " ", std::to_string(e.step), ":", std::to_string(e.row), ":",
+                        std::to_string(e.column)});
     return text;
 }
 
@@ -553,7 +554,7 @@ public:
 private:
     static std::string row(const LabView &view, std::int32_t r) {
         std::string text;
-        for (std::int32_t c = 1; c <= view.n() + 1; ++c) text += (c > 1 ? " " : "") + view.text(r, c);
+        for (std::int32_t c = 1; c <= view.n() + 1; ++c) text.append(c > 1 ? " " : "").append(view.text(r, c));
         return text;
     }
 };

@@ -1,5 +1,6 @@
 // TextToInteger and IntegerToText.
 #include "numbers/errors.h"
+#include "numbers/concat.h"
 #include "numbers/numtext.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ struct IntegerCase {
 
 // Expects text to fail with the message that quotes it byte for byte.
 void expectIntegerFailure(std::string_view text) {
-    const std::string expected = "'" + std::string(text) + "' is not a valid integer value";
+    const std::string expected = concat({"'", text, "' is not a valid integer value"});
     try {
         const std::int32_t value = TextToInteger(text);
         ADD_FAILURE() << "'" << text << "' gave " << value << ", expected EConvertError";

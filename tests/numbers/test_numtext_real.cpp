@@ -3,6 +3,7 @@
 // Expected extended bit patterns were worked out with exact rational
 // arithmetic that rounds each step of the algorithm to 64 bits by hand.
 #include "numbers/errors.h"
+#include "numbers/concat.h"
 #include "numbers/numtext.h"
 #include "tests/numbers/test_numtext_support.h"
 
@@ -497,7 +498,7 @@ TEST(TextToReal, ShortTextEdges) {
     for (const auto &c : cases) {
         const auto value = readText(c.text);
         ASSERT_TRUE(value.has_value()) << c.text;
-        const auto slow = readText(" " + std::string(c.text));
+        const auto slow = readText(concat({" ", c.text}));
         EXPECT_EQ(bitsOf(*value), bitsOf(*slow)) << c.text;
         EXPECT_EQ(bitsOf(*value), c.bits) << c.text << ": " << hex(bitsOf(*value));
     }
@@ -515,7 +516,7 @@ TEST(TextToReal, TextAtTheEndOfReadableMemory) {
         std::memcpy(guard - text.size(), text.data(), text.size());
         const auto value = readText(std::string_view(guard - text.size(), text.size()));
         ASSERT_TRUE(value.has_value()) << text;
-        EXPECT_EQ(bitsOf(*value), bitsOf(*readText(" " + std::string(text)))) << text;
+        EXPECT_EQ(bitsOf(*value), bitsOf(*readText(concat({" ", text})))) << text;
     }
     munmap(map, 2 * page);
 }

@@ -286,7 +286,7 @@ TEST(Steps, PivotingHistoryGivesEveryStepsMatrixBitForBit) {
         stream.end();
 
         const StepHistory history = StepHistory::pivoting(n, cells);
-        ASSERT_TRUE(history.pivoting());
+        ASSERT_TRUE(history.isPivoting());
         ASSERT_EQ(history.steps().size(), watcher.seen.size()) << "trial " << trial;
         StepMatrix matrix;
         for (std::size_t j = 0; j < watcher.seen.size(); ++j) {

@@ -73,7 +73,7 @@ TEST(BlockText, SplitsRowsAndCells) {
 TEST(BlockText, LargeBlockSplitsInOneSweep) {
     std::string text;
     for (int r = 0; r < 254; ++r) {
-        for (int c = 0; c < 255; ++c) text += (c ? "\t" : "") + std::to_string(r * 1000 + c);
+        for (int c = 0; c < 255; ++c) text.append(c ? "\t" : "").append(std::to_string(r * 1000 + c));
         text += "\r\n";
     }
     const Block block = split(text);

@@ -1,6 +1,7 @@
 // Planning a paste without a grid or a window: what lands where, and why a
 // block is refused.
 #include "textio/pasteblock.h"
+#include "numbers/concat.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +107,7 @@ TEST(PasteBlockTest, CellsWithASignOfTheirOwnStayValidWhereverThePlanMoves) {
     moved.push_back(std::move(planned));
     moved.resize(20); // moves it again
     ASSERT_EQ(moved[0].rows, 10);
-    for (int i = 0; i < 100; ++i) EXPECT_EQ(moved[0].cell(i % 10, i / 10), "-" + std::to_string(i));
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(moved[0].cell(i % 10, i / 10), concat({"-", std::to_string(i)}));
 }
 
 TEST(PasteBlockTest, RefusalsSayWhyAndHowFarTheBlockWouldReach) {

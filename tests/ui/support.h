@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "solver/state.h"
 #include "ui/failure.h"
+#include "ui/filechooser.h"
 #include "ui/mainwindow.h"
 #include "ui/stringgrid.h"
 
@@ -24,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gauss::testing {
@@ -40,6 +42,18 @@ inline bool showActive(QWidget &window) {
     window.activateWindow();
     return QTest::qWaitForWindowActive(&window);
 }
+
+// Puts chooser in place of the file dialog while it lives.
+class ScopedFileChooser {
+public:
+    explicit ScopedFileChooser(FileChooser chooser) : replaced_(setFileChooser(std::move(chooser))) {}
+    ~ScopedFileChooser() { setFileChooser(std::move(replaced_)); }
+    ScopedFileChooser(const ScopedFileChooser &) = delete;
+    ScopedFileChooser &operator=(const ScopedFileChooser &) = delete;
+
+private:
+    FileChooser replaced_;
+};
 
 // Rows of cell texts: row r goes into cells (c, r).
 using Rows = std::vector<std::vector<QString>>;

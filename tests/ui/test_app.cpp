@@ -6,6 +6,7 @@
 
 #include "numbers/errors.h"
 #include "numbers/numtext.h"
+#include "tests/support/fullstopcases.h"
 #include "tests/ui/support.h"
 #include "ui/button.h"
 #include "ui/failure.h"
@@ -67,30 +68,9 @@ TEST(TitleTest, RunningProgramIsTitledAfterItsFile) {
     EXPECT_EQ(applicationTitle(), QStringLiteral("ui_tests"));
 }
 
+// The same table as the UTF-8 messages': the box decides on a QString's last unit.
 TEST(ErrorBoxTextTest, FullStopIsAddedAfterCharactersAboveTheFullStop) {
-    struct Case {
-        const char *message;
-        const char *shown;
-    };
-    const Case cases[] = {
-        {"", ""},
-        {"Floating point division by zero", "Floating point division by zero."},
-        {"'abc' is not a valid integer value", "'abc' is not a valid integer value."},
-        {"больше 254", "больше 254."},
-        {"Количество переменных", "Количество переменных."}, // Cyrillic lies above in any code page
-        {"ends with a colon:", "ends with a colon:."},
-        {"ends with a slash/", "ends with a slash/."},
-        {"what?", "what?."},
-        {"Done.", "Done."},
-        {"Stop!", "Stop!"},
-        {"(note)", "(note)"},
-        {"a, b,", "a, b,"},
-        {"dash-", "dash-"},
-        {"quote'", "quote'"},
-        {"blank ", "blank "},
-        {"line\n", "line\n"},
-    };
-    for (const Case &c : cases) {
+    for (const auto &c : testing::kFullStopCases) {
         EXPECT_EQ(errorBoxText(QString::fromUtf8(c.message)), QString::fromUtf8(c.shown)) << c.message;
     }
 }

@@ -62,9 +62,10 @@ class EntryPointsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         form = freshWindowWith(kThree);
-        form->setFileChooser([this](QWidget *, bool save) {
-            asked << save;
-            return QString(); // cancelled: nothing opens, nothing is written
+        chooser.reset(); // a test may set up again: the one replaced goes back first
+        chooser = std::make_unique<testing::ScopedFileChooser>([this](QWidget *, const FileQuestion &question) {
+            asked << question.save;
+            return FileChoice(); // cancelled: nothing opens, nothing is written
         });
     }
     void TearDown() override {
@@ -103,6 +104,7 @@ protected:
 
     std::unique_ptr<TForm1> form;
     QList<bool> asked; // the file chooser's calls: true for a save
+    std::unique_ptr<testing::ScopedFileChooser> chooser;
 };
 
 TEST_F(EntryPointsTest, ButtonsLieInTheFreeAreaOutOfTheTabCycleWithTheirKeysInTheirHints) {

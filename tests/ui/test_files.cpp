@@ -47,9 +47,10 @@ protected:
         form = std::make_unique<TForm1>();
         ASSERT_TRUE(testing::showActive(*form));
         ASSERT_TRUE(dir.isValid());
-        form->setFileChooser([this](QWidget *, bool save) {
+        chooser.reset(); // a test may set up again: the one replaced goes back first
+        chooser = std::make_unique<testing::ScopedFileChooser>([this](QWidget *, const FileQuestion &question) {
             ++asked;
-            return save ? saveTo : openFrom;
+            return FileChoice{question.save ? saveTo : openFrom, {}};
         });
     }
 
@@ -86,6 +87,7 @@ protected:
     std::unique_ptr<QMenu> menu;
     QString openFrom, saveTo;
     int asked = 0;
+    std::unique_ptr<testing::ScopedFileChooser> chooser;
 };
 
 TEST_F(FilesTest, MatrMenuOffersOpenAndSaveAfterItsOwnItems) {
@@ -118,7 +120,7 @@ TEST_F(FilesTest, SavedSystemOpensAgainAsItWasWithTheCurrentSeparator) {
     // Into a fresh window, the current cell elsewhere: the block lands at the top-left cell.
     menu.reset(); // Matr's child
     form = std::make_unique<TForm1>();
-    form->setFileChooser([&](QWidget *, bool) { return saveTo; });
+    openFrom = saveTo;
     setSize(3);
     form->Matr->setCurrentCell(2, 2);
     form->Matr->setCell(0, 0, QStringLiteral("old"));

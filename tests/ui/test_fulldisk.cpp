@@ -120,7 +120,7 @@ TEST_F(FullDiskTest, SaveOverAnExistingFileKeepsItAndSaysWhy) {
             QString error;
             const qint64 size = gridFileText(*form->Matr, &error).toUtf8().size();
             EXPECT_TRUE(size >= c.minBytes && size <= c.maxBytes) << size;
-            form->setFileChooser([&](QWidget *, bool) { return path; });
+            const testing::ScopedFileChooser chooser([&](QWidget *, const FileQuestion &) { return FileChoice{path, {}}; });
             std::unique_ptr<QMenu> menu(form->Matr->createContextMenu());
             for (QAction *a : menu->actions())
                 if (a->objectName() == QLatin1String("saveSystemAction")) a->trigger();

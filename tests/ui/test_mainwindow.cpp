@@ -2,6 +2,7 @@
 // tab order, hints, buttons, the result box and the operations the commands use.
 #include "ui/mainwindow.h"
 
+#include "numbers/concat.h"
 #include "solver/commands.h"
 #include "numbers/errors.h"
 #include "solver/state.h"
@@ -551,7 +552,7 @@ TEST_F(MainWindowTest, MemoKeepsAllLinesInOrderAndShowsTheLast) {
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     form->Memo1->setPlainText(QStringLiteral("мой текст"));
-    for (int i = 1; i <= 300; ++i) form->appendMemo1Line("x" + std::to_string(i) + "=" + std::string(i % 7, '9'));
+    for (int i = 1; i <= 300; ++i) form->appendMemo1Line(concat({"x", std::to_string(i), "=", std::string(i % 7, '9')}));
     settle();
     const QStringList lines = form->Memo1->toPlainText().split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 301);
@@ -713,7 +714,6 @@ TEST(RunHandlerTest, FailuresReachTheReporterByTheirMessage) {
          [] { throw Exception("Количество переменных должно быть не больше 254"); },
          {QStringLiteral("Количество переменных должно быть не больше 254")}},
         {"floating point", [] { throw EZeroDivide(); }, {"Floating point division by zero"}},
-        {"abort is silent", [] { throw EAbort("never shown"); }, {}},
         {"out of memory", [] { throw std::bad_alloc(); }, {QString::fromUtf8(std::bad_alloc().what())}},
         {"other std", [] { throw std::runtime_error("broken"); }, {"broken"}},
     };

@@ -409,6 +409,42 @@ TEST_F(StepsWindowTest, MegabyteCellInAFailure) {
     EXPECT_LT(window->detail()->text().size(), 5000);
 }
 
+// Whether text holds half a surrogate pair anywhere.
+bool holdsHalfAPair(const QString &text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && (i + 1 == text.size() || !text.at(i + 1).isLowSurrogate())) return true;
+        if (text.at(i).isLowSurrogate() && (i == 0 || !text.at(i - 1).isHighSurrogate())) return true;
+    }
+    return false;
+}
+
+// A failure quoting a long cell of characters beyond the 16-bit range: the
+// line to copy from and the list cut it between characters. The three cells
+// put the pairs so that each cut, head and tail, lands inside one in some.
+TEST_F(StepsWindowTest, LongCellOfPairsInAFailureIsCutBetweenCharacters) {
+    const QString pairs = QString::fromUcs4(U"\U0001F600").repeated(1 << 17);
+    for (const QString &cell : {pairs, QStringLiteral("a") + pairs, pairs + QStringLiteral("b")}) {
+        const auto form = freshWindowWith(Rows{{cell, QStringLiteral("1")}});
+        const FailureReporter previous = setFailureReporter([](QWidget *, const QString &) {});
+        form->Button3Click();
+        setFailureReporter(previous);
+        StepsWindow *window = open(*form);
+        settle();
+        const int last = int(window->history()->size()) - 1;
+        ASSERT_EQ(window->currentStep(), last);
+        const QString title = QString::fromStdString(stepTitle(*window->history(), std::size_t(last)));
+        const QString line = window->stepLine()->text();
+        ASSERT_LT(line.size(), title.size());
+        EXPECT_FALSE(holdsHalfAPair(line)) << cell.size();
+        EXPECT_TRUE(line.startsWith(title.left(40))) << cell.size();
+        EXPECT_TRUE(line.endsWith(title.right(40))) << cell.size();
+        const QString item = window->stepList()->model()->index(last, 0).data().toString();
+        ASSERT_LT(item.size(), title.size());
+        EXPECT_FALSE(holdsHalfAPair(item)) << cell.size();
+        window->close();
+    }
+}
+
 // Screen readers meet it as a window of its own, by its title.
 TEST_F(StepsWindowTest, PublishedAsAWindow) {
     const auto form = freshWindowWith(kThree);

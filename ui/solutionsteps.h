@@ -2,8 +2,8 @@
 // in the window, made when first opened, with a notice when they are not
 // those of the system as it stands. It runs no command: the main window's
 // handlers do, and tell it when the record or the system changes.
-#ifndef GAUSS_UI_STEPSCONTROLLER_H
-#define GAUSS_UI_STEPSCONTROLLER_H
+#ifndef GAUSS_UI_SOLUTIONSTEPS_H
+#define GAUSS_UI_SOLUTIONSTEPS_H
 
 #include "lab/pass.h"
 #include "solver/passrecord.h"
@@ -106,4 +106,4 @@ private:
 
 } // namespace gauss
 
-#endif // GAUSS_UI_STEPSCONTROLLER_H
+#endif // GAUSS_UI_SOLUTIONSTEPS_H

@@ -1,4 +1,4 @@
-#include "ui/stepscontroller.h"
+#include "ui/solutionsteps.h"
 
 #include "lab/steprecord.h"
 #include "numbers/numtext.h"
