@@ -51,6 +51,23 @@ constexpr std::array<std::uint64_t, 20> kHalves = [] {
     return halves;
 }();
 
+// 10^d shifted to its top bit, the shift and the reciprocal that
+// detail::divideByNormal takes, d from 0 to 19.
+struct Normalised {
+    std::uint64_t divisor[20];
+    int shift[20];
+    std::uint64_t inverse[20];
+};
+constexpr Normalised kNormalised = [] {
+    Normalised table{};
+    for (std::size_t d = 0; d < 20; ++d) {
+        table.shift[d] = __builtin_clzll(detail::kDecPowers[d]);
+        table.divisor[d] = detail::kDecPowers[d] << table.shift[d];
+        table.inverse[d] = std::uint64_t(~u128(0) / table.divisor[d] - (u128(1) << 64));
+    }
+    return table;
+}();
+
 // Exponents below this in magnitude keep every result of two operations far
 // from the limits: no test of overflow or underflow is needed for them.
 constexpr std::int32_t kCalm = 400'000'000;
@@ -99,15 +116,22 @@ int subtractRowFor(Dec *t, const Dec *s, Dec m, int from, int count) {
                     const std::uint64_t large = (product + largeHalf) / largeUnit;
                     q = big ? large : small;
                 } else {
-                    W smallRest;
-                    const std::uint64_t small = std::uint64_t(quotientByPow10<W>(product, K - 1, smallRest));
-                    // Both ways worked out and one taken: which one the data decides.
+                    // P / 10^(K-1) by the constant's reciprocal: P < 10^(2K)
+                    // = 10^(K+1) * 10^(K-1) and 10^(K+1) < 2^64, so P shifted
+                    // by the divisor's leading zeros has its high word below
+                    // the shifted divisor, as the division needs.
+                    constexpr std::uint64_t d = detail::kDecPowers[K - 1];
+                    constexpr int shiftBits = __builtin_clzll(d);
+                    constexpr std::uint64_t normal = d << shiftBits;
+                    constexpr std::uint64_t inverse = std::uint64_t(~u128(0) / normal - (u128(1) << 64));
+                    std::uint64_t r;
+                    const std::uint64_t small = detail::divideByNormal(product << shiftBits, normal, inverse, r);
                     const std::uint64_t large = small / 10;
-                    const W largeRest = product - W(large) * power<W>(K);
                     q = big ? large : small;
-                    const W rest = big ? largeRest : smallRest;
-                    const W unit = big ? power<W>(K) : power<W>(K - 1);
-                    q += !Chop && 2 * rest >= unit;
+                    // Half of the unit dropped: of 10^(K-1) in r (shifted), of
+                    // 10^K in the digit small % 10.
+                    const bool up = big ? small - 10 * large >= 5 : r >= normal / 2;
+                    q += !Chop && up;
                 }
                 const bool carried = q == top;
                 q = carried ? top / 10 : q;
@@ -163,8 +187,19 @@ int subtractRowFor(Dec *t, const Dec *s, Dec m, int from, int count) {
                         const std::uint64_t half = Chop ? 0 : kHalves[std::size_t(drop)];
                         kept = quotientByPow10<W>(sum + half, drop, r);
                     } else {
-                        kept = std::uint64_t(quotientByPow10<W>(sum, drop, r));
-                        kept += !Chop && 2 * r >= power<W>(drop);
+                        // The quotient has K digits: below 2^64, and the
+                        // sum shifted by the divisor's leading zeros below
+                        // 2^128 for a divisor of one word (drop <= 19).
+                        if (drop <= 19) [[likely]] {
+                            const auto d = std::size_t(drop);
+                            std::uint64_t rest;
+                            kept = detail::divideByNormal(sum << kNormalised.shift[d], kNormalised.divisor[d],
+                                                          kNormalised.inverse[d], rest);
+                            kept += !Chop && rest >= kNormalised.divisor[d] / 2;
+                        } else {
+                            kept = std::uint64_t(quotientByPow10<W>(sum, drop, r));
+                            kept += !Chop && 2 * r >= power<W>(drop);
+                        }
                     }
                     const bool carry = kept == top;
                     result = Dec{carry ? top / 10 : kept, lowExp + drop + carry, negative};
