@@ -158,22 +158,25 @@ int subtractRowFor(Dec *t, const Dec *s, Dec m, int from, int count) {
                     continue;
                 }
                 // The sum of a and -p.
-                const bool aHigher = a.exponent >= productExponent;
+                // The higher is the one of the larger exponent, of the larger
+                // significand at a tie, so that its magnitude is the larger:
+                // the sum takes its sign, and the difference never goes below zero.
+                const bool aHigher =
+                    (a.exponent > productExponent) | ((a.exponent == productExponent) & (a.significand >= q));
                 const std::uint64_t highSig = aHigher ? a.significand : q, lowSig = aHigher ? q : a.significand;
                 const std::int32_t highExp = aHigher ? a.exponent : productExponent;
                 const std::int32_t lowExp = aHigher ? productExponent : a.exponent;
-                const bool highNeg = aHigher ? a.negative : productNegative;
-                const bool lowNeg = aHigher ? productNegative : a.negative;
+                const bool negative = aHigher ? a.negative : productNegative;
                 const std::int32_t gap = highExp - lowExp;
                 if (gap > K + 2) [[unlikely]] {
                     t[c] = format.add(a, Dec{q, productExponent, productNegative});
                     continue;
                 }
                 const W wide = W(highSig) * power<W>(gap);
-                const bool same = highNeg == lowNeg;
-                const bool lowLarger = wide < lowSig;
-                const W sum = same ? wide + lowSig : (lowLarger ? W(lowSig) - wide : wide - lowSig);
-                const bool negative = same ? highNeg : (lowLarger ? lowNeg : highNeg);
+                // wide +- low by low's two's complement (low < 2^63), not by a
+                // branch on the signs, which no predictor guesses.
+                const W flip = W(0) - W(a.negative != productNegative);
+                const W sum = wide + ((W(lowSig) ^ flip) - flip);
                 if (sum == 0) [[unlikely]] {
                     t[c] = Dec{};
                     continue;
