@@ -56,7 +56,11 @@ inline constexpr std::array<std::uint64_t, 20> kDecPowers = [] {
 
 inline int digitCount(u128 m) noexcept { // m > 0
     const auto high = static_cast<std::uint64_t>(m >> 64);
-    const int bits = high ? 128 - __builtin_clzll(high) : 64 - __builtin_clzll(static_cast<std::uint64_t>(m));
+    // Both words' lengths and one taken without a branch: which word holds
+    // the top bit varies from one result to the next.
+    const int highBits = 128 - __builtin_clzll(high | 1), lowBits = 64 - __builtin_clzll(std::uint64_t(m) | 1);
+    const int mask = -int(high != 0);
+    const int bits = (highBits & mask) | (lowBits & ~mask);
     // floor(bits * log10 2) is the count or one less.
     const int estimate = (bits * 1233) >> 12;
     return estimate + (m >= gauss::detail::kPowersOfTen[std::size_t(estimate)]);
@@ -128,8 +132,9 @@ inline constexpr std::array<std::uint64_t, 20> kReciprocals64 = [] {
 [[gnu::always_inline]] inline std::uint64_t divideByNormal(u128 u, std::uint64_t d, std::uint64_t inverse,
                                                            std::uint64_t &rest) noexcept {
     const auto u1 = std::uint64_t(u >> 64), u0 = std::uint64_t(u);
-    const u128 estimate = u128(inverse) * u1 + ((u128(u1 + 1) << 64) | u0); // mod 2^128
-    auto q = std::uint64_t(estimate >> 64);
+    // inverse * u1 + u0 < 2^128; the high word then gains u1 + 1 mod 2^64.
+    const u128 estimate = u128(inverse) * u1 + u0;
+    std::uint64_t q = std::uint64_t(estimate >> 64) + u1 + 1;
     std::uint64_t r = u0 - q * d; // mod 2^64
     const bool over = r > std::uint64_t(estimate);
     q -= over;

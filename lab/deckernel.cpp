@@ -68,6 +68,61 @@ constexpr Normalised kNormalised = [] {
     return table;
 }();
 
+// x / 10^d for x < 10^(d+k), k <= 18 digits in the quotient, by a 64-bit
+// multiplication: x cut to its top 64 bits (x >> shift), times
+// floor(2^(64+shift) / 10^d), high word. With shift chosen so that x >> shift
+// < 2^64 and 2^shift < 10^d, the multiplier fits 64 bits and the estimate is
+// at most 2 below the quotient (each of the two cuts loses less than one);
+// the remainder, below 3 * 10^d < 2^64 (d <= 18), is exact in the low words.
+struct Cut {
+    int shift = 0;
+    std::uint64_t multiplier = 0, divisor = 1;
+
+    static constexpr int bitLength(u128 x) {
+        int bits = 0;
+        for (; x; x >>= 1) ++bits;
+        return bits;
+    }
+    static constexpr Cut of(int d, int k) {
+        Cut cut;
+        cut.divisor = detail::kDecPowers[std::size_t(d)];
+        const int bits = bitLength(gauss::detail::kPowersOfTen[std::size_t(d + k)] - 1);
+        cut.shift = bits > 64 ? bits - 64 : 0;
+        const u128 multiplier = (u128(1) << (64 + cut.shift)) / cut.divisor;
+        // Throws, and so fails to compile, where the bounds above fail:
+        // d = 0 takes 2^64 - 1, one below, and the first correction.
+        if (d == 0) cut.multiplier = ~std::uint64_t(0);
+        else if ((multiplier >> 64) != 0 || d > 18) throw "a multiplier past 64 bits";
+        else cut.multiplier = std::uint64_t(multiplier);
+        return cut;
+    }
+    [[gnu::always_inline]] std::uint64_t divide(u128 x, std::uint64_t &rest) const {
+        std::uint64_t q = std::uint64_t((u128(std::uint64_t(x >> shift)) * multiplier) >> 64);
+        std::uint64_t r = std::uint64_t(x) - q * divisor; // mod 2^64, exact
+        for (int i = 0; i < 2; ++i) { // by masks: no branch on how far off the estimate is
+            const bool more = r >= divisor;
+            q += more;
+            r -= divisor & (0 - std::uint64_t(more));
+        }
+        rest = r;
+        return q;
+    }
+};
+
+// Cut::divide with every constant known to the compiler.
+template <int Shift, std::uint64_t Multiplier, std::uint64_t Divisor>
+[[gnu::always_inline]] inline std::uint64_t cutDivide(u128 x, std::uint64_t &rest) {
+    std::uint64_t q = std::uint64_t((u128(std::uint64_t(x >> Shift)) * Multiplier) >> 64);
+    std::uint64_t r = std::uint64_t(x) - q * Divisor; // mod 2^64, exact
+    for (int i = 0; i < 2; ++i) { // by masks: no branch on how far off the estimate is
+        const bool more = r >= Divisor;
+        q += more;
+        r -= Divisor & (0 - std::uint64_t(more));
+    }
+    rest = r;
+    return q;
+}
+
 // Exponents below this in magnitude keep every result of two operations far
 // from the limits: no test of overflow or underflow is needed for them.
 constexpr std::int32_t kCalm = 400'000'000;
@@ -82,6 +137,15 @@ bool calm(const Dec &v) { // zero too
 template <int K, bool Chop>
 int subtractRowFor(Dec *t, const Dec *s, Dec m, int from, int count) {
     using W = std::conditional_t<(K <= 8), std::uint64_t, u128>;
+    // A product of 2K digits to K + 1; a sum of K + d digits to K, d up to
+    // 18 (a sum has at most 2K + 3 digits: d <= K + 3, the rest rare).
+    static constexpr Cut kProductCut = Cut::of(K - 1, K + 1);
+    static constexpr int kLastCut = K + 3 < 18 ? K + 3 : 18;
+    static constexpr auto kSumCuts = [] {
+        std::array<Cut, 19> cuts{};
+        for (int d = 0; d <= kLastCut; ++d) cuts[std::size_t(d)] = Cut::of(d, K);
+        return cuts;
+    }();
     const DecFormat format(K, Chop);
     const std::uint64_t top = detail::kDecPowers[K];
     const W bigProduct = power<W>(2 * K - 1);
@@ -116,21 +180,16 @@ int subtractRowFor(Dec *t, const Dec *s, Dec m, int from, int count) {
                     const std::uint64_t large = (product + largeHalf) / largeUnit;
                     q = big ? large : small;
                 } else {
-                    // P / 10^(K-1) by the constant's reciprocal: P < 10^(2K)
-                    // = 10^(K+1) * 10^(K-1) and 10^(K+1) < 2^64, so P shifted
-                    // by the divisor's leading zeros has its high word below
-                    // the shifted divisor, as the division needs.
-                    constexpr std::uint64_t d = detail::kDecPowers[K - 1];
-                    constexpr int shiftBits = __builtin_clzll(d);
-                    constexpr std::uint64_t normal = d << shiftBits;
-                    constexpr std::uint64_t inverse = std::uint64_t(~u128(0) / normal - (u128(1) << 64));
                     std::uint64_t r;
-                    const std::uint64_t small = detail::divideByNormal(product << shiftBits, normal, inverse, r);
+                    constexpr Cut cut = kProductCut;
+                    const std::uint64_t small = cutDivide<cut.shift, cut.multiplier, cut.divisor>(product, r);
                     const std::uint64_t large = small / 10;
-                    q = big ? large : small;
-                    // Half of the unit dropped: of 10^(K-1) in r (shifted), of
-                    // 10^K in the digit small % 10.
-                    const bool up = big ? small - 10 * large >= 5 : r >= normal / 2;
+                    // Half of the unit dropped: of 10^(K-1) in r, of 10^K in
+                    // the digit small % 10. Taken by a mask: big varies with
+                    // the data.
+                    const std::uint64_t mask = 0 - std::uint64_t(big);
+                    q = (large & mask) | (small & ~mask);
+                    const bool up = (big & (small - 10 * large >= 5)) | (!big & (2 * r >= detail::kDecPowers[K - 1]));
                     q += !Chop && up;
                 }
                 const bool carried = q == top;
@@ -175,8 +234,8 @@ int subtractRowFor(Dec *t, const Dec *s, Dec m, int from, int count) {
                 const W wide = W(highSig) * power<W>(gap);
                 // wide +- low by low's two's complement (low < 2^63), not by a
                 // branch on the signs, which no predictor guesses.
-                const W flip = W(0) - W(a.negative != productNegative);
-                const W sum = wide + ((W(lowSig) ^ flip) - flip);
+                const std::uint64_t flip = 0 - std::uint64_t(a.negative != productNegative);
+                const W sum = wide + W(std::int64_t((lowSig ^ flip) - flip)); // sign-extended
                 if (sum == 0) [[unlikely]] {
                     t[c] = Dec{};
                     continue;
@@ -190,15 +249,12 @@ int subtractRowFor(Dec *t, const Dec *s, Dec m, int from, int count) {
                         const std::uint64_t half = Chop ? 0 : kHalves[std::size_t(drop)];
                         kept = quotientByPow10<W>(sum + half, drop, r);
                     } else {
-                        // The quotient has K digits: below 2^64, and the
-                        // sum shifted by the divisor's leading zeros below
-                        // 2^128 for a divisor of one word (drop <= 19).
-                        if (drop <= 19) [[likely]] {
+                        // The quotient has K digits, the sum K + drop.
+                        if (drop <= kLastCut) [[likely]] {
                             const auto d = std::size_t(drop);
                             std::uint64_t rest;
-                            kept = detail::divideByNormal(sum << kNormalised.shift[d], kNormalised.divisor[d],
-                                                          kNormalised.inverse[d], rest);
-                            kept += !Chop && rest >= kNormalised.divisor[d] / 2;
+                            kept = kSumCuts[d].divide(sum, rest);
+                            kept += !Chop && 2 * rest >= detail::kDecPowers[d];
                         } else {
                             kept = std::uint64_t(quotientByPow10<W>(sum, drop, r));
                             kept += !Chop && 2 * r >= power<W>(drop);
