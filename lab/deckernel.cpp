@@ -189,8 +189,11 @@ int subtractRowFor(Dec *t, const Dec *s, Dec m, int from, int count) {
                     // the data.
                     const std::uint64_t mask = 0 - std::uint64_t(big);
                     q = (large & mask) | (small & ~mask);
-                    const bool up = (big & (small - 10 * large >= 5)) | (!big & (2 * r >= detail::kDecPowers[K - 1]));
-                    q += !Chop && up;
+                    // Half of the unit or more: the digit small % 10 at least 5,
+                    // or r at least 10^(K-1) / 2.
+                    const std::uint64_t dropped = (small - 10 * large) & mask | r & ~mask;
+                    const std::uint64_t half = 5 & mask | (detail::kDecPowers[K - 1] / 2) & ~mask;
+                    q += !Chop && dropped >= half;
                 }
                 const bool carried = q == top;
                 q = carried ? top / 10 : q;
@@ -240,7 +243,20 @@ int subtractRowFor(Dec *t, const Dec *s, Dec m, int from, int count) {
                     t[c] = Dec{};
                     continue;
                 }
-                const int drop = digitsOf(sum) - K;
+                int drop;
+                if constexpr (sizeof(W) == 8) {
+                    drop = digitsOf(sum) - K;
+                } else {
+                    // wide has K + gap digits, and adding or taking away one
+                    // significand moves it by a decade at most, unless a
+                    // difference at gap 0 or 1 cancels digits: that takes the
+                    // count. Two comparisons, not a count of digits.
+                    const std::size_t upper = std::size_t(K + gap);
+                    const u128 *powers = gauss::detail::kPowersOfTen.data();
+                    drop = gap + (sum >= powers[upper]) - (sum < powers[upper - 1]);
+                    if (sum < powers[upper - 2]) [[unlikely]]
+                        drop = digitsOf(sum) - K;
+                }
                 Dec result;
                 if (drop >= 0) [[likely]] {
                     W r;
