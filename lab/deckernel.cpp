@@ -191,8 +191,8 @@ int subtractRowFor(Dec *t, const Dec *s, Dec m, int from, int count) {
                     q = (large & mask) | (small & ~mask);
                     // Half of the unit or more: the digit small % 10 at least 5,
                     // or r at least 10^(K-1) / 2.
-                    const std::uint64_t dropped = (small - 10 * large) & mask | r & ~mask;
-                    const std::uint64_t half = 5 & mask | (detail::kDecPowers[K - 1] / 2) & ~mask;
+                    const std::uint64_t dropped = ((small - 10 * large) & mask) | (r & ~mask);
+                    const std::uint64_t half = (5 & mask) | ((detail::kDecPowers[K - 1] / 2) & ~mask);
                     q += !Chop && dropped >= half;
                 }
                 const bool carried = q == top;
