@@ -125,27 +125,6 @@ inline constexpr std::array<std::uint64_t, 20> kReciprocals64 = [] {
     r = rest;
 }
 
-// u / d and the remainder for d with its top bit set and u >> 64 below d, by
-// the reciprocal inverse = floor((2^128 - 1) / d) - 2^64 and two
-// multiplications (Moller and Granlund, "Improved division by invariant
-// integers", 2011).
-[[gnu::always_inline]] inline std::uint64_t divideByNormal(u128 u, std::uint64_t d, std::uint64_t inverse,
-                                                           std::uint64_t &rest) noexcept {
-    const auto u1 = std::uint64_t(u >> 64), u0 = std::uint64_t(u);
-    // inverse * u1 + u0 < 2^128; the high word then gains u1 + 1 mod 2^64.
-    const u128 estimate = u128(inverse) * u1 + u0;
-    std::uint64_t q = std::uint64_t(estimate >> 64) + u1 + 1;
-    std::uint64_t r = u0 - q * d; // mod 2^64
-    const bool over = r > std::uint64_t(estimate);
-    q -= over;
-    r += over ? d : 0;
-    const bool under = r >= d;
-    q += under;
-    r -= under ? d : 0;
-    rest = r;
-    return q;
-}
-
 // (high * 2^64 + low) / d for high < d, in one instruction (the library's
 // 128-bit division takes a call and tests first). For the quotients, whose
 // divisor changes with the pivot.

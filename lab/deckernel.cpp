@@ -1,7 +1,9 @@
 // The decimal elimination's inner loop for each K: the product rounded, then
 // the difference rounded, with K a constant and no branch on the data in the
-// common case (operands of similar size, away from the exponent limits).
-// Anything else takes DecFormat's own operations, which give the same results.
+// common case (operands away from the exponent limits, not cancelling). Every
+// division is by a power of ten through a multiplication: by a constant for
+// the product, by a table for the sum. Anything else takes DecFormat's own
+// operations, which give the same results.
 #include "lab/decimal.h"
 
 #include <algorithm>
@@ -49,23 +51,6 @@ constexpr std::array<std::uint64_t, 20> kHalves = [] {
     std::array<std::uint64_t, 20> halves{};
     for (std::size_t d = 1; d < halves.size(); ++d) halves[d] = detail::kDecPowers[d] / 2;
     return halves;
-}();
-
-// 10^d shifted to its top bit, the shift and the reciprocal that
-// detail::divideByNormal takes, d from 0 to 19.
-struct Normalised {
-    std::uint64_t divisor[20];
-    int shift[20];
-    std::uint64_t inverse[20];
-};
-constexpr Normalised kNormalised = [] {
-    Normalised table{};
-    for (std::size_t d = 0; d < 20; ++d) {
-        table.shift[d] = __builtin_clzll(detail::kDecPowers[d]);
-        table.divisor[d] = detail::kDecPowers[d] << table.shift[d];
-        table.inverse[d] = std::uint64_t(~u128(0) / table.divisor[d] - (u128(1) << 64));
-    }
-    return table;
 }();
 
 // x / 10^d for x < 10^(d+k), k <= 18 digits in the quotient, by a 64-bit
@@ -129,11 +114,21 @@ constexpr std::int32_t kCalm = 400'000'000;
 bool calm(const Dec &v) { // zero too
     return std::uint32_t(v.exponent + kCalm) < std::uint32_t(2 * kCalm); }
 
-// W holds every intermediate. Up to eight digits 64 bits do: a product is
-// below 10^16, a sum below 10^8 * 10^10 + 10^8, and with half a unit added
-// still below 1.6 * 10^18 < 2^63, where the reciprocal's estimate is at most
-// one less. From nine digits on, 128 bits: a product below 10^36, a sum below
-// 10^38 + 10^18 (lab/decimal.h).
+// Why every intermediate fits its type (significands of exactly K digits,
+// below 10^K <= 10^18 < 2^60; W is 64 bits up to K = 8, 128 from 9 on):
+// - the product P of two significands: below 10^(2K), 10^16 < 2^63 in 64
+//   bits, 10^36 < 2^120 in 128; its rounding divides by 10^(K-1), a quotient
+//   below 10^(K+1) <= 10^19 < 2^64 and a remainder below 3 * 10^(K-1);
+// - the sum: the higher significand times 10^gap, gap <= K + 2, plus or minus
+//   the lower one, whose two's complement (of a value below 2^63) is exact
+//   as a signed 64-bit number: below 10^(2K+2) + 10^K <= 10^18 + 10^8 in 64
+//   bits, 10^38 + 10^18 < 2^127 in 128; with half a unit added (64 bits) still
+//   below 1.6 * 10^18 < 2^63, where the reciprocal's estimate is at most one
+//   less; in 128 bits a sum of K + d digits divides by 10^d (d <= 18 here,
+//   the rest rare) to a quotient below 10^K and a remainder below 3 * 10^d <
+//   2^64 (Cut);
+// - exponents: calm operands (below 4 * 10^8 in magnitude) give exponents
+//   below 8 * 10^8 + 2K + 3 < 2^31 in every step.
 template <int K, bool Chop>
 int subtractRowFor(Dec *t, const Dec *s, Dec m, int from, int count) {
     using W = std::conditional_t<(K <= 8), std::uint64_t, u128>;
@@ -184,13 +179,11 @@ int subtractRowFor(Dec *t, const Dec *s, Dec m, int from, int count) {
                     constexpr Cut cut = kProductCut;
                     const std::uint64_t small = cutDivide<cut.shift, cut.multiplier, cut.divisor>(product, r);
                     const std::uint64_t large = small / 10;
-                    // Half of the unit dropped: of 10^(K-1) in r, of 10^K in
-                    // the digit small % 10. Taken by a mask: big varies with
-                    // the data.
+                    // Taken by masks, since big varies with the data. Half of the
+                    // unit dropped or more: of 10^K, the digit small % 10 at
+                    // least 5; of 10^(K-1), r at least half of it.
                     const std::uint64_t mask = 0 - std::uint64_t(big);
                     q = (large & mask) | (small & ~mask);
-                    // Half of the unit or more: the digit small % 10 at least 5,
-                    // or r at least 10^(K-1) / 2.
                     const std::uint64_t dropped = ((small - 10 * large) & mask) | (r & ~mask);
                     const std::uint64_t half = (5 & mask) | ((detail::kDecPowers[K - 1] / 2) & ~mask);
                     q += !Chop && dropped >= half;
