@@ -223,11 +223,12 @@ int subtractRowFor(Dec *t, const Dec *s, Dec m, int from, int count) {
                 const std::int32_t lowExp = aHigher ? productExponent : a.exponent;
                 const bool negative = aHigher ? a.negative : productNegative;
                 const std::int32_t gap = highExp - lowExp;
-                if (gap > K + 2) [[unlikely]] {
+                // 10^gap in one word: up to gap 19 (10^20 only at K = 18, gap 20).
+                if (gap > std::min(K + 2, 19)) [[unlikely]] {
                     t[c] = format.add(a, Dec{q, productExponent, productNegative});
                     continue;
                 }
-                const W wide = W(highSig) * power<W>(gap);
+                const W wide = W(highSig) * detail::kDecPowers[std::size_t(gap)];
                 // wide +- low by low's two's complement (low < 2^63), not by a
                 // branch on the signs, which no predictor guesses.
                 const std::uint64_t flip = 0 - std::uint64_t(a.negative != productNegative);
