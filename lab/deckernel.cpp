@@ -84,11 +84,11 @@ struct Cut {
     [[gnu::always_inline]] std::uint64_t divide(u128 x, std::uint64_t &rest) const {
         std::uint64_t q = std::uint64_t((u128(std::uint64_t(x >> shift)) * multiplier) >> 64);
         std::uint64_t r = std::uint64_t(x) - q * divisor; // mod 2^64, exact
-        for (int i = 0; i < 2; ++i) { // by masks: no branch on how far off the estimate is
-            const bool more = r >= divisor;
-            q += more;
-            r -= divisor & (0 - std::uint64_t(more));
-        }
+        // Up to two more, counted at once and without a branch on how far
+        // off the estimate is (2 * divisor <= 2 * 10^18 < 2^64).
+        const std::uint64_t more = std::uint64_t(r >= divisor) + std::uint64_t(r >= 2 * divisor);
+        q += more;
+        r -= more * divisor;
         rest = r;
         return q;
     }
@@ -99,11 +99,9 @@ template <int Shift, std::uint64_t Multiplier, std::uint64_t Divisor>
 [[gnu::always_inline]] inline std::uint64_t cutDivide(u128 x, std::uint64_t &rest) {
     std::uint64_t q = std::uint64_t((u128(std::uint64_t(x >> Shift)) * Multiplier) >> 64);
     std::uint64_t r = std::uint64_t(x) - q * Divisor; // mod 2^64, exact
-    for (int i = 0; i < 2; ++i) { // by masks: no branch on how far off the estimate is
-        const bool more = r >= Divisor;
-        q += more;
-        r -= Divisor & (0 - std::uint64_t(more));
-    }
+    const std::uint64_t more = std::uint64_t(r >= Divisor) + std::uint64_t(r >= 2 * Divisor); // as Cut::divide
+    q += more;
+    r -= more * Divisor;
     rest = r;
     return q;
 }
