@@ -176,15 +176,13 @@ int subtractRowFor(Dec *t, const Dec *s, Dec m, int from, int count) {
                     std::uint64_t r;
                     constexpr Cut cut = kProductCut;
                     const std::uint64_t small = cutDivide<cut.shift, cut.multiplier, cut.divisor>(product, r);
-                    const std::uint64_t large = small / 10;
-                    // Taken by masks, since big varies with the data. Half of the
-                    // unit dropped or more: of 10^K, the digit small % 10 at
-                    // least 5; of 10^(K-1), r at least half of it.
-                    const std::uint64_t mask = 0 - std::uint64_t(big);
-                    q = (large & mask) | (small & ~mask);
-                    const std::uint64_t dropped = ((small - 10 * large) & mask) | (r & ~mask);
-                    const std::uint64_t half = (5 & mask) | ((detail::kDecPowers[K - 1] / 2) & ~mask);
-                    q += !Chop && dropped >= half;
+                    // Rounded half away: to 10^(K-1) by the remainder, to 10^K
+                    // by adding half of it first, 5 units of 10^(K-1) (adding
+                    // before or after the cut to small gives the same floor).
+                    const std::uint64_t smallRounded = small + (!Chop && 2 * r >= detail::kDecPowers[K - 1]);
+                    const std::uint64_t largeRounded = (small + (Chop ? 0 : 5)) / 10;
+                    const std::uint64_t mask = 0 - std::uint64_t(big); // not a branch: big varies with the data
+                    q = (largeRounded & mask) | (smallRounded & ~mask);
                 }
                 const bool carried = q == top;
                 q = carried ? top / 10 : q;
