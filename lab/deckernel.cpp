@@ -99,7 +99,8 @@ template <int Shift, std::uint64_t Multiplier, std::uint64_t Divisor>
 [[gnu::always_inline]] inline std::uint64_t cutDivide(u128 x, std::uint64_t &rest) {
     std::uint64_t q = std::uint64_t((u128(std::uint64_t(x >> Shift)) * Multiplier) >> 64);
     std::uint64_t r = std::uint64_t(x) - q * Divisor; // mod 2^64, exact
-    const std::uint64_t more = std::uint64_t(r >= Divisor) + std::uint64_t(r >= 2 * Divisor); // as Cut::divide
+    // Up to two more, as Cut::divide counts them.
+    const std::uint64_t more = std::uint64_t(r >= Divisor) + std::uint64_t(r >= 2 * Divisor);
     q += more;
     r -= more * Divisor;
     rest = r;
