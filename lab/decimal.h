@@ -56,7 +56,11 @@ inline constexpr std::array<std::uint64_t, 20> kDecPowers = [] {
 
 inline int digitCount(u128 m) noexcept { // m > 0
     const auto high = static_cast<std::uint64_t>(m >> 64);
-    const int bits = high ? 128 - __builtin_clzll(high) : 64 - __builtin_clzll(static_cast<std::uint64_t>(m));
+    // Both words' lengths and one taken without a branch: which word holds
+    // the top bit varies from one result to the next.
+    const int highBits = 128 - __builtin_clzll(high | 1), lowBits = 64 - __builtin_clzll(std::uint64_t(m) | 1);
+    const int mask = -int(high != 0);
+    const int bits = (highBits & mask) | (lowBits & ~mask);
     // floor(bits * log10 2) is the count or one less.
     const int estimate = (bits * 1233) >> 12;
     return estimate + (m >= gauss::detail::kPowersOfTen[std::size_t(estimate)]);

@@ -3,7 +3,8 @@
 // exchanges: the whole solveLab, texts out included.
 // Goals: double and float within 1.0 x BM_ForwardPass/254 (their operations
 // run in SSE, two or four to an instruction, where x87 runs one); dec4 and
-// dec18 within 10 x (every operation is integer rounding, see lab/decimal.h).
+// dec18 within 10 x (every operation is integer rounding; lab/deckernel.cpp
+// says why each intermediate of the row kernel fits its type).
 #include "bench/support/benchwindow.h"
 #include "numbers/fpmode.h"
 #include "lab/pass.h"

@@ -440,31 +440,68 @@ TEST(LabDecimal, RoundsEveryExactResult) {
 }
 
 // The elimination's inner loop, written for each K apart, against the
-// format's own operations, over operands near and far apart, zeros included.
+// format's own operations, over operands near and far apart, zeros included;
+// significands of few digits, whose products and sums end in exact halves and
+// carry into the next decade; and targets next to the product, whose
+// differences cancel to one digit or to zero (the residues the elimination
+// leaves left of each pivot).
 TEST(LabDecimal, TheRowLoopRoundsAsTheOperationsDo) {
     std::mt19937_64 random(3);
+    enum class Kind { Random, FewDigits, NextToProduct };
     for (int k = 1; k <= lab::kMaxDecDigits; ++k) {
         for (const bool chop : {false, true}) {
             const lab::DecFormat format(k, chop);
             const std::uint64_t low = lab::detail::kDecPowers[std::size_t(k - 1)];
-            const auto value = [&](int spread) {
-                if (random() % 16 == 0) return lab::Dec{};
-                const std::uint64_t significand = low + random() % (9 * low);
-                const auto exponent = std::int32_t(int(random() % std::uint64_t(2 * spread + 1)) - spread - k);
-                return lab::Dec{significand, exponent, random() % 2 == 0};
+            const std::uint64_t top = 10 * low;
+            const auto significand = [&](Kind kind) -> std::uint64_t {
+                if (kind != Kind::FewDigits) return low + random() % (9 * low);
+                // A leading digit, maybe a 5 or a 9 further down, maybe all nines.
+                switch (random() % 4) {
+                case 0: return top - 1 - random() % 2;
+                case 1: return low * (1 + random() % 9);
+                default: { // a 5 or a 9 below the leading digit
+                    const std::uint64_t lead = low * (1 + random() % 9);
+                    if (k == 1) return lead;
+                    const std::uint64_t place = lab::detail::kDecPowers[std::size_t(random() % std::uint64_t(k - 1))];
+                    return lead + (random() % 2 == 0 ? 5 : 9) * place;
+                }
+                }
             };
-            for (int trial = 0; trial < 200; ++trial) {
-                const int spread = trial % 3 == 0 ? 2 : trial % 3 == 1 ? k + 4 : 40;
-                std::vector<lab::Dec> target(32), source(32), expected(32);
-                for (auto &v : target) v = value(spread);
-                for (auto &v : source) v = value(spread);
-                const lab::Dec m = value(spread);
-                for (std::size_t c = 0; c < target.size(); ++c)
-                    expected[c] = format.subtract(target[c], format.multiply(m, source[c]));
-                ASSERT_EQ(lab::decSubtractRow(k, chop)(target.data(), source.data(), m, 0, 32), 32);
-                for (std::size_t c = 0; c < target.size(); ++c) {
-                    SCOPED_TRACE("K " + std::to_string(k) + (chop ? " chopped" : "") + ", column " + std::to_string(c));
-                    ASSERT_EQ(target[c], expected[c]);
+            const auto value = [&](Kind kind, int spread) {
+                if (random() % 16 == 0) return lab::Dec{};
+                const auto exponent = std::int32_t(int(random() % std::uint64_t(2 * spread + 1)) - spread - k);
+                return lab::Dec{significand(kind), exponent, random() % 2 == 0};
+            };
+            for (const Kind kind : {Kind::Random, Kind::FewDigits, Kind::NextToProduct}) {
+                for (int trial = 0; trial < 200; ++trial) {
+                    const int spread = trial % 3 == 0 ? 2 : trial % 3 == 1 ? k + 4 : 40;
+                    std::vector<lab::Dec> target(32), source(32), expected(32);
+                    const lab::Dec m = value(kind == Kind::NextToProduct ? Kind::Random : kind, spread);
+                    for (auto &v : source) v = value(kind == Kind::NextToProduct ? Kind::Random : kind, spread);
+                    for (std::size_t c = 0; c < target.size(); ++c) {
+                        if (kind != Kind::NextToProduct) {
+                            target[c] = value(kind, spread);
+                            continue;
+                        }
+                        // The product itself, a unit off, or a tenth of it.
+                        lab::Dec p = format.multiply(m, source[c]);
+                        if (p.significand == 0) continue;
+                        switch (random() % 4) {
+                        case 0: break;
+                        case 1: p.significand = p.significand + 1 < top ? p.significand + 1 : p.significand - 1; break;
+                        case 2: p.significand = p.significand > low ? p.significand - 1 : p.significand + 1; break;
+                        default: p.exponent += random() % 2 == 0 ? 1 : -1; break;
+                        }
+                        target[c] = p;
+                    }
+                    for (std::size_t c = 0; c < target.size(); ++c)
+                        expected[c] = format.subtract(target[c], format.multiply(m, source[c]));
+                    ASSERT_EQ(lab::decSubtractRow(k, chop)(target.data(), source.data(), m, 0, 32), 32);
+                    for (std::size_t c = 0; c < target.size(); ++c) {
+                        SCOPED_TRACE("K " + std::to_string(k) + (chop ? " chopped" : "") + ", kind " +
+                                     std::to_string(int(kind)) + ", column " + std::to_string(c));
+                        ASSERT_EQ(target[c], expected[c]);
+                    }
                 }
             }
         }
