@@ -75,11 +75,20 @@ void HtmlWriter::writeStep(const Step &step, const StepLayout &layout, std::int3
     out_ << "<table>\n";
     for (std::int32_t r = layout.first; r <= layout.last; ++r) {
         const RowTexts &texts = rowTexts(rowOf(r), layout.columns);
-        if (layout.marked.changed.contains(r)) out_ << "<tr class=\"changed\">";
-        else if (r == layout.marked.pivot) out_ << "<tr class=\"pivot\">";
-        else out_ << "<tr>";
-        for (std::size_t c = 0; c < texts.size(); ++c) out_ << "<td>" << printMinus(texts[c]) << "</td>";
-        out_ << "</tr>\n";
+        // A row goes out in one piece: thousands of them at a large n.
+        line_.assign(layout.marked.changed.contains(r) ? "<tr class=\"changed\">"
+                     : r == layout.marked.pivot        ? "<tr class=\"pivot\">"
+                                                       : "<tr>");
+        for (std::size_t c = 0; c < texts.size(); ++c) {
+            line_ += "<td>";
+            for (const char ch : texts[c]) {
+                if (ch == '-') line_ += kMinus;
+                else line_ += ch;
+            }
+            line_ += "</td>";
+        }
+        line_ += "</tr>\n";
+        out_.write(line_.data(), std::streamsize(line_.size()));
     }
     out_ << "</table>\n";
 }

@@ -6,6 +6,7 @@
 #include "documents/markupwriter.h"
 
 #include <iosfwd>
+#include <string>
 
 namespace gauss {
 
@@ -24,6 +25,8 @@ private:
     void writeHeading(std::string_view title) override;
     void writeCheckTable(std::string_view heading, const CheckDocument &check) override;
     void writeParagraphs(std::string_view lines) override;
+
+    std::string line_; // a row of a table, reused
 };
 
 // A page's head, up to its <body>, and its end.

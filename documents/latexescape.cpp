@@ -142,6 +142,11 @@ std::string latexComment(std::string_view text) {
 
 std::string latexNumber(std::string_view text) {
     std::string out;
+    appendLatexNumber(out, text);
+    return out;
+}
+
+void appendLatexNumber(std::string &out, std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == ',') out += "{,}";
@@ -150,7 +155,6 @@ std::string latexNumber(std::string_view text) {
             out += c == '-' ? "{-}" : "{+}"; // the exponent's sign, tight to it
         else out += c;
     }
-    return out;
 }
 
 std::string latexIndex(std::string_view name, std::int32_t i) {

@@ -42,6 +42,7 @@ std::string latexComment(std::string_view text);
 // A number's text in math: its digits as written, the decimal comma kept
 // tight, the exponent letter upright, its sign tight to it.
 std::string latexNumber(std::string_view text);
+void appendLatexNumber(std::string &out, std::string_view text);
 
 // "x_{3}".
 std::string latexIndex(std::string_view name, std::int32_t i);

@@ -25,7 +25,7 @@ constexpr double kReadableWidth = 637;
 
 std::string latexWords(std::string_view text) { return latexEscaped(text, LatexStyle::Words); }
 
-// The string overload beside the numbers'.
+// The overload for a number's text, beside these for the numbers themselves.
 using gauss::latexNumber;
 
 std::string latexNumber(double value) { return latexNumber(RealToText(value).view()); }
@@ -298,6 +298,7 @@ void LatexWriter::writeStep(const Step &step, const StepLayout &layout, std::int
     // holds a box whole in its memory, and a part can be read at the
     // page's width.
     const std::int32_t shownRows = last - first + 1;
+    std::string line; // a row of a part
     double widest = -1;
     std::string widestText;
     for (std::int32_t r = first; r <= last; ++r) {
@@ -340,17 +341,21 @@ void LatexWriter::writeStep(const Step &step, const StepLayout &layout, std::int
             for (std::int32_t c = left; c < right; ++c) tex << (c == columns - 1 && c > left ? "|" : "") << column;
             tex << "}\n";
             for (std::int32_t r = top; r <= bottom; ++r) {
-                const RowTexts &texts = rowTexts(rowOf(r), columns);
+                // Only the part's columns: a wide matrix has many parts.
+                const RowTexts &texts = rowTexts(rowOf(r) + left, right - left);
                 // Bold the changed row, italic the pivot row, as the page and the window mark them.
                 const char *mark = marked.changed.contains(r) ? "\\mathbf{"
                                    : r == marked.pivot        ? "\\mathit{"
                                                               : nullptr;
-                for (std::int32_t c = left; c < right; ++c) {
-                    tex << (c > left ? " & " : "");
-                    if (mark) tex << mark << latexNumber(texts[std::size_t(c)]) << '}';
-                    else tex << latexNumber(texts[std::size_t(c)]);
+                line.clear();
+                for (std::size_t c = 0; c < texts.size(); ++c) {
+                    if (c) line += " & ";
+                    if (mark) line += mark;
+                    appendLatexNumber(line, texts[c]);
+                    if (mark) line += '}';
                 }
-                tex << (r < bottom ? " \\\\\n" : "\n");
+                line += r < bottom ? " \\\\\n" : "\n";
+                tex << line;
             }
             if (!stacked) tex << "\\end{array}\\right)$}\\end{center}\n\n";
             else tex << "\\end{array}\\right)" << (columnPart + 1 < columnParts ? " \\\\[1ex]\n" : "\n");
