@@ -107,7 +107,7 @@ protected:
     DocumentWriter(std::ostream &out, DocumentOptions options);
 
     // The texts of a row's first count numbers, valid until the next call.
-    const RowTexts &rowTexts(const double *values, std::int32_t count) {
+    RowTexts &rowTexts(const double *values, std::int32_t count) {
         rowText_(values, count, texts_);
         return texts_;
     }

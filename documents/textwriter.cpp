@@ -13,14 +13,8 @@ void TextWriter::step(const Step &step, std::int32_t rows, const StepRowSource &
     out_ << "# " << stepTitle(step, layout.n, layout.own, message) << '\n';
     if (layout.shows) {
         for (std::int32_t r = layout.first; r <= layout.last; ++r) {
-            const RowTexts &texts = rowTexts(rowOf(r), layout.columns);
-            line_.clear();
-            for (std::size_t c = 0; c < texts.size(); ++c) {
-                if (c) line_ += '\t';
-                line_ += texts[c];
-            }
-            line_ += '\n';
-            out_.write(line_.data(), std::streamsize(line_.size()));
+            const std::string_view line = rowTexts(rowOf(r), layout.columns).joined('\t', '\n');
+            out_.write(line.data(), std::streamsize(line.size()));
         }
     }
     out_ << '\n';

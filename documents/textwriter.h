@@ -19,9 +19,6 @@ public:
     void checkTable(std::string_view heading, const CheckDocument &check) override;
     void paragraphs(std::string_view lines) override;
     void end() override {}
-
-private:
-    std::string line_; // a row's line, reused
 };
 
 } // namespace gauss
