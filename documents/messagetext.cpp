@@ -1,5 +1,6 @@
 #include "documents/messagetext.h"
 
+#include "documents/utf8.h"
 #include "numbers/numerals.h"
 
 #include <cstdint>
@@ -7,34 +8,6 @@
 namespace gauss {
 
 namespace {
-
-// One character of UTF-8 at the front of text: its code point and length,
-// or length 1 and -1 for a byte that starts no valid character (a stray
-// continuation byte, an overlong form, a surrogate, beyond U+10FFFF, cut off).
-struct Unit {
-    std::int32_t code;
-    std::size_t size;
-};
-
-Unit unitAt(std::string_view text, std::size_t i) noexcept {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char first = byte(i);
-    if (first < 0x80) return {first, 1};
-    std::size_t size;
-    std::int32_t code, least;
-    if (first >= 0xC2 && first <= 0xDF) size = 2, code = first & 0x1F, least = 0x80;
-    else if (first >= 0xE0 && first <= 0xEF) size = 3, code = first & 0x0F, least = 0x800;
-    else if (first >= 0xF0 && first <= 0xF4) size = 4, code = first & 0x07, least = 0x10000;
-    else return {-1, 1};
-    if (text.size() - i < size) return {-1, 1};
-    for (std::size_t k = 1; k < size; ++k) {
-        const unsigned char next = byte(i + k);
-        if ((next & 0xC0) != 0x80) return {-1, 1};
-        code = (code << 6) | (next & 0x3F);
-    }
-    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {-1, 1};
-    return {code, size};
-}
 
 // Characters that show nothing, or only a space, or act on the terminal.
 bool hidden(std::int32_t c) noexcept {
@@ -62,33 +35,25 @@ std::size_t appendUnits(std::string_view text, std::size_t i, std::size_t limit,
             ++i;
             continue;
         }
-        const Unit unit = unitAt(text, i);
-        if (unit.code < 0) {
+        const Utf8Char unit = utf8At(text, i);
+        const auto code = static_cast<std::int32_t>(unit.code);
+        if (!unit.valid) {
             out += "\\x";
             appendHex(out, first, 2);
-        } else if (unit.code == '\\') {
+        } else if (code == '\\') {
             out += "\\\\";
-        } else if (unit.code < 0x80 && hidden(unit.code)) {
+        } else if (code < 0x80 && hidden(code)) {
             out += "\\x";
-            appendHex(out, std::uint32_t(unit.code), 2);
-        } else if (hidden(unit.code)) {
-            out += unit.code > 0xFFFF ? "\\U" : "\\u";
-            appendHex(out, std::uint32_t(unit.code), unit.code > 0xFFFF ? 8 : 4);
+            appendHex(out, std::uint32_t(code), 2);
+        } else if (hidden(code)) {
+            out += code > 0xFFFF ? "\\U" : "\\u";
+            appendHex(out, std::uint32_t(code), code > 0xFFFF ? 8 : 4);
         } else {
             out.append(text.substr(i, unit.size));
         }
         i += unit.size;
     }
     return i;
-}
-
-std::size_t unitCount(std::string_view text) noexcept {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < text.size(); ++count) {
-        if (static_cast<unsigned char>(text[i]) < 0x80) ++i;
-        else i += unitAt(text, i).size;
-    }
-    return count;
 }
 
 } // namespace
@@ -104,7 +69,7 @@ std::string escaped(std::string_view text) {
 std::string quoteForMessage(std::string_view text) {
     std::string out = "'";
     // Counting the units of a long text costs one pass; a short one needs none.
-    const std::size_t units = text.size() <= kQuotedCharacters ? kQuotedCharacters : unitCount(text);
+    const std::size_t units = text.size() <= kQuotedCharacters ? kQuotedCharacters : utf8Count(text);
     if (units <= kQuotedCharacters) {
         appendEscaped(text, out);
         return out + "'";

@@ -72,10 +72,6 @@ QString saveStepsFile(const StepHistory &history, const QString &path, StepForma
     return saveFile(path, [&](std::ostream &out) { writeSteps(out, history, format); });
 }
 
-QString saveStepsFile(const StepHistory &history, const QString &path, bool latex) {
-    return saveStepsFile(history, path, latex ? StepFormat::Latex : StepFormat::Html);
-}
-
 QString saveStepsFile(const StepHistory &history, const QString &path, StepFormat format,
                       const StepsDocumentExtras &extras) {
     // A check of another system than the steps' stays out.

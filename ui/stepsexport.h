@@ -31,8 +31,6 @@ StepFormat formatForName(const QString &path);
 // Writes the steps to path in format, replacing the file only once all of
 // it is written. Returns the message of a failure, or "".
 QString saveStepsFile(const StepHistory &history, const QString &path, StepFormat format);
-// The same as HTML or, for latex, LaTeX.
-QString saveStepsFile(const StepHistory &history, const QString &path, bool latex);
 
 // What the window's document holds beside the steps: the system's cells as
 // typed (empty: the values read stand for them) and the check, once it has

@@ -675,11 +675,6 @@ void StepsWindow::saveSteps() {
     if (history_ && !history_->steps().empty()) saveStepsAs(this, *history_, documentExtras());
 }
 
-QString StepsWindow::saveStepsTo(const QString &path, bool latex) {
-    return history_ ? saveStepsFile(*history_, path, latex ? StepFormat::Latex : StepFormat::Html, documentExtras())
-                    : QString();
-}
-
 Handout StepsWindow::handout() const {
     // The check goes with the steps once it has a result.
     const CheckPage *check = findChild<CheckPage *>();

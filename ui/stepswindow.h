@@ -113,11 +113,6 @@ public slots:
     void copyAllSteps();
     // Asks for a file; HTML or LaTeX by the filter chosen.
     void saveSteps();
-    // Writes the steps to path as HTML or, for latex, LaTeX, replacing the
-    // file only once all of it is written; with the check after them when
-    // the check page shows one of these steps. Returns the message of a
-    // failure, or an empty string.
-    QString saveStepsTo(const QString &path, bool latex);
 
 signals:
     // The window is closing: work on its pages stops.

@@ -2,6 +2,7 @@
 // holds, the LaTeX compiles and the HTML shows every character.
 #include "solver/stephistory.h"
 #include "documents/steptext.h"
+#include "numbers/numtext.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +226,54 @@ TEST(StepText, NoLongLinesInLatex) {
     EXPECT_NE(tex.find("\n% Ошибка в ячейке исходной матрицы: строка 1, столбец 2: '" + std::string(48, '7') +
                        "…' (30001 символ) is not a valid floating point value.\n"),
               std::string::npos);
+}
+
+// The matrices' numbers come through the writer's row texts, never its
+// own: every cell of the rows shown and the answer, in each format.
+TEST(StepText, MatrixNumbersComeThroughTheRowTexts) {
+    setDecimalSeparator('.');
+    // "7" before each number: 2 reads "72".
+    const RowText marked = [](const double *values, std::int32_t count, RowTexts &texts) {
+        texts.clear();
+        for (std::int32_t c = 0; c < count; ++c) {
+            char *at = texts.room(kRealTextRoom + 1);
+            *at = '7';
+            texts.add(1 + doubleToText(values[c], at + 1));
+        }
+    };
+    const struct {
+        StepFormat format;
+        std::vector<std::string> shown; // in order
+    } cases[] = {
+        {StepFormat::Text, {"\n72\t76\n", "\n71\t73\n"}},
+        {StepFormat::Html,
+         {"<td>72</td><td>76</td>", "<td>71</td><td>73</td>", "x<sub>1</sub> = 73"}},
+        {StepFormat::Latex,
+         {"\n72 & 76\n", "\\mathbf{71} & \\mathbf{73}", "$x_{1} = 73$"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.format));
+        // 2 x1 = 6, normalised and solved.
+        double row[3] = {2, 6, 0};
+        const StepRowSource rowOf = [&](std::int32_t) { return row; };
+        std::ostringstream out;
+        StepWriter writer(out, c.format, DocumentOptions{true, {}, marked});
+        writer.begin();
+        writer.step(Step::read(1), 1, rowOf, {});
+        row[0] = 1, row[1] = 3;
+        writer.step(Step::normalise(1, 2), 1, rowOf, {});
+        row[2] = 3;
+        writer.step(Step::solved(1), 1, rowOf, {});
+        writer.end();
+        const std::string text = out.str();
+        std::size_t at = 0;
+        for (const std::string &shown : c.shown) {
+            at = text.find(shown, at);
+            ASSERT_NE(at, std::string::npos) << shown << "\n" << text;
+        }
+        // The titles' numbers stay the program's own.
+        EXPECT_NE(text.find(c.format == StepFormat::Latex ? "R_{1} : 2" : "строка 1 : 2"), std::string::npos) << text;
+    }
 }
 
 TEST(StepText, LatexWithHostileCellsCompiles) {

@@ -3,6 +3,7 @@
 // namespace of this test's own, so it needs root.
 #include "documents/steptext.h"
 #include "tests/ui/support.h"
+#include "ui/stepsexport.h"
 #include "ui/stepswindow.h"
 #include "ui/systemfile.h"
 
@@ -137,7 +138,7 @@ TEST_F(FullDiskTest, SaveOverAnExistingFileKeepsItAndSaysWhy) {
             writeSteps(text, *window->history(), c.kind == Latex ? StepFormat::Latex : StepFormat::Html);
             EXPECT_TRUE(qint64(text.str().size()) >= c.minBytes && qint64(text.str().size()) <= c.maxBytes)
                 << text.str().size();
-            message = window->saveStepsTo(path, c.kind == Latex);
+            message = saveStepsFile(*window->history(), path, c.kind == Latex ? StepFormat::Latex : StepFormat::Html);
             window->close();
             settle();
         }

@@ -4,6 +4,7 @@
 #include "documents/steptext.h"
 #include "tests/ui/support.h"
 #include "ui/checkpage.h"
+#include "ui/stepsexport.h"
 #include "ui/stepswindow.h"
 
 #include <QAccessible>
@@ -245,13 +246,13 @@ TEST_F(StepsWindowTest, CommaSeparatorCopyAndSave) {
         std::ifstream in(path.toStdString(), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     };
-    ASSERT_EQ(window->saveStepsTo(dir.filePath("steps.html"), false), QString());
+    ASSERT_EQ(saveStepsFile(*window->history(), dir.filePath("steps.html"), StepFormat::Html), QString());
     EXPECT_TRUE(read(dir.filePath("steps.html")).starts_with("<!DOCTYPE html>"));
-    ASSERT_EQ(window->saveStepsTo(dir.filePath("steps.tex"), true), QString());
+    ASSERT_EQ(saveStepsFile(*window->history(), dir.filePath("steps.tex"), StepFormat::Latex), QString());
     const std::string tex = read(dir.filePath("steps.tex"));
     EXPECT_TRUE(tex.starts_with("\\documentclass[a4paper]{article}")) << tex;
     EXPECT_NE(tex.find("{\\centering $R_{2} - 0{,}5\\,R_{1}$\\par}"), std::string::npos) << tex;
-    EXPECT_TRUE(window->saveStepsTo(dir.filePath("no/such/dir/steps.tex"), true)
+    EXPECT_TRUE(saveStepsFile(*window->history(), dir.filePath("no/such/dir/steps.tex"), StepFormat::Latex)
                     .startsWith(QStringLiteral("Файл «steps.tex» не сохранён: ")));
 }
 
