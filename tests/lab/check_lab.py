@@ -118,9 +118,14 @@ class Binary:
             raise Fail(OVERFLOW)
         if self.single:
             try:
-                return struct.unpack('f', struct.pack('f', x))[0]
+                y = struct.unpack('f', struct.pack('f', x))[0]
             except OverflowError:
                 raise Fail(OVERFLOW)
+            # A value just past the largest float rounds to infinity without
+            # raising: overflow all the same.
+            if y in (float('inf'), float('-inf')):
+                raise Fail(OVERFLOW)
+            return y
         return x
 
     def read(self, text):
