@@ -77,7 +77,10 @@ def main():
 
     fractions_ours = {}
     for line in out.splitlines():
-        # The check's lines: "x1=4/3<TAB>верных цифр: ...".
+        # The check's exact unknowns come first, "x1=4/3<TAB>верных цифр: ...";
+        # from the residual on, lines of the same shape are the pivoting pass's.
+        if line.startswith("Невязка"):
+            break
         if line.startswith("x") and "\t" in line:
             name, value = line.split("\t")[0].split("=", 1)
             fractions_ours[int(name[1:])] = fractions.Fraction(value)
