@@ -616,7 +616,8 @@ void BM_WindowLargeCell(benchmark::State &state) {
     const auto action = LargeCellAction(state.range(1));
     setFloatingPointMode();
     setDecimalSeparator('.');
-    const QString text = QStringLiteral("1,2.3").repeated(length / 5);
+    // No comma, tab or semicolon: the paste must keep it one cell.
+    const QString text = QStringLiteral("1.2.3").repeated(length / 5);
     QGuiApplication::clipboard()->setText(text);
     QString message; // what the forward pass reports
     const FailureReporter previous = setFailureReporter([&](QWidget *, const QString &m) { message = m; });
@@ -666,16 +667,23 @@ void BM_WindowLargeCell(benchmark::State &state) {
         }
         QApplication::processEvents();
         state.PauseTiming();
+        const char *error = nullptr;
         if (action == OpenEditor) {
             if (!form->Matr->editor() || form->Matr->editor()->text().size() != text.size())
-                state.SkipWithError("the editor did not open on the text");
+                error = "the editor did not open on the text";
         } else if (action == PasteIntoGrid || action == PasteIntoEditor) {
-            if (form->Matr->cell(0, 0).size() != text.size()) state.SkipWithError("the text did not land");
+            if (form->Matr->cell(0, 0).size() != text.size()) error = "the text did not land";
         } else if (message.size() < text.size()) {
-            state.SkipWithError("the message does not quote the text");
+            error = "the message does not quote the text";
         }
         form.reset();
         state.ResumeTiming();
+        // The timer runs again before the run is given up: Google Benchmark
+        // aborts on a resume after a skip.
+        if (error) {
+            state.SkipWithError(error);
+            break;
+        }
     }
     setFailureReporter(previous);
     state.counters["peak_MiB"] = peakMemoryMiB();
