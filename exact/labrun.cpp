@@ -31,9 +31,11 @@ public:
     }
 
     std::optional<double> growth() const {
-        if (!started_ || !(read_ > 0)) return std::nullopt;
+        if (!started_ || !(read_ > 0) || !measurable()) return std::nullopt;
         return met_ / read_;
     }
+    // A K-digit value may pass a double's range: no ratio of such is measured.
+    bool measurable() const { return std::isfinite(read_) && std::isfinite(met_); }
 
 private:
     double largestOfRow(const LabView &view, std::int32_t r) const {
@@ -97,6 +99,7 @@ LabRunReport runLabCheck(const SystemTexts &system, const Analysis &analysis, co
         return run;
     }
     run.growth.factor = meter.growth();
+    if (!meter.measurable()) run.growth.failure = "элементы больше наибольшего числа double";
     const bool unique = analysis.solutions == Solutions::Unique && std::int32_t(analysis.x.size()) == n;
     for (std::int32_t i = 0; i < n; ++i) {
         control.check();
@@ -118,6 +121,7 @@ std::string labGrowthLine(const LabRunReport &run, char separator) {
     if (!run.failure.empty()) return {};
     std::string line = "Рост элементов в выбранном ходе: ";
     if (run.growth.factor) return line + significantText(*run.growth.factor, separator);
+    if (!run.growth.failure.empty()) return line + "не измерен: " + run.growth.failure;
     return line + "не измерен: все элементы нулевые";
 }
 

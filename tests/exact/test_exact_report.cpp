@@ -341,6 +341,16 @@ TEST(Check, ALabChoiceAddsItsRunBesideTheProgramsResult) {
     EXPECT_TRUE(singular.lab->unknowns.empty());
     EXPECT_FALSE(singular.lab->growth.factor);
 
+    // Six digits hold 1E400; a double does not, so no ratio of the run's elements is measured.
+    const exact::CheckResult large = exact::check(
+        systemOf("1E400 0 1E400 / 0 1 2"), printed(Provenance::ForwardFailed, {}), {}, {},
+        LabChoice{LabArithmetic::Decimal, 6, false, LabPivot::None, LabOrder::Program});
+    ASSERT_TRUE(large.lab);
+    EXPECT_EQ(large.lab->unknowns[0].printed, "1.00000");
+    EXPECT_FALSE(large.lab->growth.factor);
+    EXPECT_EQ(exact::labGrowthLine(*large.lab, '.'),
+              "Рост элементов в выбранном ходе: не измерен: элементы больше наибольшего числа double");
+
     const exact::CheckResult x87 = exact::check(systemOf("1/3 1"), printed(Provenance::ForwardFailed, {}), {}, {},
                                                 LabChoice{LabArithmetic::X87, 0, false, LabPivot::Row, LabOrder::Program});
     EXPECT_EQ(x87.status, Status::Failed);
