@@ -7,6 +7,7 @@
 #include "textio/systemreader.h"
 #include "exact/program.h"
 #include "exact/verdict.h"
+#include "solver/passrecord.h"
 #include "numbers/numtext.h"
 
 #include <climits>
@@ -168,7 +169,17 @@ int runCheck(const SystemReader &reader, const PassRecord &record, const std::st
     std::vector<const char *> cellData, printedData;
     std::vector<std::size_t> cellLengths, printedLengths;
     pointers(texts, cellData, cellLengths);
-    exact::ProgramResult program = exact::programResult(record, SystemStamp{0, n, decimalSeparator()});
+    // With a lab choice the passes were the lab's: the program's own run here, unseen, for their record.
+    PassRecord own;
+    if (options.lab) {
+        SolveOptions plain;
+        plain.name = name;
+        plain.record = &own;
+        std::string unseen;
+        (void)solveSystem(reader, plain, unseen, [](const std::string &) {});
+    }
+    exact::ProgramResult program =
+        exact::programResult(options.lab ? own : record, SystemStamp{0, n, decimalSeparator()});
     // Nothing of a failed back pass is written here, unlike in Memo1: nothing of it to measure.
     if (program.provenance == exact::Provenance::BackFailed)
         for (std::optional<std::string> &printed : program.printed) printed.reset();
@@ -190,6 +201,14 @@ int runCheck(const SystemReader &reader, const PassRecord &record, const std::st
     request.passes.printed_separator = program.separator;
     request.limit_seconds = options.limitSeconds;
     request.full_lines = options.full ? 1 : 0;
+    if (options.lab) {
+        request.lab = 1;
+        request.lab_arithmetic = int(options.lab->arithmetic);
+        request.lab_digits = options.lab->digits;
+        request.lab_chop = options.lab->chop ? 1 : 0;
+        request.lab_pivot = int(options.lab->pivot);
+        request.lab_order = int(options.lab->order);
+    }
 
     gauss_check_result result{};
     module->run(&request, &result);

@@ -6,6 +6,7 @@
 #include "cli/solve.h"
 #include "documents/steptext.h"
 
+#include <optional>
 #include <string>
 
 namespace gauss::cli {
@@ -32,6 +33,9 @@ struct CheckOptions {
     // The lines for a document, whose writer escapes them for its markup;
     // else the file's name and a quoted cell are escaped for a terminal.
     bool raw = false;
+    // --arith, --pivot=…, --order: the chosen run is checked beside the
+    // program's own passes, which run here for it.
+    std::optional<LabChoice> lab;
 };
 int appendCheck(const SystemReader &reader, const PassRecord &record, const std::string &name,
                 const CheckOptions &options, std::string &out, const MessageSink &message);

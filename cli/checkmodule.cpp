@@ -3,6 +3,7 @@
 #include "cli/checkmodule.h"
 
 #include "exact/check.h"
+#include "lab/pass.h"
 #include "numbers/numtext.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -96,17 +98,45 @@ void setText(gauss_check_result &result, const std::string &text) {
     if (!result.text) result.status = GAUSS_CHECK_NO_MEMORY;
 }
 
+// Whether the request's lab fields name a choice the lab runs.
+bool validLabChoice(const gauss_check_request &request) {
+    if (!request.lab) return true;
+    if (request.lab_arithmetic < int(LabArithmetic::X87) || request.lab_arithmetic > int(LabArithmetic::Decimal))
+        return false;
+    if (request.lab_arithmetic == int(LabArithmetic::Decimal) && (request.lab_digits < 1 || request.lab_digits > 18))
+        return false;
+    return request.lab_pivot >= int(LabPivot::None) && request.lab_pivot <= int(LabPivot::Complete) &&
+           request.lab_order >= int(LabOrder::Program) && request.lab_order <= int(LabOrder::Textbook);
+}
+
+std::optional<LabChoice> labChoiceOf(const gauss_check_request &request) {
+    if (!request.lab) return std::nullopt;
+    LabChoice choice;
+    choice.arithmetic = LabArithmetic(request.lab_arithmetic);
+    choice.digits = choice.arithmetic == LabArithmetic::Decimal ? request.lab_digits : 0;
+    choice.chop = choice.arithmetic == LabArithmetic::Decimal && request.lab_chop != 0;
+    choice.pivot = LabPivot(request.lab_pivot);
+    choice.order = LabOrder(request.lab_order);
+    return choice;
+}
+
 void runCheck(const gauss_check_request &request, gauss_check_result &result) {
     using Status = exact::CheckResult::Status;
     result = {};
     // This module's number texts are its own: they take the program's separator.
     setDecimalSeparator(request.separator);
     std::atomic<bool> cancel{false};
+    if (!validLabChoice(request)) {
+        result.status = GAUSS_CHECK_FAILED;
+        setText(result, "Выбор хода для проверки не из тех, что есть.");
+        return;
+    }
     try {
         exact::CheckResult check;
         {
             const Watchdog watchdog(cancel, request.limit_seconds);
-            check = exact::check(systemOf(request), programOf(request.passes), exact::Control(&cancel, {}));
+            check = exact::check(systemOf(request), programOf(request.passes), exact::Control(&cancel, {}), {},
+                                 labChoiceOf(request));
         }
         switch (check.status) {
         case Status::Done: {

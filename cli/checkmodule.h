@@ -14,7 +14,7 @@ extern "C" {
 
 /* Raised whenever anything below changes; the program refuses a module that
  * answers another number. */
-#define GAUSS_CHECK_ABI_VERSION 5u
+#define GAUSS_CHECK_ABI_VERSION 6u
 
 /* What the passes printed and where it came from, as the program's record
  * of them says. printed[i] is the text of x_(i+1), or null where none was
@@ -36,6 +36,11 @@ typedef struct gauss_check_request {
     gauss_check_passes passes;
     double limit_seconds; /* the check stops after this long; 0 for no limit */
     int full_lines;       /* non-zero: the general solution's lines whole, however long */
+    /* The lab's chosen run beside the program's result, when lab is non-zero:
+     * the fields of a gauss::LabChoice (arithmetic, pivot and order as their
+     * enumerators' numbers). */
+    int lab;
+    int lab_arithmetic, lab_digits, lab_chop, lab_pivot, lab_order;
 } gauss_check_request;
 
 enum gauss_check_status {

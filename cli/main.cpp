@@ -228,7 +228,7 @@ int main(int argc, char **argv) try {
             if (check && options.stepsOut && options.steps.format != gauss::StepFormat::Text)
                 options.beforeStepsEnd = [&](gauss::StepWriter &writer) {
                     gauss::CheckDocument checked;
-                    checkStatus = appendCheck(reader, passes, file, {checkLimit, checkFull, true}, checked, writeError);
+                    checkStatus = appendCheck(reader, passes, file, {checkLimit, checkFull, true, options.lab}, checked, writeError);
                     // The document says so itself, not only standard error.
                     if (checkStatus == kCheckStopped) {
                         char seconds[32];
@@ -259,7 +259,7 @@ int main(int argc, char **argv) try {
         // The check may take long: it starts once the passes' output is out.
         if (check && read && !checkedInside) {
             std::string checked;
-            status = std::max(status, appendCheck(reader, passes, file, {checkLimit, checkFull}, checked, writeError));
+            status = std::max(status, appendCheck(reader, passes, file, {checkLimit, checkFull, false, options.lab}, checked, writeError));
             if (!out.empty() && !checked.empty()) checked.insert(checked.begin(), '\n');
             if (!emit(checked)) return kUnreadable;
         }

@@ -11,6 +11,7 @@
 #include "exact/lifting.h"
 #include "exact/prime.h"
 #include "exact/zeropivot.h"
+#include "lab/text.h"
 #include "numbers/numerals.h"
 #include "numbers/numtext.h"
 
@@ -45,6 +46,35 @@ Decimal readCell(const std::string &text, char separator) {
     return *decimal;
 }
 
+std::string_view withoutLeadingZeros(std::string_view digits) {
+    while (!digits.empty() && digits.front() == '0') digits.remove_prefix(1);
+    return digits;
+}
+
+// Reads one cell as the lab's other arithmetics do: a decimal by the same
+// syntax, whatever its size, or a fraction p/q, whose denominator (digits
+// without leading zeros) goes apart; a decimal leaves it empty.
+Decimal readLabCell(const std::string &text, char separator, std::string &denominator) {
+    denominator.clear();
+    if (std::optional<Decimal> decimal = readDecimal(text, separator)) return std::move(*decimal);
+    lab::FractionSyntax fraction;
+    if (!lab::parseFractionSyntax(text, fraction)) throwConvertError(text, "floating point value");
+    const std::string_view q = withoutLeadingZeros(fraction.denominator);
+    if (q.empty()) throwConvertError(text, "floating point value");
+    Decimal out;
+    out.negative = fraction.negative;
+    out.typedDigits = fraction.numerator.size() + fraction.denominator.size();
+    std::string_view p = withoutLeadingZeros(fraction.numerator);
+    while (!p.empty() && p.back() == '0') {
+        p.remove_suffix(1);
+        ++out.power;
+    }
+    out.digits = p;
+    if (p.empty()) out.power = 0;
+    else denominator = q;
+    return out;
+}
+
 } // namespace
 
 void releaseThreadCaches() { flint_cleanup(); }
@@ -59,7 +89,7 @@ std::string tooManyDigitsReason(std::size_t digits) {
            ", а точная проверка читает не больше " + countOf(kMaxDigits, {"цифры", "цифр", "цифр"}) + " в числе";
 }
 
-Analysis analyse(const SystemTexts &system, const Control &control, const Budget &budget) {
+Analysis analyse(const SystemTexts &system, const Control &control, const Budget &budget, CellSyntax syntax) {
     Analysis out;
     const std::int32_t n = std::max<std::int32_t>(system.n, 0);
     out.n = n;
@@ -69,11 +99,17 @@ Analysis analyse(const SystemTexts &system, const Control &control, const Budget
     // Reading, in the pass's order: the first text that does not convert
     // gives the pass's own failure, before any refusal of ours.
     std::vector<Decimal> decimals(std::size_t(n) * width);
+    // With fractions: each cell's denominator (empty for 1), and the digits
+    // its integer may gain from the others' denominators in its row.
+    const bool fractions = syntax == CellSyntax::Fractions;
+    std::vector<std::string> denominators(fractions ? decimals.size() : 0);
     std::optional<Refused> refusal;
     for (std::int32_t r = 0; r < n; ++r) {
         control.progress(int(100 * std::int64_t(r) / n));
         for (std::size_t c = 0; c < width; ++c) {
-            Decimal decimal = readCell(system.cell(r, int(c)), system.separator);
+            Decimal decimal = fractions ? readLabCell(system.cell(r, int(c)), system.separator,
+                                                      denominators[std::size_t(r) * width + c])
+                                        : readCell(system.cell(r, int(c)), system.separator);
             if (decimal.typedDigits > kMaxDigits) {
                 if (!refusal) refusal.emplace(r + 1, int(c + 1), tooManyDigitsReason(decimal.typedDigits));
                 continue;
@@ -82,8 +118,22 @@ Analysis analyse(const SystemTexts &system, const Control &control, const Budget
         }
     }
     if (refusal) throw *refusal;
+    std::vector<std::int64_t> extra;
+    if (fractions) {
+        // The row's common denominator divides the product of its cells'
+        // denominators: a cell's integer gains at most the others' digits.
+        extra.assign(decimals.size(), 0);
+        for (std::int32_t r = 0; r < n; ++r) {
+            std::int64_t all = 0;
+            for (std::size_t c = 0; c < width; ++c) all += std::int64_t(denominators[std::size_t(r) * width + c].size());
+            if (all == 0) continue;
+            out.fractions = true;
+            for (std::size_t c = 0; c < width; ++c)
+                extra[std::size_t(r) * width + c] = all - std::int64_t(denominators[std::size_t(r) * width + c].size()) + 1;
+        }
+    }
     // Before any integer is made: a refused system costs no more than its reading.
-    const Profile profile = profileOf(n, decimals);
+    const Profile profile = profileOf(n, decimals, out.fractions ? &extra : nullptr);
     WorkEstimate estimate = profile.largest;
     estimate.work = solveCost(profile, n, 1, profile.largestB).work;
     const auto overBudget = [&budget](double work) {
@@ -97,24 +147,49 @@ Analysis analyse(const SystemTexts &system, const Control &control, const Budget
     // integers, with the same solutions, ranks and zero pivots.
     out.cells.resize(decimals.size());
     IntegerMatrix augmented(n, slong(width));
-    Integer scale;
+    Integer scale, common, denominator;
     for (std::int32_t r = 0; r < n; ++r) {
         std::int64_t lowest = std::numeric_limits<std::int64_t>::max();
         for (std::size_t c = 0; c < width; ++c) {
             const Decimal &d = decimals[std::size_t(r) * width + c];
             if (!d.digits.empty()) lowest = std::min(lowest, d.power);
         }
+        // Fractions: the row times its denominators' least common multiple too.
+        bool anyFraction = false;
+        if (out.fractions) {
+            fmpz_one(common.get());
+            for (std::size_t c = 0; c < width; ++c) {
+                const std::string &q = denominators[std::size_t(r) * width + c];
+                if (q.empty()) continue;
+                anyFraction = true;
+                fmpz_set_str(denominator.get(), q.c_str(), 10);
+                fmpz_lcm(common.get(), common.get(), denominator.get());
+            }
+        }
         for (std::size_t c = 0; c < width; ++c) {
             const Decimal &d = decimals[std::size_t(r) * width + c];
-            out.cells[std::size_t(r) * width + c] = valueOf(d);
+            Rational &value = out.cells[std::size_t(r) * width + c];
+            value = valueOf(d);
             if (d.digits.empty()) continue;
             fmpz *entry = augmented.at(r, slong(c));
             fmpz_set_str(entry, d.digits.c_str(), 10);
             tenToThe(scale.get(), ulong(d.power - lowest));
             fmpz_mul(entry, entry, scale.get());
             if (d.negative) fmpz_neg(entry, entry);
+            if (!anyFraction) continue;
+            const std::string &q = denominators[std::size_t(r) * width + c];
+            if (q.empty()) {
+                fmpz_mul(entry, entry, common.get());
+            } else {
+                fmpz_set_str(denominator.get(), q.c_str(), 10);
+                fmpq_div_fmpz(value.get(), value.get(), denominator.get());
+                fmpz_divexact(scale.get(), common.get(), denominator.get());
+                fmpz_mul(entry, entry, scale.get());
+            }
         }
     }
+    denominators.clear();
+    denominators.shrink_to_fit();
     decimals.clear();
     decimals.shrink_to_fit();
     control.progress(100);

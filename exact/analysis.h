@@ -49,8 +49,14 @@ private:
 
 enum class Solutions { Unique, None, Infinite };
 
+// How the cells are read: as the passes read them, or as the lab's other
+// arithmetics do, where a cell may also be a fraction p/q (q not zero) and a
+// decimal beyond the extended range is still a number.
+enum class CellSyntax { Passes, Fractions };
+
 struct Analysis {
     std::int32_t n = 0;
+    bool fractions = false; // some cell was read as a fraction p/q
     Solutions solutions = Solutions::Unique;
     long rankA = 0, rankAb = 0;
     std::vector<Rational> x;     // x[i] is x_(i+1), when unique
@@ -100,7 +106,8 @@ public:
 // combinations, the general solution with its right-hand sides or the
 // contradiction) before any of it starts. Past budget.work below kMaxWork
 // it throws OverBudget instead; control's cancel throws Cancelled.
-Analysis analyse(const SystemTexts &system, const Control &control = {}, const Budget &budget = {});
+Analysis analyse(const SystemTexts &system, const Control &control = {}, const Budget &budget = {},
+                 CellSyntax syntax = CellSyntax::Passes);
 
 // Frees the integers FLINT keeps for reuse in the calling thread. A thread
 // that ran analyse() calls it last, once nothing of FLINT's is alive in it;

@@ -7,15 +7,26 @@
 namespace gauss::exact {
 
 CheckResult check(const SystemTexts &system, const ProgramResult &program, const Control &control,
-                  const Budget &budget) {
+                  const Budget &budget, const std::optional<LabChoice> &choice) {
     using Status = CheckResult::Status;
     CheckResult result;
     result.separator = system.separator;
     try {
-        const Analysis analysis = analyse(system, control, budget);
+        // Only the other arithmetics read fractions; x87 reads as the passes do.
+        const CellSyntax syntax =
+            choice && choice->arithmetic != LabArithmetic::X87 ? CellSyntax::Fractions : CellSyntax::Passes;
+        const Analysis analysis = analyse(system, control, budget, syntax);
         result.solutions = analysis.solutions;
-        result.report = compare(analysis, program, system.separator, control);
-        result.accuracy = measureAccuracy(system, analysis, program, result.report, system.separator, control);
+        if (analysis.fractions) {
+            result.report = compare(analysis, ProgramResult{}, system.separator, control);
+            result.report.residual.clear();
+            result.report.verdict = systemSentence(analysis);
+            result.programUnread = kFractionsUnread;
+        } else {
+            result.report = compare(analysis, program, system.separator, control);
+            result.accuracy = measureAccuracy(system, analysis, program, result.report, system.separator, control);
+        }
+        if (choice) result.lab = runLabCheck(system, analysis, *choice, system.separator, control);
         result.status = Status::Done;
         return result;
     } catch (const Cancelled &) {
@@ -51,6 +62,7 @@ std::string checkText(const CheckResult &result, bool fullLines, std::size_t &no
         for (const UnknownReport &unknown : report.unknowns) out += unknownLine(unknown, unknown.exact) + '\n';
     notesOffset = out.size();
     if (!report.residual.empty()) out += "Невязка max|b - A·x|: " + report.residual + '\n';
+    if (!result.programUnread.empty()) out += result.programUnread + '\n';
     out += report.verdict + '\n';
     // After the verdict on a singular system: the general solution, one line
     // per unknown, or the first equation that contradicts those above it.
@@ -60,7 +72,8 @@ std::string checkText(const CheckResult &result, bool fullLines, std::size_t &no
         out += '\n';
     }
     if (!report.contradiction.empty()) out += report.contradiction + '\n';
-    out += accuracyLines(result.accuracy, result.separator);
+    if (result.programUnread.empty()) out += accuracyLines(result.accuracy, result.separator);
+    if (result.lab) out += labRunLines(*result.lab, result.separator);
     return out;
 }
 

@@ -7,11 +7,13 @@
 
 #include "exact/accuracy.h"
 #include "exact/analysis.h"
+#include "exact/labrun.h"
 #include "exact/program.h"
 #include "exact/report.h"
 #include "exact/verdict.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,19 +39,33 @@ struct CheckResult {
     // Refused and Failed: the message, with its full stop; a refusal's names
     // the cell by row and column.
     std::string failure;
+    // With a lab choice: its run beside the program's result.
+    std::optional<LabRunReport> lab;
+    // Done with fractions p/q in the cells, which the program's own passes do
+    // not read: the line that says so; report then holds the exact answer
+    // alone and accuracy nothing.
+    std::string programUnread;
 };
 
-// Checks system against what the program printed. Every failure comes back
+// The line of a check whose cells hold fractions.
+inline constexpr const char *kFractionsUnread =
+    "Программа сама дробей p/q не читает: её собственный результат не проверен";
+
+// Checks system against what the program printed and, with a lab choice,
+// against that choice's run, whose arithmetic (unless x87) reads fractions
+// p/q as typed. Every failure comes back
 // as a status, none as an exception; numbers in the texts use the system's
 // separator. The caller frees FLINT's caches of its thread
 // (releaseThreadCaches) when it is done with the exact work there.
 CheckResult check(const SystemTexts &system, const ProgramResult &program, const Control &control = {},
-                  const Budget &budget = {});
+                  const Budget &budget = {}, const std::optional<LabChoice> &choice = std::nullopt);
 
 // A finished check as gauss-solve prints it, each line ending in a newline:
 // the unknowns' lines (for a unique solution), then notes: the residual,
 // the verdict, the general solution (its long lines by their ends unless
-// fullLines) or the contradiction, then the lines on accuracy. notesOffset
+// fullLines) or the contradiction, then the lines on accuracy, then those
+// of the chosen run. With fractions, the line that says the program's own
+// result was not checked stands before the verdict. notesOffset
 // gets where the notes begin.
 std::string checkText(const CheckResult &result, bool fullLines, std::size_t &notesOffset);
 

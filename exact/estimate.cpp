@@ -51,7 +51,7 @@ std::string tooLargeReason(const WorkEstimate &largest, std::int32_t n, const Su
     return what + "; точная проверка такой системы шла бы слишком долго: оценка работы " + timesTheLimit(full.work);
 }
 
-Profile profileOf(std::int32_t n, const std::vector<Decimal> &decimals) {
+Profile profileOf(std::int32_t n, const std::vector<Decimal> &decimals, const std::vector<std::int64_t> *extra) {
     Profile out;
     const std::size_t width = std::size_t(n) + 1;
     for (std::int32_t r = 0; r < n; ++r) {
@@ -65,7 +65,8 @@ Profile profileOf(std::int32_t n, const std::vector<Decimal> &decimals) {
             const Decimal &d = decimals[std::size_t(r) * width + c];
             if (d.digits.empty()) continue;
             // The integer this cell becomes: its digits, then the zeros its row's scale adds.
-            const std::int64_t digits = std::int64_t(d.digits.size()) + (d.power - lowest);
+            const std::int64_t digits = std::int64_t(d.digits.size()) + (d.power - lowest) +
+                                        (extra ? (*extra)[std::size_t(r) * width + c] : 0);
             if (digits > out.largest.digits) out.largest = {0, r + 1, int(c + 1), digits};
             const double bits = double(digits) * kBitsPerDigit;
             if (c + 1 < width) rowBits = std::max(rowBits, bits);

@@ -58,7 +58,10 @@ struct Profile {
     std::vector<double> rowBits; // the largest coefficient of each row, largest first
     double largestA = 0, largestB = 0;
 };
-Profile profileOf(std::int32_t n, const std::vector<Decimal> &decimals);
+// extra, when given, holds digits each cell's integer may have beyond its
+// decimal's (a fraction's share of its row's common denominator).
+Profile profileOf(std::int32_t n, const std::vector<Decimal> &decimals,
+                  const std::vector<std::int64_t> *extra = nullptr);
 
 // One p-adic solve of a minor of `order` rows of A with `columns`
 // right-hand sides of at most rhsBits bits: the lifting runs until p^steps

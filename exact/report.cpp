@@ -15,18 +15,18 @@ namespace {
 // rounding to k digits looks at digit k + 1 alone.
 constexpr int kLeading = kPrintedDigits + 1;
 
-// v, cut to kLeading digits, rounded to k.
-Leading roundTo(Leading v, int k) {
+// v, cut to `kept` digits, rounded to k.
+Leading roundTo(Leading v, int k, int kept = kLeading) {
     if (v.digits == 0) return v;
-    const RoundedDigits<unsigned __int128> r = roundDigits<unsigned __int128>(v.digits, kLeading, k);
+    const RoundedDigits<unsigned __int128> r = roundDigits<unsigned __int128>(v.digits, kept, k);
     v.digits = r.digits;
     v.exponent += r.carried;
     return v;
 }
 
-int correctDigits(const Leading &printed, const Leading &exact) {
-    for (int k = kPrintedDigits; k >= 1; --k)
-        if (roundTo(printed, k) == roundTo(exact, k)) return k;
+int correctDigits(const Leading &printed, const Leading &exact, int most = kPrintedDigits) {
+    for (int k = most; k >= 1; --k)
+        if (roundTo(printed, k, most + 1) == roundTo(exact, k, most + 1)) return k;
     return 0;
 }
 
@@ -85,18 +85,34 @@ void append(std::string &verdict, const std::string &sentence) {
 
 } // namespace
 
-std::string digitsText(int digits) { return std::to_string(digits) + " из " + std::to_string(kPrintedDigits); }
+std::string digitsText(int digits, int of) { return std::to_string(digits) + " из " + std::to_string(of); }
 
 std::string unknownLine(const UnknownReport &unknown, std::string_view value) {
     std::string line = "x" + std::to_string(unknown.index) + "=";
     line += value;
     if (unknown.digits)
-        line += "\tверных цифр: " + digitsText(*unknown.digits) + "\tпогрешность: " + unknown.absoluteError;
+        line += "\tверных цифр: " + digitsText(*unknown.digits, unknown.of) + "\tпогрешность: " + unknown.absoluteError;
     return line;
 }
 
-int correctDigits(const Rational &printed, const Rational &exact) {
-    return correctDigits(leadingDigits(printed, kLeading), leadingDigits(exact, kLeading));
+int correctDigits(const Rational &printed, const Rational &exact, int most) {
+    return correctDigits(leadingDigits(printed, most + 1), leadingDigits(exact, most + 1), most);
+}
+
+std::optional<Rational> measurePrinted(UnknownReport &unknown, const Rational *exact, char textSeparator,
+                                       char separator) {
+    if (!unknown.printed) return std::nullopt;
+    const std::optional<Decimal> decimal = readDecimal(*unknown.printed, textSeparator);
+    if (!decimal) return std::nullopt;
+    Rational value = valueOf(*decimal);
+    if (exact) {
+        unknown.digits = correctDigits(value, *exact, unknown.of);
+        Rational difference;
+        fmpq_sub(difference.get(), value.get(), exact->get());
+        fmpq_abs(difference.get(), difference.get());
+        unknown.absoluteError = formatSignificant(difference, 3, separator);
+    }
+    return value;
 }
 
 std::string systemSentence(const Analysis &analysis) {
@@ -199,20 +215,10 @@ Report compare(const Analysis &analysis, const ProgramResult &program, char sepa
         }
         if (sameSize && program.printed[std::size_t(i)]) {
             unknown.printed = program.printed[std::size_t(i)];
-            if (const auto decimal = readDecimal(*unknown.printed, program.separator)) {
-                Rational value = valueOf(*decimal);
-                if (unique) {
-                    const Rational &exact = analysis.x[std::size_t(i)];
-                    unknown.digits = correctDigits(value, exact);
-                    Rational difference;
-                    fmpq_sub(difference.get(), value.get(), exact.get());
-                    fmpq_abs(difference.get(), difference.get());
-                    unknown.absoluteError = formatSignificant(difference, 3, separator);
-                }
-                printedValues[std::size_t(i)] = std::move(value);
-            } else {
-                allPrinted = false;
-            }
+            if (std::optional<Rational> value = measurePrinted(
+                    unknown, unique ? &analysis.x[std::size_t(i)] : nullptr, program.separator, separator))
+                printedValues[std::size_t(i)] = std::move(*value);
+            else allPrinted = false;
         }
         report.unknowns.push_back(std::move(unknown));
     }

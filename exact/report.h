@@ -24,12 +24,16 @@
 
 namespace gauss::exact {
 
+// The significant digits the program prints.
+inline constexpr int kPrintedDigits = kRealTextDigits;
+
 struct UnknownReport {
     int index = 0;                  // i of x_i
     std::string exact;              // "4/3"; empty when there is no unique solution
     std::string approximate;        // the exact value to 20 significant digits
     std::optional<std::string> printed;
-    std::optional<int> digits;      // correct significant digits, 0 to 15
+    std::optional<int> digits;      // correct significant digits, 0 to `of`
+    int of = kPrintedDigits;        // the significant digits its texts hold
     std::string absoluteError;      // |printed - exact|, 3 significant digits
 };
 
@@ -43,18 +47,23 @@ struct Report {
     std::string contradiction;
 };
 
-// The significant digits the program prints.
-inline constexpr int kPrintedDigits = kRealTextDigits;
-
 // "15 из 15": an unknown's correct significant digits of those printed.
-std::string digitsText(int digits);
+std::string digitsText(int digits, int of = kPrintedDigits);
 
 // An unknown's line: "x1=<value>\tверных цифр: 15 из 15\tпогрешность: 0",
 // the measures only when it was measured.
 std::string unknownLine(const UnknownReport &unknown, std::string_view value);
 
-// Returns the correct significant digits of the printed value against the exact one.
-int correctDigits(const Rational &printed, const Rational &exact);
+// Returns the correct significant digits of the printed value against the
+// exact one, 0 to most (at most 36).
+int correctDigits(const Rational &printed, const Rational &exact, int most = kPrintedDigits);
+
+// Measures unknown.printed, a text written with textSeparator, against exact
+// (when there is one): its correct digits of unknown.of and its error, the
+// error's text with separator. Returns the value read; none for a text that
+// is not a number, which stays unmeasured.
+std::optional<Rational> measurePrinted(UnknownReport &unknown, const Rational *exact, char textSeparator,
+                                       char separator);
 
 // Compares; numbers in the report use separator. Reading a printed text
 // that is not a number (never one the program wrote) leaves it unmeasured.

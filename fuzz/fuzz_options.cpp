@@ -6,7 +6,7 @@
 // line parses the same twice, a refusal says why, and what it asks for
 // keeps within what the options allow: a lab choice only where the
 // program's own passes do not make it, its digits within 1 to 18, and
-// only with the text steps and no check.
+// only with the text steps (a check takes it).
 #include "cli/options.h"
 #include "fuzz/reference.h"
 
@@ -110,10 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (first.files.empty()) fail("no file, not even standard input", "");
         if (first.options.values && first.options.output == Output::OnlyTriangular)
             fail("--values with --only-triangular", "");
-        // Several files make one problem set; the lab's choices have no document or check yet.
+        // Several files make one problem set; the lab's choices have no document yet.
         if (first.options.lab && first.options.steps.on && first.options.steps.format != StepFormat::Text)
             fail("a document of a lab's run", "");
-        if (first.options.lab && first.check) fail("a check of a lab's run", "");
         for (const std::string &file : first.files)
             if (file != "-" && std::find(args.begin(), args.end(), file) == args.end())
                 fail("a file that was not given", file);
@@ -124,8 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             if ((lab->arithmetic == LabArithmetic::Decimal) != (lab->digits >= 1 && lab->digits <= 18))
                 fail("digits outside 1 to 18", "");
             if (lab->arithmetic != LabArithmetic::Decimal && lab->chop) fail("a cut binary arithmetic", "");
-            if (first.check || (first.options.steps.on && first.options.steps.format != StepFormat::Text))
-                fail("the lab's engine with a check or a document", "");
+            if (first.options.steps.on && first.options.steps.format != StepFormat::Text)
+                fail("the lab's engine with a document", "");
         }
         break;
     }

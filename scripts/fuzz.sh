@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-5}"
 targets=(fuzz_text_to_integer fuzz_text_to_real fuzz_real_to_text fuzz_commands fuzz_system_reader fuzz_steps_text
   fuzz_steps_document fuzz_paste_plan fuzz_exact_decimal fuzz_exact_bound fuzz_file_cells fuzz_accuracy fuzz_outside_text
-  fuzz_options fuzz_lab fuzz_lab_steps fuzz_print_tables)
+  fuzz_options fuzz_lab fuzz_lab_steps fuzz_print_tables fuzz_exact_fraction)
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DGAUSS_FUZZ=ON \
   -DGAUSS_BUILD_UI=OFF -DGAUSS_BUILD_TESTS=OFF -DGAUSS_BUILD_BENCH=OFF >/dev/null

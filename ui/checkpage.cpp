@@ -113,6 +113,31 @@ CheckPage::CheckPage(QWidget *parent) : QWidget(parent) {
     pivotNote_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     pivotNote_->setAccessibleName(QStringLiteral("Рост элементов с выбором главного элемента"));
 
+    labHeading_ = new QLabel(this);
+    labHeading_->setObjectName(QStringLiteral("labHeading"));
+    labHeading_->setFont(verdict_->font());
+    labHeading_->setWordWrap(true);
+    labHeading_->setTextFormat(Qt::PlainText);
+    labHeading_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    labTable_ = new QTableWidget(0, 4, this);
+    labTable_->setObjectName(QStringLiteral("labTable"));
+    labTable_->setHorizontalHeaderLabels(pivotColumnTitles());
+    labTable_->verticalHeader()->setVisible(false);
+    labTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    labTable_->horizontalHeader()->setStretchLastSection(true);
+    labTable_->setTextElideMode(Qt::ElideMiddle);
+    labTable_->setAccessibleName(QStringLiteral("Решение выбранным ходом"));
+    labNote_ = new QLabel(this);
+    labNote_->setObjectName(QStringLiteral("labNote"));
+    labNote_->setWordWrap(true);
+    labNote_->setTextFormat(Qt::PlainText);
+    labNote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    labNote_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    labNote_->setAccessibleName(QStringLiteral("Рост элементов в выбранном ходе"));
+    for (QWidget *part : {static_cast<QWidget *>(labHeading_), static_cast<QWidget *>(labTable_),
+                          static_cast<QWidget *>(labNote_)})
+        part->hide();
+
     residual_ = new QLabel(this);
     residual_->setObjectName(QStringLiteral("residual"));
     residual_->setTextFormat(Qt::PlainText);
@@ -162,6 +187,9 @@ CheckPage::CheckPage(QWidget *parent) : QWidget(parent) {
     bodyLayout->addWidget(pivotHeading_);
     bodyLayout->addWidget(pivotTable_, 1);
     bodyLayout->addWidget(pivotNote_);
+    bodyLayout->addWidget(labHeading_);
+    bodyLayout->addWidget(labTable_, 1);
+    bodyLayout->addWidget(labNote_);
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -225,7 +253,8 @@ QString CheckPage::pageLines(bool withTable) const {
     QString text = checkPageText(shown_.get(), verdictText_, isStale(), withTable);
     // A label laid out on the page by someone else is saved too, after the
     // page's own lines: nothing shown is left out of the file.
-    const std::array<const QWidget *, 6> own{stale_, verdict_, residual_, accuracy_, pivotHeading_, pivotNote_};
+    const std::array<const QWidget *, 8> own{stale_,        verdict_,   residual_,   accuracy_,
+                                             pivotHeading_, pivotNote_, labHeading_, labNote_};
     const std::function<void(const QLayout *)> walk = [&](const QLayout *layout) {
         for (int i = 0; i < layout->count(); ++i) {
             QLayoutItem *entry = layout->itemAt(i);
@@ -246,6 +275,13 @@ QString CheckPage::pageLines(bool withTable) const {
 
 void CheckPage::systemNow(const CheckedState &now) {
     now_ = now;
+    showStaleness();
+    if (isStale()) recheckIfCheap();
+}
+
+void CheckPage::setLabChoice(const std::optional<LabChoice> &choice) {
+    if (choice == labChoice_) return;
+    labChoice_ = choice;
     showStaleness();
     if (isStale()) recheckIfCheap();
 }
@@ -289,8 +325,10 @@ void CheckPage::start(TypedSystem system, exact::ProgramResult program, CheckedS
     started_ = true;
     quiet_ = quiet;
     running_ = now_ = checked;
+    runningChoice_ = labChoice_;
     if (!quiet) {
         checked_ = checked;
+        checkedChoice_ = labChoice_;
         clearShown();
     }
     showStaleness();
@@ -311,7 +349,7 @@ void CheckPage::start(TypedSystem system, exact::ProgramResult program, CheckedS
         showOutcome(future.resultCount() > 0 ? future.result() : std::make_shared<const CheckOutcome>());
     });
     watcher->setFuture(QtConcurrent::run(threadPool(), runPageCheck, cancel_, std::move(system), std::move(program),
-                                         RecheckPolicy::budget(quiet)));
+                                         RecheckPolicy::budget(quiet), labChoice_));
 }
 
 void CheckPage::cancel() {
@@ -379,6 +417,7 @@ void CheckPage::showOutcome(const CheckOutcomePtr &result) {
     recheck_.ended(outcome.check.status == Status::Cancelled);
     if (quiet) {
         checked_ = running_;
+        checkedChoice_ = runningChoice_;
         clearShown();
         showStaleness();
     }
@@ -408,8 +447,16 @@ void CheckPage::showOutcome(const CheckOutcomePtr &result) {
 
 void CheckPage::clearAccuracy() {
     accuracy_->clear();
+    pivotHeading_->show();
     pivotTable_->setRowCount(0);
+    pivotTable_->show();
     pivotNote_->clear();
+    labHeading_->clear();
+    labTable_->setRowCount(0);
+    labNote_->clear();
+    for (QWidget *part : {static_cast<QWidget *>(labHeading_), static_cast<QWidget *>(labTable_),
+                          static_cast<QWidget *>(labNote_)})
+        part->hide();
 }
 
 void CheckPage::showAccuracy(const CheckOutcome &outcome) {
@@ -419,6 +466,21 @@ void CheckPage::showAccuracy(const CheckOutcome &outcome) {
         for (int c = 0; c < 4; ++c) pivotTable_->setItem(r, c, item(outcome.pivotRows[std::size_t(r)][std::size_t(c)]));
     pivotTable_->resizeColumnsToContents();
     pivotNote_->setText(outcome.pivotNote);
+    // With fractions the pivoting pass has nothing to show: the accuracy's line says why.
+    const bool unread = !outcome.check.programUnread.empty();
+    pivotHeading_->setVisible(!unread);
+    pivotTable_->setVisible(!unread);
+
+    const bool lab = !outcome.labHeading.isEmpty();
+    labHeading_->setText(outcome.labHeading);
+    labTable_->setRowCount(int(outcome.labRows.size()));
+    for (int r = 0; r < int(outcome.labRows.size()); ++r)
+        for (int c = 0; c < 4; ++c) labTable_->setItem(r, c, item(outcome.labRows[std::size_t(r)][std::size_t(c)]));
+    labTable_->resizeColumnsToContents();
+    labNote_->setText(outcome.labNote);
+    labHeading_->setVisible(lab);
+    labTable_->setVisible(lab && !outcome.labRows.empty());
+    labNote_->setVisible(lab && !outcome.labNote.isEmpty());
 }
 
 } // namespace gauss

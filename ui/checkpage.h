@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -54,7 +55,13 @@ public:
     void systemNow(const CheckedState &now);
     static constexpr qint64 kRecheckMs = RecheckPolicy::kRecheckMs;
     // Whether what the page shows was checked in another state than the window's now.
-    bool isStale() const { return started_ && now_ != checked_; }
+    bool isStale() const { return started_ && (now_ != checked_ || labChoice_ != checkedChoice_); }
+    // The lab's choice («Ход решения»'s arithmetic, pivots and order) whose
+    // run the next check shows beside the program's result; none by default.
+    // A check of another choice than this one is stale, like one of another
+    // system.
+    void setLabChoice(const std::optional<LabChoice> &choice);
+    const std::optional<LabChoice> &labChoice() const { return labChoice_; }
     // Stops the running check; the page says it was cancelled.
     void cancel();
     bool isRunning() const;
@@ -89,6 +96,12 @@ public:
     // printed ones, and its growth or the failure that stopped it.
     QTableWidget *pivotTable() const { return pivotTable_; }
     QLabel *pivotLabel() const { return pivotNote_; }
+    // The chosen run, shown only with a lab choice: the heading naming the
+    // choice, its unknowns measured like the printed ones (correct digits of
+    // those its arithmetic's texts hold), its growth or why it stopped.
+    QLabel *labHeading() const { return labHeading_; }
+    QTableWidget *labTable() const { return labTable_; }
+    QLabel *labLabel() const { return labNote_; }
     // What «Копировать решение» copies: the exact solution, after the line
     // that says it is stale when it is.
     QString copyText() const;
@@ -139,6 +152,9 @@ private:
     QLabel *pivotHeading_ = nullptr;
     QTableWidget *pivotTable_ = nullptr;
     QLabel *pivotNote_ = nullptr;
+    QLabel *labHeading_ = nullptr;
+    QTableWidget *labTable_ = nullptr;
+    QLabel *labNote_ = nullptr;
     QProgressBar *progress_ = nullptr;
     QPushButton *cancelButton_ = nullptr;
     QPushButton *againButton_ = nullptr;
@@ -150,6 +166,8 @@ private:
     QString verdictText_;
     bool started_ = false;
     CheckedState checked_, now_;
+    // The choice asked for now, that of the check in view, that of the running one.
+    std::optional<LabChoice> labChoice_, checkedChoice_, runningChoice_;
     // Set while recheckDue is emitted: the start() it leads to is the page's
     // own. Such a check (quiet_) leaves the older one in view until it has a
     // result, and is refused past the work of kRecheckMs by its estimate.

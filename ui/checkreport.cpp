@@ -60,11 +60,16 @@ QString checkPageText(const CheckOutcome *shown, const QString &verdict, bool st
         labelLine(residualText(shown->check.report));
         labelLine(shown->accuracyText);
     }
-    labelLine(pivotHeadingText());
+    // With fractions the pivoting pass reads the cells no more than the program's own.
+    const bool unread = shown && !shown->check.programUnread.empty();
+    if (!unread) labelLine(pivotHeadingText());
     if (shown) {
         const QStringList titles = pivotColumnTitles();
         for (const auto &row : shown->pivotRows) line(tableLine(row, titles));
         labelLine(shown->pivotNote);
+        labelLine(shown->labHeading);
+        for (const auto &row : shown->labRows) line(tableLine(row, titles));
+        labelLine(shown->labNote);
     }
     return text;
 }

@@ -30,8 +30,9 @@ QString residualText(const exact::Report &report);
 // is stale when it is, the verdict whole, the singular lines whole, each row
 // of the check table (left out unless withTable) as its cells between tabs,
 // the cells after the first headed by their column's title, the residual,
-// the accuracy, the pivoting pass's heading, table and note. shown: the
-// finished check in view, or none.
+// the accuracy, the pivoting pass's heading, table and note, then the
+// chosen run's heading, table and note. shown: the finished check in view,
+// or none.
 QString checkPageText(const CheckOutcome *shown, const QString &verdict, bool stale, bool withTable);
 
 // The general solution's lines or the contradiction, whole, one a line.

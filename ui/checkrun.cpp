@@ -60,14 +60,28 @@ void prepareTexts(CheckOutcome &outcome, const exact::Control &control) {
 
     const exact::Accuracy &accuracy = outcome.check.accuracy;
     const char separator = outcome.check.separator;
+    const auto measuredRow = [&](const exact::UnknownReport &u) {
+        return std::array<QString, 4>{QStringLiteral("x%1").arg(u.index), u.printed ? fromStd(*u.printed) : none,
+                                      u.digits ? fromStd(exact::digitsText(*u.digits, u.of)) : none,
+                                      u.absoluteError.empty() ? none : fromStd(u.absoluteError)};
+    };
+    if (const std::optional<exact::LabRunReport> &lab = outcome.check.lab) {
+        outcome.labHeading = QString::fromUtf8(exact::kLabRunHeading) + QLatin1Char(' ') +
+                             fromStd(exact::labChoiceText(lab->choice));
+        for (const exact::UnknownReport &u : lab->unknowns) outcome.labRows.push_back(measuredRow(u));
+        outcome.labNote = fromStd(lab->failure.empty() ? exact::labGrowthLine(*lab, separator) : lab->failure);
+    }
+    // Fractions: the program's own passes read none of them; one line says so.
+    if (!outcome.check.programUnread.empty()) {
+        outcome.accuracyText = fromStd(outcome.check.programUnread);
+        return;
+    }
     QStringList accuracyLines;
     for (const std::string &line : {exact::conditionLine(accuracy, separator), exact::lossLine(accuracy, "; "),
                                     accuracy.explanation, exact::describedGrowthLine(accuracy, separator)})
         if (!line.empty()) accuracyLines << fromStd(line);
     outcome.accuracyText = accuracyLines.join(QLatin1Char('\n'));
-    for (const exact::UnknownReport &u : accuracy.pivotUnknowns)
-        outcome.pivotRows.push_back({QStringLiteral("x%1").arg(u.index), u.printed ? fromStd(*u.printed) : none,
-                                     digits(u), u.absoluteError.empty() ? none : fromStd(u.absoluteError)});
+    for (const exact::UnknownReport &u : accuracy.pivotUnknowns) outcome.pivotRows.push_back(measuredRow(u));
     outcome.pivotNote = fromStd(accuracy.pivoting.failure.empty() ? exact::pivotingGrowthLine(accuracy, separator)
                                                                   : accuracy.pivoting.failure);
 }
@@ -75,7 +89,8 @@ void prepareTexts(CheckOutcome &outcome, const exact::Control &control) {
 } // namespace
 
 void runPageCheck(QPromise<CheckOutcomePtr> &promise, const std::shared_ptr<std::atomic<bool>> &cancel,
-                  TypedSystem typed, const exact::ProgramResult &program, exact::Budget budget) {
+                  TypedSystem typed, const exact::ProgramResult &program, exact::Budget budget,
+                  std::optional<LabChoice> choice) {
     using Status = exact::CheckResult::Status;
     auto outcome = std::make_shared<CheckOutcome>();
     promise.setProgressRange(0, 1000);
@@ -91,7 +106,7 @@ void runPageCheck(QPromise<CheckOutcomePtr> &promise, const std::shared_ptr<std:
         }
         // The grid's texts are let go of as soon as they are read.
         typed.cells = {};
-        outcome->check = exact::check(system, program, control, budget);
+        outcome->check = exact::check(system, program, control, budget, choice);
         system.cells = {};
         switch (outcome->check.status) {
         case Status::Done: prepareTexts(*outcome, control); break;

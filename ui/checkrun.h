@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QThreadPool;
@@ -42,6 +43,11 @@ struct CheckOutcome {
     QString accuracyText;
     std::vector<std::array<QString, 4>> pivotRows; // the pivoting pass's table
     QString pivotNote;
+    // The chosen run of the lab, when one was chosen: its heading, table
+    // (the pivoting pass's columns) and growth or failure.
+    QString labHeading;
+    std::vector<std::array<QString, 4>> labRows;
+    QString labNote;
     bool copyable = false; // there is an exact solution to copy
 
     bool done() const { return check.status == exact::CheckResult::Status::Done; }
@@ -58,8 +64,10 @@ inline constexpr int kSingularLinesShown = 8;
 
 // The check itself, in a worker of the pool: reads the texts into UTF-8
 // (a cell may hold a megabyte), checks and makes the page's texts.
+// With a lab choice, its run is checked beside the program's result.
 void runPageCheck(QPromise<CheckOutcomePtr> &promise, const std::shared_ptr<std::atomic<bool>> &cancel,
-                  TypedSystem typed, const exact::ProgramResult &program, exact::Budget budget);
+                  TypedSystem typed, const exact::ProgramResult &program, exact::Budget budget,
+                  std::optional<LabChoice> choice);
 
 // The threads the checks run in, at low priority so that the window keeps
 // its pace; they go with the application.

@@ -740,6 +740,12 @@ void TForm1::addCheckPage(StepsWindow *window) {
     // Nobody sees the result of a closed window: its check stops.
     connect(window, &StepsWindow::closing, page, &CheckPage::cancel);
     connect(this, &TForm1::recordChanged, page, [this, page] { page->systemNow({record_.serial(), systemStamp()}); });
+    // The check sets the run chosen in «Ход решения» beside the program's own.
+    const auto chosen = [page](const LabChoice &choice) {
+        page->setLabChoice(choice == LabChoice{} ? std::nullopt : std::optional<LabChoice>(choice));
+    };
+    chosen(steps_->choice());
+    connect(steps_, &SolutionSteps::choiceChanged, page, chosen);
 }
 
 TypedSystem TForm1::typedSystem() const {

@@ -104,7 +104,10 @@ QString SolutionSteps::noticeText(Currency currency, const SystemStamp &now, con
 
 void SolutionSteps::setSystemCells(SystemCells cells) {
     cells_ = std::move(cells);
-    if (!cells_) choice_ = LabChoice{};
+    if (!cells_ && choice_ != LabChoice{}) {
+        choice_ = LabChoice{};
+        emit choiceChanged(choice_);
+    }
     if (window_) window_->setChoiceOffered(bool(cells_));
 }
 
@@ -117,7 +120,9 @@ bool isPivoting(const LabChoice &choice) {
 } // namespace
 
 void SolutionSteps::choose(const LabChoice &choice) {
+    const LabChoice before = choice_;
     choice_ = cells_ ? choice : LabChoice{};
+    if (choice_ != before) emit choiceChanged(choice_);
     // Any list is made afresh: the system as typed now, the record as it stands now.
     shown_ = false;
     pivotShown_ = false;

@@ -66,6 +66,8 @@ signals:
     void windowMade(StepsWindow *window);
     // The lab's steps worked out off the GUI thread are in the window.
     void labStepsShown();
+    // The choice of arithmetic, leading element and order now in force.
+    void choiceChanged(const gauss::LabChoice &choice);
 
 public slots:
     // The record or the system changed: a visible window shows it now.

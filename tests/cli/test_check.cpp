@@ -748,6 +748,91 @@ TEST(GaussSolveCheck, HostileSystemsAreRefusedOrPrintBoundedLines) {
     EXPECT_NE(wrong.err.find("вид проверки «all» не годится: нужен full"), std::string::npos) << wrong.err;
 }
 
+// The textbook's exercise: four digits without pivoting lose x1 entirely.
+const char *const kTextbookSystem = "0.003000 59.14 59.17\n5.291 -6.130 46.78\n";
+
+TEST(GaussSolveCheck, ALabChoiceIsCheckedBesideTheProgramsOwnPasses) {
+    // Hilbert's matrix of order 5 typed as fractions, b its row sums: the
+    // exact answer is all ones. The digits of the textbook order in binary64
+    // come from Python's floats (each operation rounded, repr's digits),
+    // measured against the fractions by the decimal module.
+    std::string hilbert;
+    {
+        const char *const rows[] = {"1 1/2 1/3 1/4 1/5 137/60", "1/2 1/3 1/4 1/5 1/6 29/20",
+                                    "1/3 1/4 1/5 1/6 1/7 153/140", "1/4 1/5 1/6 1/7 1/8 743/840",
+                                    "1/5 1/6 1/7 1/8 1/9 1879/2520"};
+        for (const char *row : rows) hilbert += std::string(row) + '\n';
+    }
+    struct Case {
+        const char *name;
+        std::vector<std::string> args;
+        std::string input;
+        std::string solved; // the chosen run's own output
+        std::string program; // the check of the program's own passes; "=" for the same as --check alone
+        std::string run;     // the lines of the chosen run
+        int status;
+    };
+    const Case cases[] = {
+        {"four digits, no exchange", {"--arith=dec:4", "--separator=."}, kTextbookSystem, "x2=1.001\nx1=-10.00\n", "=",
+         "Выбранный ход: арифметика: dec:4, выбор ведущего: none, порядок: program\n"
+         "x1=-10.00\tверных цифр: 0 из 4\tпогрешность: 20\n"
+         "x2=1.001\tверных цифр: 3 из 4\tпогрешность: 0.001\n"
+         "Рост элементов в выбранном ходе: 1.76E3\n",
+         0},
+        {"four digits, partial pivoting, comma", {"--arith=dec:4", "--pivot", "--separator=,"},
+         "0,003000 59,14 59,17\n5,291 -6,130 46,78\n", "x2=1,000\nx1=10,00\n", "=",
+         "Выбранный ход: арифметика: dec:4, выбор ведущего: column, порядок: program\n"
+         "x1=10,00\tверных цифр: 4 из 4\tпогрешность: 0\n"
+         "x2=1,000\tверных цифр: 4 из 4\tпогрешность: 0\n"
+         "Рост элементов в выбранном ходе: 1\n",
+         0},
+        {"fractions in binary64", {"--arith=double", "--order=textbook", "--separator=."}, hilbert,
+         "x5=0.9999999999988525\nx4=1.0000000000025913\nx3=0.9999999999980628\nx2=1.0000000000005236\n"
+         "x1=0.9999999999999654\n",
+         "x1=1\nx2=1\nx3=1\nx4=1\nx5=1\n"
+         "Программа сама дробей p/q не читает: её собственный результат не проверен\nРешение единственное\n",
+         "Выбранный ход: арифметика: double, выбор ведущего: none, порядок: textbook\n"
+         "x1=0.9999999999999654\tверных цифр: 13 из 17\tпогрешность: 3.46E-14\n"
+         "x2=1.0000000000005236\tверных цифр: 12 из 17\tпогрешность: 5.24E-13\n"
+         "x3=0.9999999999980628\tверных цифр: 11 из 17\tпогрешность: 1.94E-12\n"
+         "x4=1.0000000000025913\tверных цифр: 12 из 17\tпогрешность: 2.59E-12\n"
+         "x5=0.9999999999988525\tверных цифр: 11 из 17\tпогрешность: 1.15E-12\n"
+         "Рост элементов в выбранном ходе: 1\n",
+         0},
+        {"singular at a step", {"--arith=float", "--pivot=complete", "--separator=."}, "1 2 3\n2 4 6\n", "", "=",
+         "Выбранный ход: арифметика: float, выбор ведущего: complete, порядок: program\n"
+         "Шаг 2: ведущий элемент равен нулю — система вырождена.\n",
+         1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = c.args;
+        const testing::Outcome alone = runGaussSolve(args, c.input);
+        EXPECT_EQ(alone.out, c.solved);
+        args.push_back("--check");
+        const testing::Outcome checked = runGaussSolve(args, c.input);
+        std::string program = c.program;
+        if (program == "=") {
+            // The program's own passes checked as --check checks them without a choice.
+            std::vector<std::string> plain{"--check"};
+            for (const std::string &arg : c.args)
+                if (arg.rfind("--separator", 0) == 0) plain.push_back(arg);
+            const testing::Outcome own = runGaussSolve(plain, c.input);
+            const std::size_t blank = own.out.find("\n\n");
+            program = blank == std::string::npos ? own.out : own.out.substr(blank + 2);
+        }
+        EXPECT_EQ(checked.out, c.solved + (c.solved.empty() ? "" : "\n") + program + c.run);
+        EXPECT_EQ(checked.status, c.status) << checked.err;
+    }
+}
+
+TEST(GaussSolveCheck, TheProgramsOwnArithmeticStillRefusesFractions) {
+    // x87 reads as the passes do: 1/2 is no number there, for the run and the check alike.
+    const testing::Outcome run = runGaussSolve({"--arith=x87", "--pivot=scaled", "--check"}, "2 1/2 1\n1 1 2\n");
+    EXPECT_EQ(run.out, "Проверка не выполнена: '1/2' is not a valid floating point value.\n");
+    EXPECT_EQ(run.status, 1);
+}
+
 TEST(GaussSolveCheck, IsInTheHelp) {
     const testing::Outcome run = runGaussSolve({"--help"}, "");
     EXPECT_NE(run.out.find("--check[=full]"), std::string::npos);

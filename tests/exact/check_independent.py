@@ -8,7 +8,11 @@ again here with Python's own arithmetic (Fraction, and the decimal module for
 rounding to k significant digits) from the printed texts. Random singular
 systems: the general solution's lines against a reduced row echelon form
 worked out here in fractions, and the contradicting equation against the
-ranks of the leading rows.
+ranks of the leading rows. Random systems with fractions p/q among the cells,
+checked with a lab choice (binary64 in the textbook's order, without and with
+partial pivoting): the exact answer of the fractions as typed, and the chosen
+run's unknowns against an elimination in Python's floats written here, their
+correct digits of 17 and errors computed again.
 
     python3 check_independent.py path/to/gauss-solve
 """
@@ -211,6 +215,109 @@ def singular(solve):
     print(f"singular systems: {seen}")
 
 
+def lab_cell(rng, separator):
+    kind = rng.randrange(3)
+    if kind == 0:
+        return f"{rng.randint(-30, 30)}/{rng.randint(1, 40)}"
+    if kind == 1:
+        return str(rng.randint(-20, 20))
+    return cell_text(rng, separator)
+
+
+def lab_value(text, separator):
+    if "/" in text:
+        p, q = text.split("/")
+        return fractions.Fraction(int(p), int(q))
+    return value(text, separator)
+
+
+def textbook_double(a, pivoting):
+    """Elimination in binary64, column by column, and back substitution; None when a pivot is zero."""
+    n = len(a)
+    a = [[float(v) for v in row] for row in a]
+    for k in range(n - 1):
+        if pivoting:
+            p = max(range(k, n), key=lambda i: (abs(a[i][k]), -i))
+            a[k], a[p] = a[p], a[k]
+        if a[k][k] == 0:
+            return None
+        for i in range(k + 1, n):
+            m = a[i][k] / a[k][k]
+            a[i][k] = 0.0
+            for j in range(k + 1, n + 1):
+                a[i][j] = a[i][j] - m * a[k][j]
+    if a[n - 1][n - 1] == 0:
+        return None
+    x = [0.0] * n
+    for i in range(n - 1, -1, -1):
+        total = 0.0
+        for j in range(i + 1, n):
+            total = total + a[i][j] * x[j]
+        x[i] = (a[i][n] - total) / a[i][i]
+    return x
+
+
+def lab_digits(printed, exact, most):
+    for k in range(most, 0, -1):
+        if rounded(printed, k).normalize() == rounded(exact, k).normalize():
+            return k
+    return 0
+
+
+def lab(solve):
+    rng = random.Random(2026)
+    checked = short = 0
+    for trial in range(60):
+        n = rng.randint(1, 7)
+        separator = rng.choice(".,")
+        pivoting = rng.random() < 0.5
+        rows = [[lab_cell(rng, separator) for _ in range(n + 1)] for _ in range(n)]
+        rows[0][n] = str(rng.randint(1, 9))  # a first row with an integer is no header
+        text = "".join(" ".join(row) + "\n" for row in rows)
+        args = [solve, "--check", "--separator=" + separator, "--arith=double", "--order=textbook"]
+        if pivoting:
+            args.append("--pivot=column")
+        run = subprocess.run(args, input=text, capture_output=True, text=True, env={"LC_ALL": "C.UTF-8"})
+        a = [[lab_value(t, separator) for t in row] for row in rows]
+        if rank([row[:n] for row in a]) < n:
+            continue
+        lines = run.stdout.splitlines()
+        at = lines.index("Выбранный ход: арифметика: double, выбор ведущего: " + ("column" if pivoting else "none") +
+                         ", порядок: textbook")
+        # The run's own unknowns, a blank line, then the check; a failed run prints none.
+        check = lines[lines.index("") + 1:at] if "" in lines[:at] else lines[:at]
+        unread = "Программа сама дробей p/q не читает: её собственный результат не проверен"
+        fractions_typed = any("/" in t for row in rows for t in row)
+        assert (unread in check) == fractions_typed, f"trial {trial}: {run.stdout}"
+        x = [fractions.Fraction(next(line for line in check if line.startswith(f"x{i + 1}=")).split("=")[1]
+                                .split("\t")[0]) for i in range(n)]
+        want = textbook_double(a, pivoting)
+        after = lines[at + 1:]
+        if want is None:
+            assert run.returncode == 1 and len(after) == 1, f"trial {trial}: {run.stdout}"
+            continue
+        for i in range(n):
+            assert sum(a[i][j] * x[j] for j in range(n)) == a[i][n], f"trial {trial}: A·x != b in row {i + 1}"
+        assert len(after) == n + 1 and after[n].startswith("Рост элементов в выбранном ходе: "), run.stdout
+        for i in range(n):
+            head, count, error = after[i].split("\t")
+            name, shown = head.split("=")
+            assert name == f"x{i + 1}"
+            assert float(shown.replace(separator, ".")) == want[i], f"trial {trial}: x{i + 1} {shown} != {want[i]!r}"
+            got = int(count.split(": ")[1].split(" ")[0])
+            expected = lab_digits(value(shown, separator), x[i], 17)
+            assert count == f"верных цифр: {expected} из 17", f"trial {trial}: x{i + 1} {shown} {x[i]}: {count}"
+            short += got < 17
+            err = error.split(": ")[1]
+            got_err = decimal.Decimal(err.replace(separator, ".")) if err != "0" else decimal.Decimal(0)
+            assert got_err.normalize() == three(abs(value(shown, separator) - x[i])), f"trial {trial}: {error}"
+        checked += 1
+    assert checked >= 30, f"only {checked} lab systems checked"
+    assert short >= 10, f"only {short} unknowns of the lab's runs with fewer than 17 correct digits"
+    print(f"lab: {checked} systems checked, {short} unknowns with fewer than 17 correct digits")
+
+
 if __name__ == "__main__":
     main()
     singular(sys.argv[1])
+    lab(sys.argv[1])

@@ -119,6 +119,41 @@ TEST(ExactReading, FailsAsThePassWouldForTheFirstBadCell) {
     }
 }
 
+// The lab's other arithmetics read p/q as typed; the passes' syntax never does.
+TEST(ExactReading, FractionsOnlyWhereTheLabReadsThem) {
+    using exact::CellSyntax;
+    struct Case {
+        const char *rows;
+        char separator;
+        std::vector<std::string> x; // from Python's fractions
+        bool fractions;
+    };
+    for (const Case &c : {
+             Case{"1/3 1", '.', {"3"}, true},
+             Case{"-10/4 5", '.', {"-2"}, true},
+             Case{"1/2 1/3 1 / 1/3 1/4 0", '.', {"18", "-24"}, true},
+             // Decimals and fractions in one row, a fraction not in lowest terms.
+             Case{"0,5 1/4 1 / -3/6 2 0,25", ',', {"31/18", "5/9"}, true},
+             Case{"00/7 1 2 / 1 0 3", '.', {"3", "2"}, false},
+             Case{"0.1 0 0.3 / 0 2.5E-3 1", '.', {"3", "400"}, false},
+             Case{" +100/0030 10", '.', {"3"}, true},
+         }) {
+        SCOPED_TRACE(c.rows);
+        const Analysis a = exact::analyse(systemOf(c.rows, c.separator), {}, {}, CellSyntax::Fractions);
+        EXPECT_EQ(textsOf(a), c.x);
+        EXPECT_EQ(a.fractions, c.fractions);
+    }
+    for (const char *rows : {"1/0 1", "1/ 1", "/2 1", "1/2/3 1", "1.5/2 1", "1/2.5 1"}) {
+        SCOPED_TRACE(rows);
+        EXPECT_THROW((void)exact::analyse(systemOf(rows), {}, {}, CellSyntax::Fractions), EConvertError);
+    }
+    EXPECT_THROW((void)exact::analyse(systemOf("1/3 1")), EConvertError);
+    // The digits of both parts count toward the limit.
+    const std::string half(exact::kMaxDigits / 2, '7');
+    EXPECT_THROW((void)exact::analyse(systemOf(half + "/" + half + "7 1"), {}, {}, CellSyntax::Fractions),
+                 exact::Refused);
+}
+
 TEST(ExactReading, ReadsUnderItsOwnSeparatorWhateverTheProcessHas) {
     const char saved = decimalSeparator();
     setDecimalSeparator('.');

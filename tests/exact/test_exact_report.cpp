@@ -66,6 +66,12 @@ TEST(CorrectDigits, RoundBothAndCompare) {
         {"9.99999999999999E-5", decimal("0.0001"), 14},
     };
     for (const Case &c : cases) EXPECT_EQ(exact::correctDigits(decimal(c.printed), c.exact), c.digits) << c.printed;
+    // Texts of other lengths than the program's: a double's shortest digits, four decimal digits.
+    EXPECT_EQ(exact::correctDigits(decimal("0.30000000000000004"), fraction(3, 10), 17), 16);
+    EXPECT_EQ(exact::correctDigits(decimal("0.1"), fraction(1, 10), 17), 17);
+    EXPECT_EQ(exact::correctDigits(decimal("1.001"), fraction(1, 1), 4), 3);
+    EXPECT_EQ(exact::correctDigits(decimal("9.999"), fraction(10, 1), 4), 3);
+    EXPECT_EQ(exact::correctDigits(decimal("-10.00"), fraction(10, 1), 4), 0);
 }
 
 TEST(FormatSignificant, LaysOutAsTheProgramWritesNumbers) {
@@ -280,6 +286,75 @@ TEST(Check, TextPutsTheUnknownsBeforeTheNotes) {
     EXPECT_NE(text.find("\nС выбором главного элемента:\nx1=0.333333333333333\tверных цифр: 15 из 15\t"),
               std::string::npos)
         << text;
+}
+
+// A lab choice adds its run and leaves the program's own check as it was;
+// fractions leave the program's own result unmeasured, and x87 refuses them.
+TEST(Check, ALabChoiceAddsItsRunBesideTheProgramsResult) {
+    using Status = exact::CheckResult::Status;
+    const exact::SystemTexts textbook = systemOf("0.003000 59.14 59.17 / 5.291 -6.130 46.78");
+    const exact::ProgramResult program = printed(Provenance::Fresh, {"10", "1"});
+    const LabChoice four{LabArithmetic::Decimal, 4, false, LabPivot::None, LabOrder::Program};
+    const exact::CheckResult plain = exact::check(textbook, program);
+    const exact::CheckResult got = exact::check(textbook, program, {}, {}, four);
+    ASSERT_EQ(got.status, Status::Done);
+    EXPECT_FALSE(plain.lab);
+    std::size_t plainNotes = 0, notes = 0;
+    const std::string plainText = exact::checkText(plain, false, plainNotes), text = exact::checkText(got, false, notes);
+    EXPECT_EQ(text.substr(0, plainText.size()), plainText);
+    EXPECT_EQ(notes, plainNotes);
+    ASSERT_TRUE(got.lab);
+    EXPECT_EQ(got.lab->choice, four);
+    ASSERT_EQ(got.lab->unknowns.size(), 2u);
+    EXPECT_EQ(got.lab->unknowns[0].printed, "-10.00");
+    EXPECT_EQ(got.lab->unknowns[0].digits, 0);
+    EXPECT_EQ(got.lab->unknowns[0].of, 4);
+    EXPECT_EQ(got.lab->unknowns[0].exact, "10");
+    EXPECT_EQ(got.lab->unknowns[1].printed, "1.001");
+    EXPECT_EQ(got.lab->unknowns[1].digits, 3);
+    // m = 5.291 / 0.003000 = 1764 in four digits; 59.14 grows to -6.130 - 1764 * 59.14 = -1.043E5.
+    ASSERT_TRUE(got.lab->growth.factor);
+    EXPECT_DOUBLE_EQ(*got.lab->growth.factor, 104300.0 / 59.14);
+    EXPECT_TRUE(got.lab->failure.empty());
+
+    const exact::CheckResult third =
+        exact::check(systemOf("1/3 1"), printed(Provenance::ForwardFailed, {}), {}, {},
+                     LabChoice{LabArithmetic::Double, 0, false, LabPivot::None, LabOrder::Program});
+    ASSERT_EQ(third.status, Status::Done);
+    EXPECT_EQ(third.programUnread, exact::kFractionsUnread);
+    EXPECT_FALSE(third.report.unknowns[0].printed);
+    EXPECT_EQ(third.report.unknowns[0].exact, "3");
+    ASSERT_TRUE(third.lab);
+    // 1 / 0.333…33 (the double nearest 1/3) rounds back to 3.
+    EXPECT_EQ(third.lab->unknowns[0].printed, "3");
+    EXPECT_EQ(third.lab->unknowns[0].digits, 17);
+    EXPECT_EQ(exact::checkText(third, false, notes),
+              "x1=3\n" + std::string(exact::kFractionsUnread) + "\nРешение единственное\n"
+              "Выбранный ход: арифметика: double, выбор ведущего: none, порядок: program\n"
+              "x1=3\tверных цифр: 17 из 17\tпогрешность: 0\nРост элементов в выбранном ходе: 1\n");
+
+    const exact::CheckResult singular = exact::check(
+        systemOf("1 2 3 / 2 4 6"), printed(Provenance::ForwardFailed, {}), {}, {},
+        LabChoice{LabArithmetic::Float, 0, false, LabPivot::Column, LabOrder::Textbook});
+    ASSERT_TRUE(singular.lab);
+    EXPECT_EQ(singular.lab->failure, labSingularMessage(2) + ".");
+    EXPECT_TRUE(singular.lab->unknowns.empty());
+    EXPECT_FALSE(singular.lab->growth.factor);
+
+    // Six digits hold 1E400; a double does not, so no ratio of the run's elements is measured.
+    const exact::CheckResult large = exact::check(
+        systemOf("1E400 0 1E400 / 0 1 2"), printed(Provenance::ForwardFailed, {}), {}, {},
+        LabChoice{LabArithmetic::Decimal, 6, false, LabPivot::None, LabOrder::Program});
+    ASSERT_TRUE(large.lab);
+    EXPECT_EQ(large.lab->unknowns[0].printed, "1.00000");
+    EXPECT_FALSE(large.lab->growth.factor);
+    EXPECT_EQ(exact::labGrowthLine(*large.lab, '.'),
+              "Рост элементов в выбранном ходе: не измерен: элементы больше наибольшего числа double");
+
+    const exact::CheckResult x87 = exact::check(systemOf("1/3 1"), printed(Provenance::ForwardFailed, {}), {}, {},
+                                                LabChoice{LabArithmetic::X87, 0, false, LabPivot::Row, LabOrder::Program});
+    EXPECT_EQ(x87.status, Status::Failed);
+    EXPECT_EQ(x87.failure, "'1/3' is not a valid floating point value.");
 }
 
 TEST(ProgramResult, TellsWhereThePrintedUnknownsCameFrom) {

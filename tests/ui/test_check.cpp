@@ -8,6 +8,7 @@
 #include "tests/support/hostilesystems.h"
 #include "tests/ui/support.h"
 #include "ui/checkpage.h"
+#include "ui/checkreport.h"
 #include "ui/stepswindow.h"
 #include "ui/stringgridmodel.h"
 
@@ -22,6 +23,8 @@
 #include <QTableWidget>
 #include <QThreadPool>
 
+#include <array>
+#include <optional>
 #include <random>
 
 namespace gauss::testing {
@@ -150,6 +153,106 @@ TEST(CheckWindow, ConditionGrowthAndThePivotingPass) {
         EXPECT_TRUE(again.accuracyLabel()->text().startsWith("Число обусловленности (∞-норма): ≈ "));
         EXPECT_EQ(again.pivotTable()->rowCount(), 2);
     }
+    setDecimalSeparator(separator);
+}
+
+QString labCellOf(const CheckPage &page, int row, int col) {
+    const QTableWidgetItem *item = page.labTable()->item(row, col);
+    return item ? item->text() : QString();
+}
+
+// Told the lab's choice, the page sets its run beside the program's result:
+// four digits without exchange lose x1 entirely, with partial pivoting keep
+// all four; the program's own table stays as it was. Another choice makes
+// the check in view stale, and the page in view checks again by itself.
+TEST(CheckWindow, TheChosenRunStandsBesideTheProgramsResult) {
+    const char separator = decimalSeparator();
+    setDecimalSeparator('.');
+    auto form = freshWindowWith(Rows{{"0.003000", "59.14", "59.17"}, {"5.291", "-6.130", "46.78"}});
+    form->Button3Click();
+    form->Button4Click();
+    CheckPage &page = checkNow(*form);
+    EXPECT_FALSE(page.labChoice());
+    EXPECT_FALSE(page.labHeading()->isVisibleTo(&page));
+    EXPECT_FALSE(page.labTable()->isVisibleTo(&page));
+    const QString programOnly = page.reportText();
+
+    const struct {
+        LabChoice choice;
+        const char *heading;
+        std::array<const char *, 3> x1, x2;
+        const char *note;
+    } cases[] = {
+        {{LabArithmetic::Decimal, 4, false, LabPivot::None, LabOrder::Program},
+         "Выбранный ход: арифметика: dec:4, выбор ведущего: none, порядок: program",
+         {"-10.00", "0 из 4", "20"},
+         {"1.001", "3 из 4", "0.001"},
+         "Рост элементов в выбранном ходе: 1.76E3"},
+        {{LabArithmetic::Decimal, 4, false, LabPivot::Column, LabOrder::Textbook},
+         "Выбранный ход: арифметика: dec:4, выбор ведущего: column, порядок: textbook",
+         {"10.00", "4 из 4", "0"},
+         {"1.000", "4 из 4", "0"},
+         "Рост элементов в выбранном ходе: 1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.heading);
+        page.setLabChoice(c.choice);
+        EXPECT_TRUE(page.isStale());
+        settle();
+        waitForCheckEnd(page);
+        EXPECT_FALSE(page.isStale());
+        EXPECT_EQ(page.labHeading()->text(), c.heading);
+        ASSERT_EQ(page.labTable()->rowCount(), 2);
+        for (int col = 0; col < 3; ++col) {
+            EXPECT_EQ(labCellOf(page, 0, col + 1), c.x1[std::size_t(col)]);
+            EXPECT_EQ(labCellOf(page, 1, col + 1), c.x2[std::size_t(col)]);
+        }
+        EXPECT_EQ(page.labLabel()->text(), c.note);
+        EXPECT_TRUE(page.labTable()->isVisibleTo(&page));
+        // The program's own check as it was, the chosen run after it.
+        EXPECT_EQ(cellOf(page, 0, 3), "15 из 15");
+        const QString saved = page.reportText();
+        EXPECT_TRUE(saved.startsWith(programOnly)) << saved.toStdString();
+        EXPECT_TRUE(saved.contains(QString("\n") + c.heading + "\n")) << saved.toStdString();
+        EXPECT_TRUE(saved.contains(QString("x1\tЗначение: ") + c.x1[0] + "\tВерных цифр: " + c.x1[1]))
+            << saved.toStdString();
+    }
+    page.setLabChoice(std::nullopt);
+    settle();
+    waitForCheckEnd(page);
+    EXPECT_FALSE(page.labHeading()->isVisibleTo(&page));
+    EXPECT_EQ(page.reportText(), programOnly);
+    setDecimalSeparator(separator);
+}
+
+// Fractions as typed: the exact answer is theirs, the program's own passes
+// read none of them and one line says so; x87 reads as the passes do.
+TEST(CheckWindow, FractionsAreCheckedAsTypedForTheChosenRun) {
+    const char separator = decimalSeparator();
+    setDecimalSeparator('.');
+    auto form = freshWindowWith(Rows{{"1/3", "1/7"}});
+    CheckPage &first = checkNow(*form);
+    EXPECT_TRUE(first.verdictText().contains("'1/3' is not a valid floating point value"))
+        << first.verdictText().toStdString();
+    first.setLabChoice(LabChoice{LabArithmetic::Decimal, 2, false, LabPivot::None, LabOrder::Program});
+    first.againButton()->click();
+    waitForCheckEnd(first);
+    CheckPage &page = *form->checkPage();
+    EXPECT_EQ(page.verdictText(), "Решение единственное");
+    EXPECT_EQ(cellOf(page, 0, 1), "—");
+    EXPECT_EQ(cellOf(page, 0, 2), "3/7");
+    EXPECT_EQ(page.accuracyLabel()->text(), QString::fromUtf8(exact::kFractionsUnread));
+    EXPECT_FALSE(page.pivotTable()->isVisibleTo(&page));
+    // 0.14 / 0.33 in two digits is 0.42; 3/7 is 0.43 to two digits, 0.4 to one.
+    EXPECT_EQ(labCellOf(page, 0, 1), "0.42");
+    EXPECT_EQ(labCellOf(page, 0, 2), "1 из 2");
+    EXPECT_FALSE(page.reportText().contains(pivotHeadingText()));
+
+    page.setLabChoice(LabChoice{LabArithmetic::X87, 0, false, LabPivot::Complete, LabOrder::Program});
+    page.againButton()->click();
+    waitForCheckEnd(page);
+    EXPECT_TRUE(page.verdictText().contains("'1/3' is not a valid floating point value"));
+    EXPECT_FALSE(page.labHeading()->isVisibleTo(&page));
     setDecimalSeparator(separator);
 }
 
@@ -517,7 +620,7 @@ TEST(CheckWindow, SavedLinesHoldEverythingThePageShows) {
             if (label != page.verdictLabel() && label->isVisibleTo(&page) && !label->text().isEmpty())
                 lines << label->text();
         lines << page.verdictText();
-        for (const QTableWidget *table : {page.table(), page.pivotTable()})
+        for (const QTableWidget *table : {page.table(), page.pivotTable(), page.labTable()})
             for (int r = 0; r < table->rowCount(); ++r)
                 for (int c = 0; c < table->columnCount(); ++c)
                     lines << (c == 0 ? QString() : table->horizontalHeaderItem(c)->text() + ": ") +
@@ -529,7 +632,12 @@ TEST(CheckWindow, SavedLinesHoldEverythingThePageShows) {
         Rows rows;
         bool passes;
         bool stale;
+        std::optional<LabChoice> choice = std::nullopt;
     } cases[] = {
+        {"a chosen run", Rows{{"0.003000", "59.14", "59.17"}, {"5.291", "-6.130", "46.78"}}, true, false,
+         LabChoice{LabArithmetic::Decimal, 4, false, LabPivot::None, LabOrder::Program}},
+        {"fractions, a failed run", Rows{{"1/2", "1", "1"}, {"1", "2", "2"}}, false, false,
+         LabChoice{LabArithmetic::Double, 0, false, LabPivot::Scaled, LabOrder::Textbook}},
         {"unique, measured", Rows{{"-2", "-3", "-6", "16"}, {"8", "-6", "-4", "28"}, {"-2", "-1", "-5", "10"}}, true,
          false},
         {"stale", Rows{{"-2", "-3", "-6", "16"}, {"8", "-6", "-4", "28"}, {"-2", "-1", "-5", "10"}}, true, true},
@@ -544,6 +652,12 @@ TEST(CheckWindow, SavedLinesHoldEverythingThePageShows) {
             form->Button4Click();
         }
         CheckPage &page = checkNow(*form);
+        if (c.choice) {
+            page.setLabChoice(c.choice);
+            page.againButton()->click();
+            waitForCheckEnd(page);
+            ASSERT_TRUE(page.labHeading()->isVisibleTo(&page));
+        }
         if (c.stale) {
             form->solutionSteps()->window()->hide(); // no quiet re-check
             form->Matr->setCell(1, 1, "5");

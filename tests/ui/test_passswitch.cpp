@@ -6,6 +6,7 @@
 #include "solver/state.h"
 #include "tests/ui/support.h"
 #include "lab/steprecord.h"
+#include "ui/checkpage.h"
 #include "ui/stepswindow.h"
 
 #include <QAbstractItemModel>
@@ -432,6 +433,24 @@ TEST_F(LabChoiceTest, LargeListMatrixIsTheSelectedStepsOwn) {
     while (window->matrixBusy() && waited.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     settle();
     EXPECT_EQ(shownMatrix(), madeAt(count / 2));
+}
+
+// «Проверка» checks the run chosen in «Ход решения», and forgets it when the
+// choice goes back to the program's own.
+TEST_F(LabChoiceTest, ChosenRunIsTheOneTheCheckSetsBeside) {
+    setDecimalSeparator(',');
+    const auto form = freshWindowWith(Rows{{"0,003000", "59,14", "59,17"}, {"5,291", "-6,130", "46,78"}});
+    form->show();
+    StepsWindow *window = open(*form);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(form->checkPage(), nullptr);
+    EXPECT_FALSE(form->checkPage()->labChoice());
+    choose(*window, 3, 2);
+    const std::optional<LabChoice> chosen = form->checkPage()->labChoice();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(*chosen, (LabChoice{LabArithmetic::Decimal, 4, false, LabPivot::Column, LabOrder::Program}));
+    choose(*window, 0, 0);
+    EXPECT_FALSE(form->checkPage()->labChoice());
 }
 
 } // namespace
