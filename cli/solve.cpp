@@ -118,9 +118,8 @@ int solveRead(const SystemReader &reader, const SolveOptions &options, std::stri
     if (shape.problem != SystemShape::Problem::None) {
         // The first text that is no number tells more than any count.
         bool numbers = true;
-        std::vector<std::string_view> rowCells;
         for (const SystemRow &row : rows) {
-            splitCells(row.text, row.split, rowCells);
+            const std::span<const std::string_view> rowCells = row.cells;
             for (std::size_t c = 0; c < rowCells.size() && numbers; ++c) {
                 if (looksLikeNumber(rowCells[c])) continue;
                 lineMessage(row.line,

@@ -155,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             if (std::string_view(file.text).substr(span.offset, span.size).find('\x1A') != std::string_view::npos)
                 fail("a DOS end kept in a cell", "");
     if (file.encoding == TextEncoding::NotText && !file.rows.empty()) fail("rows of a file that is no text", "");
-    if (file.rule.byLocale && file.rule.dialect != (localeMark == ',' ? FileDialect::Blanks : FileDialect::Commas))
+    if (file.rule.byLocale && file.rule.dialect != (localeMark == ',' ? CellSplit::Blanks : CellSplit::Commas))
         fail("a text read two ways not read by the locale's mark", "");
 
     // An empty last column, as spreadsheets end their lines, is no cell: some
@@ -174,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             if (cell != trimBlanks(cell)) fail("blanks around a cell", cell);
             if (looksLikeNumber(cell) != fuzzref::numberShape(cell)) fail("a number's shape read otherwise", cell);
         }
-        if (file.rule.dialect != FileDialect::Commas) continue;
+        if (file.rule.dialect != CellSplit::Commas) continue;
         // Every cell quoted, quotes doubled: the same cells again.
         std::string line;
         for (std::size_t c = 0; c < cells.size(); ++c) {
@@ -183,7 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             line += '"';
         }
         std::vector<std::string> again;
-        fileCells(line, FileDialect::Commas, again);
+        fileCells(line, CellSplit::Commas, again);
         if (!cells.empty() && again != std::vector<std::string>(cells.begin(), cells.end()))
             fail("quoted cells read back otherwise", line);
     }

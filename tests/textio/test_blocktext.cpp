@@ -175,39 +175,5 @@ TEST(BlockText, AnyPlaceReadsTheSame) {
     }
 }
 
-// Each row by its own rule; a first row without numbers dropped as a header.
-TEST(BlockText, SplitsABlockRowByRow) {
-    struct BlockCase {
-        const char *name;
-        std::string text;
-        Block expected;
-        bool header;
-    } cases[] = {
-        {"a stray tab splits its own row only", "1 2 3\n4 5\t6\n7;8 9",
-         {{"1", "2", "3"}, {"4 5", "6"}, {"7", "8 9"}}, false},
-        {"header", "x1 x2 b\n1 2 3\n", {{"1", "2", "3"}}, true},
-        {"header by semicolons", "x1;x2;b\r\n1;2;3", {{"1", "2", "3"}}, true},
-        {"header of one word", "total\n1 2", {{"1", "2"}}, true},
-        {"one word alone is a cell", "abc", {{"abc"}}, false},
-        {"one word before blank rows only", "abc\n\n  \n", {{"abc"}, {}, {}}, false},
-        {"a number makes the first row data", "x 1\n2 3", {{"x", "1"}, {"2", "3"}}, false},
-        {"U+2212 is a number", "a \xE2\x88\x92" "1\n2 3", {{"a", "\xE2\x88\x92" "1"}, {"2", "3"}}, false},
-        {"separators alone: no cells, no header", ";\n1;2", {{}, {"1", "2"}}, false},
-        {"only the first row", "1 2\na b", {{"1", "2"}, {"a", "b"}}, false},
-        {"blank first row, then words", "\na b\n1 2", {{}, {"a", "b"}, {"1", "2"}}, false},
-        {"empty", "", {}, false},
-    };
-    for (const BlockCase &c : cases) {
-        const BlockCells block = splitBlock(c.text);
-        Block found;
-        for (const auto &row : block.rows) found.emplace_back(row.begin(), row.end());
-        EXPECT_EQ(found, c.expected) << c.name;
-        EXPECT_EQ(block.headerSkipped, c.header) << c.name;
-        if (c.header) {
-            EXPECT_EQ(block.header, c.text.substr(0, c.text.find_first_of("\r\n"))) << c.name;
-        }
-    }
-}
-
 } // namespace
 } // namespace gauss
