@@ -7,6 +7,8 @@
 #include <bit>
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
+#include <functional>
 #include <emmintrin.h>
 
 #include <iconv.h>
@@ -511,28 +513,6 @@ std::vector<std::string_view> FileCells::cells(const FileRow &row) const {
 
 namespace {
 
-// Appends the spans of line's cells, as fileCells gives them, to file's:
-// a cell that stands in text as it is keeps its place there; one that
-// differs (unquoted, U+2212 made '-') is appended to changed, which will
-// follow text. mayHoldMinus false when no U+2212 is in the file.
-void appendFileCells(std::string_view line, std::string_view text, FileCells &file, std::string &changed,
-                     std::string &minusFree, std::string &unquoted, bool mayHoldMinus) {
-    const auto start = reinterpret_cast<std::uintptr_t>(text.data());
-    forEachFileCell(line, file.rule.dialect, unquoted, [&](std::string_view cell) {
-        if (mayHoldMinus && holdsMinusSign(cell)) {
-            cellText(cell, minusFree);
-            cell = minusFree;
-        }
-        const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(cell.data()) - start;
-        if (at <= text.size() && cell.size() <= text.size() - at) {
-            file.spans.push_back({std::size_t(at), cell.size()});
-            return;
-        }
-        file.spans.push_back({text.size() + changed.size(), cell.size()});
-        changed += cell;
-    });
-}
-
 } // namespace
 
 FileCells readFileCells(std::string_view bytes, char localeMark) {
@@ -560,46 +540,92 @@ FileCells readFileCells(std::string_view bytes, char localeMark) {
     return readTextCells(std::move(file.text), file.encoding, localeMark);
 }
 
-FileCells readTextCells(std::string utf8, TextEncoding encoding, char localeMark) {
-    FileCells file;
-    file.encoding = encoding;
-    file.text = std::move(utf8);
-    const std::string_view text = file.text;
+TextRows readTextRows(std::string_view text, char localeMark,
+                      const std::function<void(std::span<const std::string_view>)> &takeLine) {
+    TextRows read;
     std::vector<std::string_view> lines;
     std::vector<std::int64_t> numbers;
     std::int64_t number = 0;
     for (std::string_view line : splitRows(text)) {
         ++number;
         if (isSkippedLine(line)) continue;
-        if (lines.empty() && file.headerLine == 0 && isFileHeader(line)) {
-            file.headerLine = number;
-            file.header = std::string(line);
+        if (lines.empty() && read.headerLine == 0 && isFileHeader(line)) {
+            read.headerLine = number;
+            read.header = std::string(line);
             continue;
         }
         lines.push_back(line);
         numbers.push_back(number);
     }
-    file.rule = fileRuleOf(lines, localeMark);
-    file.rows.resize(lines.size());
-    std::string changed, minusFree, unquoted;
+    read.rule = fileRuleOf(lines, localeMark);
+    read.rows.resize(lines.size());
+    std::string unquoted, minusFree;
+    // The line's cells that read otherwise than they stand: room for all of
+    // them at once, so that none moves; no cell is longer than its place.
+    std::string changed;
+    std::vector<std::string_view> cells;
     const bool mayHoldMinus = text.find(kMinusSign) != std::string_view::npos;
+    const bool commas = read.rule.dialect == CellSplit::Commas;
+    std::size_t taken = 0, width = 0;
     for (std::size_t r = 0; r < lines.size(); ++r) {
-        FileRow &row = file.rows[r];
-        row.line = numbers[r];
-        row.firstCell = file.spans.size();
-        appendFileCells(lines[r], text, file, changed, minusFree, unquoted, mayHoldMinus);
-        row.cellCount = file.spans.size() - row.firstCell;
+        const std::string_view line = lines[r];
+        cells.clear();
+        changed.clear();
+        const bool mayChange = mayHoldMinus || (commas && line.find('"') != std::string_view::npos);
+        if (mayChange && changed.capacity() < line.size()) changed.reserve(line.size());
+        const auto start = reinterpret_cast<std::uintptr_t>(line.data());
+        std::size_t filled = 0;
+        forEachFileCell(line, read.rule.dialect, unquoted, [&](std::string_view cell) {
+            if (mayHoldMinus && holdsMinusSign(cell)) {
+                cellText(cell, minusFree);
+                cell = minusFree;
+            }
+            const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(cell.data()) - start;
+            if (at > line.size() || cell.size() > line.size() - at) {
+                const std::size_t from = changed.size();
+                changed += cell;
+                cell = std::string_view(changed).substr(from);
+            }
+            cells.push_back(cell);
+            if (!cell.empty()) filled = cells.size();
+        });
+        takeLine(cells);
+        read.rows[r] = {numbers[r], taken, cells.size()};
+        taken += cells.size();
+        width = std::max(width, filled);
     }
     // Empty cells that end every row that has them are a spreadsheet's
     // empty last columns ("1;2;3;"): the rows end before them.
-    std::size_t width = 0;
-    for (const FileRow &row : file.rows) {
-        std::size_t filled = row.cellCount;
-        while (filled > 0 && file.spans[row.firstCell + filled - 1].size == 0) --filled;
-        width = std::max(width, filled);
-    }
-    for (FileRow &row : file.rows) row.cellCount = std::min(row.cellCount, width);
-    // Last: text's views end here.
+    for (FileRow &row : read.rows) row.cellCount = std::min(row.cellCount, width);
+    return read;
+}
+
+FileCells readTextCells(std::string utf8, TextEncoding encoding, char localeMark) {
+    FileCells file;
+    file.encoding = encoding;
+    file.text = std::move(utf8);
+    const std::string_view text = file.text;
+    const auto start = reinterpret_cast<std::uintptr_t>(text.data());
+    // The cells that stand in text as they are keep their place there; the
+    // others follow text, once every view into it is made.
+    std::string changed;
+    TextRows read = readTextRows(text, localeMark, [&](std::span<const std::string_view> cells) {
+        // Most files have as many cells in every line as in the first.
+        if (file.spans.empty()) file.spans.reserve(cells.size() * std::size_t(std::count(text.begin(), text.end(), '\n') + 1));
+        for (const std::string_view cell : cells) {
+            const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(cell.data()) - start;
+            if (at <= text.size() && cell.size() <= text.size() - at) {
+                file.spans.push_back({std::size_t(at), cell.size()});
+                continue;
+            }
+            file.spans.push_back({text.size() + changed.size(), cell.size()});
+            changed += cell;
+        }
+    });
+    file.rule = read.rule;
+    file.rows = std::move(read.rows);
+    file.headerLine = read.headerLine;
+    file.header = std::move(read.header);
     file.text += changed;
     return file;
 }

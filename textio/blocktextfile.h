@@ -31,6 +31,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -208,6 +209,22 @@ struct FileRow {
     std::size_t firstCell = 0; // the index of its first cell in FileCells::spans
     std::size_t cellCount = 0;
 };
+
+// The data lines of a text read by the rules above, without their cells.
+struct TextRows {
+    FileRule rule;
+    std::vector<FileRow> rows; // firstCell counts the cells handed on before the row's
+    std::int64_t headerLine = 0; // the header's line; 0 when there was none
+    std::string header;
+};
+
+// Reads text, UTF-8, by the rules above, handing each data line's cells to
+// takeLine in order: texts as fileCells gives them, each a view into text
+// or, when it reads otherwise (unquoted, U+2212 made '-'), into storage that
+// lasts until the next call; none longer than its place in text. A row's
+// cellCount leaves out the empty last columns, which takeLine was given.
+TextRows readTextRows(std::string_view text, char localeMark,
+                      const std::function<void(std::span<const std::string_view>)> &takeLine);
 
 // A whole file read by the rules above. The cells' texts, as fileCells gives
 // them, lie in one string: the file's text as UTF-8, where most stand as

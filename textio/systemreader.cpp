@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <new>
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace gauss::cli {
@@ -23,6 +25,10 @@ constexpr std::size_t kTextRoom = 2 * kLongestText + (std::size_t(1) << 17);
 constexpr std::size_t kLongestWide = 2 * kLongestText + 2;
 
 } // namespace
+
+void SystemReader::expect(std::uint64_t bytes) {
+    if (text_.empty()) text_.reserve(std::size_t(std::min<std::uint64_t>(bytes, kTextRoom)));
+}
 
 SystemReader::Status SystemReader::feed(std::string_view bytes) {
     if (status_ != Status::Reading) return status_;
@@ -120,7 +126,6 @@ void SystemReader::notText(const NotTextPlace &place) {
     notTextPlace_ = place;
     rows_.clear();
     cells_.clear();
-    file_ = FileCells();
     headerLine_ = 0;
     headerText_.clear();
 }
@@ -136,24 +141,53 @@ void SystemReader::read() {
     }
     // Only the lines taken: the bytes after the row that stopped reading are no part of it.
     text_.resize(keptEnd_);
-    std::string text;
-    if (encoding == TextEncoding::Windows1251) decodeText(text_, encoding, text);
-    else text = std::move(text_);
-    text_ = std::string();
-    file_ = readTextCells(std::move(text), encoding, decimalMark_);
-    rule_ = file_.rule;
-    if (toDecimalMark_ && rule_.decimalMark != 0 && rule_.decimalMark != decimalMark_)
-        changeDecimalMark(file_, decimalMark_);
-    // Decoded, the first line may read otherwise (U+2212 is no minus in Windows-1251).
-    headerLine_ = file_.headerLine;
-    headerText_ = file_.header;
+    if (encoding == TextEncoding::Windows1251) {
+        std::string text;
+        decodeText(text_, encoding, text);
+        text_.swap(text);
+    }
+    // The cells are views into text_, or into changed_ for those that read
+    // otherwise: room for all of them, so that none moves.
+    if (text_.find('"') != std::string::npos || text_.find(kMinusSign) != std::string::npos)
+        changed_.reserve(text_.size());
+    TextRows read = readTextRows(text_, decimalMark_, [&](std::span<const std::string_view> cells) {
+        if (cells_.empty()) cells_.reserve(std::size_t(kMaxVarCount + 2) * cells.size());
+        for (std::string_view cell : cells) {
+            if (reinterpret_cast<std::uintptr_t>(cell.data()) - reinterpret_cast<std::uintptr_t>(text_.data()) >
+                text_.size()) {
+                const std::size_t from = changed_.size();
+                changed_ += cell;
+                cell = std::string_view(changed_).substr(from);
+            }
+            cells_.push_back(cell);
+        }
+    });
+    rule_ = read.rule;
+    headerLine_ = read.headerLine;
+    headerText_ = std::move(read.header);
     // With the row kept for the first line's sake, the count decides.
     if (firstMayBeHeader_)
-        status_ = file_.rows.size() > std::size_t(kMaxVarCount) ? Status::TooManyRows : Status::Reading;
-    cells_.reserve(file_.spans.size());
-    for (const FileCells::Span &span : file_.spans) cells_.push_back(std::string_view(file_.text).substr(span.offset, span.size));
-    rows_.reserve(file_.rows.size());
-    for (const FileRow &row : file_.rows)
+        status_ = read.rows.size() > std::size_t(kMaxVarCount) ? Status::TooManyRows : Status::Reading;
+    // Rows that end before their empty last columns leave no gap: each row's
+    // cells follow the row before.
+    std::size_t at = 0;
+    for (FileRow &row : read.rows) {
+        if (row.firstCell != at)
+            std::copy(cells_.begin() + std::ptrdiff_t(row.firstCell),
+                      cells_.begin() + std::ptrdiff_t(row.firstCell + row.cellCount), cells_.begin() + std::ptrdiff_t(at));
+        row.firstCell = at;
+        at += row.cellCount;
+    }
+    cells_.resize(at);
+    if (toDecimalMark_ && rule_.decimalMark != 0 && rule_.decimalMark != decimalMark_) {
+        // In place: every cell lies in text_ or changed_, which the reader owns.
+        for (const std::string_view cell : cells_) {
+            const std::size_t mark = decimalMarkAt(cell, rule_.decimalMark);
+            if (mark != std::string_view::npos) const_cast<char *>(cell.data())[mark] = decimalMark_;
+        }
+    }
+    rows_.reserve(read.rows.size());
+    for (const FileRow &row : read.rows)
         rows_.push_back({row.line, std::span<const std::string_view>(cells_).subspan(row.firstCell, row.cellCount)});
 }
 
@@ -206,6 +240,10 @@ int feedFromFile(const std::string &path, SystemReader &reader) {
     if (fd < 0) return errno;
     int error = 0;
     try {
+        // A file's text is kept whole: room for all of it at once.
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+            reader.expect(std::uint64_t(info.st_size));
         std::vector<char> buffer(std::size_t(1) << 16);
         while (true) {
             const ssize_t got = ::read(fd, buffer.data(), buffer.size());

@@ -52,6 +52,9 @@ public:
     SystemReader(const SystemReader &) = delete;
     SystemReader &operator=(const SystemReader &) = delete;
 
+    // Makes room for bytes of input to come (a file's size): no more than
+    // the bounds allow.
+    void expect(std::uint64_t bytes);
     // Takes the next bytes; returns what to do next.
     Status feed(std::string_view bytes);
     // Takes the end of the input: the last line needs no line break. Then,
@@ -65,6 +68,8 @@ public:
     Status status() const noexcept { return status_; }
     // The rows, once finished, in file order, the header not among them.
     const std::vector<SystemRow> &rows() const noexcept { return rows_; }
+    // The cells of every row, one row after another.
+    std::span<const std::string_view> cells() const noexcept { return cells_; }
     // The line that passed the bound, when the status says TooLong or TooMuch.
     std::int64_t longLine() const noexcept { return longLine_; }
     // The byte that made the input no text, when the status says NotText.
@@ -95,7 +100,7 @@ private:
     std::int64_t longLine_ = 0;
     std::int64_t headerLine_ = 0;
     std::string headerText_;
-    FileCells file_;
+    std::string changed_; // the cells that read otherwise than they stand in text_
     std::vector<std::string_view> cells_;
     std::vector<SystemRow> rows_;
     Status status_ = Status::Reading;
