@@ -515,7 +515,10 @@ namespace {
 
 } // namespace
 
-FileCells readFileCells(std::string_view bytes, char localeMark) {
+namespace {
+
+// readFileCells, of bytes that owned holds when given.
+FileCells readFile(std::string_view bytes, std::string *owned, char localeMark) {
     FileCells file;
     EncodingScan scan;
     scan.feed(bytes);
@@ -525,7 +528,12 @@ FileCells readFileCells(std::string_view bytes, char localeMark) {
     // splitRows drops a UTF-8 mark itself, and a second one stays, as in
     // gauss-solve.
     if (file.encoding == TextEncoding::Utf8) {
-        file.text.assign(bytes);
+        if (owned) {
+            owned->resize(bytes.size());
+            file.text = std::move(*owned);
+        } else {
+            file.text.assign(bytes);
+        }
     } else if (file.encoding == TextEncoding::NotText || !decodeText(bytes, file.encoding, file.text, &file.notText)) {
         if (file.encoding == TextEncoding::NotText) {
             scan.findLines(LineCounter(), bytes, 0);
@@ -540,8 +548,17 @@ FileCells readFileCells(std::string_view bytes, char localeMark) {
     return readTextCells(std::move(file.text), file.encoding, localeMark);
 }
 
+} // namespace
+
+FileCells readFileCells(std::string_view bytes, char localeMark) { return readFile(bytes, nullptr, localeMark); }
+
+FileCells takeFileCells(std::string bytes, char localeMark) {
+    const std::string_view view = bytes;
+    return readFile(view, &bytes, localeMark);
+}
+
 TextRows readTextRows(std::string_view text, char localeMark,
-                      const std::function<void(std::span<const std::string_view>)> &takeLine) {
+                      const std::function<void(std::size_t row, std::size_t rows, std::span<const std::string_view> cells)> &takeLine) {
     TextRows read;
     std::vector<std::string_view> lines;
     std::vector<std::int64_t> numbers;
@@ -589,7 +606,7 @@ TextRows readTextRows(std::string_view text, char localeMark,
             cells.push_back(cell);
             if (!cell.empty()) filled = cells.size();
         });
-        takeLine(cells);
+        takeLine(r, lines.size(), cells);
         read.rows[r] = {numbers[r], taken, cells.size()};
         taken += cells.size();
         width = std::max(width, filled);
@@ -609,9 +626,10 @@ FileCells readTextCells(std::string utf8, TextEncoding encoding, char localeMark
     // The cells that stand in text as they are keep their place there; the
     // others follow text, once every view into it is made.
     std::string changed;
-    TextRows read = readTextRows(text, localeMark, [&](std::span<const std::string_view> cells) {
+    TextRows read =
+        readTextRows(text, localeMark, [&](std::size_t row, std::size_t rows, std::span<const std::string_view> cells) {
         // Most files have as many cells in every line as in the first.
-        if (file.spans.empty()) file.spans.reserve(cells.size() * std::size_t(std::count(text.begin(), text.end(), '\n') + 1));
+        if (row == 0) file.spans.reserve(cells.size() * rows);
         for (const std::string_view cell : cells) {
             const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(cell.data()) - start;
             if (at <= text.size() && cell.size() <= text.size() - at) {

@@ -219,12 +219,12 @@ struct TextRows {
 };
 
 // Reads text, UTF-8, by the rules above, handing each data line's cells to
-// takeLine in order: texts as fileCells gives them, each a view into text
+// takeLine in order, with the row's index and the number of rows: texts as fileCells gives them, each a view into text
 // or, when it reads otherwise (unquoted, U+2212 made '-'), into storage that
 // lasts until the next call; none longer than its place in text. A row's
 // cellCount leaves out the empty last columns, which takeLine was given.
 TextRows readTextRows(std::string_view text, char localeMark,
-                      const std::function<void(std::span<const std::string_view>)> &takeLine);
+                      const std::function<void(std::size_t row, std::size_t rows, std::span<const std::string_view> cells)> &takeLine);
 
 // A whole file read by the rules above. The cells' texts, as fileCells gives
 // them, lie in one string: the file's text as UTF-8, where most stand as
@@ -262,6 +262,8 @@ struct FileCells {
 // left out), for localeMark the locale's decimal mark. The cells keep the
 // file's mark: changeDecimalMark moves them to another.
 FileCells readFileCells(std::string_view bytes, char localeMark);
+// The same of bytes moved in: the text of a UTF-8 file is read where it lies.
+FileCells takeFileCells(std::string bytes, char localeMark);
 
 // Reads a file's text, already UTF-8, of the encoding given, into cells by
 // the rules above; readFileCells after decoding, and gauss-solve's bounded

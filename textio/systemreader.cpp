@@ -150,8 +150,10 @@ void SystemReader::read() {
     // otherwise: room for all of them, so that none moves.
     if (text_.find('"') != std::string::npos || text_.find(kMinusSign) != std::string::npos)
         changed_.reserve(text_.size());
-    TextRows read = readTextRows(text_, decimalMark_, [&](std::span<const std::string_view> cells) {
-        if (cells_.empty()) cells_.reserve(std::size_t(kMaxVarCount + 2) * cells.size());
+    TextRows read =
+        readTextRows(text_, decimalMark_, [&](std::size_t row, std::size_t rows, std::span<const std::string_view> cells) {
+        // Most files have as many cells in every line as in the first.
+        if (row == 0) cells_.reserve(rows * cells.size());
         for (std::string_view cell : cells) {
             if (reinterpret_cast<std::uintptr_t>(cell.data()) - reinterpret_cast<std::uintptr_t>(text_.data()) >
                 text_.size()) {
