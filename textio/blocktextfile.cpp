@@ -592,7 +592,7 @@ TextRows readTextRows(std::string_view text, char localeMark,
         if (mayChange && changed.capacity() < line.size()) changed.reserve(line.size());
         const auto start = reinterpret_cast<std::uintptr_t>(line.data());
         std::size_t filled = 0;
-        forEachFileCell(line, read.rule.dialect, unquoted, [&](std::string_view cell) {
+        forEachFileCell(line, read.rule.dialect, unquoted, [&](std::string_view cell) __attribute__((always_inline)) {
             if (mayHoldMinus && holdsMinusSign(cell)) {
                 cellText(cell, minusFree);
                 cell = minusFree;
