@@ -5,7 +5,8 @@
 // whole text, whatever the pieces; what is text decodes to UTF-8 that is text
 // again; a file read two ways is read by the locale's mark; cells of a comma
 // file quoted anew read back the same; changing the decimal mark leaves no
-// number with the old one, and touches nothing else; UTF-16 decodes as iconv
+// number with the old one, and touches nothing else; a line without the
+// file's tab or semicolon splits at blanks; UTF-16 decodes as iconv
 // decodes the whole text at once; a cell looks like a number exactly when
 // it has a number's shape.
 #include "fuzz/reference.h"
@@ -166,6 +167,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const FileRow &row : file.rows)
         lastFilled = lastFilled || (width > 0 && row.cellCount == width && !file.cell(row, width - 1).empty());
     if (width > 0 && !lastFilled) fail("an empty last column kept", "");
+
+    // A line without the tab or semicolon of its file's rule but at its end
+    // splits at blanks: none of its cells holds one.
+    const std::vector<std::string_view> textLines = splitRows(file.text);
+    const bool bySeparator = file.rule.dialect == CellSplit::Tabs || file.rule.dialect == CellSplit::Semicolons;
+    for (const FileRow &row : file.rows) {
+        const std::size_t at = std::size_t(row.line - 1);
+        // The last line runs on into the cells that follow the text.
+        if (!bySeparator || at + 1 >= textLines.size()) continue;
+        const char separator = file.rule.dialect == CellSplit::Tabs ? '\t' : ';';
+        if (withoutTrailingSeparators(textLines[at], CellSplit::Blanks).find(separator) != std::string_view::npos)
+            continue;
+        for (const std::string_view cell : file.cells(row))
+            if (cell.find_first_of(" \t\f\v") != std::string_view::npos)
+                fail("a line without the file's separator not split at blanks", cell);
+    }
 
     for (const FileRow &row : file.rows) {
         const std::vector<std::string_view> cells = file.cells(row);

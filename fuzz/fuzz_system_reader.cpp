@@ -98,8 +98,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     setDecimalSeparator('.');
     std::string out;
     int messages = 0;
+    SolveOptions options;
+    options.output = output;
+    options.values = values;
     const int result =
-        solveSystem(reader, SolveOptions{output, "-", false, values}, out, [&](const std::string &message) {
+        solveSystem(reader, options, out, [&](const std::string &message) {
             ++messages;
             if (message.empty()) fail("an empty message", "");
             // Shown as it stands: escaping it again only doubles its backslashes.

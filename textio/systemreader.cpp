@@ -55,11 +55,7 @@ SystemReader::Status SystemReader::feed(std::string_view bytes) {
         text_.clear();
         lineStart_ = scanned_ = 0; // the decoded text is searched from its start
     }
-    if (!utf16_) {
-        // Reading stops here: the rows are known already.
-        if (feedText(bytes) == Status::TooManyRows) read();
-        return status_;
-    }
+    if (!utf16_) return feedText(bytes);
     if (wide_.size() + bytes.size() > kLongestWide) {
         status_ = Status::TooMuch;
         longLine_ = 1;

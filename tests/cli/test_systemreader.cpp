@@ -34,7 +34,8 @@ std::vector<Row> read(std::string_view text, std::size_t piece, SystemReader::St
     SystemReader::Status s = SystemReader::Status::Reading;
     for (std::size_t i = 0; i < text.size() && s == SystemReader::Status::Reading; i += piece)
         s = reader.feed(text.substr(i, piece));
-    if (s == SystemReader::Status::Reading) s = reader.finish();
+    // As feedFromFile: the rows are read once the input ends or reading stops.
+    s = reader.finish();
     if (status) *status = s;
     std::vector<Row> rows;
     for (const SystemRow &row : reader.rows()) rows.push_back(rowOf(row));
