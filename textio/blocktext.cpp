@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <span>
 #include <cstdint>
 #include <emmintrin.h>
@@ -135,6 +136,7 @@ std::vector<std::string_view> splitCells(std::string_view row, CellSplit split) 
 }
 
 void splitCells(std::string_view row, CellSplit split, std::vector<std::string_view> &cells) {
+    assert(split != CellSplit::Commas);
     cells.clear();
     std::string unquoted;
     forEachCell(row, split, unquoted, [&](std::string_view cell) {
@@ -143,33 +145,10 @@ void splitCells(std::string_view row, CellSplit split, std::vector<std::string_v
     });
 }
 
-std::size_t appendCells(std::string_view row, CellSplit split, std::vector<std::string_view> &cells,
-                        std::size_t limit) {
-    std::size_t count = 0;
-    std::string unquoted;
-    forEachCell(row, split, unquoted, [&](std::string_view cell) {
-        if (count == limit) {
-            ++count;
-            return false;
-        }
-        cells.push_back(cell);
-        ++count;
-        return true;
-    });
-    return count;
-}
-
 std::size_t filledWidth(std::span<const std::string_view> cells) noexcept {
     std::size_t width = cells.size();
     while (width > 0 && cells[width - 1].empty()) --width;
     return width;
-}
-
-std::size_t countCells(std::string_view row, CellSplit split) {
-    std::size_t count = 0;
-    std::string unquoted;
-    forEachCell(row, split, unquoted, [&](std::string_view) { return ++count != 0; });
-    return count;
 }
 
 namespace {

@@ -72,17 +72,11 @@ std::vector<std::string_view> splitRows(std::string_view text);
 template <class Take>
 void forEachCell(std::string_view row, CellSplit split, std::string &unquoted, Take take);
 
-// Returns the cells of one row as forEachCell finds them. Views into row:
-// for Commas only when no quoted cell holds a doubled quote, else use
-// forEachCell.
+// Returns the cells of one row as forEachCell finds them, views into row.
+// Not for Commas, whose cells may need storage of their own: forEachCell.
 std::vector<std::string_view> splitCells(std::string_view row, CellSplit split);
 // The same into cells, whose storage a caller splitting row after row keeps.
 void splitCells(std::string_view row, CellSplit split, std::vector<std::string_view> &cells);
-// Appends the cells of row to cells, at most limit of them; returns how many
-// the row has when that is limit or less, else limit + 1.
-std::size_t appendCells(std::string_view row, CellSplit split, std::vector<std::string_view> &cells, std::size_t limit);
-// Returns how many cells splitCells finds, without keeping them.
-std::size_t countCells(std::string_view row, CellSplit split);
 
 // U+2212 MINUS SIGN in UTF-8.
 inline constexpr std::string_view kMinusSign = "\xE2\x88\x92";

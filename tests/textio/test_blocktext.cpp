@@ -14,7 +14,7 @@ namespace {
 using Block = std::vector<std::vector<std::string>>;
 
 // Splits text; every row is also split into storage kept from the row before,
-// and counted, which must agree.
+// which must agree.
 Block split(std::string_view text) {
     const CellSplit how = cellSplitOf(text);
     Block block;
@@ -23,14 +23,6 @@ Block split(std::string_view text) {
         const std::vector<std::string_view> found = splitCells(row, how);
         splitCells(row, how, reused);
         EXPECT_EQ(reused, found) << row;
-        EXPECT_EQ(countCells(row, how), found.size()) << row;
-        for (std::size_t limit : {std::size_t(0), std::size_t(1), found.size(), found.size() + 1}) {
-            std::vector<std::string_view> appended{"before"};
-            const std::size_t count = appendCells(row, how, appended, limit);
-            EXPECT_EQ(count, std::min(found.size(), limit + 1)) << row;
-            EXPECT_EQ(appended.size(), 1 + std::min(found.size(), limit)) << row;
-            EXPECT_TRUE(std::equal(appended.begin() + 1, appended.end(), found.begin())) << row;
-        }
         block.emplace_back(found.begin(), found.end());
     }
     return block;
