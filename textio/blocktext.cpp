@@ -37,12 +37,6 @@ std::size_t findLineBreak(std::string_view text, std::size_t from) noexcept {
 
 } // namespace
 
-std::string_view trimBlanks(std::string_view s) noexcept {
-    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 std::string_view withoutTrailingSeparators(std::string_view row, CellSplit split) noexcept {
     while (!row.empty() &&
            (isBlank(row.back()) || row.back() == ';' || (split == CellSplit::Commas && row.back() == ',')))
@@ -80,50 +74,34 @@ std::vector<std::string_view> splitRows(std::string_view text) {
 
 namespace detail {
 
-std::size_t commaCell(std::string_view line, std::size_t i, std::string &unquoted, std::string_view &cell) {
+std::size_t quotedCommaCell(std::string_view line, std::size_t i, std::string &unquoted, std::string_view &cell) {
     const auto next = [&](std::size_t end) { return end == std::string_view::npos ? end : end + 1; };
-    while (i < line.size() && isBlank(line[i])) ++i;
-    if (i < line.size() && line[i] == '"') {
-        // Most quoted cells hold no quote and end at their comma: a view between the quotes.
-        const std::size_t close = line.find('"', i + 1);
-        if (close != std::string_view::npos) {
-            std::size_t after = close + 1;
-            while (after < line.size() && isBlank(line[after])) ++after;
-            if (after == line.size() || line[after] == ',') {
-                cell = trimBlanks(line.substr(i + 1, close - i - 1));
-                return after == line.size() ? std::string_view::npos : after + 1;
-            }
+    unquoted.clear();
+    std::size_t j = i + 1;
+    bool closed = false;
+    while (j < line.size()) {
+        if (line[j] != '"') {
+            const std::size_t quote = std::min(line.find('"', j), line.size());
+            unquoted.append(line.substr(j, quote - j));
+            j = quote;
+        } else if (j + 1 < line.size() && line[j + 1] == '"') {
+            unquoted += '"';
+            j += 2;
+        } else {
+            closed = true;
+            ++j;
+            break;
         }
-        unquoted.clear();
-        std::size_t j = i + 1;
-        bool closed = false;
-        while (j < line.size()) {
-            if (line[j] != '"') {
-                const std::size_t quote = std::min(line.find('"', j), line.size());
-                unquoted.append(line.substr(j, quote - j));
-                j = quote;
-            } else if (j + 1 < line.size() && line[j + 1] == '"') {
-                unquoted += '"';
-                j += 2;
-            } else {
-                closed = true;
-                ++j;
-                break;
-            }
-        }
-        // A quote never closed holds the rest of the line, as written.
-        if (!closed) {
-            cell = trimBlanks(line.substr(i));
-            return std::string_view::npos;
-        }
-        // Anything between the closing quote and the comma stays with the cell.
-        const std::size_t end = line.find(',', j);
-        unquoted += trimBlanks(line.substr(j, end == std::string_view::npos ? end : end - j));
-        cell = trimBlanks(unquoted);
-        return next(end);
     }
-    const std::size_t end = line.find(',', i);
-    cell = trimBlanks(line.substr(i, end == std::string_view::npos ? end : end - i));
+    // A quote never closed holds the rest of the line, as written.
+    if (!closed) {
+        cell = trimBlanks(line.substr(i));
+        return std::string_view::npos;
+    }
+    // Anything between the closing quote and the comma stays with the cell.
+    const std::size_t end = line.find(',', j);
+    unquoted += trimBlanks(line.substr(j, end == std::string_view::npos ? end : end - j));
+    cell = trimBlanks(unquoted);
     return next(end);
 }
 

@@ -38,7 +38,12 @@ inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Returns s without the blanks (space, tab, form feed, vertical tab) at
 // either end.
-std::string_view trimBlanks(std::string_view s) noexcept;
+inline std::string_view trimBlanks(std::string_view s) noexcept {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return s;
+}
 
 // Returns row without the run of blanks, tabs and semicolons (and, for
 // Commas, commas) that ends it: what is left of a row once the empty last
@@ -115,9 +120,31 @@ inline bool isCellBlank(char c) noexcept {
     return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\f' || c == '\v');
 }
 
-// The cell of a comma row that starts at i into cell, as forEachCell has
-// it; returns where the next one starts, or npos after the last.
-std::size_t commaCell(std::string_view row, std::size_t i, std::string &unquoted, std::string_view &cell);
+// The cell of a comma row whose opening quote is at i, when it holds a
+// quote or runs on past its closing one: into cell, as forEachCell has it;
+// returns where the next one starts, or npos after the last.
+std::size_t quotedCommaCell(std::string_view row, std::size_t i, std::string &unquoted, std::string_view &cell);
+
+// The cell of a comma row that starts at i, likewise.
+inline std::size_t commaCell(std::string_view line, std::size_t i, std::string &unquoted, std::string_view &cell) {
+    while (i < line.size() && isCellBlank(line[i])) ++i;
+    if (i < line.size() && line[i] == '"') {
+        // Most quoted cells hold no quote and end at their comma: a view between the quotes.
+        const std::size_t close = line.find('"', i + 1);
+        if (close != std::string_view::npos) {
+            std::size_t after = close + 1;
+            while (after < line.size() && isCellBlank(line[after])) ++after;
+            if (after == line.size() || line[after] == ',') {
+                cell = trimBlanks(line.substr(i + 1, close - i - 1));
+                return after == line.size() ? std::string_view::npos : after + 1;
+            }
+        }
+        return quotedCommaCell(line, i, unquoted, cell);
+    }
+    const std::size_t end = line.find(',', i);
+    cell = trimBlanks(line.substr(i, end == std::string_view::npos ? end : end - i));
+    return end == std::string_view::npos ? end : end + 1;
+}
 
 template <class Take>
 bool takeCell(Take &take, std::string_view cell) {
