@@ -14,21 +14,15 @@ void ConsoleWindow::setStringGrid1ColCount(std::int32_t count) { gridCols_ = cou
 void ConsoleWindow::setStringGrid1RowCount(std::int32_t count) { gridRows_ = count < 1 ? 1 : count; }
 
 std::span<const std::string_view> ConsoleWindow::cellsOfRow(int row) const {
-    if (row != splitRow_) {
-        const SystemRow &source = rows_[std::size_t(row)];
-        if (cells_.empty()) splitCells(source.text, source.split, rowCells_);
-        rowHoldsMinus_ = source.text.find(kMinusSign.front()) != std::string::npos;
-        splitRow_ = row;
-    }
     if (!cells_.empty()) return cells_.subspan(std::size_t(row) * rowCellCount_, rowCellCount_);
-    return rowCells_;
+    return rows_[std::size_t(row)].cells;
 }
 
 std::string ConsoleWindow::matrCell(int col, int row) const {
     if (row < 0 || std::size_t(row) >= rows_.size()) return {};
     const auto cells = cellsOfRow(row);
     if (col < 0 || std::size_t(col) >= cells.size()) return {};
-    return cellText(cells[std::size_t(col)]);
+    return std::string(cells[std::size_t(col)]);
 }
 
 void ConsoleWindow::matrRow(int row, int count, std::vector<std::string> &texts) const {
@@ -38,7 +32,6 @@ void ConsoleWindow::matrRow(int row, int count, std::vector<std::string> &texts)
     // assign() keeps each string's buffer from the row before.
     for (std::size_t c = 0; c < std::size_t(count); ++c) {
         if (c >= cells.size()) texts[c].clear();
-        else if (rowHoldsMinus_) cellText(cells[c], texts[c]);
         else texts[c].assign(cells[c]);
     }
 }

@@ -23,10 +23,9 @@ class ConsoleWindow : public SolverWindow {
 public:
     using Warn = std::function<void(const std::string &message)>;
 
-    // Matr holds the cells of rows, each split by its own rule, as cellText
-    // gives them; rows must outlive the window. cells, when not empty, holds
-    // them already split, the same count for each row (shapeOf), and must
-    // outlive the window too. StringGrid1 keeps its texts only when keepGrid
+    // Matr holds the cells of rows as the reader gives them; rows must
+    // outlive the window. cells, when not empty, holds them in one run, the
+    // same count for each row (shapeOf), and must outlive the window too. StringGrid1 keeps its texts only when keepGrid
     // says so. warn receives each warning.
     ConsoleWindow(std::string edit1, const std::vector<SystemRow> &rows, std::span<const std::string_view> cells,
                   bool keepGrid, Warn warn);
@@ -70,10 +69,6 @@ private:
     std::size_t rowCellCount_ = 0; // of each row in cells_
     bool keepGrid_;
     Warn warn_;
-    // The pass reads a row's cells one after another: the row last split.
-    mutable int splitRow_ = -1;
-    mutable std::vector<std::string_view> rowCells_;
-    mutable bool rowHoldsMinus_ = false; // a byte of U+2212 somewhere in it
     int failedCol_ = -1, failedRow_ = -1;
     std::int32_t gridCols_ = 1, gridRows_ = 1;
     // StringGrid1's texts, all in one string: at 254 unknowns a string of

@@ -218,7 +218,7 @@ int main(int argc, char **argv) try {
             else if (!emit(fileHeader(file, first))) return kUnreadable;
             first = false;
         }
-        if (const int error = readSystemFile(file, reader); error != 0) {
+        if (const int error = feedFromFile(file, reader); error != 0) {
             tell(readFailureText(file, error));
             status = kUnreadable;
         } else {

@@ -113,14 +113,14 @@ int solveRead(const SystemReader &reader, const SolveOptions &options, std::stri
         }
     }
 
-    std::vector<std::string_view> cells;
-    const SystemShape shape = shapeOf(rows, &cells);
+    const SystemShape shape = shapeOf(rows);
+    // A system's rows hold n + 1 cells each, one row after another.
+    const std::span<const std::string_view> cells = reader.cells();
     if (shape.problem != SystemShape::Problem::None) {
         // The first text that is no number tells more than any count.
         bool numbers = true;
-        std::vector<std::string_view> rowCells;
         for (const SystemRow &row : rows) {
-            splitCells(row.text, row.split, rowCells);
+            const std::span<const std::string_view> rowCells = row.cells;
             for (std::size_t c = 0; c < rowCells.size() && numbers; ++c) {
                 if (looksLikeNumber(rowCells[c])) continue;
                 lineMessage(row.line,

@@ -5,7 +5,8 @@
 // whole text, whatever the pieces; what is text decodes to UTF-8 that is text
 // again; a file read two ways is read by the locale's mark; cells of a comma
 // file quoted anew read back the same; changing the decimal mark leaves no
-// number with the old one, and touches nothing else; UTF-16 decodes as iconv
+// number with the old one, and touches nothing else; a line without the
+// file's tab or semicolon splits at blanks; UTF-16 decodes as iconv
 // decodes the whole text at once; a cell looks like a number exactly when
 // it has a number's shape.
 #include "fuzz/reference.h"
@@ -155,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             if (std::string_view(file.text).substr(span.offset, span.size).find('\x1A') != std::string_view::npos)
                 fail("a DOS end kept in a cell", "");
     if (file.encoding == TextEncoding::NotText && !file.rows.empty()) fail("rows of a file that is no text", "");
-    if (file.rule.byLocale && file.rule.dialect != (localeMark == ',' ? FileDialect::Blanks : FileDialect::Commas))
+    if (file.rule.byLocale && file.rule.dialect != (localeMark == ',' ? CellSplit::Blanks : CellSplit::Commas))
         fail("a text read two ways not read by the locale's mark", "");
 
     // An empty last column, as spreadsheets end their lines, is no cell: some
@@ -167,6 +168,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         lastFilled = lastFilled || (width > 0 && row.cellCount == width && !file.cell(row, width - 1).empty());
     if (width > 0 && !lastFilled) fail("an empty last column kept", "");
 
+    // A line without the tab or semicolon of its file's rule but at its end
+    // splits at blanks: none of its cells holds one.
+    const std::vector<std::string_view> textLines = splitRows(file.text);
+    const bool bySeparator = file.rule.dialect == CellSplit::Tabs || file.rule.dialect == CellSplit::Semicolons;
+    for (const FileRow &row : file.rows) {
+        const std::size_t at = std::size_t(row.line - 1);
+        // The last line runs on into the cells that follow the text.
+        if (!bySeparator || at + 1 >= textLines.size()) continue;
+        const char separator = file.rule.dialect == CellSplit::Tabs ? '\t' : ';';
+        if (withoutTrailingSeparators(textLines[at], CellSplit::Blanks).find(separator) != std::string_view::npos)
+            continue;
+        for (const std::string_view cell : file.cells(row))
+            if (cell.find_first_of(" \t\f\v") != std::string_view::npos)
+                fail("a line without the file's separator not split at blanks", cell);
+    }
+
     for (const FileRow &row : file.rows) {
         const std::vector<std::string_view> cells = file.cells(row);
         for (const std::string_view cell : cells) {
@@ -174,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             if (cell != trimBlanks(cell)) fail("blanks around a cell", cell);
             if (looksLikeNumber(cell) != fuzzref::numberShape(cell)) fail("a number's shape read otherwise", cell);
         }
-        if (file.rule.dialect != FileDialect::Commas) continue;
+        if (file.rule.dialect != CellSplit::Commas) continue;
         // Every cell quoted, quotes doubled: the same cells again.
         std::string line;
         for (std::size_t c = 0; c < cells.size(); ++c) {
@@ -183,7 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             line += '"';
         }
         std::vector<std::string> again;
-        fileCells(line, FileDialect::Commas, again);
+        fileCells(line, CellSplit::Commas, again);
         if (!cells.empty() && again != std::vector<std::string>(cells.begin(), cells.end()))
             fail("quoted cells read back otherwise", line);
     }

@@ -68,12 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::vector<std::vector<std::string_view>> rows;
     std::vector<std::string> unquoted; // cells of the file reader that are not views
     unquoted.reserve(text.size() + lines.size());
+    std::string quoted; // forEachCell's room for a cell with doubled quotes
     for (std::string_view line : lines) rows.push_back(splitCells(line, cellSplitOf(line)));
     bool header = false;
     if (!rows.empty() && std::any_of(rows.begin() + 1, rows.end(), [](const auto &r) { return !r.empty(); })) {
         bool commaNumber = false;
         if (lines[0].find(',') != std::string_view::npos)
-            forEachFileCellText(lines[0], FileDialect::Commas, [&](std::string_view cell) {
+            forEachCell(lines[0], CellSplit::Commas, quoted, [&](std::string_view cell) {
                 commaNumber = commaNumber || fuzzref::numberShape(cell);
             });
         header = std::none_of(rows[0].begin(), rows[0].end(), fuzzref::numberShape) && !commaNumber &&
@@ -86,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 (lines[r].find(',') == std::string_view::npos || cellSplitOf(lines[r]) != CellSplit::Blanks))
                 fail("split at commas with a row that has none, or a tab or semicolon", text);
             rows[r].clear();
-            forEachFileCellText(lines[r], FileDialect::Commas, [&](std::string_view cell) {
+            forEachCell(lines[r], CellSplit::Commas, quoted, [&](std::string_view cell) {
                 unquoted.emplace_back(cell);
                 rows[r].push_back(unquoted.back());
             });

@@ -114,7 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view text = file;
 
     SystemReader reader;
-    if (reader.feed(text) == SystemReader::Status::Reading) reader.finish();
+    reader.feed(text);
+    reader.finish(); // as feedFromFile: the rows are read once reading ends or stops
 
     setFloatingPointMode();
     setDecimalSeparator(data[0] & 2 ? ',' : '.');

@@ -1,8 +1,8 @@
-// The file reader of gauss-solve and the solve behind it. Byte 0 chooses the
-// size of the pieces the bytes arrive in (1 to 64) and the output (--values
-// among them); the rest is the file. Checks: the rows, their lines, their
-// cells and the header are those readFileCells finds in the whole text,
-// whatever the pieces, and binary is refused the same; nothing beyond one
+// The bounded reader of gauss-solve and the solve behind it. Byte 0 chooses
+// the size of the pieces the bytes arrive in (1 to 64) and the output
+// (--values among them); the rest is the file. Checks: the rows, their
+// lines, their cells and the header are those readFileCells finds in the
+// whole text, whatever the pieces, and binary is refused the same; nothing beyond one
 // row past the largest system is kept; a system either has n + 1 cells in
 // every row or names the first row that differs from the first, or says
 // every row has the same wrong count; the solve shows nothing of a failed
@@ -18,6 +18,7 @@
 #include "numbers/numtext.h"
 #include "solver/state.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -66,12 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (reader.rule().dialect != whole.rule.dialect) fail("another rule than the whole text's", "");
         for (std::size_t i = 0; i < whole.rows.size() && i < reader.rows().size(); ++i) {
             const SystemRow &row = reader.rows()[i];
-            if (row.line != whole.rows[i].line) fail("a row on the wrong line", row.text);
-            std::vector<std::string> cells;
-            for (std::string_view cell : splitCells(row.text, row.split)) cells.push_back(cellText(cell));
+            const std::string lineText = "line " + std::to_string(row.line);
+            if (row.line != whole.rows[i].line) fail("a row on the wrong line", lineText);
             const std::vector<std::string_view> wholeCells = whole.cells(whole.rows[i]);
-            if (cells != std::vector<std::string>(wholeCells.begin(), wholeCells.end()))
-                fail("a row's cells differ from the whole text's", row.text);
+            if (!std::equal(row.cells.begin(), row.cells.end(), wholeCells.begin(), wholeCells.end()))
+                fail("a row's cells differ from the whole text's", lineText);
         }
     }
 
@@ -79,10 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const SystemShape shape = shapeOf(reader.rows());
     const std::size_t n = reader.rows().size();
     std::size_t sameAsFirst = 0; // rows from the first on with its count
-    const std::size_t firstCount = n ? splitCells(reader.rows()[0].text, reader.rows()[0].split).size() : 0;
-    while (sameAsFirst < n &&
-           splitCells(reader.rows()[sameAsFirst].text, reader.rows()[sameAsFirst].split).size() == firstCount)
-        ++sameAsFirst;
+    const std::size_t firstCount = n ? reader.rows()[0].cells.size() : 0;
+    while (sameAsFirst < n && reader.rows()[sameAsFirst].cells.size() == firstCount) ++sameAsFirst;
     if ((shape.problem == Problem::NoRows) != (n == 0)) fail("rows called no rows, or none called some", "");
     if (status == SystemReader::Status::NotText && n != 0) fail("rows kept of a file that is no text", "");
     if (n > 0) {

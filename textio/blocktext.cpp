@@ -2,7 +2,9 @@
 
 #include "numbers/shortload.h"
 
+#include <algorithm>
 #include <bit>
+#include <cassert>
 #include <span>
 #include <cstdint>
 #include <emmintrin.h>
@@ -34,12 +36,6 @@ std::size_t findLineBreak(std::string_view text, std::size_t from) noexcept {
 }
 
 } // namespace
-
-std::string_view trimBlanks(std::string_view s) noexcept {
-    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 std::string_view withoutTrailingSeparators(std::string_view row, CellSplit split) noexcept {
     while (!row.empty() &&
@@ -76,43 +72,40 @@ std::vector<std::string_view> splitRows(std::string_view text) {
     return rows;
 }
 
-namespace {
+namespace detail {
 
-// Calls take(cell) for each cell of row, in order, while it returns true: the
-// one definition of a cell that splitting and counting share.
-template <class Take>
-void forEachCell(std::string_view row, CellSplit split, Take take) {
-    // A semicolon or tab that only ends a row split at blanks or commas is no
-    // part of its last cell.
-    if (split == CellSplit::Blanks || split == CellSplit::Commas)
-        row = withoutTrailingSeparators(row, CellSplit::Blanks);
-    if (trimBlanks(row).empty()) return;
-
-    if (split == CellSplit::Blanks) {
-        std::size_t i = 0;
-        while (true) {
-            while (i < row.size() && isBlank(row[i])) ++i;
-            if (i == row.size()) break;
-            const std::size_t start = i;
-            while (i < row.size() && !isBlank(row[i])) ++i;
-            if (!take(row.substr(start, i - start))) return;
-        }
-        return;
-    }
-
-    const char separator = split == CellSplit::Tabs ? '\t' : split == CellSplit::Semicolons ? ';' : ',';
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = row.find(separator, start);
-        if (!take(
-                trimBlanks(row.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start))) ||
-            end == std::string_view::npos)
+std::size_t quotedCommaCell(std::string_view line, std::size_t i, std::string &unquoted, std::string_view &cell) {
+    const auto next = [&](std::size_t end) { return end == std::string_view::npos ? end : end + 1; };
+    unquoted.clear();
+    std::size_t j = i + 1;
+    bool closed = false;
+    while (j < line.size()) {
+        if (line[j] != '"') {
+            const std::size_t quote = std::min(line.find('"', j), line.size());
+            unquoted.append(line.substr(j, quote - j));
+            j = quote;
+        } else if (j + 1 < line.size() && line[j + 1] == '"') {
+            unquoted += '"';
+            j += 2;
+        } else {
+            closed = true;
+            ++j;
             break;
-        start = end + 1;
+        }
     }
+    // A quote never closed holds the rest of the line, as written.
+    if (!closed) {
+        cell = trimBlanks(line.substr(i));
+        return std::string_view::npos;
+    }
+    // Anything between the closing quote and the comma stays with the cell.
+    const std::size_t end = line.find(',', j);
+    unquoted += trimBlanks(line.substr(j, end == std::string_view::npos ? end : end - j));
+    cell = trimBlanks(unquoted);
+    return next(end);
 }
 
-} // namespace
+} // namespace detail
 
 std::vector<std::string_view> splitCells(std::string_view row, CellSplit split) {
     std::vector<std::string_view> cells;
@@ -121,38 +114,19 @@ std::vector<std::string_view> splitCells(std::string_view row, CellSplit split) 
 }
 
 void splitCells(std::string_view row, CellSplit split, std::vector<std::string_view> &cells) {
+    assert(split != CellSplit::Commas);
     cells.clear();
-    forEachCell(row, split, [&](std::string_view cell) {
+    std::string unquoted;
+    forEachCell(row, split, unquoted, [&](std::string_view cell) {
         cells.push_back(cell);
         return true;
     });
-}
-
-std::size_t appendCells(std::string_view row, CellSplit split, std::vector<std::string_view> &cells,
-                        std::size_t limit) {
-    std::size_t count = 0;
-    forEachCell(row, split, [&](std::string_view cell) {
-        if (count == limit) {
-            ++count;
-            return false;
-        }
-        cells.push_back(cell);
-        ++count;
-        return true;
-    });
-    return count;
 }
 
 std::size_t filledWidth(std::span<const std::string_view> cells) noexcept {
     std::size_t width = cells.size();
     while (width > 0 && cells[width - 1].empty()) --width;
     return width;
-}
-
-std::size_t countCells(std::string_view row, CellSplit split) noexcept {
-    std::size_t count = 0;
-    forEachCell(row, split, [&](std::string_view) { return ++count != 0; });
-    return count;
 }
 
 namespace {
@@ -237,31 +211,13 @@ std::string cellText(std::string_view cell) {
 
 bool isHeaderRow(std::string_view row) noexcept {
     bool text = false, number = false;
-    forEachCell(row, cellSplitOf(row), [&](std::string_view cell) {
+    std::string unquoted;
+    forEachCell(row, cellSplitOf(row), unquoted, [&](std::string_view cell) {
         text = text || !cell.empty();
         number = number || looksLikeNumber(cell);
         return !number;
     });
     return text && !number;
-}
-
-BlockCells splitBlock(std::string_view text) {
-    BlockCells block;
-    const std::vector<std::string_view> rows = splitRows(text);
-    std::size_t first = 0;
-    if (!rows.empty() && isHeaderRow(rows.front())) {
-        for (std::size_t r = 1; r < rows.size(); ++r) {
-            if (!trimBlanks(rows[r]).empty()) {
-                block.headerSkipped = true;
-                block.header = rows.front();
-                first = 1;
-                break;
-            }
-        }
-    }
-    block.rows.reserve(rows.size() - first);
-    for (std::size_t r = first; r < rows.size(); ++r) block.rows.push_back(splitCells(rows[r], cellSplitOf(rows[r])));
-    return block;
 }
 
 } // namespace gauss

@@ -7,15 +7,16 @@
 #include <bit>
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
+#include <functional>
 #include <emmintrin.h>
 
 #include <iconv.h>
+#include <utility>
 
 namespace gauss {
 
 namespace {
-
-bool isBlank(char c) noexcept { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; }
 
 bool isDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
@@ -389,75 +390,11 @@ bool onlyIntegersBetweenCommas(std::string_view line) {
     }
 }
 
-// Calls take(text) for each cell of a comma line: the text unquoted when the
-// cell is quoted, else a view into line. Semicolons and tabs that only end
-// the line are no part of its last cell.
+// Calls take(text) for each cell of line as a line of a file whose rule
+// splits by dialect, before cellText.
 template <class Take>
-void forEachCommaCell(std::string_view line, std::string &unquoted, Take take) {
-    line = withoutTrailingSeparators(line, CellSplit::Blanks);
-    if (trimBlanks(line).empty()) return;
-    std::size_t i = 0;
-    while (true) {
-        while (i < line.size() && isBlank(line[i])) ++i;
-        if (i < line.size() && line[i] == '"') {
-            // Most quoted cells hold no quote and end at their comma: a view between the quotes.
-            const std::size_t close = line.find('"', i + 1);
-            if (close != std::string_view::npos) {
-                std::size_t after = close + 1;
-                while (after < line.size() && isBlank(line[after])) ++after;
-                if (after == line.size() || line[after] == ',') {
-                    take(trimBlanks(line.substr(i + 1, close - i - 1)));
-                    if (after == line.size()) return;
-                    i = after + 1;
-                    continue;
-                }
-            }
-            unquoted.clear();
-            std::size_t j = i + 1;
-            bool closed = false;
-            while (j < line.size()) {
-                if (line[j] != '"') {
-                    const std::size_t quote = std::min(line.find('"', j), line.size());
-                    unquoted.append(line.substr(j, quote - j));
-                    j = quote;
-                } else if (j + 1 < line.size() && line[j + 1] == '"') {
-                    unquoted += '"';
-                    j += 2;
-                } else {
-                    closed = true;
-                    ++j;
-                    break;
-                }
-            }
-            // A quote never closed holds the rest of the line, as written.
-            if (!closed) {
-                take(trimBlanks(line.substr(i)));
-                return;
-            }
-            // Anything between the closing quote and the comma stays with the cell.
-            const std::size_t end = line.find(',', j);
-            unquoted += trimBlanks(line.substr(j, end == std::string_view::npos ? end : end - j));
-            take(trimBlanks(unquoted));
-            if (end == std::string_view::npos) return;
-            i = end + 1;
-            continue;
-        }
-        const std::size_t end = line.find(',', i);
-        take(trimBlanks(line.substr(i, end == std::string_view::npos ? end : end - i)));
-        if (end == std::string_view::npos) return;
-        i = end + 1;
-    }
-}
-
-// Calls take(text) for each cell of line by dialect, before cellText.
-template <class Take>
-void forEachFileCell(std::string_view line, FileDialect dialect, Take take) {
-    if (dialect == FileDialect::Commas) {
-        std::string unquoted;
-        forEachCommaCell(line, unquoted, take);
-        return;
-    }
-    for (std::string_view cell : splitCells(line, cellSplitFor(dialect))) take(cell);
+void forEachFileCell(std::string_view line, CellSplit dialect, std::string &unquoted, Take take) {
+    forEachCell(line, lineSplit(line, dialect), unquoted, take);
 }
 
 } // namespace
@@ -473,8 +410,8 @@ FileRule fileRuleOf(std::span<const std::string_view> lines, char localeMark) {
         semicolon = semicolon || line.find(';') != std::string_view::npos;
         comma = comma && line.find(',') != std::string_view::npos;
     }
-    if (tab) rule.dialect = FileDialect::Tabs;
-    else if (semicolon) rule.dialect = FileDialect::Semicolons;
+    if (tab) rule.dialect = CellSplit::Tabs;
+    else if (semicolon) rule.dialect = CellSplit::Semicolons;
     else if (comma) {
         bool integers = true, inNumbers = true, oneComma = true;
         for (std::string_view line : lines) {
@@ -486,58 +423,66 @@ FileRule fileRuleOf(std::span<const std::string_view> lines, char localeMark) {
         // "1,1,1,6" is no number with a decimal comma: only when each line
         // holds one comma ("2,5") do both readings give numbers.
         if (integers && !oneComma) {
-            rule.dialect = FileDialect::Commas;
+            rule.dialect = CellSplit::Commas;
         } else if (integers) {
             rule.byLocale = true;
-            rule.dialect = localeMark == ',' ? FileDialect::Blanks : FileDialect::Commas;
+            rule.dialect = localeMark == ',' ? CellSplit::Blanks : CellSplit::Commas;
         } else {
-            rule.dialect = inNumbers ? FileDialect::Blanks : FileDialect::Commas;
+            rule.dialect = inNumbers ? CellSplit::Blanks : CellSplit::Commas;
         }
     }
 
-    bool dot = false, decimalComma = false;
+    DecimalMarks marks;
+    std::string unquoted;
     for (std::string_view line : lines) {
         // Only a line that may show a mark not yet seen is split: a comma
         // inside a comma line's cell needs a quote.
-        const bool mayShowDot = !dot && line.find('.') != std::string_view::npos;
+        const bool mayShowDot = !marks.dot() && line.find('.') != std::string_view::npos;
         const bool mayShowComma =
-            !decimalComma && line.find(rule.dialect == FileDialect::Commas ? '"' : ',') != std::string_view::npos;
+            !marks.comma() && line.find(rule.dialect == CellSplit::Commas ? '"' : ',') != std::string_view::npos;
         if (!mayShowDot && !mayShowComma) continue;
-        forEachFileCell(line, rule.dialect, [&](std::string_view cell) {
-            if (!looksLikeNumber(cell)) return;
-            dot = dot || cell.find('.') != std::string_view::npos;
-            decimalComma = decimalComma || cell.find(',') != std::string_view::npos;
-        });
-        if (dot && decimalComma) break;
+        forEachFileCell(line, rule.dialect, unquoted, [&](std::string_view cell) { marks.see(cell); });
+        if (marks.dot() && marks.comma()) break;
     }
-    if (dot != decimalComma) rule.decimalMark = dot ? '.' : ',';
+    rule.decimalMark = marks.mark();
     return rule;
 }
 
-void fileCells(std::string_view line, FileDialect dialect, std::vector<std::string> &cells) {
+CellSplit lineSplit(std::string_view line, CellSplit dialect) noexcept {
+    if (dialect != CellSplit::Tabs && dialect != CellSplit::Semicolons) return dialect;
+    line = withoutTrailingSeparators(line, CellSplit::Blanks);
+    return line.find(dialect == CellSplit::Tabs ? '\t' : ';') == std::string_view::npos ? CellSplit::Blanks : dialect;
+}
+
+void fileCells(std::string_view line, CellSplit dialect, std::vector<std::string> &cells) {
     cells.clear();
-    // Room for every cell at once, so that none moves as they come: a comma
-    // line holds at most one more than its commas.
-    cells.reserve(dialect == FileDialect::Commas ? std::size_t(std::count(line.begin(), line.end(), ',')) + 1
-                                                 : countCells(line, cellSplitFor(dialect)));
-    forEachFileCell(line, dialect, [&](std::string_view cell) { cells.push_back(cellText(cell)); });
+    std::string unquoted;
+    forEachFileCell(line, dialect, unquoted, [&](std::string_view cell) { cells.push_back(cellText(cell)); });
 }
 
-void forEachFileCellText(std::string_view line, FileDialect dialect,
-                         const std::function<void(std::string_view)> &take) {
-    forEachFileCell(line, dialect, take);
+void DecimalMarks::see(std::string_view cell) noexcept {
+    // Most cells are plain: the place of their one mark is known at once.
+    const std::size_t at = plainDecimalSeparator(cell);
+    if (at == kNotPlain) {
+        if (!looksLikeNumber(cell)) return;
+        dot_ = dot_ || cell.find('.') != std::string_view::npos;
+        comma_ = comma_ || cell.find(',') != std::string_view::npos;
+    } else if (at < cell.size()) {
+        (cell[at] == '.' ? dot_ : comma_) = true;
+    }
 }
 
-std::string withDecimalMark(std::string_view cell, char from, char to) {
-    std::string text(cell);
-    if (from == to || !looksLikeNumber(cell)) return text;
-    for (char &c : text)
-        if (c == from) c = to;
-    return text;
+std::size_t decimalMarkAt(std::string_view cell, char from) noexcept {
+    const std::size_t at = plainDecimalSeparator(cell);
+    if (at != kNotPlain) return at < cell.size() && cell[at] == from ? at : std::string_view::npos;
+    // A number holds one mark at most.
+    const std::size_t mark = cell.find(from);
+    return mark != std::string_view::npos && looksLikeNumber(cell) ? mark : std::string_view::npos;
 }
 
 std::string fileRuleText(const FileRule &rule) {
-    static const char *const kSplits[] = {"табуляциями", "точками с запятой", "запятыми", "пробелами"};
+    // In the order of CellSplit.
+    static const char *const kSplits[] = {"табуляциями", "точками с запятой", "пробелами", "запятыми"};
     std::string text = std::string("ячейки разделены ") + kSplits[int(rule.dialect)];
     if (rule.decimalMark) text += std::string(", десятичный разделитель «") + rule.decimalMark + "»";
     return text;
@@ -549,22 +494,13 @@ bool isSkippedLine(std::string_view line) noexcept {
     return text.empty() || text.front() == '#';
 }
 
-CellSplit cellSplitFor(FileDialect dialect) noexcept {
-    switch (dialect) {
-    case FileDialect::Tabs: return CellSplit::Tabs;
-    case FileDialect::Semicolons: return CellSplit::Semicolons;
-    case FileDialect::Commas: return CellSplit::Commas;
-    case FileDialect::Blanks: break;
-    }
-    return CellSplit::Blanks;
-}
-
 bool isFileHeader(std::string_view line) {
     if (!isHeaderRow(line)) return false;
     if (line.find(',') == std::string_view::npos) return true;
     bool number = false;
     std::string unquoted;
-    forEachCommaCell(line, unquoted, [&](std::string_view cell) { number = number || looksLikeNumber(cell); });
+    forEachCell(line, CellSplit::Commas, unquoted,
+                [&](std::string_view cell) { number = number || looksLikeNumber(cell); });
     return !number;
 }
 
@@ -577,31 +513,12 @@ std::vector<std::string_view> FileCells::cells(const FileRow &row) const {
 
 namespace {
 
-// Appends the spans of line's cells, as fileCells gives them, to file's:
-// a cell that stands in text as it is keeps its place there; one that
-// differs (unquoted, U+2212 made '-') is appended to changed, which will
-// follow text. mayHoldMinus false when no U+2212 is in the file.
-void appendFileCells(std::string_view line, std::string_view text, FileCells &file, std::string &changed,
-                     std::string &minusFree, bool mayHoldMinus) {
-    const auto start = reinterpret_cast<std::uintptr_t>(text.data());
-    forEachFileCell(line, file.rule.dialect, [&](std::string_view cell) {
-        if (mayHoldMinus && holdsMinusSign(cell)) {
-            cellText(cell, minusFree);
-            cell = minusFree;
-        }
-        const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(cell.data()) - start;
-        if (at <= text.size() && cell.size() <= text.size() - at) {
-            file.spans.push_back({std::size_t(at), cell.size()});
-            return;
-        }
-        file.spans.push_back({text.size() + changed.size(), cell.size()});
-        changed += cell;
-    });
-}
-
 } // namespace
 
-FileCells readFileCells(std::string_view bytes, char localeMark) {
+namespace {
+
+// readFileCells, of bytes that owned holds when given.
+FileCells readFile(std::string_view bytes, std::string *owned, char localeMark) {
     FileCells file;
     EncodingScan scan;
     scan.feed(bytes);
@@ -611,7 +528,12 @@ FileCells readFileCells(std::string_view bytes, char localeMark) {
     // splitRows drops a UTF-8 mark itself, and a second one stays, as in
     // gauss-solve.
     if (file.encoding == TextEncoding::Utf8) {
-        file.text.assign(bytes);
+        if (owned) {
+            owned->resize(bytes.size());
+            file.text = std::move(*owned);
+        } else {
+            file.text.assign(bytes);
+        }
     } else if (file.encoding == TextEncoding::NotText || !decodeText(bytes, file.encoding, file.text, &file.notText)) {
         if (file.encoding == TextEncoding::NotText) {
             scan.findLines(LineCounter(), bytes, 0);
@@ -623,42 +545,105 @@ FileCells readFileCells(std::string_view bytes, char localeMark) {
         file.text.clear();
         return file;
     }
-    const std::string_view text = file.text;
+    return readTextCells(std::move(file.text), file.encoding, localeMark);
+}
+
+} // namespace
+
+FileCells readFileCells(std::string_view bytes, char localeMark) { return readFile(bytes, nullptr, localeMark); }
+
+FileCells takeFileCells(std::string bytes, char localeMark) {
+    const std::string_view view = bytes;
+    return readFile(view, &bytes, localeMark);
+}
+
+TextRows readTextRows(std::string_view text, char localeMark,
+                      const std::function<void(std::size_t row, std::size_t rows, std::span<const std::string_view> cells)> &takeLine) {
+    TextRows read;
     std::vector<std::string_view> lines;
     std::vector<std::int64_t> numbers;
     std::int64_t number = 0;
     for (std::string_view line : splitRows(text)) {
         ++number;
         if (isSkippedLine(line)) continue;
-        if (lines.empty() && file.headerLine == 0 && isFileHeader(line)) {
-            file.headerLine = number;
-            file.header = std::string(line);
+        if (lines.empty() && read.headerLine == 0 && isFileHeader(line)) {
+            read.headerLine = number;
+            read.header = std::string(line);
             continue;
         }
         lines.push_back(line);
         numbers.push_back(number);
     }
-    file.rule = fileRuleOf(lines, localeMark);
-    file.rows.resize(lines.size());
-    std::string changed, minusFree;
+    read.rule = fileRuleOf(lines, localeMark);
+    read.rows.resize(lines.size());
+    std::string unquoted, minusFree;
+    // The line's cells that read otherwise than they stand: room for all of
+    // them at once, so that none moves; no cell is longer than its place.
+    std::string changed;
+    std::vector<std::string_view> cells;
     const bool mayHoldMinus = text.find(kMinusSign) != std::string_view::npos;
+    const bool commas = read.rule.dialect == CellSplit::Commas;
+    std::size_t taken = 0, width = 0;
     for (std::size_t r = 0; r < lines.size(); ++r) {
-        FileRow &row = file.rows[r];
-        row.line = numbers[r];
-        row.firstCell = file.spans.size();
-        appendFileCells(lines[r], text, file, changed, minusFree, mayHoldMinus);
-        row.cellCount = file.spans.size() - row.firstCell;
+        const std::string_view line = lines[r];
+        cells.clear();
+        changed.clear();
+        const bool mayChange = mayHoldMinus || (commas && line.find('"') != std::string_view::npos);
+        if (mayChange && changed.capacity() < line.size()) changed.reserve(line.size());
+        const auto start = reinterpret_cast<std::uintptr_t>(line.data());
+        std::size_t filled = 0;
+        forEachFileCell(line, read.rule.dialect, unquoted, [&](std::string_view cell) __attribute__((always_inline)) {
+            if (mayHoldMinus && holdsMinusSign(cell)) {
+                cellText(cell, minusFree);
+                cell = minusFree;
+            }
+            const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(cell.data()) - start;
+            if (at > line.size() || cell.size() > line.size() - at) {
+                const std::size_t from = changed.size();
+                changed += cell;
+                cell = std::string_view(changed).substr(from);
+            }
+            cells.push_back(cell);
+            if (!cell.empty()) filled = cells.size();
+        });
+        takeLine(r, lines.size(), cells);
+        read.rows[r] = {numbers[r], taken, cells.size()};
+        taken += cells.size();
+        width = std::max(width, filled);
     }
     // Empty cells that end every row that has them are a spreadsheet's
     // empty last columns ("1;2;3;"): the rows end before them.
-    std::size_t width = 0;
-    for (const FileRow &row : file.rows) {
-        std::size_t filled = row.cellCount;
-        while (filled > 0 && file.spans[row.firstCell + filled - 1].size == 0) --filled;
-        width = std::max(width, filled);
-    }
-    for (FileRow &row : file.rows) row.cellCount = std::min(row.cellCount, width);
-    // Last: text's views end here.
+    for (FileRow &row : read.rows) row.cellCount = std::min(row.cellCount, width);
+    return read;
+}
+
+FileCells readTextCells(std::string utf8, TextEncoding encoding, char localeMark) {
+    FileCells file;
+    file.encoding = encoding;
+    file.text = std::move(utf8);
+    const std::string_view text = file.text;
+    const auto start = reinterpret_cast<std::uintptr_t>(text.data());
+    // The cells that stand in text as they are keep their place there; the
+    // others follow text, once every view into it is made.
+    std::string changed;
+    TextRows read =
+        readTextRows(text, localeMark, [&](std::size_t row, std::size_t rows, std::span<const std::string_view> cells) {
+        // Most files have as many cells in every line as in the first.
+        if (row == 0) file.spans.reserve(cells.size() * rows);
+        for (const std::string_view cell : cells) {
+            const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(cell.data()) - start;
+            if (at <= text.size() && cell.size() <= text.size() - at) {
+                file.spans.push_back({std::size_t(at), cell.size()});
+                continue;
+            }
+            file.spans.push_back({text.size() + changed.size(), cell.size()});
+            changed += cell;
+        }
+    });
+    file.rule = read.rule;
+    file.rows = std::move(read.rows);
+    file.headerLine = read.headerLine;
+    file.header = std::move(read.header);
     file.text += changed;
     return file;
 }
@@ -669,14 +654,8 @@ std::size_t changeDecimalMark(FileCells &file, char to) {
     std::size_t changed = 0;
     // In place: the mark is one byte either way, and a number has one.
     for (const FileCells::Span &span : file.spans) {
-        const std::string_view cell = std::string_view(file.text).substr(span.offset, span.size);
-        std::size_t mark = plainDecimalSeparator(cell);
-        if (mark == kNotPlain) {
-            mark = cell.find(from);
-            if (mark == std::string_view::npos || !looksLikeNumber(cell)) continue;
-        } else if (mark == cell.size() || cell[mark] != from) {
-            continue;
-        }
+        const std::size_t mark = decimalMarkAt(std::string_view(file.text).substr(span.offset, span.size), from);
+        if (mark == std::string_view::npos) continue;
         file.text[span.offset + mark] = to;
         ++changed;
     }

@@ -21,7 +21,9 @@
 //   else                          cells at runs of blanks
 // A tab, semicolon (or in a comma line a comma) that only ends a line is an
 // empty last column as spreadsheets write it: neither a cell nor a sign of
-// the rule; a line of nothing else (";;;") holds no data.
+// the rule; a line of nothing else (";;;") holds no data. A line without
+// the tab or semicolon of its file's rule splits at blanks (lineSplit), so
+// that one line written otherwise does not make every other line one cell.
 #ifndef GAUSS_TEXTIO_BLOCKTEXTFILE_H
 #define GAUSS_TEXTIO_BLOCKTEXTFILE_H
 
@@ -144,17 +146,9 @@ std::size_t byteOrderMarkSize(std::string_view bytes, TextEncoding encoding) noe
 // copied, Windows-1251 and UTF-16 go through iconv.
 bool decodeText(std::string_view bytes, TextEncoding encoding, std::string &utf8, NotTextPlace *where = nullptr);
 
-// How every line of one file splits into cells.
-enum class FileDialect {
-    Tabs,       // at each tab; empty cells kept
-    Semicolons, // at each semicolon; empty cells kept
-    Commas,     // at each comma outside quotes; empty cells kept; quotes removed
-    Blanks,     // at runs of blanks
-};
-
 // The rule of one file.
 struct FileRule {
-    FileDialect dialect = FileDialect::Blanks;
+    CellSplit dialect = CellSplit::Blanks;
     // The text read two ways, and the locale's decimal mark chose.
     bool byLocale = false;
     // The decimal mark of the file's numbers: '.' or ','; 0 when they have
@@ -164,27 +158,36 @@ struct FileRule {
 
 // Returns the rule of the file whose data lines (no blank, "#" or header
 // line among them) are lines; localeMark is the locale's decimal mark.
+// Its decimal mark is that of the cells the lines split into.
 FileRule fileRuleOf(std::span<const std::string_view> lines, char localeMark);
 
-// Writes the cells of line by dialect into cells: blanks around each
-// dropped, Commas' quotes removed (and blanks inside them) and "" made one
-// quote, and each text as
-// cellText gives it (U+2212 where a sign stands becomes '-'). A line of
-// blanks has no cells.
-void fileCells(std::string_view line, FileDialect dialect, std::vector<std::string> &cells);
+// The split of one data line of a file whose rule splits by dialect: at
+// blanks when the line holds no tab or semicolon of the rule but at its end.
+CellSplit lineSplit(std::string_view line, CellSplit dialect) noexcept;
 
-// Calls take(text) for each cell of line by dialect, as fileCells finds it
-// but before cellText: a view into line, or for a quoted cell that holds
-// doubled quotes a text that lasts until the next call. No cell is longer
-// than its place in line.
-void forEachFileCellText(std::string_view line, FileDialect dialect, const std::function<void(std::string_view)> &take);
+// Writes the cells of line, split as lineSplit says, into cells: forEachCell's
+// texts as cellText gives them (U+2212 where a sign stands becomes '-'). A
+// line of blanks has no cells.
+void fileCells(std::string_view line, CellSplit dialect, std::vector<std::string> &cells);
 
-// The split of blocktext.h that dialect makes of a line without quotes.
-CellSplit cellSplitFor(FileDialect dialect) noexcept;
+// Sees the decimal marks of numbers one after another: the one decimal-mark
+// decision of files and pastes.
+class DecimalMarks {
+public:
+    // Takes the text of one cell; only a number's mark counts.
+    void see(std::string_view cell) noexcept;
+    bool dot() const noexcept { return dot_; }
+    bool comma() const noexcept { return comma_; }
+    // '.' or ',' when the numbers seen use that one alone, else 0.
+    char mark() const noexcept { return dot_ == comma_ ? 0 : dot_ ? '.' : ','; }
 
-// Returns the text of a cell with the decimal mark from turned into to, when
-// the cell looksLikeNumber; any other text unchanged.
-std::string withDecimalMark(std::string_view cell, char from, char to);
+private:
+    bool dot_ = false, comma_ = false;
+};
+
+// The place in cell of the decimal mark from that a number written with the
+// other mark has instead, or npos: cell is no number, or holds no from.
+std::size_t decimalMarkAt(std::string_view cell, char from) noexcept;
 
 // Russian words for a rule in messages: "ячейки разделены запятыми,
 // десятичный разделитель «.»"; the mark only when the file has one.
@@ -206,6 +209,22 @@ struct FileRow {
     std::size_t firstCell = 0; // the index of its first cell in FileCells::spans
     std::size_t cellCount = 0;
 };
+
+// The data lines of a text read by the rules above, without their cells.
+struct TextRows {
+    FileRule rule;
+    std::vector<FileRow> rows; // firstCell counts the cells handed on before the row's
+    std::int64_t headerLine = 0; // the header's line; 0 when there was none
+    std::string header;
+};
+
+// Reads text, UTF-8, by the rules above, handing each data line's cells to
+// takeLine in order, with the row's index and the number of rows: texts as fileCells gives them, each a view into text
+// or, when it reads otherwise (unquoted, U+2212 made '-'), into storage that
+// lasts until the next call; none longer than its place in text. A row's
+// cellCount leaves out the empty last columns, which takeLine was given.
+TextRows readTextRows(std::string_view text, char localeMark,
+                      const std::function<void(std::size_t row, std::size_t rows, std::span<const std::string_view> cells)> &takeLine);
 
 // A whole file read by the rules above. The cells' texts, as fileCells gives
 // them, lie in one string: the file's text as UTF-8, where most stand as
@@ -240,9 +259,16 @@ struct FileCells {
 };
 
 // Reads a file's bytes, whatever their encoding (a DOS text's last Ctrl-Z
-// left out), for localeMark the locale's decimal mark. The cells keep the file's mark: changeDecimalMark moves them
-// to another.
+// left out), for localeMark the locale's decimal mark. The cells keep the
+// file's mark: changeDecimalMark moves them to another.
 FileCells readFileCells(std::string_view bytes, char localeMark);
+// The same of bytes moved in: the text of a UTF-8 file is read where it lies.
+FileCells takeFileCells(std::string bytes, char localeMark);
+
+// Reads a file's text, already UTF-8, of the encoding given, into cells by
+// the rules above; readFileCells after decoding, and gauss-solve's bounded
+// reader with what it kept.
+FileCells readTextCells(std::string text, TextEncoding encoding, char localeMark);
 
 // Gives every cell of file that looksLikeNumber the decimal mark to in place
 // of the file's (rule.decimalMark); nothing when the file has no single mark

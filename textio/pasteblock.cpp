@@ -18,22 +18,14 @@ void finishPlan(PastePlan &plan, int col, int row, const PasteLimits &limits, bo
 // The mark the numbers among the plan's cells use, when they use one alone:
 // '.', ',' or 0 (none, or both).
 char decimalMarkOf(const PastePlan &plan) {
-    bool dot = false, comma = false;
+    DecimalMarks marks;
     for (const auto &cells : plan.rowCells) {
         for (const std::string_view cell : cells) {
-            std::size_t at = plainDecimalSeparator(cell);
-            if (at == kNotPlain) {
-                if (!looksLikeNumber(cell)) continue;
-                const bool d = cell.find('.') != std::string_view::npos, c = cell.find(',') != std::string_view::npos;
-                dot = dot || d;
-                comma = comma || c;
-            } else if (at < cell.size()) {
-                (cell[at] == '.' ? dot : comma) = true;
-            }
-            if (dot && comma) return 0;
+            marks.see(cell);
+            if (marks.dot() && marks.comma()) return 0;
         }
     }
-    return dot ? '.' : comma ? ',' : 0;
+    return marks.mark();
 }
 
 // Gives every number of the plan the mark to in place of from. The new
@@ -49,15 +41,11 @@ void changeMark(PastePlan &plan, char from, char to) {
     texts->reserve(size);
     for (auto &cells : plan.rowCells) {
         for (std::string_view &cell : cells) {
-            // Most cells are plain: the place of their one mark is known at once.
-            const std::size_t at = plainDecimalSeparator(cell);
-            if (at == kNotPlain ? cell.find(from) == std::string_view::npos || !looksLikeNumber(cell)
-                                : at == cell.size() || cell[at] != from)
-                continue;
+            const std::size_t at = decimalMarkAt(cell, from);
+            if (at == std::string_view::npos) continue;
             const std::size_t start = texts->size();
             texts->append(cell);
-            if (at != kNotPlain) (*texts)[start + at] = to;
-            else std::replace(texts->begin() + std::ptrdiff_t(start), texts->end(), from, to);
+            (*texts)[start + at] = to;
             cell = std::string_view(*texts).substr(start);
         }
     }
@@ -114,15 +102,16 @@ PastePlan planPaste(std::string_view text, int col, int row, const PasteLimits &
     if (mayBeCommaFile(data)) {
         for (const std::string_view line : data)
             if (!isSkippedLine(line)) lines.push_back(line);
-        plan.commaSeparated = fileRuleOf(lines, localeMark).dialect == FileDialect::Commas;
+        plan.commaSeparated = fileRuleOf(lines, localeMark).dialect == CellSplit::Commas;
     }
     plan.rowCells.reserve(data.size());
     if (plan.commaSeparated) {
+        std::string unquoted;
         const auto start = reinterpret_cast<std::uintptr_t>(text.data());
         for (const std::string_view line : data) {
             std::vector<std::string_view> &cells = plan.rowCells.emplace_back();
             // A row of no data ("# note", ",,,") still takes its place, as a blank one does.
-            forEachFileCellText(line, FileDialect::Commas, [&](std::string_view cell) {
+            forEachCell(line, CellSplit::Commas, unquoted, [&](std::string_view cell) {
                 const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(cell.data()) - start;
                 if (at > text.size() || cell.size() > text.size() - at) {
                     // Unquoted with a doubled quote: a text of its own.

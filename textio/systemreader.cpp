@@ -4,26 +4,31 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <new>
+#include <utility>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace gauss::cli {
 
 namespace {
 
-// A line at least this long moves into its row instead of being copied.
-constexpr std::size_t kMovedLine = std::size_t(1) << 20;
-
-// The room for the unfinished line: doubling, but never far beyond the bound,
-// where doubling once more would ask for twice the memory the bound allows.
-constexpr std::size_t kPendingRoom = kLongestText + (std::size_t(1) << 16);
+// The room for the text: doubling, but never far beyond the bounds (all
+// lines taken, and the unfinished one), where doubling once more would ask
+// for twice the memory they allow.
+constexpr std::size_t kTextRoom = 2 * kLongestText + (std::size_t(1) << 17);
 
 // Bytes of UTF-16 above this are refused: twice the bound of its UTF-8.
 constexpr std::size_t kLongestWide = 2 * kLongestText + 2;
 
 } // namespace
+
+void SystemReader::expect(std::uint64_t bytes) {
+    if (text_.empty()) text_.reserve(std::size_t(std::min<std::uint64_t>(bytes, kTextRoom)));
+}
 
 SystemReader::Status SystemReader::feed(std::string_view bytes) {
     if (status_ != Status::Reading) return status_;
@@ -31,10 +36,11 @@ SystemReader::Status SystemReader::feed(std::string_view bytes) {
     // A place the scan may name gets its line while its bytes are at hand:
     // the unfinished line's, then these.
     if (!utf16_ && !scan_.isUtf16() && scan_.needsLines()) {
+        const std::string_view pending = std::string_view(text_).substr(lineStart_);
         const LineCounter atPending(line_ + 1);
-        scan_.findLines(atPending, pending_, fed_ - pending_.size());
+        scan_.findLines(atPending, pending, fed_ - pending.size());
         LineCounter atBytes = atPending;
-        atBytes.feed(pending_);
+        atBytes.feed(pending);
         scan_.findLines(atBytes, bytes, fed_);
     }
     fed_ += bytes.size();
@@ -45,9 +51,9 @@ SystemReader::Status SystemReader::feed(std::string_view bytes) {
     if (!utf16_ && scan_.isUtf16()) {
         // The mark is the first two bytes, and no line has been taken.
         utf16_ = true;
-        wide_ = std::move(pending_);
-        pending_.clear();
-        scanned_ = 0; // the decoded text is searched from its start
+        wide_ = std::move(text_);
+        text_.clear();
+        lineStart_ = scanned_ = 0; // the decoded text is searched from its start
     }
     if (!utf16_) return feedText(bytes);
     if (wide_.size() + bytes.size() > kLongestWide) {
@@ -60,34 +66,21 @@ SystemReader::Status SystemReader::feed(std::string_view bytes) {
 }
 
 SystemReader::Status SystemReader::feedText(std::string_view bytes) {
-    const std::size_t needed = pending_.size() + bytes.size();
-    if (needed > pending_.capacity())
-        pending_.reserve(std::max(needed, std::min(2 * pending_.capacity(), kPendingRoom)));
-    pending_.append(bytes);
+    const std::size_t needed = text_.size() + bytes.size();
+    if (needed > text_.capacity()) text_.reserve(std::max(needed, std::min(2 * text_.capacity(), kTextRoom)));
+    text_.append(bytes);
 
     // A CR at the very end may be the first half of a CR LF still to come.
-    std::size_t end = pending_.size();
-    if (end > 0 && pending_.back() == '\r') --end;
-    // A long first line, once its end has come, becomes its row whole.
-    if (scanned_ >= kMovedLine) {
-        const std::size_t found = std::string_view(pending_).substr(scanned_, end - scanned_).find_first_of("\r\n");
-        if (found != std::string_view::npos) {
-            takeLongLine(scanned_ + found);
-            if (status_ != Status::Reading) return status_;
-            end = pending_.size();
-            if (end > 0 && pending_.back() == '\r') --end;
-        }
-    }
+    std::size_t end = text_.size();
+    if (end > lineStart_ && text_.back() == '\r') --end;
     // Only the bytes not searched before, so a long line costs its length once.
-    const std::size_t found = std::string_view(pending_).substr(scanned_, end - scanned_).find_last_of("\r\n");
+    const std::size_t found = std::string_view(text_).substr(scanned_, end - scanned_).find_last_of("\r\n");
     if (found != std::string_view::npos) {
-        const std::size_t cut = scanned_ + found + 1;
-        takeLines(std::string_view(pending_).substr(0, cut));
-        pending_.erase(0, cut);
-        end = pending_.size() - (!pending_.empty() && pending_.back() == '\r' ? 1 : 0);
+        takeLines(scanned_ + found + 1);
+        if (status_ != Status::Reading) return status_;
     }
     scanned_ = end;
-    if (status_ == Status::Reading && end > kLongestText) {
+    if (end - lineStart_ > kLongestText) {
         status_ = Status::TooLong;
         longLine_ = line_ + 1;
     }
@@ -106,192 +99,115 @@ SystemReader::Status SystemReader::finish() {
             notText(place);
         } else {
             wide_ = std::string();
-            if (feedText(text) == Status::Reading) finishText();
+            if (feedText(text) == Status::Reading) takeLines(text_.size());
         }
     } else if (status_ == Status::Reading) {
         // The last line is still whole here: a character cut off at its end
         // gets its line, and a DOS text's Ctrl-Z goes.
-        scan_.findLines(LineCounter(line_ + 1), pending_, fed_ - pending_.size());
-        if (scan_.dosEnd() && !pending_.empty() && pending_.back() == '\x1A') {
-            pending_.pop_back();
-            scanned_ = std::min(scanned_, pending_.size());
+        const std::string_view pending = std::string_view(text_).substr(lineStart_);
+        scan_.findLines(LineCounter(line_ + 1), pending, fed_ - pending.size());
+        if (scan_.dosEnd() && !pending.empty() && pending.back() == '\x1A') {
+            text_.pop_back();
+            scanned_ = std::min(scanned_, text_.size());
         }
-        finishText();
+        takeLines(text_.size());
     }
-    settle();
+    read();
     return status_;
 }
-
-void SystemReader::finishText() {
-    if (scanned_ >= kMovedLine) {
-        const std::size_t found = std::string_view(pending_).substr(scanned_).find_first_of("\r\n");
-        takeLongLine(found == std::string_view::npos ? pending_.size() : scanned_ + found);
-        if (status_ != Status::Reading) return;
-    }
-    takeLines(pending_);
-    pending_.clear();
-    scanned_ = 0;
-}
-
-namespace {
-
-// Rewrites row as the cells of dialect, numbers given the mark to (when
-// from is not 0), joined so that the split of the row finds them again.
-// Written once, in place of a copy per cell and a text grown by doubling:
-// a cell never grows, so the row's new text costs its length once.
-void rewriteRow(SystemRow &row, FileDialect dialect, char from, char to) {
-    std::string text;
-    text.reserve(row.text.size() + 1); // a separator after each cell, the last one dropped
-    std::vector<std::size_t> separators;
-    std::string minusFree;
-    bool inner = false; // a comma inside a cell
-    forEachFileCellText(row.text, dialect, [&](std::string_view cell) {
-        if (holdsMinusSign(cell)) {
-            cellText(cell, minusFree);
-            cell = minusFree;
-        }
-        const bool number = from && looksLikeNumber(cell);
-        const std::size_t start = text.size();
-        text += cell;
-        if (number) std::replace(text.begin() + std::ptrdiff_t(start), text.end(), from, to);
-        inner = inner || text.find(',', start) != std::string::npos;
-        separators.push_back(text.size());
-        text += ' ';
-    });
-    if (!separators.empty()) {
-        text.pop_back(); // none after the last cell
-        separators.pop_back();
-    }
-    char separator = dialect == FileDialect::Tabs ? '\t' : dialect == FileDialect::Semicolons ? ';' : ' ';
-    row.split = cellSplitFor(dialect);
-    if (dialect == FileDialect::Commas) {
-        // A comma inside a cell came from quotes; such a cell is not blank,
-        // so the row of tabs keeps its empty cells.
-        separator = inner ? '\t' : ',';
-        row.split = inner ? CellSplit::Tabs : CellSplit::Commas;
-    }
-    for (const std::size_t at : separators) text[at] = separator;
-    row.text = std::move(text);
-}
-
-// Cuts the empty cells that end every row having them, a spreadsheet's empty
-// last columns ("1;2;3;"), off the rows' texts: the rows end before them, as
-// the window's open has them. Rows split at blanks have no empty cells.
-void cutEmptyLastColumns(std::vector<SystemRow> &rows) {
-    if (rows.empty() || rows.front().split == CellSplit::Blanks) return;
-    std::vector<std::string_view> cells;
-    std::size_t width = 0;
-    bool cut = false;
-    for (const SystemRow &row : rows) {
-        splitCells(row.text, row.split, cells);
-        width = std::max(width, filledWidth(cells));
-        cut = cut || filledWidth(cells) < cells.size();
-    }
-    if (!cut) return;
-    for (SystemRow &row : rows) {
-        // The rows have no quotes left: each separator parts two cells.
-        const char separator = row.split == CellSplit::Tabs ? '\t' : row.split == CellSplit::Semicolons ? ';' : ',';
-        std::size_t at = 0;
-        for (std::size_t c = 0; c < width && at != std::string::npos; ++c)
-            at = row.text.find(separator, c == 0 ? 0 : at + 1);
-        if (width == 0) at = 0;
-        if (at != std::string::npos) row.text.resize(at);
-    }
-}
-
-} // namespace
 
 // Nothing read from a file that is not text is kept.
 void SystemReader::notText(const NotTextPlace &place) {
     status_ = Status::NotText;
     notTextPlace_ = place;
     rows_.clear();
+    cells_.clear();
     headerLine_ = 0;
     headerText_.clear();
 }
 
-void SystemReader::settle() {
-    if (settled_) return;
-    settled_ = true;
+void SystemReader::read() {
+    if (read_) return;
+    read_ = true;
     if (status_ != Status::Reading && status_ != Status::TooManyRows) return;
     const TextEncoding encoding = scan_.result();
     if (encoding == TextEncoding::NotText) {
         notText(scan_.place());
         return;
     }
+    // Only the lines taken: the bytes after the row that stopped reading are no part of it.
+    text_.resize(keptEnd_);
     if (encoding == TextEncoding::Windows1251) {
         std::string text;
-        for (SystemRow &row : rows_) {
-            decodeText(row.text, encoding, text);
-            row.text.swap(text);
-        }
-        decodeText(headerText_, encoding, text);
-        headerText_.swap(text);
-        // U+2212 read in UTF-8 is no minus in Windows-1251: the header is
-        // the decoded first line's. A row is not given up when reading
-        // stopped with one too many, lest a cut system pass.
-        if (headerLine_ != 0 && !isFileHeader(headerText_)) {
-            rows_.insert(rows_.begin(), SystemRow{headerLine_, std::move(headerText_), CellSplit::Blanks});
-            headerText_.clear();
-            headerLine_ = 0;
-        } else if (headerLine_ == 0 && !rows_.empty() && (status_ == Status::Reading || firstMayBeHeader_) &&
-                   isFileHeader(rows_.front().text)) {
-            headerLine_ = rows_.front().line;
-            headerText_ = std::move(rows_.front().text);
-            rows_.erase(rows_.begin());
-        }
+        decodeText(text_, encoding, text);
+        text_.swap(text);
     }
+    // The cells are views into text_, or into changed_ for those that read
+    // otherwise: room for all of them, so that none moves.
+    if (text_.find('"') != std::string::npos || text_.find(kMinusSign) != std::string::npos)
+        changed_.reserve(text_.size());
+    TextRows read =
+        readTextRows(text_, decimalMark_, [&](std::size_t row, std::size_t rows, std::span<const std::string_view> cells) {
+        // Most files have as many cells in every line as in the first.
+        if (row == 0) cells_.reserve(rows * cells.size());
+        for (std::string_view cell : cells) {
+            if (reinterpret_cast<std::uintptr_t>(cell.data()) - reinterpret_cast<std::uintptr_t>(text_.data()) >
+                text_.size()) {
+                const std::size_t from = changed_.size();
+                changed_ += cell;
+                cell = std::string_view(changed_).substr(from);
+            }
+            cells_.push_back(cell);
+        }
+    });
+    rule_ = read.rule;
+    headerLine_ = read.headerLine;
+    headerText_ = std::move(read.header);
     // With the row kept for the first line's sake, the count decides.
-    if (firstMayBeHeader_) status_ = rows_.size() > std::size_t(kMaxVarCount) ? Status::TooManyRows : Status::Reading;
-    std::vector<std::string_view> lines;
-    lines.reserve(rows_.size());
-    for (const SystemRow &row : rows_) lines.emplace_back(row.text);
-    rule_ = fileRuleOf(lines, decimalMark_);
-    const char from = toDecimalMark_ && rule_.decimalMark && rule_.decimalMark != decimalMark_ ? rule_.decimalMark : 0;
-    const CellSplit split = cellSplitFor(rule_.dialect);
-    for (SystemRow &row : rows_) {
-        if (from || (rule_.dialect == FileDialect::Commas && row.text.find('"') != std::string::npos))
-            rewriteRow(row, rule_.dialect, from, decimalMark_);
-        else row.split = split;
+    if (firstMayBeHeader_)
+        status_ = read.rows.size() > std::size_t(kMaxVarCount) ? Status::TooManyRows : Status::Reading;
+    // Rows that end before their empty last columns leave no gap: each row's
+    // cells follow the row before.
+    std::size_t at = 0;
+    for (FileRow &row : read.rows) {
+        if (row.firstCell != at)
+            std::copy(cells_.begin() + std::ptrdiff_t(row.firstCell),
+                      cells_.begin() + std::ptrdiff_t(row.firstCell + row.cellCount), cells_.begin() + std::ptrdiff_t(at));
+        row.firstCell = at;
+        at += row.cellCount;
     }
-    cutEmptyLastColumns(rows_);
+    cells_.resize(at);
+    if (toDecimalMark_ && rule_.decimalMark != 0 && rule_.decimalMark != decimalMark_) {
+        // In place: every cell lies in text_ or changed_, which the reader owns.
+        for (const std::string_view cell : cells_) {
+            const std::size_t mark = decimalMarkAt(cell, rule_.decimalMark);
+            if (mark != std::string_view::npos) const_cast<char *>(cell.data())[mark] = decimalMark_;
+        }
+    }
+    rows_.reserve(read.rows.size());
+    for (const FileRow &row : read.rows)
+        rows_.push_back({row.line, std::span<const std::string_view>(cells_).subspan(row.firstCell, row.cellCount)});
 }
 
-// The first line of pending_ ends at end (a line break, or the end of the
-// input): it leaves with the buffer, and the rest after its break stays.
-void SystemReader::takeLongLine(std::size_t end) {
-    std::string line = std::move(pending_);
-    std::size_t next = end;
-    if (next < line.size()) {
-        ++next;
-        if (line[end] == '\r' && next < line.size() && line[next] == '\n') ++next;
-    }
-    pending_.assign(line, next, std::string::npos);
-    line.resize(end);
-    if (!started_ && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
-    started_ = true;
-    scanned_ = 0;
-    takeLine(line, &line);
-}
-
-// complete ends with a line break, or is the end of the input.
-void SystemReader::takeLines(std::string_view complete) {
+// The lines of text_ from lineStart_ to end, which ends with a line break or
+// is the end of the input.
+void SystemReader::takeLines(std::size_t end) {
+    const std::string_view complete = std::string_view(text_).substr(lineStart_, end - lineStart_);
     std::vector<std::string_view> lines = splitRows(complete);
     // splitRows drops a byte order mark at the start of its text, which is
     // the file's start only the first time.
-    if (started_ && complete.starts_with(kByteOrderMark)) {
+    if (lineStart_ > 0 && complete.starts_with(kByteOrderMark)) {
         if (lines.empty()) lines.push_back(complete); // the mark alone, at the very end
         else lines.front() = complete.substr(0, lines.front().size() + kByteOrderMark.size());
     }
-    started_ = true;
+    lineStart_ = end;
     for (std::string_view line : lines) {
         if (status_ != Status::Reading) return;
         takeLine(line);
     }
 }
 
-// owner, when given, is the string that line views whole; it may be moved from.
-void SystemReader::takeLine(std::string_view line, std::string *owner) {
+void SystemReader::takeLine(std::string_view line) {
     ++line_;
     readBytes_ += line.size() + 1;
     if (line.size() > kLongestText) {
@@ -304,25 +220,28 @@ void SystemReader::takeLine(std::string_view line, std::string *owner) {
         longLine_ = line_;
         return;
     }
+    keptEnd_ = std::size_t(line.data() + line.size() - text_.data());
     if (isSkippedLine(line)) return;
-    const auto text = [&] { return owner ? std::move(*owner) : std::string(line); };
-    if (rows_.empty() && headerLine_ == 0 && isFileHeader(line)) {
+    if (dataRows_ == 0 && headerLine_ == 0 && isFileHeader(line)) {
         headerLine_ = line_;
-        headerText_ = text();
+        headerText_ = std::string(line);
         return;
     }
-    if (rows_.empty() && headerLine_ == 0) firstMayBeHeader_ = line.find(kMinusSign) != std::string_view::npos;
-    // The split is the file's, known once the input ends.
-    rows_.push_back({line_, text(), CellSplit::Blanks});
-    if (rows_.size() > std::size_t(kMaxVarCount) + (firstMayBeHeader_ ? 1 : 0)) status_ = Status::TooManyRows;
+    if (dataRows_ == 0 && headerLine_ == 0) firstMayBeHeader_ = line.find(kMinusSign) != std::string_view::npos;
+    ++dataRows_;
+    if (dataRows_ > std::size_t(kMaxVarCount) + (firstMayBeHeader_ ? 1 : 0)) status_ = Status::TooManyRows;
 }
 
-int readSystemFile(const std::string &path, SystemReader &reader) {
+int feedFromFile(const std::string &path, SystemReader &reader) {
     const bool standardInput = path == "-";
     const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno;
     int error = 0;
     try {
+        // A file's text is kept whole: room for all of it at once.
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+            reader.expect(std::uint64_t(info.st_size));
         std::vector<char> buffer(std::size_t(1) << 16);
         while (true) {
             const ssize_t got = ::read(fd, buffer.data(), buffer.size());
@@ -353,21 +272,10 @@ SystemShape shapeOf(const std::vector<SystemRow> &rows, std::vector<std::string_
         return shape;
     }
     const std::size_t expected = rows.size() + 1;
-    if (cells) cells->reserve(rows.size() * expected);
-    // Split once while the counts can still make a system; count only, past that.
-    bool splitting = cells != nullptr;
-    const auto cellCount = [&](const SystemRow &row) {
-        if (splitting) {
-            const std::size_t found = appendCells(row.text, row.split, *cells, expected);
-            if (found <= expected) return found;
-            splitting = false;
-        }
-        return countCells(row.text, row.split);
-    };
     shape.firstLine = rows.front().line;
-    shape.firstCount = cellCount(rows.front());
+    shape.firstCount = rows.front().cells.size();
     for (std::size_t r = 1; r < rows.size(); ++r) {
-        const std::size_t found = cellCount(rows[r]);
+        const std::size_t found = rows[r].cells.size();
         if (found != shape.firstCount) {
             shape.problem = SystemShape::Problem::Ragged;
             shape.line = rows[r].line;
@@ -377,7 +285,10 @@ SystemShape shapeOf(const std::vector<SystemRow> &rows, std::vector<std::string_
     }
     if (shape.problem == SystemShape::Problem::None && shape.firstCount != expected)
         shape.problem = SystemShape::Problem::WrongSquare;
-    if (cells && shape.problem != SystemShape::Problem::None) cells->clear();
+    if (cells && shape.problem == SystemShape::Problem::None) {
+        cells->reserve(rows.size() * expected);
+        for (const SystemRow &row : rows) cells->insert(cells->end(), row.cells.begin(), row.cells.end());
+    }
     return shape;
 }
 

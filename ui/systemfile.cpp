@@ -8,6 +8,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace gauss {
 
@@ -28,21 +30,22 @@ SystemFile readSystemFile(const QString &path, char localeMark, qint64 limit) {
     // meanwhile is read only one byte past the limit.
     if (file.size() > limit) return failed(tooLong);
     // A buffer of the file's size, not of the limit, which would cost a page
-    // fault per page; grown only for a file that grew.
-    QByteArray bytes(std::min(file.size(), limit) + 1, Qt::Uninitialized);
+    // fault per page; grown only for a file that grew. The reader keeps it
+    // as the file's text.
+    std::string bytes(std::size_t(std::min(file.size(), limit) + 1), '\0');
     qint64 got = 0;
     while (got <= limit) {
-        if (got == bytes.size()) bytes.resize(std::min(2 * bytes.size(), limit + 1));
-        const qint64 read = file.read(bytes.data() + got, bytes.size() - got);
+        if (got == qint64(bytes.size())) bytes.resize(std::size_t(std::min(2 * qint64(bytes.size()), limit + 1)));
+        const qint64 read = file.read(bytes.data() + got, qint64(bytes.size()) - got);
         if (read < 0 || file.error() != QFileDevice::NoError) return failed(file.errorString() + QLatin1Char('.'));
         if (read == 0) break;
         got += read;
     }
     if (got > limit) return failed(tooLong);
-    bytes.resize(got);
+    bytes.resize(std::size_t(got));
 
     SystemFile read;
-    read.cells = readFileCells(std::string_view(bytes.constData(), std::size_t(bytes.size())), localeMark);
+    read.cells = takeFileCells(std::move(bytes), localeMark);
     if (read.cells.encoding == TextEncoding::NotText) {
         const std::string where = notTextWhere(read.cells.notText);
         return failed(QStringLiteral("это не текстовый файл") +

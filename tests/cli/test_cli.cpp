@@ -218,7 +218,7 @@ Case fileCaseRun(const testing::FileCase &file, const std::string &name, char ma
             run.err +=
                 at(bad.line) + "ячейка " + std::to_string(bad.cell) + ": " + quotedText(bad.text) + " — не число\n";
         if (read.byLocale) {
-            static const char *const kSplits[] = {"табуляциями", "точками с запятой", "запятыми", "пробелами"};
+            static const char *const kSplits[] = {"табуляциями", "точками с запятой", "пробелами", "запятыми"};
             run.err += from + ": текст читается двояко, выбрано по десятичному разделителю «" + mark +
                        "»: ячейки разделены " + kSplits[int(read.split)] +
                        (read.mark ? std::string(", десятичный разделитель «") + read.mark + "»" : "") + "\n";
@@ -302,24 +302,16 @@ TEST(GaussSolve, ReadsEachLineAsItStands) {
     const std::string longHeader = std::string(100, 'x') + " y";
     const Case cases[] = {
         // separators
-        // one rule for the whole file: a line that does not follow it is named
-        {"a stray tab on one line",
-         {},
-         "1 1 1 6\n1\t2\t2\t11\n1 2 3 14\n",
-         "",
-         "gauss-solve: -:1: ячейка 1: '1 1 1 6' — не число\ngauss-solve: -:2: 4 ячейки, а в строке 1 — 1\n",
-         2},
-        {"semicolons on one line",
-         {},
-         "1;1;1;6\n1 2 2 11\n1 2 3 14\n",
-         "",
-         "gauss-solve: -:2: ячейка 1: '1 2 2 11' — не число\ngauss-solve: -:2: 1 ячейка, а в строке 1 — 4\n",
-         2},
+        // one rule for the whole file; a line without its separator splits at
+        // blanks, and one that splits otherwise is named
+        {"a stray tab on one line", {}, "1 1 1 6\n1\t2\t2\t11\n1 2 3 14\n", kThreeLines, "", 0},
+        {"semicolons on one line", {}, "1;1;1;6\n1 2 2 11\n1 2 3 14\n", kThreeLines, "", 0},
+        {"a tab ending one line", {}, "1 1 1 6\n1 2 2 11\t\n1 2 3 14\n", kThreeLines, "", 0},
         {"a tab inside a blank-split line",
          {},
          "1 1 1 6\n1 2 2\t11\n1 2 3 14\n",
          "",
-         "gauss-solve: -:1: ячейка 1: '1 1 1 6' — не число\ngauss-solve: -:2: 2 ячейки, а в строке 1 — 1\n",
+         "gauss-solve: -:2: ячейка 1: '1 2 2' — не число\ngauss-solve: -:2: 2 ячейки, а в строке 1 — 4\n",
          2},
         // headers
         {"header",

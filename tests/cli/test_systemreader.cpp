@@ -1,5 +1,6 @@
-// The file reader: the same rows whatever pieces the bytes arrive in, the
-// block-text rules for the split, and the bounds that stop reading early.
+// gauss-solve's bounded reader: the same rows whatever pieces the bytes
+// arrive in, the file reader's rule for the split, and the bounds that stop
+// reading early.
 #include "textio/systemreader.h"
 #include "textio/blocktext.h"
 #include "textio/blocktextfile.h"
@@ -14,21 +15,30 @@
 namespace gauss::cli {
 namespace {
 
+// A row as its line and its cells joined by one blank: the text of a line
+// written so.
 struct Row {
     std::int64_t line;
     std::string text;
     bool operator==(const Row &) const = default;
 };
 
+Row rowOf(const SystemRow &row) {
+    std::string text;
+    for (const std::string_view cell : row.cells) (text.empty() ? text : text += ' ') += cell;
+    return {row.line, text};
+}
+
 std::vector<Row> read(std::string_view text, std::size_t piece, SystemReader::Status *status = nullptr) {
     SystemReader reader;
     SystemReader::Status s = SystemReader::Status::Reading;
     for (std::size_t i = 0; i < text.size() && s == SystemReader::Status::Reading; i += piece)
         s = reader.feed(text.substr(i, piece));
-    if (s == SystemReader::Status::Reading) s = reader.finish();
+    // As feedFromFile: the rows are read once the input ends or reading stops.
+    s = reader.finish();
     if (status) *status = s;
     std::vector<Row> rows;
-    for (const SystemRow &row : reader.rows()) rows.push_back({row.line, row.text});
+    for (const SystemRow &row : reader.rows()) rows.push_back(rowOf(row));
     return rows;
 }
 
@@ -122,7 +132,7 @@ TEST(SystemReader, EncodingsWhateverThePieces) {
             reader.finish();
             EXPECT_EQ(reader.status(), c.status) << c.name << ", pieces of " << piece;
             std::vector<Row> rows;
-            for (const SystemRow &row : reader.rows()) rows.push_back({row.line, row.text});
+            for (const SystemRow &row : reader.rows()) rows.push_back(rowOf(row));
             EXPECT_EQ(rows, c.rows) << c.name << ", pieces of " << piece;
             EXPECT_EQ(reader.headerText(), c.header) << c.name << ", pieces of " << piece;
             EXPECT_EQ(reader.headerSkipped(), !c.header.empty()) << c.name << ", pieces of " << piece;
@@ -196,7 +206,9 @@ TEST(SystemReader, RowsSplitByTheFilesRule) {
         {"mark kept when not asked", "1,5;2\n", '.', false, {{"1,5", "2"}}},
         {"semicolons rewritten", "1,5;x,y;;2\n", '.', true, {{"1.5", "x,y", "", "2"}}},
         {"blanks rewritten", "1.5 2\n", ',', true, {{"1,5", "2"}}},
-        {"one rule for every line", "1\t2\n3 4\n", '.', true, {{"1", "2"}, {"3 4"}}},
+        {"one rule for every line", "1\t2\n3 4\t5\n", '.', true, {{"1", "2"}, {"3 4", "5"}}},
+        {"a line without the file's tab splits at blanks", "1\t2\n3 4\n", '.', true, {{"1", "2"}, {"3", "4"}}},
+        {"a line ending in a tab splits at blanks", "1\t2\n3 4\t\n", '.', true, {{"1", "2"}, {"3", "4"}}},
         // Rewritten once into the row's text: a minus, doubled quotes, a mark.
         {"quoted minus and doubled quotes",
          "\"\xE2\x88\x92"
@@ -211,7 +223,7 @@ TEST(SystemReader, RowsSplitByTheFilesRule) {
         reader.feed(c.text);
         reader.finish();
         std::vector<std::vector<std::string_view>> cells;
-        for (const SystemRow &row : reader.rows()) cells.push_back(splitCells(row.text, row.split));
+        for (const SystemRow &row : reader.rows()) cells.emplace_back(row.cells.begin(), row.cells.end());
         EXPECT_EQ(cells, c.cells) << c.name;
     }
 }
@@ -282,7 +294,7 @@ TEST(SystemReader, StopsAtALineBeyondTheBound) {
     EXPECT_EQ(reader.feed("more\n"), SystemReader::Status::TooLong);
 }
 
-// A line that spans many pieces moves into its row; the lines around it,
+// A line that spans many pieces is read whole; the lines around it,
 // the byte order mark and the line numbers stay as for short lines.
 TEST(SystemReader, LongLinesWhateverThePieces) {
     const std::string longCell(3 << 20, '7');
@@ -342,14 +354,14 @@ TEST(SystemReader, AFirstLineWithoutNumbersIsAHeader) {
         std::vector<Row> rows;
     } cases[] = {
         {"names", "x1 x2 b\n1 2 3\n", 1, {{2, "1 2 3"}}},
-        {"after comments and blanks", "# c\n\n x1;x2;b \n1;2;3\n", 3, {{4, "1;2;3"}}},
-        {"with an empty cell", "x1\t\tb\n1\t2\t3\n", 1, {{2, "1\t2\t3"}}},
+        {"after comments and blanks", "# c\n\n x1;x2;b \n1;2;3\n", 3, {{4, "1 2 3"}}},
+        {"with an empty cell", "x1\t\tb\n1\t2\t3\n", 1, {{2, "1 2 3"}}},
         {"alone", "a b c\n", 1, {}},
         {"one number makes it data", "x1 2 b\n1 2 3\n", 0, {{1, "x1 2 b"}, {2, "1 2 3"}}},
         {"a number with a comma", "a 2,5\n", 0, {{1, "a 2,5"}}},
-        {"a number with U+2212", "a \xE2\x88\x92" "5\n", 0, {{1, "a \xE2\x88\x92" "5"}}},
+        {"a number with U+2212", "a \xE2\x88\x92" "5\n", 0, {{1, "a -5"}}},
         {"a lone separator is a number", "a .\n", 0, {{1, "a ."}}},
-        {"empty cells only: no data, no header", ";;\n1;2\n", 0, {{2, "1;2"}}},
+        {"empty cells only: no data, no header", ";;\n1;2\n", 0, {{2, "1 2"}}},
         {"only the first line", "1 2\nx y\n", 0, {{1, "1 2"}, {2, "x y"}}},
         {"never twice", "a b\nc d\n1 2\n", 1, {{2, "c d"}, {3, "1 2"}}},
     };
@@ -360,12 +372,13 @@ TEST(SystemReader, AFirstLineWithoutNumbersIsAHeader) {
         EXPECT_EQ(reader.headerSkipped(), c.headerLine != 0) << c.name;
         EXPECT_EQ(reader.headerLine(), c.headerLine) << c.name;
         std::vector<Row> rows;
-        for (const SystemRow &row : reader.rows()) rows.push_back({row.line, row.text});
+        for (const SystemRow &row : reader.rows()) rows.push_back(rowOf(row));
         EXPECT_EQ(rows, c.rows) << c.name;
     }
 }
 
-TEST(SystemReader, EachLineSplitsByItsOwnRule) {
+// The shape of rows each split by its own rule, as a paste splits them.
+TEST(SystemReader, TheShapeOfTheRows) {
     using P = SystemShape::Problem;
     struct Case {
         const char *name;
@@ -390,9 +403,10 @@ TEST(SystemReader, EachLineSplitsByItsOwnRule) {
         {"no rows", {}, {}, P::NoRows},
     };
     for (const Case &c : cases) {
+        std::vector<std::vector<std::string_view>> split;
+        for (const std::string &row : c.rows) split.push_back(splitCells(row, cellSplitOf(row)));
         std::vector<SystemRow> rows;
-        for (std::size_t i = 0; i < c.rows.size(); ++i)
-            rows.push_back({std::int64_t(i) + 1, c.rows[i], cellSplitOf(c.rows[i])});
+        for (std::size_t i = 0; i < c.rows.size(); ++i) rows.push_back({std::int64_t(i) + 1, split[i]});
         std::vector<std::string_view> flat{"left over"};
         const SystemShape shape = shapeOf(rows, &flat);
         const SystemShape counted = shapeOf(rows);
@@ -403,9 +417,7 @@ TEST(SystemReader, EachLineSplitsByItsOwnRule) {
                   std::tie(shape.problem, shape.line, shape.found, shape.firstLine, shape.firstCount, shape.rowCount))
             << c.name;
         if (c.problem == P::None) {
-            std::vector<std::vector<std::string_view>> cells;
-            for (const SystemRow &row : rows) cells.push_back(splitCells(row.text, row.split));
-            EXPECT_EQ(cells, c.cells) << c.name;
+            EXPECT_EQ(split, c.cells) << c.name;
             std::vector<std::string_view> joined;
             for (const auto &row : c.cells) joined.insert(joined.end(), row.begin(), row.end());
             EXPECT_EQ(flat, joined) << c.name;

@@ -18,8 +18,8 @@ namespace gauss::testing {
 // encoding: mostly 0.5 x1 + x2 = 2, x1 - x2 = 1.
 inline constexpr const char *kFileSystemSolved = "x2=1\nx1=2\n";
 
-// How the file's lines split into cells, in the order of the reader's FileDialect.
-enum class FileSplit { Tabs, Semicolons, Commas, Blanks };
+// How the file's lines split into cells, in the order of the reader's CellSplit.
+enum class FileSplit { Tabs, Semicolons, Blanks, Commas };
 
 // A cell of the file: its physical line (from 1), its place in the line
 // (from 1) and its text.
@@ -191,6 +191,12 @@ inline std::vector<FileCase> fileCases() {
         {"comma CSV, an empty last column and row", "0.5,1,2,\n1,-1,1,\n,,,\n", R(S::Commas, '.', dots, {1, 2})},
         {"integers between commas, a semicolon ending each line", "1,1,3;\n1,-1,1;\n",
          R(S::Commas, 0, {{"1", "1", "3"}, {"1", "-1", "1"}}, {1, 2})},
+        // A tab or semicolon that only ends a line is no sign of the rule, and a
+        // line without the rule's separator splits at blanks.
+        {"blanks, a tab ending one line", "0.5 1 2\t\n1 -1 1\n", R(S::Blanks, '.', dots, {1, 2})},
+        {"tabs, one line in blanks ending in a tab", "0.5\t1\t2\n1 -1 1\t\n", R(S::Tabs, '.', dots, {1, 2})},
+        {"blanks, one line written with semicolons", "0.5 1 2\n1;-1;1\n", R(S::Semicolons, '.', dots, {1, 2})},
+        {"tabs, one line written with blanks", "0,5\t1\t2\n1 -1 1\n", R(S::Tabs, ',', commas, {1, 2})},
         // lines that hold no data
         {"comments, blank lines, CR LF, a trailing blank line",
          "# the system\r\n\r\n0.5 1 2\r\n   # the second equation\r\n \t \r\n1 -1 1\r\n\r\n",

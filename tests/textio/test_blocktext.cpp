@@ -14,7 +14,7 @@ namespace {
 using Block = std::vector<std::vector<std::string>>;
 
 // Splits text; every row is also split into storage kept from the row before,
-// and counted, which must agree.
+// which must agree.
 Block split(std::string_view text) {
     const CellSplit how = cellSplitOf(text);
     Block block;
@@ -23,14 +23,6 @@ Block split(std::string_view text) {
         const std::vector<std::string_view> found = splitCells(row, how);
         splitCells(row, how, reused);
         EXPECT_EQ(reused, found) << row;
-        EXPECT_EQ(countCells(row, how), found.size()) << row;
-        for (std::size_t limit : {std::size_t(0), std::size_t(1), found.size(), found.size() + 1}) {
-            std::vector<std::string_view> appended{"before"};
-            const std::size_t count = appendCells(row, how, appended, limit);
-            EXPECT_EQ(count, std::min(found.size(), limit + 1)) << row;
-            EXPECT_EQ(appended.size(), 1 + std::min(found.size(), limit)) << row;
-            EXPECT_TRUE(std::equal(appended.begin() + 1, appended.end(), found.begin())) << row;
-        }
         block.emplace_back(found.begin(), found.end());
     }
     return block;
@@ -171,40 +163,6 @@ TEST(BlockText, AnyPlaceReadsTheSame) {
                     EXPECT_FALSE(looksLikeNumber(text)) << text;
                 }
             }
-        }
-    }
-}
-
-// Each row by its own rule; a first row without numbers dropped as a header.
-TEST(BlockText, SplitsABlockRowByRow) {
-    struct BlockCase {
-        const char *name;
-        std::string text;
-        Block expected;
-        bool header;
-    } cases[] = {
-        {"a stray tab splits its own row only", "1 2 3\n4 5\t6\n7;8 9",
-         {{"1", "2", "3"}, {"4 5", "6"}, {"7", "8 9"}}, false},
-        {"header", "x1 x2 b\n1 2 3\n", {{"1", "2", "3"}}, true},
-        {"header by semicolons", "x1;x2;b\r\n1;2;3", {{"1", "2", "3"}}, true},
-        {"header of one word", "total\n1 2", {{"1", "2"}}, true},
-        {"one word alone is a cell", "abc", {{"abc"}}, false},
-        {"one word before blank rows only", "abc\n\n  \n", {{"abc"}, {}, {}}, false},
-        {"a number makes the first row data", "x 1\n2 3", {{"x", "1"}, {"2", "3"}}, false},
-        {"U+2212 is a number", "a \xE2\x88\x92" "1\n2 3", {{"a", "\xE2\x88\x92" "1"}, {"2", "3"}}, false},
-        {"separators alone: no cells, no header", ";\n1;2", {{}, {"1", "2"}}, false},
-        {"only the first row", "1 2\na b", {{"1", "2"}, {"a", "b"}}, false},
-        {"blank first row, then words", "\na b\n1 2", {{}, {"a", "b"}, {"1", "2"}}, false},
-        {"empty", "", {}, false},
-    };
-    for (const BlockCase &c : cases) {
-        const BlockCells block = splitBlock(c.text);
-        Block found;
-        for (const auto &row : block.rows) found.emplace_back(row.begin(), row.end());
-        EXPECT_EQ(found, c.expected) << c.name;
-        EXPECT_EQ(block.headerSkipped, c.header) << c.name;
-        if (c.header) {
-            EXPECT_EQ(block.header, c.text.substr(0, c.text.find_first_of("\r\n"))) << c.name;
         }
     }
 }

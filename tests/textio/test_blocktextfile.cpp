@@ -19,7 +19,7 @@ struct Case {
     const char *name;
     std::string bytes;
     char localeMark;
-    FileDialect dialect;
+    CellSplit dialect;
     char mark;
     bool byLocale;
     std::string header; // in UTF-8
@@ -27,7 +27,7 @@ struct Case {
 };
 
 TEST(FileCells, DialectMarkQuotesHeaderAndEncoding) {
-    using D = FileDialect;
+    using D = CellSplit;
     const Case cases[] = {
         // name, bytes, locale mark, dialect, file mark, by locale, header, cells
         {"comma CSV, dot decimals",
@@ -350,8 +350,8 @@ TEST(FileCells, ChangeDecimalMarkTouchesNumbersOnly) {
 }
 
 TEST(FileCells, RuleText) {
-    EXPECT_EQ(fileRuleText({FileDialect::Commas, false, '.'}), "ячейки разделены запятыми, десятичный разделитель «.»");
-    EXPECT_EQ(fileRuleText({FileDialect::Blanks, true, 0}), "ячейки разделены пробелами");
+    EXPECT_EQ(fileRuleText({CellSplit::Commas, false, '.'}), "ячейки разделены запятыми, десятичный разделитель «.»");
+    EXPECT_EQ(fileRuleText({CellSplit::Blanks, true, 0}), "ячейки разделены пробелами");
 }
 
 } // namespace

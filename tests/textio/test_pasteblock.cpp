@@ -31,6 +31,34 @@ Block blockOf(const PastePlan &plan) {
     return block;
 }
 
+// A first row without numbers is a header, dropped, when a row with cells
+// follows it; each row split by its own rule.
+TEST(PasteBlockTest, AFirstRowWithoutNumbersIsAHeader) {
+    const struct {
+        const char *name;
+        std::string text;
+        Block cells;
+        bool header;
+    } cases[] = {
+        {"header", "x1 x2 b\n1 2 3\n", {{"1", "2", "3"}}, true},
+        {"header by semicolons", "x1;x2;b\r\n1;2;3", {{"1", "2", "3"}}, true},
+        {"header of one word", "total\n1 2", {{"1", "2"}}, true},
+        {"one word alone is a cell", "abc", {{"abc"}}, false},
+        {"one word before blank rows only", "abc\n\n  \n", {{"abc"}}, false},
+        {"a number makes the first row data", "x 1\n2 3", {{"x", "1"}, {"2", "3"}}, false},
+        {"U+2212 is a number", "a \xE2\x88\x92" "1\n2 3", {{"a", "-1"}, {"2", "3"}}, false},
+        {"separators alone: no cells, no header", ";\n1;2", {{"", ""}, {"1", "2"}}, false},
+        {"only the first row", "1 2\na b", {{"1", "2"}, {"a", "b"}}, false},
+        {"blank first row, then words", "\na b\n1 2", {{"", ""}, {"a", "b"}, {"1", "2"}}, false},
+        {"empty", "", {}, false},
+    };
+    for (const auto &c : cases) {
+        const PastePlan plan = planPaste(c.text, 0, 0, kLimits);
+        EXPECT_EQ(blockOf(plan), c.cells) << c.name;
+        EXPECT_EQ(plan.headerSkipped, c.header) << c.name;
+    }
+}
+
 TEST(PasteBlockTest, TextsLandAsARectangleShortRowsFilledWithEmptyCells) {
     const struct {
         const char *name;
