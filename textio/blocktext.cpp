@@ -209,12 +209,34 @@ std::string cellText(std::string_view cell) {
     return text;
 }
 
+namespace {
+
+// "1/3", "-22/7": a cell the lab reads as a fraction, which is no header's word.
+bool looksLikeFraction(std::string_view text) noexcept {
+    const std::size_t slash = text.find('/');
+    if (slash == std::string_view::npos) return false;
+    const auto integer = [](std::string_view part) {
+        std::size_t i = 0;
+        const std::size_t n = part.size();
+        while (i < n && part[i] == ' ') ++i;
+        skipSign(part, i);
+        const std::size_t digits = i;
+        while (i < n && isDigit(part[i])) ++i;
+        if (i == digits) return false;
+        while (i < n && part[i] == ' ') ++i;
+        return i == n;
+    };
+    return integer(text.substr(0, slash)) && integer(text.substr(slash + 1));
+}
+
+} // namespace
+
 bool isHeaderRow(std::string_view row) noexcept {
     bool text = false, number = false;
     std::string unquoted;
     forEachCell(row, cellSplitOf(row), unquoted, [&](std::string_view cell) {
         text = text || !cell.empty();
-        number = number || looksLikeNumber(cell);
+        number = number || looksLikeNumber(cell) || looksLikeFraction(cell);
         return !number;
     });
     return text && !number;

@@ -47,6 +47,10 @@ TEST(FileCells, DialectMarkQuotesHeaderAndEncoding) {
          "",
          {{"2.5", "1"}, {"3", "4.25"}}},
         {"blanks after commas", "1, 2, 3\n", ',', D::Commas, 0, false, "", {{"1", "2", "3"}}},
+        // The lab reads fractions: a first line of them is data, not a header.
+        {"fractions in the first line", "1/1 1/2 1\n1/2 1/3 2\n", '.', D::Blanks, 0, false, "",
+         {{"1/1", "1/2", "1"}, {"1/2", "1/3", "2"}}},
+        {"a fraction among words", "x 1/2 b\n1 2 3\n", '.', D::Blanks, 0, false, "", {{"x", "1/2", "b"}, {"1", "2", "3"}}},
         {"quoted decimal commas",
          "\"x\",\"y\"\n\"1,5\",\"2\"\n",
          '.',
