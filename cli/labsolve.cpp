@@ -187,7 +187,8 @@ int solveLabSystem(const ConsoleWindow &window, std::int32_t n, const SolveOptio
 
     // A document is written from the run's record: its steps, then the
     // answer and whatever goes before its end.
-    if (options.stepsOut && options.steps.format != StepFormat::Text) {
+    const bool document = options.stepsOut && options.steps.format != StepFormat::Text;
+    if (document) {
         const LabSteps steps = LabSteps::record(cells, choice, decimalSeparator());
         LabDocument document(*options.stepsOut, options.steps.format, steps,
                              {options.steps.wholeMatrices, options.stepsSection,
@@ -218,7 +219,7 @@ int solveLabSystem(const ConsoleWindow &window, std::int32_t n, const SolveOptio
         // The elimination is done when the back pass fails: its matrix shows,
         // and the forward pass alone has succeeded.
         if (failure.place.stage == PassStage::Back && options.output != Output::Lines) {
-            matrixText();
+            if (!document) matrixText();
             if (options.output == Output::OnlyTriangular) return kSolved;
         }
         if (failure.place.stage == PassStage::Read)
@@ -226,6 +227,8 @@ int solveLabSystem(const ConsoleWindow &window, std::int32_t n, const SolveOptio
         else message(boxText(failure.message));
         return kCommandFailed;
     }
+    // A document (LaTeX, HTML) is the whole output: nothing follows it.
+    if (document) return kSolved;
     if (options.output != Output::Lines) matrixText();
     if (options.output == Output::OnlyTriangular) return kSolved;
     if (options.output == Output::Triangular) out += '\n';

@@ -107,9 +107,7 @@ TEST(CommandLine, RefusalsNameTheOptionAndWhy) {
         {{"--pivot="}, "Неизвестный выбор ведущего элемента «»: допустимы none, first, column, scaled, row и complete"},
         {{"--order=random"}, "Неизвестный порядок действий «random»: допустимы program и textbook"},
         {{"--order"}, "ключу «--order» нужно значение: program или textbook"},
-        // The other writers and the check take the program's passes alone for now.
-        {{"--arith=dec:4", "--steps=latex"}, "--steps=latex пока не поддерживает --arith/--order/--pivot=…"},
-        {{"--order=textbook", "--steps=html"}, "--steps=html пока не поддерживает --arith/--order/--pivot=…"},
+        // The check takes the program's passes alone for now.
         {{"--pivot=row", "--check"}, "--check пока не поддерживает --arith/--order/--pivot=…"},
     };
     for (const auto &c : cases) {
