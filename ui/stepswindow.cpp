@@ -433,12 +433,8 @@ void StepsWindow::setLabSteps(std::shared_ptr<const LabSteps> steps, const QStri
     current_ = -1;
     listModel_->setLabSteps(lab_.get());
     const bool any = lab_ && lab_->size() > 0;
-    copyMatrix_->setEnabled(any);
-    copyAll_->setEnabled(any);
-    // The documents are written of the program's own passes.
-    save_->setEnabled(false);
-    save_->setToolTip(QStringLiteral("Документ с шагами пишется для хода самой программы (80 бит); шаги "
-                                     "выбранных условий можно скопировать кнопкой «Копировать все шаги»"));
+    for (QPushButton *button : {copyMatrix_, copyAll_, save_}) button->setEnabled(any);
+    save_->setToolTip({});
     updatePrintButtons();
     if (!any) {
         showDetail({});
@@ -673,6 +669,7 @@ StepsDocumentExtras StepsWindow::documentExtras() const {
 
 void StepsWindow::saveSteps() {
     if (history_ && !history_->steps().empty()) saveStepsAs(this, *history_, documentExtras());
+    else if (lab_ && lab_->size() > 0) saveLabStepsAs(this, *lab_);
 }
 
 Handout StepsWindow::handout() const {
