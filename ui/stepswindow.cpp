@@ -371,7 +371,8 @@ int StepsWindow::addPage(QWidget *page, const QString &title) {
 void StepsWindow::updatePrintButtons() {
     // As handout() would have it, without making the check's lines.
     const CheckPage *check = findChild<CheckPage *>();
-    const bool any = (history_ && !history_->steps().empty()) || (check && check->saveButton()->isEnabled());
+    const bool any = (history_ && !history_->steps().empty()) || (lab_ && lab_->size() > 0) ||
+                     (check && check->saveButton()->isEnabled());
     print_->setEnabled(any);
     pdf_->setEnabled(any);
 }
@@ -675,7 +676,7 @@ void StepsWindow::saveSteps() {
 Handout StepsWindow::handout() const {
     // The check goes with the steps once it has a result.
     const CheckPage *check = findChild<CheckPage *>();
-    return {history_.get(), check && check->saveButton()->isEnabled() ? check->reportText() : QString()};
+    return {history_.get(), check && check->saveButton()->isEnabled() ? check->reportText() : QString(), lab_.get()};
 }
 
 QWidget *StepsWindow::makeLegend(QWidget *parent) {

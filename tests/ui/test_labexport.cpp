@@ -1,10 +1,12 @@
-// «Сохранить…» in «Ход решения» for a choice of the lab: the file holds the
-// steps of the choice shown, named at its top and in its arithmetic's texts,
-// in the format its name asks for; back at the defaults the program's own.
+// «Сохранить…», print and PDF in «Ход решения» for a choice of the lab: the
+// file and the handout hold the steps of the choice shown, named at the top
+// and in its arithmetic's texts, a file in the format its name asks for;
+// back at the defaults the program's own.
 #include "numbers/numtext.h"
 #include "solver/state.h"
 #include "tests/ui/support.h"
 #include "lab/steprecord.h"
+#include "ui/printdocument.h"
 #include "ui/stepsexport.h"
 #include "ui/stepswindow.h"
 
@@ -108,12 +110,21 @@ TEST_F(LabExportTest, SavesTheChoiceShownInItsArithmetic) {
     EXPECT_TRUE(has(html, "<p>арифметика: dec:4, выбор ведущего: column, порядок: program</p>")) << html;
     EXPECT_TRUE(has(html, "<tr class=\"changed\"><td>5,291</td><td>−6,130</td><td>46,78</td></tr>")) << html;
 
+    // The handout on paper is the same web page's.
+    ASSERT_TRUE(window->printButton()->isEnabled());
+    ASSERT_TRUE(window->pdfButton()->isEnabled());
+    const std::string paper = handoutHtml(window->handout()).toStdString();
+    EXPECT_TRUE(has(paper, "<p>арифметика: dec:4, выбор ведущего: column, порядок: program</p>")) << paper;
+    EXPECT_TRUE(has(paper, "x<sub>1</sub> = 10,00<br>\nx<sub>2</sub> = 1,000")) << paper;
+    EXPECT_TRUE(handoutPdf(window->handout()).startsWith("%PDF"));
+
     // Back at the defaults the program's own steps are saved again.
     chooseItem(*window, window->pivotChoice(), 0);
     chooseItem(*window, window->arithmeticChoice(), 0);
     ASSERT_EQ(window->labSteps(), nullptr);
     const std::string own = save(*window, dir, QStringLiteral("own.txt"));
     EXPECT_TRUE(own.starts_with("# Исходная матрица, 2 × 3\n0,003\t59,14\t59,17\n")) << own;
+    EXPECT_FALSE(has(handoutHtml(window->handout()).toStdString(), "арифметика:"));
 }
 
 } // namespace
