@@ -81,11 +81,6 @@ private:
 
 } // namespace
 
-std::string labChoiceText(const LabChoice &choice) {
-    return "арифметика: " + labArithmeticName(choice) + ", выбор ведущего: " +
-           std::string(labPivotName(choice.pivot)) + ", порядок: " + std::string(labOrderName(choice.order));
-}
-
 LabStepPrinter::LabStepPrinter(std::ostream &out, bool wholeMatrices, std::int32_t n)
     : out_(out), whole_(wholeMatrices || n <= kWholeMatricesUpTo) {}
 
@@ -190,8 +185,21 @@ int solveLabSystem(const ConsoleWindow &window, std::int32_t n, const SolveOptio
     std::vector<std::vector<std::string>> cells{std::size_t(n)};
     for (std::int32_t r = 0; r < n; ++r) window.matrRow(int(r), int(n + 1), cells[std::size_t(r)]);
 
+    // A document is written from the run's record: its steps, then the
+    // answer and whatever goes before its end.
+    const bool document = options.stepsOut && options.steps.format != StepFormat::Text;
+    if (document) {
+        const LabSteps steps = LabSteps::record(cells, choice, decimalSeparator());
+        LabDocument document(*options.stepsOut, options.steps.format, steps,
+                             {options.steps.wholeMatrices, options.stepsSection,
+                              options.output == Output::OnlyTriangular});
+        document.begin();
+        document.steps();
+        if (options.beforeStepsEnd) options.beforeStepsEnd(document.writer());
+        document.end();
+    }
     std::optional<LabStepPrinter> printer;
-    if (options.stepsOut) {
+    if (options.stepsOut && options.steps.format == StepFormat::Text) {
         printer.emplace(*options.stepsOut, options.steps.wholeMatrices, n);
         printer->begin(choice);
     }
@@ -211,7 +219,7 @@ int solveLabSystem(const ConsoleWindow &window, std::int32_t n, const SolveOptio
         // The elimination is done when the back pass fails: its matrix shows,
         // and the forward pass alone has succeeded.
         if (failure.place.stage == PassStage::Back && options.output != Output::Lines) {
-            matrixText();
+            if (!document) matrixText();
             if (options.output == Output::OnlyTriangular) return kSolved;
         }
         if (failure.place.stage == PassStage::Read)
@@ -219,6 +227,8 @@ int solveLabSystem(const ConsoleWindow &window, std::int32_t n, const SolveOptio
         else message(boxText(failure.message));
         return kCommandFailed;
     }
+    // A document (LaTeX, HTML) is the whole output: nothing follows it.
+    if (document) return kSolved;
     if (options.output != Output::Lines) matrixText();
     if (options.output == Output::OnlyTriangular) return kSolved;
     if (options.output == Output::Triangular) out += '\n';

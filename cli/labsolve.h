@@ -6,6 +6,7 @@
 
 #include "cli/consolewindow.h"
 #include "cli/solve.h"
+#include "documents/labdocument.h"
 #include "lab/pass.h"
 
 #include <cstdint>
@@ -14,10 +15,6 @@
 #include <string>
 
 namespace gauss::cli {
-
-// The first line of the lab's steps: «арифметика: dec:4, выбор ведущего:
-// column, порядок: program».
-std::string labChoiceText(const LabChoice &choice);
 
 // Writes the lab's steps as text, each as it happens: a line "# " and its
 // words, the matrix after it when it changed (whole up to kWholeMatricesUpTo
@@ -51,8 +48,9 @@ private:
 };
 
 // Solves the system of window (its size command done, n unknowns) with
-// options.lab, as solveSystem does: the steps to options.stepsOut as they
-// happen, the output to out, the messages to message; lineMessage names a
+// options.lab, as solveSystem does: the steps to options.stepsOut (as text
+// as they happen; a document once the pass is over, the check's lines
+// before its end), the output to out, the messages to message; lineMessage names a
 // line of the file. Returns the exit status.
 int solveLabSystem(const ConsoleWindow &window, std::int32_t n, const SolveOptions &options, std::string &out,
                    const std::function<void(std::int32_t row, std::int32_t column, const std::string &what)> &cellMessage,

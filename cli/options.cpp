@@ -183,9 +183,6 @@ Arguments parseArguments(int argc, char **argv) {
 
     arguments.files.assign(argv + optind, argv + argc);
     if (arguments.files.empty()) arguments.files.emplace_back("-");
-    if (options.lab && options.steps.on && options.steps.format != StepFormat::Text)
-        return refused(std::string(options.steps.format == StepFormat::Latex ? "--steps=latex" : "--steps=html") +
-                       " пока не поддерживает --arith/--order/--pivot=…");
     // A document of several files is a problem set, a section for each.
     return arguments;
 }

@@ -5,8 +5,7 @@
 // undefined-behaviour sanitizer watches the conversion); the whole command
 // line parses the same twice, a refusal says why, and what it asks for
 // keeps within what the options allow: a lab choice only where the
-// program's own passes do not make it, its digits within 1 to 18, and
-// only with the text steps (a check takes it).
+// program's own passes do not make it, and its digits within 1 to 18.
 #include "cli/options.h"
 #include "fuzz/reference.h"
 
@@ -110,9 +109,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (first.files.empty()) fail("no file, not even standard input", "");
         if (first.options.values && first.options.output == Output::OnlyTriangular)
             fail("--values with --only-triangular", "");
-        // Several files make one problem set; the lab's choices have no document yet.
-        if (first.options.lab && first.options.steps.on && first.options.steps.format != StepFormat::Text)
-            fail("a document of a lab's run", "");
         for (const std::string &file : first.files)
             if (file != "-" && std::find(args.begin(), args.end(), file) == args.end())
                 fail("a file that was not given", file);
@@ -123,8 +119,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             if ((lab->arithmetic == LabArithmetic::Decimal) != (lab->digits >= 1 && lab->digits <= 18))
                 fail("digits outside 1 to 18", "");
             if (lab->arithmetic != LabArithmetic::Decimal && lab->chop) fail("a cut binary arithmetic", "");
-            if (first.options.steps.on && first.options.steps.format != StepFormat::Text)
-                fail("the lab's engine with a document", "");
         }
         break;
     }

@@ -2,6 +2,7 @@
 
 #include "solver/state.h"
 #include "solver/stephistory.h"
+#include "documents/labdocument.h"
 #include "documents/steptext.h"
 #include "ui/agree.h"
 #include "ui/outsidetext.h"
@@ -131,7 +132,9 @@ void showFailure(QWidget *parent, const QString &message) {
 // hundreds of pages, and beyond kPrintLargestN its steps would take the
 // window minutes and gigabytes to lay out; then the check alone, if any.
 std::optional<Handout> agreedHandout(QWidget *parent, const Handout &handout, const QString &action) {
-    const std::int32_t n = handout.history && !handout.history->steps().empty() ? handout.history->n() : 0;
+    const std::int32_t n = handout.history && !handout.history->steps().empty() ? handout.history->n()
+                           : handout.lab && handout.lab->size() > 0            ? handout.lab->n()
+                                                                               : 0;
     if (n <= kLatexLargestN) return handout;
     const QString system = QString::number(n) + QLatin1Char(' ') + agreeing(n, {"уравнение", "уравнения", "уравнений"});
     const QString title = parent->window()->windowTitle();
@@ -154,12 +157,14 @@ std::optional<Handout> agreedHandout(QWidget *parent, const Handout &handout, co
     if (QMessageBox::question(parent, title, tooLong + QStringLiteral(" %1 одну проверку?").arg(action),
                               QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel) != QMessageBox::Yes)
         return std::nullopt;
-    return Handout{nullptr, handout.check};
+    return Handout{nullptr, handout.check, nullptr};
 }
 
 } // namespace
 
-bool Handout::empty() const { return (!history || history->steps().empty()) && check.isEmpty(); }
+bool Handout::empty() const {
+    return (!history || history->steps().empty()) && (!lab || lab->size() == 0) && check.isEmpty();
+}
 
 QString handoutHtml(const Handout &handout) {
     std::ostringstream out;
@@ -172,6 +177,12 @@ QString handoutHtml(const Handout &handout) {
         history.replay(stream, *scratch);
         if (!check.empty()) stream.writer().textLines("Проверка", check);
         stream.end();
+    } else if (handout.lab && handout.lab->size() > 0) {
+        LabDocument document(out, StepFormat::Html, *handout.lab, {});
+        document.begin();
+        document.steps();
+        if (!check.empty()) document.writer().textLines("Проверка", check);
+        document.end();
     } else {
         writeTextLines(out, "Проверка", check, StepFormat::Html);
     }

@@ -18,6 +18,7 @@ class QWidget;
 
 namespace gauss {
 
+class LabSteps;
 class StepHistory;
 
 // What goes on paper: the steps (none when null or empty) and after them
@@ -25,6 +26,8 @@ class StepHistory;
 struct Handout {
     const StepHistory *history = nullptr;
     QString check;
+    // The lab's steps in history's place, when a choice of the lab is shown.
+    const LabSteps *lab = nullptr;
     bool empty() const;
 };
 

@@ -1,6 +1,7 @@
 #include "ui/stepsexport.h"
 
 #include "solver/stephistory.h"
+#include "documents/labdocument.h"
 #include "documents/steptext.h"
 #include "ui/agree.h"
 #include "ui/savefile.h"
@@ -116,19 +117,40 @@ SaveChooser setSaveChooser(SaveChooser chooser) {
 
 void saveStepsAs(QWidget *parent, const StepHistory &history) { saveStepsAs(parent, history, {}); }
 
-void saveStepsAs(QWidget *parent, const StepHistory &history, const StepsDocumentExtras &extras) {
+namespace {
+
+// Asks for the file the steps of a system of n unknowns go to; empty when
+// the user cancels, or declines LaTeX of hundreds of pages.
+QString askStepsFileName(QWidget *parent, std::int32_t n) {
     const QString path = askFileName(parent, QStringLiteral("Сохранить ход решения"), QStringLiteral("ход-решения"));
-    if (path.isEmpty()) return;
-    const StepFormat format = formatForName(path);
-    if (format == StepFormat::Latex && history.n() > kLatexLargestN &&
+    if (path.isEmpty()) return {};
+    if (formatForName(path) == StepFormat::Latex && n > kLatexLargestN &&
         QMessageBox::question(parent, parent->windowTitle(),
                               QStringLiteral("В системе %1 %2: ход решения в LaTeX займёт сотни страниц, "
                                              "и собирать его придётся долго. Сохранить весь документ всё равно?")
-                                  .arg(QString::number(history.n()),
-                                       agreeing(history.n(), {"уравнение", "уравнения", "уравнений"})),
+                                  .arg(QString::number(n), agreeing(n, {"уравнение", "уравнения", "уравнений"})),
                               QMessageBox::Save | QMessageBox::Cancel, QMessageBox::Cancel) != QMessageBox::Save)
-        return;
-    const QString error = saveStepsFile(history, path, format, extras);
+        return {};
+    return path;
+}
+
+} // namespace
+
+void saveStepsAs(QWidget *parent, const StepHistory &history, const StepsDocumentExtras &extras) {
+    const QString path = askStepsFileName(parent, history.n());
+    if (path.isEmpty()) return;
+    const QString error = saveStepsFile(history, path, formatForName(path), extras);
+    if (!error.isEmpty()) showSaveFailure(parent, parent->windowTitle(), error);
+}
+
+QString saveLabStepsFile(const LabSteps &steps, const QString &path, StepFormat format) {
+    return saveFile(path, [&](std::ostream &out) { writeLabDocument(out, format, steps); });
+}
+
+void saveLabStepsAs(QWidget *parent, const LabSteps &steps) {
+    const QString path = askStepsFileName(parent, steps.n());
+    if (path.isEmpty()) return;
+    const QString error = saveLabStepsFile(steps, path, formatForName(path));
     if (!error.isEmpty()) showSaveFailure(parent, parent->windowTitle(), error);
 }
 

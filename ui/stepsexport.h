@@ -17,6 +17,7 @@ class QWidget;
 
 namespace gauss {
 
+class LabSteps;
 class StepHistory;
 
 // Puts the steps on the clipboard as text and HTML tables together, for word
@@ -65,6 +66,11 @@ SaveChooser setSaveChooser(SaveChooser chooser);
 void saveStepsAs(QWidget *parent, const StepHistory &history);
 // The same with extras in the document: one file a teacher hands out.
 void saveStepsAs(QWidget *parent, const StepHistory &history, const StepsDocumentExtras &extras);
+
+// The lab's steps the same ways: the document names the choice first and
+// shows every number in the arithmetic's own text.
+QString saveLabStepsFile(const LabSteps &steps, const QString &path, StepFormat format);
+void saveLabStepsAs(QWidget *parent, const LabSteps &steps);
 
 // Writes lines of text under heading to path, in the format its name asks
 // for. Returns the message of a failure, or "".

@@ -371,7 +371,8 @@ int StepsWindow::addPage(QWidget *page, const QString &title) {
 void StepsWindow::updatePrintButtons() {
     // As handout() would have it, without making the check's lines.
     const CheckPage *check = findChild<CheckPage *>();
-    const bool any = (history_ && !history_->steps().empty()) || (check && check->saveButton()->isEnabled());
+    const bool any = (history_ && !history_->steps().empty()) || (lab_ && lab_->size() > 0) ||
+                     (check && check->saveButton()->isEnabled());
     print_->setEnabled(any);
     pdf_->setEnabled(any);
 }
@@ -433,12 +434,8 @@ void StepsWindow::setLabSteps(std::shared_ptr<const LabSteps> steps, const QStri
     current_ = -1;
     listModel_->setLabSteps(lab_.get());
     const bool any = lab_ && lab_->size() > 0;
-    copyMatrix_->setEnabled(any);
-    copyAll_->setEnabled(any);
-    // The documents are written of the program's own passes.
-    save_->setEnabled(false);
-    save_->setToolTip(QStringLiteral("Документ с шагами пишется для хода самой программы (80 бит); шаги "
-                                     "выбранных условий можно скопировать кнопкой «Копировать все шаги»"));
+    for (QPushButton *button : {copyMatrix_, copyAll_, save_}) button->setEnabled(any);
+    save_->setToolTip({});
     updatePrintButtons();
     if (!any) {
         showDetail({});
@@ -673,12 +670,13 @@ StepsDocumentExtras StepsWindow::documentExtras() const {
 
 void StepsWindow::saveSteps() {
     if (history_ && !history_->steps().empty()) saveStepsAs(this, *history_, documentExtras());
+    else if (lab_ && lab_->size() > 0) saveLabStepsAs(this, *lab_);
 }
 
 Handout StepsWindow::handout() const {
     // The check goes with the steps once it has a result.
     const CheckPage *check = findChild<CheckPage *>();
-    return {history_.get(), check && check->saveButton()->isEnabled() ? check->reportText() : QString()};
+    return {history_.get(), check && check->saveButton()->isEnabled() ? check->reportText() : QString(), lab_.get()};
 }
 
 QWidget *StepsWindow::makeLegend(QWidget *parent) {

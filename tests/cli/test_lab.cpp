@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -16,7 +18,9 @@ namespace {
 
 using testing::Case;
 using testing::expectRun;
+using testing::Outcome;
 using testing::runGaussSolve;
+using testing::ScratchDir;
 
 // 0.003 x1 + 59.14 x2 = 59.17, 5.291 x1 − 6.13 x2 = 46.78: x1 = 10, x2 = 1.
 const std::string kTextbook = "0,003000\t59,14\t59,17\n5,291\t-6,130\t46,78\n";
@@ -99,6 +103,109 @@ TEST(GaussSolveLab, FailuresEndWithTheProgramsStatuses) {
          2},
     };
     for (const Case &c : cases) expectRun(c, runGaussSolve(c.args, c.input, {"LC_ALL=ru_RU.UTF-8"}));
+}
+
+bool has(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
+
+// The text pdflatex's PDF of tex holds, its lines joined; fails the test when it does not compile.
+std::string compiledText(const std::string &tex) {
+    ScratchDir dir;
+    dir.write("lab.tex", tex);
+    const std::string command = "cd '" + dir.path() +
+                                "' && pdflatex -interaction=nonstopmode -halt-on-error lab.tex > out.txt 2>&1 && "
+                                "pdftotext -enc UTF-8 lab.pdf text.txt";
+    if (std::system(command.c_str()) != 0) {
+        ADD_FAILURE() << "pdflatex failed:\n" << dir.read("out.txt").substr(0, 4000);
+        return {};
+    }
+    std::string text = dir.read("text.txt");
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+// The textbook's example in four digits as a LaTeX document: it compiles,
+// names the choice first, shows each number as the arithmetic writes it
+// (trailing zeros kept, the separator given) and the answer lost without
+// an exchange, kept with one.
+TEST(GaussSolveLab, LatexStepsInTheChosenArithmetic) {
+    const std::string dotted = "0.003000 59.14 59.17\n5.291 -6.130 46.78\n";
+    struct LatexCase {
+        const char *name;
+        std::vector<std::string> args;
+        std::string system;
+        std::vector<std::string> words; // in the PDF's text, in this order
+    };
+    const LatexCase cases[] = {
+        {"comma, no exchange", {"--separator=,", "--arith=dec:4"}, kTextbook,
+         {"арифметика: dec:4, выбор ведущего: none, порядок: program", "0,003000", "−6,130",
+          "Строка 2 := строка 2 − 1764 × строка 1", "−104300", "x1 = −10,00", "Ответ", "x1 = −10,00", "x2 = 1,001"}},
+        {"point, partial pivoting", {"--separator=.", "--arith=dec:4", "--pivot"}, dotted,
+         {"арифметика: dec:4, выбор ведущего: column, порядок: program", "Строки 1 и 2 переставлены",
+          "0.0005670", "Ответ", "x1 = 10.00", "x2 = 1.000"}},
+        {"textbook order, chopped", {"--separator=.", "--arith=dec:4:chop", "--order=textbook"}, dotted,
+         {"арифметика: dec:4:chop, выбор ведущего: none, порядок: textbook", "Ответ"}},
+    };
+    for (const LatexCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = c.args;
+        args.push_back("--steps=latex");
+        const Outcome run = runGaussSolve(args, c.system);
+        ASSERT_EQ(run.status, 0) << run.err;
+        // The document is the whole output, as the program's own.
+        ASSERT_TRUE(run.out.ends_with("\\end{document}\n")) << run.out;
+        const std::string text = compiledText(run.out);
+        std::size_t at = 0;
+        for (const std::string &word : c.words) {
+            const std::size_t found = text.find(word, at);
+            EXPECT_NE(found, std::string::npos) << word << "\n" << text;
+            if (found != std::string::npos) at = found + word.size();
+        }
+        // The choice is the document's first paragraph.
+        EXPECT_TRUE(text.starts_with(c.words.front())) << text.substr(0, 200);
+    }
+}
+
+// HTML of column exchanges: the exchange is a step, the matrix after it is
+// in the working column order, the answer names the unknowns as typed;
+// --only-triangular leaves the back pass and the answer out.
+TEST(GaussSolveLab, HtmlStepsOfColumnExchanges) {
+    const std::string system = "1 4 9\n2 1 4\n";
+    const Outcome run = runGaussSolve({"--arith=double", "--pivot=complete", "--steps=html"}, system);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out.starts_with("<!DOCTYPE html>")) << run.out;
+    EXPECT_TRUE(run.out.ends_with("</html>\n")) << run.out;
+    for (const std::string &part :
+         {std::string("<p>арифметика: double, выбор ведущего: complete, порядок: program</p>"),
+          std::string("<p>Столбцы 1 и 2 переставлены (теперь в них x2 и x1)</p>\n<table>\n"
+                      "<tr><td>4</td><td>1</td><td>9</td></tr>\n<tr><td>1</td><td>2</td><td>4</td></tr>\n</table>"),
+          std::string("<p class=\"answer\">x<sub>1</sub> = 1<br>\nx<sub>2</sub> = 2</p>")})
+        EXPECT_TRUE(has(run.out, part)) << part << "\n" << run.out;
+    const Outcome forward =
+        runGaussSolve({"--arith=double", "--pivot=complete", "--steps=html", "--only-triangular"}, system);
+    ASSERT_EQ(forward.status, 0) << forward.err;
+    EXPECT_TRUE(has(forward.out, "переставлены")) << forward.out;
+    EXPECT_FALSE(has(forward.out, "Ответ")) << forward.out;
+    EXPECT_FALSE(has(forward.out, "x1 =")) << forward.out;
+    EXPECT_TRUE(forward.out.ends_with("</html>\n")) << forward.out;
+}
+
+// A failure ends the document with its words and the program's status; a
+// system of many files is a problem set whose sections compile together.
+TEST(GaussSolveLab, DocumentsOfFailuresAndProblemSets) {
+    const Outcome singular = runGaussSolve({"--arith=dec:4", "--pivot", "--steps=html"}, "1 2 3\n2 4 6\n");
+    EXPECT_EQ(singular.status, 1);
+    EXPECT_EQ(singular.err, "gauss-solve: Шаг 2: ведущий элемент равен нулю — система вырождена.\n");
+    EXPECT_TRUE(has(singular.out, "<p>Шаг 2: ведущий элемент равен нулю — система вырождена.</p>")) << singular.out;
+    EXPECT_TRUE(singular.out.ends_with("</html>\n")) << singular.out;
+
+    ScratchDir dir;
+    const std::string one = dir.write("one.txt", kTextbook), two = dir.write("two.txt", "1 1 2\n1 -1 0\n");
+    const Outcome set = runGaussSolve({"--separator=,", "--arith=dec:3", "--steps=latex", one, two}, "");
+    ASSERT_EQ(set.status, 0) << set.err;
+    const std::string text = compiledText(set.out);
+    EXPECT_TRUE(has(text, "one.txt")) << text;
+    EXPECT_TRUE(has(text, "two.txt")) << text;
+    EXPECT_TRUE(has(text, "x1 = 1,00")) << text;
 }
 
 #ifdef GAUSS_REGRESS_DIR

@@ -107,9 +107,6 @@ TEST(CommandLine, RefusalsNameTheOptionAndWhy) {
         {{"--pivot="}, "Неизвестный выбор ведущего элемента «»: допустимы none, first, column, scaled, row и complete"},
         {{"--order=random"}, "Неизвестный порядок действий «random»: допустимы program и textbook"},
         {{"--order"}, "ключу «--order» нужно значение: program или textbook"},
-        // The other writers take the program's passes alone for now.
-        {{"--arith=dec:4", "--steps=latex"}, "--steps=latex пока не поддерживает --arith/--order/--pivot=…"},
-        {{"--order=textbook", "--steps=html"}, "--steps=html пока не поддерживает --arith/--order/--pivot=…"},
     };
     for (const auto &c : cases) {
         const Arguments arguments = parse(c.args);
