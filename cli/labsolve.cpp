@@ -17,13 +17,6 @@ namespace {
 constexpr std::string_view kMinus = "\xE2\x88\x92"; // U+2212
 constexpr std::string_view kTimes = "\xC3\x97";     // U+00D7
 
-// The error box's text of a failure, for a terminal.
-std::string boxText(std::string_view message) {
-    std::string text = safeMessage(message);
-    if (!message.empty() && takesFullStop(static_cast<unsigned char>(message.back()))) text += '.';
-    return text;
-}
-
 // " − 0,5 × " or, for a negative factor, " + 0,5 × ".
 std::string subtracted(const std::string &factor) {
     const bool negative = !factor.empty() && factor.front() == '-';

@@ -21,15 +21,13 @@
 
 namespace gauss::cli {
 
-namespace {
-
-// The error box's text of a failure, for a terminal: a quoted text escaped
-// and cut, the full stop added by the box's rule.
 std::string boxText(std::string_view message) {
     std::string text = safeMessage(message);
     if (!message.empty() && takesFullStop(static_cast<unsigned char>(message.back()))) text += '.';
     return text;
 }
+
+namespace {
 
 // Runs a command; returns the error box's text of its failure, or nothing
 // when it completed. Memory running out is no failure of the command.

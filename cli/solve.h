@@ -11,6 +11,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gauss {
@@ -81,6 +82,10 @@ std::string readFailureText(const std::string &name, int error);
 std::string numbersText(std::size_t count);
 // Returns "1 ячейка", "2 ячейки", "5 ячеек".
 std::string cellsText(std::size_t count);
+
+// The error box's text of a failure, for a terminal: a quoted text escaped
+// and cut, the full stop added by the box's rule.
+std::string boxText(std::string_view message);
 
 } // namespace gauss::cli
 
