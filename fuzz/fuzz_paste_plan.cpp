@@ -77,7 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             forEachCell(lines[0], CellSplit::Commas, quoted, [&](std::string_view cell) {
                 commaNumber = commaNumber || fuzzref::numberShape(cell);
             });
-        header = std::none_of(rows[0].begin(), rows[0].end(), fuzzref::numberShape) && !commaNumber &&
+        header = std::none_of(rows[0].begin(), rows[0].end(),
+                              [](std::string_view cell) {
+                                  return fuzzref::numberShape(cell) || fuzzref::fractionShape(cell);
+                              }) &&
+                 !commaNumber &&
                  std::any_of(rows[0].begin(), rows[0].end(), [](std::string_view cell) { return !cell.empty(); });
     }
     if (plan.headerSkipped != header) fail("the header", text);

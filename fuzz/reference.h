@@ -230,6 +230,21 @@ inline bool numberShape(std::string_view cell) {
     return i == plain.size();
 }
 
+// A fraction of two integers, "1/3", "-22 / 7": data to the lab, never a
+// header's word. Each side: blanks, a sign, at least one digit, blanks.
+inline bool fractionShape(std::string_view cell) {
+    const std::string plain = plainMinus(cell);
+    const std::size_t slash = plain.find('/');
+    if (slash == std::string::npos) return false;
+    const auto integer = [](std::string_view side) {
+        while (!side.empty() && side.front() == ' ') side.remove_prefix(1);
+        while (!side.empty() && side.back() == ' ') side.remove_suffix(1);
+        if (!side.empty() && (side.front() == '+' || side.front() == '-')) side.remove_prefix(1);
+        return !side.empty() && side.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    return integer(std::string_view(plain).substr(0, slash)) && integer(std::string_view(plain).substr(slash + 1));
+}
+
 } // namespace gauss::fuzzref
 
 #endif // GAUSS_FUZZ_REFERENCE_H
