@@ -1,6 +1,7 @@
 #include "documents/stepwords.h"
 
 #include "numbers/errors.h"
+#include "solver/failurewords.h"
 #include "numbers/numerals.h"
 #include "numbers/numtext.h"
 
@@ -35,25 +36,10 @@ std::string subtracted(long double factor, bool document) {
 std::string x(std::int32_t i) { return "x" + IntegerToText(i); }
 
 std::string failureTitle(const Step &step, std::string_view message) {
-    const std::string row = IntegerToText(step.row), pivot = IntegerToText(step.pivot),
-                      column = IntegerToText(step.column);
-    std::string where;
-    switch (step.stage) {
-    case PassStage::Size: where = "Ошибка"; break;
-    case PassStage::Read: where = "Ошибка в ячейке исходной матрицы: строка " + row + ", столбец " + column; break;
-    case PassStage::Eliminate:
-        // The pivoting pass found no pivot in the column: its message says all.
-        if (step.row == step.pivot) return messageWithFullStop(message);
-        where = "Ошибка при вычитании строки " + pivot + " из строки " + row;
-        where += step.column > 1 ? ", столбец " + column : " (на диагонали строки " + pivot + " нуль)";
-        break;
-    case PassStage::Normalise:
-        where = "Ошибка при делении строки " + row;
-        where += step.column > 1 ? ", столбец " + column : " (делитель равен нулю)";
-        break;
-    case PassStage::Back: where = "Ошибка при вычислении " + x(step.row) + ", член с " + x(step.pivot); break;
-    }
-    return where + ": " + messageWithFullStop(message);
+    // The pivoting pass found no pivot in the column: its message says all.
+    if (step.stage == PassStage::Eliminate && step.row == step.pivot) return messageWithFullStop(message);
+    return failurePlaceWords(step.stage, step.row, step.pivot, step.column, step.row, step.pivot) + ": " +
+           messageWithFullStop(message);
 }
 
 // The step in words; a document's with its numbers' minus signs as in print.

@@ -2,6 +2,7 @@
 
 #include "numbers/errors.h"
 #include "numbers/numtext.h"
+#include "solver/failurewords.h"
 
 #include <stdexcept>
 #include <utility>
@@ -155,26 +156,11 @@ std::string subtracted(std::string_view factor) {
 
 std::string failureTitle(const LabSteps &steps, const LabStep &step, std::string_view message) {
     const LabFailure &failure = *steps.failure();
-    const std::string row = number(step.row), pivot = number(step.pivot), column = number(step.column);
     if (failure.singular) return messageWithFullStop(message);
-    std::string where;
-    switch (failure.place.stage) {
-    case PassStage::Size: where = "Ошибка"; break;
-    case PassStage::Read: where = "Ошибка в ячейке исходной матрицы: строка " + row + ", столбец " + column; break;
-    case PassStage::Eliminate:
-        where = "Ошибка при вычитании строки " + pivot + " из строки " + row;
-        where += step.column > 1 ? ", столбец " + column : " (на диагонали строки " + pivot + " нуль)";
-        break;
-    case PassStage::Normalise:
-        where = "Ошибка при делении строки " + row;
-        where += step.column > 1 ? ", столбец " + column : " (делитель равен нулю)";
-        break;
-    case PassStage::Back:
-        where = "Ошибка при вычислении " + x(step.unknown);
-        if (step.pivot != step.row) where += ", член с " + x(step.otherUnknown);
-        break;
-    }
-    return where + ": " + messageWithFullStop(message);
+    const std::optional<std::int32_t> term =
+        step.pivot != step.row ? std::optional<std::int32_t>(step.otherUnknown) : std::nullopt;
+    return failurePlaceWords(failure.place.stage, step.row, step.pivot, step.column, step.unknown, term) + ": " +
+           messageWithFullStop(message);
 }
 
 } // namespace
