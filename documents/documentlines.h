@@ -45,6 +45,31 @@ struct CheckCells {
 };
 CheckCells checkCells(const CheckTableRow &row);
 
+// Each non-empty line of lines, as documentLine shows it, to take.
+template <class Take>
+void forEachDocumentLine(std::string_view lines, Take take) {
+    while (!lines.empty()) {
+        const std::size_t end = lines.find('\n');
+        const std::string_view given = lines.substr(0, end);
+        lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
+        if (!given.empty()) take(documentLine(given));
+    }
+}
+
+// A line's columns (parted by tabs), each escaped by the markup, with gap between them.
+template <class Escape>
+std::string documentColumns(std::string_view line, Escape escape, std::string_view gap) {
+    std::string shown;
+    for (std::string_view rest = line; !rest.empty();) {
+        const std::size_t tab = rest.find('\t');
+        shown += escape(rest.substr(0, tab));
+        if (tab == std::string_view::npos) break;
+        shown += gap;
+        rest.remove_prefix(tab + 1);
+    }
+    return shown;
+}
+
 } // namespace gauss
 
 #endif // GAUSS_DOCUMENTS_DOCUMENTLINES_H

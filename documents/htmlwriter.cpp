@@ -122,23 +122,10 @@ void HtmlWriter::writeCheckTable(std::string_view heading, const CheckDocument &
 }
 
 void HtmlWriter::writeParagraphs(std::string_view lines) {
-    while (!lines.empty()) {
-        const std::size_t end = lines.find('\n');
-        const std::string_view given = lines.substr(0, end);
-        lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
-        if (given.empty()) continue;
-        // A long quoted cell cut, a long fraction by its value; tabs part a line's columns.
-        const std::string line = documentLine(given);
-        std::string shown;
-        for (std::string_view rest = line; !rest.empty();) {
-            const std::size_t tab = rest.find('\t');
-            shown += htmlEscaped(rest.substr(0, tab));
-            if (tab == std::string_view::npos) break;
-            shown += "&emsp;";
-            rest.remove_prefix(tab + 1);
-        }
-        out_ << "<p>" << shown << "</p>\n";
-    }
+    // A long quoted cell cut, a long fraction by its value; tabs part a line's columns.
+    forEachDocumentLine(lines, [&](const std::string &line) {
+        out_ << "<p>" << documentColumns(line, [](std::string_view t) { return htmlEscaped(t); }, "&emsp;") << "</p>\n";
+    });
 }
 
 } // namespace gauss

@@ -400,23 +400,11 @@ void LatexWriter::writeCheckTable(std::string_view title, const CheckDocument &c
 
 void LatexWriter::writeParagraphs(std::string_view lines) {
     std::string tex;
-    while (!lines.empty()) {
-        const std::size_t end = lines.find('\n');
-        const std::string_view given = lines.substr(0, end);
-        lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
-        if (given.empty()) continue;
-        // A long quoted cell cut, a long fraction by its value; tabs part a line's columns.
-        const std::string line = documentLine(given);
-        std::string shown;
-        for (std::string_view rest = line; !rest.empty();) {
-            const std::size_t tab = rest.find('\t');
-            shown += latexWords(rest.substr(0, tab));
-            if (tab == std::string_view::npos) break;
-            shown += "\\quad ";
-            rest.remove_prefix(tab + 1);
-        }
+    // A long quoted cell cut, a long fraction by its value; tabs part a line's columns.
+    forEachDocumentLine(lines, [&](const std::string &line) {
+        const std::string shown = documentColumns(line, [](std::string_view t) { return latexWords(t); }, "\\quad ");
         tex += "% " + latexComment(line) + "\n\\words{{\\raggedright " + shown + "\\par}}{}\n\n";
-    }
+    });
     latex(tex);
 }
 

@@ -9,6 +9,7 @@
 #include "solver/commands.h"
 #include "numbers/errors.h"
 #include "numbers/fpmode.h"
+#include "fuzz/labinput.h"
 #include "lab/pass.h"
 #include "lab/text.h"
 #include "numbers/numtext.h"
@@ -34,8 +35,6 @@ const char *const kTexts[] = {
 };
 
 const char *const kArithmetics[] = {"x87", "double", "float", "dec:4", "dec:4:chop", "dec:1", "dec:18", "dec:18:chop"};
-const char *const kPivots[] = {"none", "first", "column", "scaled", "row", "complete"};
-const char *const kOrders[] = {"program", "textbook"};
 
 [[noreturn]] void fault(const char *what) {
     std::fprintf(stderr, "fuzz_lab: %s\n", what);
@@ -94,27 +93,13 @@ void checkDefault(const std::vector<std::vector<std::string>> &cells, char separ
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     if (size < 3) return 0;
     setFloatingPointMode();
-    const std::uint8_t *p = data + 3;
-    const std::uint8_t *const end = data + size;
-    const LabChoice choice = parseLabChoice(kArithmetics[data[0] % std::size(kArithmetics)],
-                                            kPivots[(data[1] & 0x7F) % std::size(kPivots)], kOrders[data[1] >> 7]);
-    const char separator = (data[2] & 1) ? ',' : '.';
-    const int n = 1 + (data[2] >> 1) % 6;
-    std::vector<std::vector<std::string>> cells(static_cast<std::size_t>(n));
-    for (auto &row : cells)
-        for (int c = 0; c <= n; ++c) {
-            const std::uint8_t b = p < end ? *p++ : 0;
-            std::string text;
-            if (b < 0xC0) {
-                text = kTexts[b % std::size(kTexts)];
-                if (separator == ',')
-                    for (char &ch : text)
-                        if (ch == '.') ch = ',';
-            } else {
-                const std::size_t length = std::min<std::size_t>(b - 0xC0, std::size_t(end - p));
-                text.assign(reinterpret_cast<const char *>(p), length);
-                p += length;
-            }
+    const fuzzref::LabInput input = fuzzref::labInput(data, size, 6, kArithmetics, kTexts);
+    const LabChoice choice = input.choice;
+    const char separator = input.separator;
+    const auto &cells = input.cells;
+    const int n = int(cells.size());
+    for (const auto &row : cells)
+        for (const std::string &text : row) {
             // The reader's syntax is TextToReal's: what one accepts the other does.
             lab::DecimalSyntax syntax;
             setDecimalSeparator(separator);
@@ -136,7 +121,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                                                     std::int64_t(syntax.fraction.size());
                 if (lead < 4932) fault("a text in the extended range refused by TextToReal");
             }
-            row.push_back(std::move(text));
         }
     const LabResult lab = solveLab(cells, choice, separator);
     if (lab.failure) {

@@ -7,6 +7,7 @@
 // Input: a byte for the arithmetic, one for the pivot and order, one for the
 // separator and n (1 to 5), then cells, each a byte: below 0xC0 an index into
 // a table of texts, else a length and that many raw bytes.
+#include "fuzz/labinput.h"
 #include "lab/steprecord.h"
 #include "numbers/fpmode.h"
 
@@ -29,8 +30,6 @@ const char *const kTexts[] = {
     "1E-10",    "1E10",
 };
 const char *const kArithmetics[] = {"x87", "double", "float", "dec:4", "dec:3:chop", "dec:1", "dec:18"};
-const char *const kPivots[] = {"none", "first", "column", "scaled", "row", "complete"};
-const char *const kOrders[] = {"program", "textbook"};
 
 [[noreturn]] void fault(const char *what) {
     std::fprintf(stderr, "fuzz_lab_steps: %s\n", what);
@@ -42,29 +41,11 @@ const char *const kOrders[] = {"program", "textbook"};
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     if (size < 3) return 0;
     setFloatingPointMode();
-    const std::uint8_t *p = data + 3;
-    const std::uint8_t *const end = data + size;
-    const LabChoice choice = parseLabChoice(kArithmetics[data[0] % std::size(kArithmetics)],
-                                            kPivots[(data[1] & 0x7F) % std::size(kPivots)], kOrders[data[1] >> 7]);
-    const char separator = (data[2] & 1) ? ',' : '.';
-    const int n = 1 + (data[2] >> 1) % 5;
-    std::vector<std::vector<std::string>> cells(static_cast<std::size_t>(n));
-    for (auto &row : cells)
-        for (int c = 0; c <= n; ++c) {
-            const std::uint8_t b = p < end ? *p++ : 0;
-            std::string text;
-            if (b < 0xC0) {
-                text = kTexts[b % std::size(kTexts)];
-                if (separator == ',')
-                    for (char &ch : text)
-                        if (ch == '.') ch = ',';
-            } else {
-                const std::size_t length = std::min<std::size_t>(b - 0xC0, std::size_t(end - p));
-                text.assign(reinterpret_cast<const char *>(p), length);
-                p += length;
-            }
-            row.push_back(std::move(text));
-        }
+    const fuzzref::LabInput input = fuzzref::labInput(data, size, 5, kArithmetics, kTexts);
+    const LabChoice choice = input.choice;
+    const char separator = input.separator;
+    const auto &cells = input.cells;
+    const int n = int(cells.size());
     const LabSteps steps = LabSteps::record(cells, choice, separator);
     if (steps.size() == 0) fault("no steps");
     bool back = false;
